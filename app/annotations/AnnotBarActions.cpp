@@ -4,7 +4,7 @@
 #include "annotations/AnnotClipboard.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotUndo.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "document/UndoManager.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
@@ -17,8 +17,8 @@ constexpr float kDuplicateOffsetY = -14.0f;
 
 }  // namespace
 
-IPDF_Annot* DuplicateAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation, QWidget* parent) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+IPDF_Annot* DuplicateAnnotation(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, QWidget* parent) {
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation || !item->GetPage() ||
         !EnsureDocumentRight(document, DocumentRight::AnnotateAndFill, parent))
         return nullptr;
@@ -46,8 +46,8 @@ IPDF_Annot* DuplicateAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_
     return copy;
 }
 
-bool DeleteAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation, QWidget* parent) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+bool DeleteAnnotation(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, QWidget* parent) {
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation)
         return false;
     SelectAnnotation(item, annotation, false);

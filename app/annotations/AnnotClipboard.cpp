@@ -10,11 +10,11 @@
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/AnnotXmlFilter.h"
-#include "annotations/CVktEdt_AnnotItem.h"
+#include "annotations/AnnotItem.h"
 #include "annotations/TextBoxText.h"
-#include "iVkt_XmlElement.h"
+#include "IPDF_XmlElement.h"
 #include "pdsdk.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
 #include "document/UndoManager.h"
@@ -31,7 +31,7 @@ struct PageOfCopy {
     bool known = false;
 };
 
-void MarkPage(iVkt_XmlElement* element, const PageOfCopy& page) {
+void MarkPage(IPDF_XmlElement* element, const PageOfCopy& page) {
     if (!page.known)
         return;
     if (page.index >= 0)
@@ -40,7 +40,7 @@ void MarkPage(iVkt_XmlElement* element, const PageOfCopy& page) {
     element->SetAttributeFloat("PageHeight", page.height);
 }
 
-bool AppendExport(iVkt_XmlElement* root, IPDF_Annot* annotation, const PageOfCopy& page) {
+bool AppendExport(IPDF_XmlElement* root, IPDF_Annot* annotation, const PageOfCopy& page) {
     XmlElementPtr element(annotation ? annotation->ExportXml() : nullptr);
     if (!element)
         return false;
@@ -51,7 +51,7 @@ bool AppendExport(iVkt_XmlElement* root, IPDF_Annot* annotation, const PageOfCop
 
 }  // namespace
 
-IPDF_Annot* AddAnnotFromXml(iVkt_XmlElement* element, IPDF_Document* engine, IPDF_AnnotList* list) {
+IPDF_Annot* AddAnnotFromXml(IPDF_XmlElement* element, IPDF_Document* engine, IPDF_AnnotList* list) {
     IPDF_Annot* annotation = element ? PDSDK_NewAnnotFromXML(element, engine) : nullptr;
     if (!annotation)
         return nullptr;
@@ -94,7 +94,7 @@ QByteArray WriteAnnotationContainer(const std::vector<IPDF_Annot*>& annotations,
 
 std::vector<AddedAnnotation> AddAnnotationsFromContainer(PageViewItem* item, const QByteArray& container) {
     std::vector<AddedAnnotation> added;
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
     IPDF_Page* page = item ? item->GetPage() : nullptr;
     IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
@@ -116,7 +116,7 @@ std::vector<AddedAnnotation> AddAnnotationsFromContainer(PageViewItem* item, con
     return added;
 }
 
-QByteArray AnnotClipboard::SerializeSelection(iVktEdt_Document* document) const {
+QByteArray AnnotClipboard::SerializeSelection(DocumentInterface* document) const {
     if (!document)
         return QByteArray();
     int index = -1;
@@ -127,7 +127,7 @@ QByteArray AnnotClipboard::SerializeSelection(iVktEdt_Document* document) const 
     return WriteAnnotationContainer(annotations, current, index);
 }
 
-bool AnnotClipboard::Copy(iVktEdt_Document* document) {
+bool AnnotClipboard::Copy(DocumentInterface* document) {
     const QByteArray container = SerializeSelection(document);
     if (container.isEmpty())
         return false;
@@ -141,14 +141,14 @@ bool AnnotClipboard::Copy(iVktEdt_Document* document) {
 
 namespace {
 
-bool MayAnnotate(iVktEdt_Document* document) {
+bool MayAnnotate(DocumentInterface* document) {
     IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
     return engine && (engine->GetPermissions() & kPermissionAnnotate) != 0;
 }
 
 }  // namespace
 
-AnnotClipboard::AnnotClipboard(iVktEdt_AppHost &host) : host_(host) {
+AnnotClipboard::AnnotClipboard(AppHost &host) : host_(host) {
   if (QClipboard *clipboard = QGuiApplication::clipboard())
     clipboardWatch_ = QObject::connect(clipboard, &QClipboard::dataChanged,
                                        [this] { holdsAnnotations_.reset(); });
@@ -165,11 +165,11 @@ bool AnnotClipboard::HoldsAnnotations() {
   return *holdsAnnotations_;
 }
 
-bool AnnotClipboard::CanPaste(iVktEdt_Document *document) {
+bool AnnotClipboard::CanPaste(DocumentInterface *document) {
   return MayAnnotate(document) && HoldsAnnotations();
 }
 
-int AnnotClipboard::Paste(iVktEdt_Document* document) {
+int AnnotClipboard::Paste(DocumentInterface* document) {
     if (!document)
         return 0;
     ClearAnnotationSelection(document);
@@ -180,7 +180,7 @@ int AnnotClipboard::Paste(iVktEdt_Document* document) {
     return PasteContainer(document, data->data(type));
 }
 
-int AnnotClipboard::PasteContainer(iVktEdt_Document* document, const QByteArray& container) {
+int AnnotClipboard::PasteContainer(DocumentInterface* document, const QByteArray& container) {
     if (!MayAnnotate(document) || !MayMakeChange(document, DocumentRight::AnnotateAndFill))
         return 0;
     int index = -1;

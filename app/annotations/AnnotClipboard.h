@@ -14,14 +14,14 @@
 class IPDF_Annot;
 class IPDF_AnnotList;
 class IPDF_Document;
-class iVkt_XmlElement;
+class IPDF_XmlElement;
 class PageViewItem;
-class iVktEdt_AppHost;
-class iVktEdt_Document;
+class AppHost;
+class DocumentInterface;
 
 // The annotation the element describes, made anew on top of the list; null when there is no
 // element or the engine refuses it.
-IPDF_Annot* AddAnnotFromXml(iVkt_XmlElement* element, IPDF_Document* engine, IPDF_AnnotList* list);
+IPDF_Annot* AddAnnotFromXml(IPDF_XmlElement* element, IPDF_Document* engine, IPDF_AnnotList* list);
 
 // The container ("Annots") of the annotations, each followed by its popup, every element
 // marked with the page's index and size when the page item is given; empty when none could be
@@ -48,21 +48,21 @@ class AnnotClipboard {
 public:
     static constexpr float kPasteStep = 4.0f;
 
-    explicit AnnotClipboard(iVktEdt_AppHost &host);
+    explicit AnnotClipboard(AppHost &host);
     ~AnnotClipboard();
     AnnotClipboard(const AnnotClipboard &) = delete;
     AnnotClipboard &operator=(const AnnotClipboard &) = delete;
 
     // The container of the selected annotations; empty when none is selected.
-    QByteArray SerializeSelection(iVktEdt_Document* document) const;
+    QByteArray SerializeSelection(DocumentInterface* document) const;
     // Puts the selection on the clipboard; false when nothing was selected.
-    bool Copy(iVktEdt_Document* document);
+    bool Copy(DocumentInterface* document);
     // Whether the clipboard holds copied annotations and the document lets them be added.
-    bool CanPaste(iVktEdt_Document *document);
+    bool CanPaste(DocumentInterface *document);
     // Pastes the clipboard's annotations onto the document's current page; the number pasted.
-    int Paste(iVktEdt_Document* document);
+    int Paste(DocumentInterface* document);
     // Pastes a container; the number pasted.
-    int PasteContainer(iVktEdt_Document* document, const QByteArray& container);
+    int PasteContainer(DocumentInterface* document, const QByteArray& container);
 
 private:
   // Whether the clipboard holds annotations. Asking the clipboard is a round
@@ -70,7 +70,7 @@ private:
   // key: the answer is kept until the clipboard changes.
   bool HoldsAnnotations();
 
-  iVktEdt_AppHost &host_;
+  AppHost &host_;
   std::optional<bool> holdsAnnotations_;
   QMetaObject::Connection clipboardWatch_;
   float offsetX_ = kPasteStep;

@@ -1,13 +1,13 @@
 #include "annotations/AnnotCommandStates.h"
 
 #include "commands/ToolbarCommandTarget.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 void RefreshCommandStates(PageViewItem* item) {
-    iVktEdt_ViewHost* host = item ? item->GetViewHost() : nullptr;
-    CVktEdt_PDFView* view = host ? host->GetView() : nullptr;
+    ViewHost* host = item ? item->GetViewHost() : nullptr;
+    PdfView* view = host ? host->GetView() : nullptr;
     if (CommandRouter* router = view ? FindCommandRouter(view) : nullptr)
         router->RequestUpdate();
 }

@@ -6,24 +6,24 @@
 #include "IPDF_Page.h"
 #include "annotations/AnnotNames.h"
 #include "annotations/AnnotUndo.h"
-#include "annotations/CVktEdt_AnnotItem.h"
-#include "base/host/iVktEdt_AnnotHandler.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "annotations/AnnotItem.h"
+#include "base/host/AnnotHandlerInterface.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
 #include "document/UndoManager.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
 // Drops the selected items and the focus object of that annotation.
-void Unselect(iVktEdt_Document* document, IPDF_Annot* annotation) {
+void Unselect(DocumentInterface* document, IPDF_Annot* annotation) {
     if (!document || !annotation)
         return;
     for (int i = document->GetSelectionCount() - 1; i >= 0; --i) {
-        iVktEdt_SelectableItem* selected = document->GetSelectedAt(i);
+        SelectableItem* selected = document->GetSelectedAt(i);
         if (SelectedAnnotation(selected) == annotation)
             document->RemoveFromSelection(selected);
     }
@@ -31,10 +31,10 @@ void Unselect(iVktEdt_Document* document, IPDF_Annot* annotation) {
         document->SetFocusObject(nullptr);
 }
 
-void TellHandlers(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
+void TellHandlers(AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
     const int count = host.GetAnnotHandlerCount();
     for (int i = 0; i < count; ++i) {
-        if (iVktEdt_AnnotHandler* handler = host.GetAnnotHandlerAt(i))
+        if (AnnotHandlerInterface* handler = host.GetAnnotHandlerAt(i))
             handler->OnAnnotRemoving(item, annotation);
     }
 }
@@ -51,14 +51,14 @@ DocumentRight RightToDelete(const std::vector<SelectedAnnotationEntry>& entries)
 }  // namespace
 
 void TellAnnotationAdded(PageViewItem* item, IPDF_Annot* annotation) {
-    if (iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr)
+    if (ViewHost* view = item ? item->GetViewHost() : nullptr)
         view->NotifyAnnotAdded(item, annotation);
 }
 
-std::vector<SelectedAnnotationEntry> SelectedAnnotations(iVktEdt_Document* document) {
+std::vector<SelectedAnnotationEntry> SelectedAnnotations(DocumentInterface* document) {
     std::vector<SelectedAnnotationEntry> entries;
     for (int i = 0; document && i < document->GetSelectionCount(); ++i) {
-        iVktEdt_SelectableItem* selected = document->GetSelectedAt(i);
+        SelectableItem* selected = document->GetSelectedAt(i);
         IPDF_Annot* annotation = SelectedAnnotation(selected);
         PageViewItem* item = SelectedAnnotationPage(selected);
         IPDF_Page* page = item ? item->GetPage() : nullptr;
@@ -74,7 +74,7 @@ QString UndoNameDeleteAnnots() { return QStringLiteral("Delete Annots"); }
 QString UndoNamePasteAnnots() { return QStringLiteral("Paste Annots"); }
 QString UndoNameMoveAnnots() { return QStringLiteral("Move Annots"); }
 
-void RemoveAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
+void RemoveAnnotation(AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
     IPDF_Page* page = item ? item->GetPage() : nullptr;
     IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
     if (!list || !annotation || list->IndexOf(annotation) < 0)
@@ -85,7 +85,7 @@ void RemoveAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* ann
     TellHandlers(host, item, annotation);
     if (popup)
         TellHandlers(host, item, popup);
-    if (iVktEdt_ViewHost* view = item->GetViewHost())
+    if (ViewHost* view = item->GetViewHost())
         view->NotifyAnnotRemoved(item, annotation);
     Unselect(item->GetDocument(), annotation);
     Unselect(item->GetDocument(), popup);
@@ -95,20 +95,20 @@ void RemoveAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* ann
 }
 
 void SelectAnnotation(PageViewItem* item, IPDF_Annot* annotation, bool keepOthers) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation)
         return;
     if (!keepOthers)
         ClearAnnotationSelection(document);
-    CVktEdt_AnnotItem selected(annotation, item, AnnotItemName(annotation->GetType()));
+    AnnotItem selected(annotation, item, AnnotItemName(annotation->GetType()));
     document->AddToSelection(&selected);
 }
 
-void ClearAnnotationSelection(iVktEdt_Document* document) {
+void ClearAnnotationSelection(DocumentInterface* document) {
     if (!document)
         return;
     for (int i = document->GetSelectionCount() - 1; i >= 0; --i) {
-        iVktEdt_SelectableItem* selected = document->GetSelectedAt(i);
+        SelectableItem* selected = document->GetSelectedAt(i);
         if (SelectedAnnotation(selected))
             document->RemoveFromSelection(selected);
     }
@@ -120,10 +120,10 @@ void AfterAnnotationsChanged(PageViewItem* item, bool modified) {
     if (!item)
         return;
     if (modified) {
-        if (iVktEdt_Document* document = item->GetDocument())
+        if (DocumentInterface* document = item->GetDocument())
             document->SetModified(1);
     }
-    if (iVktEdt_ViewHost* view = item->GetViewHost()) {
+    if (ViewHost* view = item->GetViewHost()) {
         view->RefreshViewer();
         view->InvalidateView();
         view->NotifyAnnotChanged(item, nullptr);
@@ -131,7 +131,7 @@ void AfterAnnotationsChanged(PageViewItem* item, bool modified) {
 }
 
 void MoveAnnotationRecorded(PageViewItem* item, IPDF_Annot* annotation, float dx, float dy) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation || (dx == 0 && dy == 0))
         return;
     // The record keeps exactly the offset the annotation moved by, fractions included, so
@@ -142,7 +142,7 @@ void MoveAnnotationRecorded(PageViewItem* item, IPDF_Annot* annotation, float dx
     document->GetUndoManager()->AddAction(new AnnotMoveUndo(AnnotRef::Of(item, annotation), dx, dy));
 }
 
-int MoveSelectedAnnotations(iVktEdt_Document* document, float dx, float dy) {
+int MoveSelectedAnnotations(DocumentInterface* document, float dx, float dy) {
     std::vector<SelectedAnnotationEntry> entries = SelectedAnnotations(document);
     std::erase_if(entries, [](const SelectedAnnotationEntry& e) { return !IsMovableType(e.annotation->GetType()); });
     if (entries.empty() || (dx == 0 && dy == 0) || !MayMakeChange(document, DocumentRight::AnnotateAndFill))
@@ -174,7 +174,7 @@ bool NudgeOffsetForKey(uint32_t key, float* dx, float* dy) {
     return true;
 }
 
-int DeleteSelectedAnnotations(iVktEdt_AppHost& host, iVktEdt_Document* document, QWidget* parent) {
+int DeleteSelectedAnnotations(AppHost& host, DocumentInterface* document, QWidget* parent) {
     const std::vector<SelectedAnnotationEntry> entries = SelectedAnnotations(document);
     if (entries.empty() || !EnsureDocumentRight(document, RightToDelete(entries), parent))
         return 0;

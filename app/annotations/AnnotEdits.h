@@ -12,8 +12,8 @@
 class IPDF_Annot;
 class PageViewItem;
 class QWidget;
-class iVktEdt_AppHost;
-class iVktEdt_Document;
+class AppHost;
+class DocumentInterface;
 
 // A selected annotation still on its page, with the page item that shows it.
 struct SelectedAnnotationEntry {
@@ -22,12 +22,12 @@ struct SelectedAnnotationEntry {
 };
 
 // The selected annotations that are still on their pages, first to last.
-std::vector<SelectedAnnotationEntry> SelectedAnnotations(iVktEdt_Document* document);
+std::vector<SelectedAnnotationEntry> SelectedAnnotations(DocumentInterface* document);
 
 // Tells every registered annotation handler (and the document window around the page's view)
 // that the annotation and its popup leave the page, drops both from the document's selection
 // and focus, and removes both from the list.
-void RemoveAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation);
+void RemoveAnnotation(AppHost& host, PageViewItem* item, IPDF_Annot* annotation);
 
 // Tells the document window around the page's view that the annotation came onto the page,
 // so that the panels listing annotations show it.
@@ -37,7 +37,7 @@ void TellAnnotationAdded(PageViewItem* item, IPDF_Annot* annotation);
 // otherwise the annotations selected before are dropped.
 void SelectAnnotation(PageViewItem* item, IPDF_Annot* annotation, bool keepOthers);
 // Drops every selected annotation (other selected objects stay).
-void ClearAnnotationSelection(iVktEdt_Document* document);
+void ClearAnnotationSelection(DocumentInterface* document);
 
 // After a change of the page's annotations: the view renders the page again, the document
 // window's panels are told, and with modified set the document is marked modified.
@@ -48,7 +48,7 @@ void MoveAnnotationRecorded(PageViewItem* item, IPDF_Annot* annotation, float dx
 
 // Moves every selected annotation by the page offset as one undo step "Move Annots"; the
 // number moved (none when the user keeps a signed document unchanged).
-int MoveSelectedAnnotations(iVktEdt_Document* document, float dx, float dy);
+int MoveSelectedAnnotations(DocumentInterface* document, float dx, float dy);
 
 // The page offset an arrow or page key moves the selection by; false for other keys.
 bool NudgeOffsetForKey(uint32_t key, float* dx, float* dy);
@@ -56,7 +56,7 @@ bool NudgeOffsetForKey(uint32_t key, float* dx, float* dy);
 // Deletes the selected annotations with their popups as one undo step "Delete Annots", when
 // the document may be changed (otherwise the refusal is shown over parent). The number
 // deleted.
-int DeleteSelectedAnnotations(iVktEdt_AppHost& host, iVktEdt_Document* document, QWidget* parent);
+int DeleteSelectedAnnotations(AppHost& host, DocumentInterface* document, QWidget* parent);
 
 // The names of the undo steps the handlers record.
 QString UndoNameDeleteAnnots();

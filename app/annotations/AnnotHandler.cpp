@@ -17,19 +17,19 @@
 #include "annotations/AnnotTexts.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/AnnotWorkspace.h"
-#include "annotations/CVktEdt_AnnotItem.h"
-#include "annotations/CVktEdt_FreeTextTool.h"
-#include "annotations/tools/CVktEdt_EraserTool.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "annotations/AnnotItem.h"
+#include "annotations/FreeTextTool.h"
+#include "annotations/tools/EraserTool.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
 #include "document/UndoManager.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ QPolygonF RectOutline(PageViewItem* item, const PageRect& r) {
                       ToClient(item, {r.left, r.top})});
 }
 
-QColor FrameColor() { return theme_color::ToQColor(CVktEdt_ThemeManager::GetAccentColor()); }
+QColor FrameColor() { return theme_color::ToQColor(ThemeManager::GetAccentColor()); }
 
 FloatPoint PageOffset(PageViewItem* item, IntPoint from, IntPoint to) {
     const FloatPoint a = item->DeviceToPagePoint(from);
@@ -75,9 +75,9 @@ FloatPoint PageOffset(PageViewItem* item, IntPoint from, IntPoint to) {
 
 }  // namespace
 
-bool IsEraserCurrent(iVktEdt_AppHost& host) {
-    iVktEdt_Tool* tool = host.GetCurrentTool();
-    return tool && strcmp(tool->GetName(), CVktEdt_EraserTool::kName) == 0;
+bool IsEraserCurrent(AppHost& host) {
+    ToolInterface* tool = host.GetCurrentTool();
+    return tool && strcmp(tool->GetName(), EraserTool::kName) == 0;
 }
 
 AnnotHandler::AnnotHandler(AnnotWorkspace& workspace, int type, std::string typeName)
@@ -138,14 +138,14 @@ int AnnotHandler::HitTestSelected(void* pageItem, IPDF_Annot* annotation, IntPoi
 
 int AnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
     PageViewItem* item = ItemOf(pageItem);
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation)
         return 0;
     const IntPoint at = PointOf(point);
     const bool control = (static_cast<uint32_t>(flags) & kMkControl) != 0;
     const bool selected = document->IsSelected(annotation) != 0;
     if (control && selected) {
-        CVktEdt_AnnotItem entry(annotation, item, typeName_);
+        AnnotItem entry(annotation, item, typeName_);
         document->RemoveFromSelection(&entry);
         item->GetViewHost()->InvalidateView();
         return 1;
@@ -153,18 +153,18 @@ int AnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t
     const int grip = selected ? GripAt(item, annotation, at) : kGripBody;
     if (!selected)
         SelectAnnotation(item, annotation, control);
-    CVktEdt_AnnotItem focus(annotation, item, typeName_);
+    AnnotItem focus(annotation, item, typeName_);
     document->SetFocusObject(&focus);
     AnnotDrag& drag = workspace_.Drag();
     drag = AnnotDrag{true, AnnotRef::Of(item, annotation), grip == kGripNone ? kGripBody : grip, at, at};
-    if (iVktEdt_ViewHost* view = item->GetViewHost())
+    if (ViewHost* view = item->GetViewHost())
         view->InvalidateView();
     return 1;
 }
 
 int AnnotHandler::OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
     PageViewItem* item = ItemOf(pageItem);
-    iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr;
+    ViewHost* view = item ? item->GetViewHost() : nullptr;
     if (!view || !annotation)
         return 0;
     hovered_ = AnnotRef::Of(item, annotation);
@@ -185,7 +185,7 @@ void AnnotHandler::OnMouseLeave(void*, IPDF_Annot* annotation) { workspace_.Popu
 
 int AnnotHandler::OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
     PageViewItem* item = ItemOf(pageItem);
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation)
         return 0;
     if (!document->IsSelected(annotation))
@@ -203,7 +203,7 @@ int AnnotHandler::OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, 
 }
 
 void AnnotHandler::ShowContextMenu(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
-    iVktEdt_ViewHost* view = item->GetViewHost();
+    ViewHost* view = item->GetViewHost();
     QMenu menu(view->GetView());
     FillContextMenu(menu);
     const AnnotRef ref = AnnotRef::Of(item, annotation);
@@ -218,8 +218,8 @@ void AnnotHandler::ShowContextMenu(PageViewItem* item, IPDF_Annot* annotation, I
 void AnnotHandler::FillContextMenu(QMenu& menu) { annot_texts::FillAnnotContextMenu(menu); }
 
 void AnnotHandler::RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
-    iVktEdt_Document* document = item->GetDocument();
-    iVktEdt_ViewHost* view = item->GetViewHost();
+    DocumentInterface* document = item->GetDocument();
+    ViewHost* view = item->GetViewHost();
     // The edit commands act on the selection, and only while it holds this annotation.
     const bool selected = document && document->IsSelected(annotation);
     switch (id) {
@@ -262,7 +262,7 @@ int AnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr
     return 1;
 }
 
-void AnnotHandler::DrawDragFeedback(iVktEdt_ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t c,
+void AnnotHandler::DrawDragFeedback(ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t c,
                                     intptr_t) {
     AnnotDrag& drag = workspace_.Drag();
     if (!drag.active || !view)
@@ -271,7 +271,7 @@ void AnnotHandler::DrawDragFeedback(iVktEdt_ViewHost* view, IPDF_Annot*, intptr_
     view->InvalidateView();
 }
 
-void AnnotHandler::ApplyDrag(iVktEdt_ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t b) {
+void AnnotHandler::ApplyDrag(ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t b) {
     // The document calls this for every selected annotation; the first call applies the
     // drag to all of them and ends it.
     if (!workspace_.Drag().active)
@@ -281,7 +281,7 @@ void AnnotHandler::ApplyDrag(iVktEdt_ViewHost* view, IPDF_Annot*, intptr_t, intp
         view->InvalidateView();
 }
 
-void AnnotHandler::InvalidateDragArea(iVktEdt_ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t) {
+void AnnotHandler::InvalidateDragArea(ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t) {
     if (view)
         view->InvalidateView();
 }
@@ -299,7 +299,7 @@ void AnnotHandler::FinishDrag(IntPoint end) {
             RefreshCommandStates(item);
         return;
     }
-    iVktEdt_AnnotHandler* owner = workspace_.Host().GetAnnotHandlerById(annotation->GetType());
+    AnnotHandlerInterface* owner = workspace_.Host().GetAnnotHandlerById(annotation->GetType());
     auto* handler = dynamic_cast<AnnotHandler*>(owner);
     if (!handler || !MayMakeChange(item->GetDocument(), DocumentRight::AnnotateAndFill))
         return;
@@ -354,7 +354,7 @@ void AnnotHandler::DrawSelection(void* pageItem, IPDF_Annot* annotation, QPainte
     painter->restore();
 }
 
-bool AnnotHandler::Serves(iVktEdt_SelectableItem* item) {
+bool AnnotHandler::Serves(SelectableItem* item) {
     if (!item)
         return false;
     std::string name;
@@ -362,7 +362,7 @@ bool AnnotHandler::Serves(iVktEdt_SelectableItem* item) {
     return strcasecmp(name.c_str(), typeName_.c_str()) == 0;
 }
 
-int AnnotHandler::OnKeyDown(iVktEdt_Document* document, iVktEdt_SelectableItem* item, uint32_t key, uint32_t) {
+int AnnotHandler::OnKeyDown(DocumentInterface* document, SelectableItem* item, uint32_t key, uint32_t) {
     if (!document || !Serves(item))
         return 0;
     PageViewItem* page = SelectedAnnotationPage(item);
@@ -379,42 +379,42 @@ int AnnotHandler::OnKeyDown(iVktEdt_Document* document, iVktEdt_SelectableItem* 
     return 1;
 }
 
-int AnnotHandler::CanDelete(iVktEdt_Document* document, iVktEdt_SelectableItem* item) {
+int AnnotHandler::CanDelete(DocumentInterface* document, SelectableItem* item) {
     return document && SelectedAnnotation(item) ? 1 : 0;
 }
 
-void AnnotHandler::Delete(iVktEdt_Document* document, iVktEdt_SelectableItem* item) {
+void AnnotHandler::Delete(DocumentInterface* document, SelectableItem* item) {
     PageViewItem* page = SelectedAnnotationPage(item);
-    iVktEdt_ViewHost* view = page ? page->GetViewHost() : nullptr;
+    ViewHost* view = page ? page->GetViewHost() : nullptr;
     DeleteSelectedAnnotations(workspace_.Host(), document, view ? view->GetView() : nullptr);
 }
 
-int AnnotHandler::CanCopy(iVktEdt_Document* document, iVktEdt_SelectableItem*) {
+int AnnotHandler::CanCopy(DocumentInterface* document, SelectableItem*) {
     return document && document->GetSelectionCount() > 0 && SelectedAnnotation(document->GetSelectedAt(0)) ? 1 : 0;
 }
 
-void AnnotHandler::Copy(iVktEdt_Document* document, iVktEdt_SelectableItem*) { workspace_.Clipboard().Copy(document); }
+void AnnotHandler::Copy(DocumentInterface* document, SelectableItem*) { workspace_.Clipboard().Copy(document); }
 
-void AnnotHandler::Cut(iVktEdt_Document* document, iVktEdt_SelectableItem* item) {
+void AnnotHandler::Cut(DocumentInterface* document, SelectableItem* item) {
     workspace_.Clipboard().Copy(document);
     Delete(document, item);
 }
 
-int AnnotHandler::CanPaste(iVktEdt_Document *document) {
+int AnnotHandler::CanPaste(DocumentInterface *document) {
   return workspace_.Clipboard().CanPaste(document) ? 1 : 0;
 }
 
-void AnnotHandler::Paste(iVktEdt_Document* document) { workspace_.Clipboard().Paste(document); }
+void AnnotHandler::Paste(DocumentInterface* document) { workspace_.Clipboard().Paste(document); }
 
 int AnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
     PageViewItem* item = ItemOf(pageItem);
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     const int type = annotation ? annotation->GetType() : 0;
     const bool shape = HasShapeStyleBar(type);
     if (!document || !annotation || !(HasPropertyPopup(type) || shape))
         return 0;
     // While the annotation's pop-up note is being written in, the bar stays away.
-    const CVktEdt_NotePopup* note = workspace_.Popups().Note();
+    const NotePopup* note = workspace_.Popups().Note();
     if (note && note->isVisible() && note->Shows(annotation))
         return 1;
     const int count = document->GetSelectionCount();
@@ -469,7 +469,7 @@ FreeTextAnnotHandler::FreeTextAnnotHandler(AnnotWorkspace& workspace)
 
 // With the text tool current, a press on a text box edits its text.
 int FreeTextAnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(workspace_.Host().GetCurrentTool());
+    auto* tool = dynamic_cast<FreeTextTool*>(workspace_.Host().GetCurrentTool());
     if (tool && annotation && pageItem && !tool->IsEditing())
         return tool->StartTextEditing(ItemOf(pageItem), annotation) ? 1 : 0;
     return AnnotHandler::OnLButtonDown(pageItem, annotation, flags, point);
@@ -481,8 +481,8 @@ int FreeTextAnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation
         return 0;
     workspace_.Popups().HideProperties();
     // The text tool of the box's form edits it.
-    const char* name = CVktEdt_FreeTextTool::NameForIntent(annotation->GetFreeTextIntent());
-    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(workspace_.Host().GetToolByName(name));
+    const char* name = FreeTextTool::NameForIntent(annotation->GetFreeTextIntent());
+    auto* tool = dynamic_cast<FreeTextTool*>(workspace_.Host().GetToolByName(name));
     if (!tool)
         return 0;
     workspace_.Host().SetCurrentTool(tool, 0);
@@ -491,7 +491,7 @@ int FreeTextAnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation
 
 int FreeTextAnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
     PageViewItem* item = ItemOf(pageItem);
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation)
         return 0;
     const int count = document->GetSelectionCount();
@@ -506,14 +506,14 @@ void FreeTextAnnotHandler::ShowStyleBar(PageViewItem* item, IPDF_Annot* annotati
 }
 
 void FreeTextAnnotHandler::RefreshStyleBar(IPDF_Annot* annotation) {
-    CVktEdt_TextBoxStyleBar* bar = workspace_.Popups().TextBar();
+    TextBoxStyleBar* bar = workspace_.Popups().TextBar();
     if (bar && bar->Shows(annotation))
         bar->Refresh();
 }
 
 void FreeTextAnnotHandler::OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) {
     AnnotHandler::OnAnnotRemoving(pageItem, annotation);
-    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(workspace_.Host().GetCurrentTool());
+    auto* tool = dynamic_cast<FreeTextTool*>(workspace_.Host().GetCurrentTool());
     if (tool && tool->IsEditing(annotation))
         tool->AbandonEdit();
 }

@@ -15,22 +15,22 @@
 
 #include "annotations/AnnotGeometry.h"
 #include "annotations/AnnotRef.h"
-#include "base/host/iVktEdt_AnnotHandler.h"
+#include "base/host/AnnotHandlerInterface.h"
 
 class AnnotWorkspace;
 class PageViewItem;
-class iVktEdt_AppHost;
+class AppHost;
 class QMenu;
 
 // Whether the eraser is the current tool (annotations then do not answer clicks themselves).
-bool IsEraserCurrent(iVktEdt_AppHost& host);
+bool IsEraserCurrent(AppHost& host);
 
 struct AnnotGrip {
     int code;
     IntPoint at;
 };
 
-class AnnotHandler : public iVktEdt_AnnotHandler, public iVktEdt_SelectionHandler {
+class AnnotHandler : public AnnotHandlerInterface, public SelectionHandler {
 public:
     // Half the side of a grip square, and how far from a grip or the frame a press still
     // counts, in pixels.
@@ -39,7 +39,7 @@ public:
 
     AnnotHandler(AnnotWorkspace& workspace, int type, std::string typeName);
 
-    // iVktEdt_AnnotHandler
+    // AnnotHandlerInterface
     int GetId() override { return type_; }
     bool Accepts(IPDF_Annot* annotation) override;
     int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
@@ -56,27 +56,27 @@ public:
     int OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 1; }
-    void DrawDragFeedback(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b,
+    void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b,
                           intptr_t c, intptr_t d) override;
-    void ApplyDrag(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) override;
-    void InvalidateDragArea(iVktEdt_ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
+    void ApplyDrag(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) override;
+    void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
                             intptr_t b) override;
     void OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) override;
     void DrawSelection(void* pageItem, IPDF_Annot* annotation, QPainter* painter) override;
     int HitTestSelected(void* pageItem, IPDF_Annot* annotation, IntPoint point) override;
 
-    // iVktEdt_SelectionHandler
+    // SelectionHandler
     const char* GetTypeName() override { return typeName_.c_str(); }
-    int OnKeyDown(iVktEdt_Document* document, iVktEdt_SelectableItem* item, uint32_t key, uint32_t flags) override;
-    int OnKeyUp(iVktEdt_Document*, iVktEdt_SelectableItem*, uint32_t, uint32_t) override { return 0; }
-    int CanDelete(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override;
-    void Delete(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override;
-    int CanCopy(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override;
-    void Copy(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override;
-    int CanCut(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override { return CanCopy(document, item); }
-    void Cut(iVktEdt_Document* document, iVktEdt_SelectableItem* item) override;
-    int CanPaste(iVktEdt_Document* document) override;
-    void Paste(iVktEdt_Document* document) override;
+    int OnKeyDown(DocumentInterface* document, SelectableItem* item, uint32_t key, uint32_t flags) override;
+    int OnKeyUp(DocumentInterface*, SelectableItem*, uint32_t, uint32_t) override { return 0; }
+    int CanDelete(DocumentInterface* document, SelectableItem* item) override;
+    void Delete(DocumentInterface* document, SelectableItem* item) override;
+    int CanCopy(DocumentInterface* document, SelectableItem* item) override;
+    void Copy(DocumentInterface* document, SelectableItem* item) override;
+    int CanCut(DocumentInterface* document, SelectableItem* item) override { return CanCopy(document, item); }
+    void Cut(DocumentInterface* document, SelectableItem* item) override;
+    int CanPaste(DocumentInterface* document) override;
+    void Paste(DocumentInterface* document) override;
 
     // The grip or body under the client point of an annotation; kGripNone off it.
     int GripAt(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
@@ -100,7 +100,7 @@ protected:
 private:
     void FinishDrag(IntPoint end);
     void ShowContextMenu(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
-    bool Serves(iVktEdt_SelectableItem* item);
+    bool Serves(SelectableItem* item);
 
     int type_;
     std::string typeName_;

@@ -2,20 +2,20 @@
 
 #include "IPDF_Annot.h"
 #include "annotations/AnnotWorkspace.h"
-#include "annotations/CVktEdt_NotePopup.h"
-#include "annotations/popups/CVktEdt_AnnotColorPopup.h"
-#include "annotations/popups/CVktEdt_AnnotContextPopup.h"
-#include "annotations/popups/CVktEdt_ShapePropertyPopup.h"
-#include "annotations/popups/CVktEdt_StrokePropertyPopup.h"
+#include "annotations/NotePopup.h"
+#include "annotations/popups/AnnotColorPopup.h"
+#include "annotations/popups/AnnotContextPopup.h"
+#include "annotations/popups/ShapePropertyPopup.h"
+#include "annotations/popups/StrokePropertyPopup.h"
 #include "annotations/popups/PopupPlacement.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
 QWidget* ViewOf(PageViewItem* item) {
-    iVktEdt_ViewHost* host = item ? item->GetViewHost() : nullptr;
+    ViewHost* host = item ? item->GetViewHost() : nullptr;
     return host ? host->GetView() : nullptr;
 }
 
@@ -23,11 +23,11 @@ AnnotPopupWindow* MakePropertyPopup(const AnnotPopupTarget& target, QWidget* vie
     switch (target.Type()) {
     case kAnnotLine:
     case kAnnotPolyLine:
-    case kAnnotInk: return new CVktEdt_StrokePropertyPopup(target, view);
+    case kAnnotInk: return new StrokePropertyPopup(target, view);
     case kAnnotSquare:
     case kAnnotCircle:
-    case kAnnotPolygon: return new CVktEdt_ShapePropertyPopup(target, view);
-    default: return new CVktEdt_AnnotColorPopup(target, view);
+    case kAnnotPolygon: return new ShapePropertyPopup(target, view);
+    default: return new AnnotColorPopup(target, view);
     }
 }
 
@@ -70,18 +70,18 @@ AnnotPopupWindow* AnnotPopups::ShowProperties(PageViewItem* item, IPDF_Annot* an
     return properties_;
 }
 
-CVktEdt_AnnotContextPopup* AnnotPopups::ShowContext(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
+AnnotContextPopup* AnnotPopups::ShowContext(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
     QWidget* view = ViewOf(item);
     if (!view || !annotation)
         return nullptr;
     HideProperties();
     delete context_.data();
-    context_ = new CVktEdt_AnnotContextPopup(workspace_, item, annotation, view);
+    context_ = new AnnotContextPopup(workspace_, item, annotation, view);
     context_->ShowNear(point);
     return context_;
 }
 
-CVktEdt_ShapeStyleBar* AnnotPopups::ShowShapeBar(PageViewItem* item, IPDF_Annot* annotation) {
+ShapeStyleBar* AnnotPopups::ShowShapeBar(PageViewItem* item, IPDF_Annot* annotation) {
     QWidget* view = ViewOf(item);
     if (!view || !annotation || !HasShapeStyleBar(annotation->GetType()))
         return nullptr;
@@ -90,12 +90,12 @@ CVktEdt_ShapeStyleBar* AnnotPopups::ShowShapeBar(PageViewItem* item, IPDF_Annot*
     if (shapeBar_ && shapeBar_->parentWidget() != view)
         delete shapeBar_.data();
     if (!shapeBar_)
-        shapeBar_ = new CVktEdt_ShapeStyleBar(workspace_, view);
+        shapeBar_ = new ShapeStyleBar(workspace_, view);
     shapeBar_->ShowFor(item, annotation);
     return shapeBar_;
 }
 
-CVktEdt_TextBoxStyleBar* AnnotPopups::ShowTextBar(PageViewItem* item, IPDF_Annot* annotation) {
+TextBoxStyleBar* AnnotPopups::ShowTextBar(PageViewItem* item, IPDF_Annot* annotation) {
     QWidget* view = ViewOf(item);
     if (!view || !annotation || annotation->GetType() != kAnnotFreeText)
         return nullptr;
@@ -103,33 +103,33 @@ CVktEdt_TextBoxStyleBar* AnnotPopups::ShowTextBar(PageViewItem* item, IPDF_Annot
     if (textBar_ && textBar_->parentWidget() != view)
         delete textBar_.data();
     if (!textBar_)
-        textBar_ = new CVktEdt_TextBoxStyleBar(workspace_, view);
+        textBar_ = new TextBoxStyleBar(workspace_, view);
     textBar_->ShowFor(item, annotation);
     return textBar_;
 }
 
-CVktEdt_NotePopup* AnnotPopups::OpenNote(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
+NotePopup* AnnotPopups::OpenNote(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
     QWidget* view = ViewOf(item);
     if (!view || !annotation)
         return nullptr;
     HideHoverTip();
     if (note_)
         note_->close();
-    note_ = new CVktEdt_NotePopup(item, annotation, view);
+    note_ = new NotePopup(item, annotation, view);
     note_->ShowAt(point);
-    if (iVktEdt_ViewHost* host = item->GetViewHost())
+    if (ViewHost* host = item->GetViewHost())
         host->SetActiveNotePopup(note_);
     return note_;
 }
 
-void AnnotPopups::ApplyNoteText(iVktEdt_Document* document) {
+void AnnotPopups::ApplyNoteText(DocumentInterface* document) {
     if (note_ && note_->Document() == document)
         note_->ApplyText();
 }
 
 void AnnotPopups::ShowHoverTip(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
     QWidget* view = ViewOf(item);
-    if (!view || !CVktEdt_MeasurePopup::HasTip(annotation))
+    if (!view || !MeasurePopup::HasTip(annotation))
         return;
     if (note_ && note_->isVisible() && note_->Shows(annotation)) {
         HideHoverTip();
@@ -138,7 +138,7 @@ void AnnotPopups::ShowHoverTip(PageViewItem* item, IPDF_Annot* annotation, IntPo
     if (hoverTip_ && hoverTip_->Shows(annotation))
         return;
     HideHoverTip();
-    hoverTip_ = new CVktEdt_MeasurePopup(item, annotation, view->mapToGlobal(QPoint(point.x, point.y)), view);
+    hoverTip_ = new MeasurePopup(item, annotation, view->mapToGlobal(QPoint(point.x, point.y)), view);
     hoverTip_->show();
 }
 
@@ -149,11 +149,11 @@ void AnnotPopups::HideHoverTip(IPDF_Annot* annotation) {
 
 AnnotPopupWindow* AnnotPopups::Properties() const { return properties_; }
 
-CVktEdt_AnnotContextPopup* AnnotPopups::Context() const { return context_; }
+AnnotContextPopup* AnnotPopups::Context() const { return context_; }
 
-CVktEdt_NotePopup* AnnotPopups::Note() const { return note_; }
+NotePopup* AnnotPopups::Note() const { return note_; }
 
-CVktEdt_MeasurePopup* AnnotPopups::HoverTip() const { return hoverTip_; }
+MeasurePopup* AnnotPopups::HoverTip() const { return hoverTip_; }
 
 void AnnotPopups::HideProperties() {
     if (properties_)

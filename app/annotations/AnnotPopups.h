@@ -6,18 +6,18 @@
 
 #include <QPointer>
 
-#include "annotations/CVktEdt_NotePopup.h"
+#include "annotations/NotePopup.h"
 #include "annotations/popups/AnnotPopupWindow.h"
-#include "annotations/popups/CVktEdt_AnnotContextPopup.h"
-#include "annotations/popups/CVktEdt_MeasurePopup.h"
-#include "annotations/popups/CVktEdt_ShapeStyleBar.h"
-#include "annotations/popups/CVktEdt_TextBoxStyleBar.h"
+#include "annotations/popups/AnnotContextPopup.h"
+#include "annotations/popups/MeasurePopup.h"
+#include "annotations/popups/ShapeStyleBar.h"
+#include "annotations/popups/TextBoxStyleBar.h"
 #include "pdsdk_types.h"
 
 class AnnotWorkspace;
 class IPDF_Annot;
 class PageViewItem;
-class iVktEdt_Document;
+class DocumentInterface;
 
 class AnnotPopups {
 public:
@@ -30,17 +30,17 @@ public:
     // null for kinds without one.
     AnnotPopupWindow* ShowProperties(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
     // Opens the context bar (Copy, Delete, Add Comment, Property) beside the annotation.
-    CVktEdt_AnnotContextPopup* ShowContext(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
+    AnnotContextPopup* ShowContext(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
     // Shows the style bar over a shape (square, circle, stamp, ink, line, polygon, polyline);
     // the context bar and the property popup close.
-    CVktEdt_ShapeStyleBar* ShowShapeBar(PageViewItem* item, IPDF_Annot* annotation);
+    ShapeStyleBar* ShowShapeBar(PageViewItem* item, IPDF_Annot* annotation);
     // Shows the style bar over a text box, typewriter text or callout.
-    CVktEdt_TextBoxStyleBar* ShowTextBar(PageViewItem* item, IPDF_Annot* annotation);
+    TextBoxStyleBar* ShowTextBar(PageViewItem* item, IPDF_Annot* annotation);
     // Opens the annotation's pop-up note at the client point (the middle of the view for
     // (0, 0)); the edited text of a note open before is written first.
-    CVktEdt_NotePopup* OpenNote(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
+    NotePopup* OpenNote(PageViewItem* item, IPDF_Annot* annotation, IntPoint point);
     // Writes the edited text of the document's open note into its annotation.
-    void ApplyNoteText(iVktEdt_Document* document);
+    void ApplyNoteText(DocumentInterface* document);
     // Shows the hover tip of an annotation that has contents or a measurement, hanging under
     // the client point; a tip already showing it stays where it is. While the annotation's
     // note is open, no tip shows.
@@ -53,20 +53,20 @@ public:
     void Forget(IPDF_Annot* annotation);
 
     AnnotPopupWindow* Properties() const;
-    CVktEdt_AnnotContextPopup* Context() const;
-    CVktEdt_NotePopup* Note() const;
-    CVktEdt_MeasurePopup* HoverTip() const;
-    CVktEdt_ShapeStyleBar* ShapeBar() const { return shapeBar_; }
-    CVktEdt_TextBoxStyleBar* TextBar() const { return textBar_; }
+    AnnotContextPopup* Context() const;
+    NotePopup* Note() const;
+    MeasurePopup* HoverTip() const;
+    ShapeStyleBar* ShapeBar() const { return shapeBar_; }
+    TextBoxStyleBar* TextBar() const { return textBar_; }
 
 private:
     AnnotWorkspace& workspace_;
     QPointer<AnnotPopupWindow> properties_;
-    QPointer<CVktEdt_AnnotContextPopup> context_;
-    QPointer<CVktEdt_NotePopup> note_;
-    QPointer<CVktEdt_MeasurePopup> hoverTip_;
-    QPointer<CVktEdt_ShapeStyleBar> shapeBar_;
-    QPointer<CVktEdt_TextBoxStyleBar> textBar_;
+    QPointer<AnnotContextPopup> context_;
+    QPointer<NotePopup> note_;
+    QPointer<MeasurePopup> hoverTip_;
+    QPointer<ShapeStyleBar> shapeBar_;
+    QPointer<TextBoxStyleBar> textBar_;
 };
 
 // Whether annotations of the type have a property popup.

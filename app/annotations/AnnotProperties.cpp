@@ -5,14 +5,14 @@
 #include "IPDF_Annot.h"
 #include "annotations/AnnotCommandStates.h"
 #include "annotations/AnnotEdits.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "view/PageViewItem.h"
 #include "document/UndoManager.h"
 
-bool ChangeAnnotProperty(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation, AnnotProperty property,
+bool ChangeAnnotProperty(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, AnnotProperty property,
                          int value) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation || !AppliesTo(property, annotation->GetType()))
         return false;
     if (property == AnnotProperty::BorderWidth)
@@ -39,7 +39,7 @@ bool ChangeAnnotOpacity(PageViewItem* item, IPDF_Annot* annotation, float opacit
         return false;
     opacity = std::clamp(opacity, 0.0f, 1.0f);
     const float before = annotation->GetOpacity();
-    iVktEdt_Document* document = item->GetDocument();
+    DocumentInterface* document = item->GetDocument();
     if (before == opacity || !document)
         return false;
     annotation->SetOpacity(opacity);

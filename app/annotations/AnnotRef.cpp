@@ -3,7 +3,7 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
 #include "annotations/AnnotSaveRebinder.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "view/PageViewItem.h"
 
 namespace {
@@ -21,7 +21,7 @@ AnnotRef AnnotRef::Of(PageViewItem* item, IPDF_Annot* annotation) {
     return Of(item->GetDocument(), item->GetIndex(), PageDictOf(item), annotation->GetDict());
 }
 
-AnnotRef AnnotRef::Of(iVktEdt_Document* document, int pageIndex, PDSDK_Object* pageDict, PDSDK_Object* annotDict) {
+AnnotRef AnnotRef::Of(DocumentInterface* document, int pageIndex, PDSDK_Object* pageDict, PDSDK_Object* annotDict) {
     AnnotRef ref;
     if (!document || !pageDict)
         return ref;

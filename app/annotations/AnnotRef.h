@@ -8,7 +8,7 @@
 
 class IPDF_Annot;
 class PageViewItem;
-class iVktEdt_Document;
+class DocumentInterface;
 
 class AnnotRebindMap;
 
@@ -16,7 +16,7 @@ class AnnotRef {
 public:
     AnnotRef() = default;
     static AnnotRef Of(PageViewItem* item, IPDF_Annot* annotation);
-    static AnnotRef Of(iVktEdt_Document* document, int pageIndex, PDSDK_Object* pageDict, PDSDK_Object* annotDict);
+    static AnnotRef Of(DocumentInterface* document, int pageIndex, PDSDK_Object* pageDict, PDSDK_Object* annotDict);
     // The same page with that annotation on it.
     AnnotRef WithAnnotation(PDSDK_Object* annotDict) const;
 
@@ -35,13 +35,13 @@ public:
     // Whether the handle stands for that annotation.
     bool Refers(IPDF_Annot* annotation) const;
 
-    iVktEdt_Document* Document() const { return document_; }
+    DocumentInterface* Document() const { return document_; }
     int PageIndex() const { return pageIndex_; }
     PDSDK_Object* PageDict() const { return pageDict_; }
     PDSDK_Object* AnnotDict() const { return annotDict_; }
 
 private:
-    iVktEdt_Document* document_ = nullptr;
+    DocumentInterface* document_ = nullptr;
     int pageIndex_ = -1;
     PDSDK_Object* pageDict_ = nullptr;
     PDSDK_Object* annotDict_ = nullptr;

@@ -2,13 +2,13 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "view/PageViewItem.h"
 #include "annotations/AnnotUndo.h"
 
 namespace {
 
-IPDF_Page* BoundPage(iVktEdt_Document* document, int index) {
+IPDF_Page* BoundPage(DocumentInterface* document, int index) {
     auto* item = dynamic_cast<PageViewItem*>(document->GetPageObject(index));
     return item && item->HasPage() ? item->GetPage() : nullptr;
 }
@@ -22,24 +22,24 @@ PDSDK_Object* AnnotRebindMap::Follow(PDSDK_Object* before) const {
     return complete_ ? nullptr : before;
 }
 
-void FollowInUndoSteps(iVktEdt_Document* document, const AnnotRebindMap& map) {
+void FollowInUndoSteps(DocumentInterface* document, const AnnotRebindMap& map) {
     if (!document || map.Empty())
         return;
     // A step may be dropped while others follow: the list is a copy.
-    for (iVktEdt_UndoAction* step : document->GetLiveUndoSteps()) {
+    for (UndoAction* step : document->GetLiveUndoSteps()) {
         if (auto* annotStep = dynamic_cast<AnnotUndoStep*>(step))
             annotStep->FollowRebind(map);
     }
 }
 
-void AnnotSaveRebinder::OnDocumentClosing(iVktEdt_Document* document) {
+void AnnotSaveRebinder::OnDocumentClosing(DocumentInterface* document) {
     if (document == document_) {
         document_ = nullptr;
         notes_.clear();
     }
 }
 
-void AnnotSaveRebinder::OnBeforeSave(iVktEdt_Document* document) {
+void AnnotSaveRebinder::OnBeforeSave(DocumentInterface* document) {
     document_ = document;
     notes_.clear();
     for (int i = 0; document && i < document->GetPageCount(); ++i) {
@@ -54,7 +54,7 @@ void AnnotSaveRebinder::OnBeforeSave(iVktEdt_Document* document) {
     }
 }
 
-void AnnotSaveRebinder::OnAfterSave(iVktEdt_Document* document) {
+void AnnotSaveRebinder::OnAfterSave(DocumentInterface* document) {
     if (document != document_)
         return;
     AnnotRebindMap map(true);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pdsdk_types.h"
-#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/Listeners.h"
 
 // Old dictionaries and the ones that took their places; null for one that has none. A
 // complete map (the document read again) accounts for every object: one it does not name is
@@ -29,15 +29,15 @@ private:
 };
 
 // Lets every live annotation undo step of the document follow the map.
-void FollowInUndoSteps(iVktEdt_Document* document, const AnnotRebindMap& map);
+void FollowInUndoSteps(DocumentInterface* document, const AnnotRebindMap& map);
 
-class AnnotSaveRebinder final : public iVktEdt_DocFrameListener {
+class AnnotSaveRebinder final : public DocumentFrameListener {
 public:
-    void OnViewActivated(iVktEdt_Document*) override {}
-    void OnDocDeactivated(iVktEdt_Document*) override {}
-    void OnDocumentClosing(iVktEdt_Document* document) override;
-    void OnBeforeSave(iVktEdt_Document* document) override;
-    void OnAfterSave(iVktEdt_Document* document) override;
+    void OnViewActivated(DocumentInterface*) override {}
+    void OnDocDeactivated(DocumentInterface*) override {}
+    void OnDocumentClosing(DocumentInterface* document) override;
+    void OnBeforeSave(DocumentInterface* document) override;
+    void OnAfterSave(DocumentInterface* document) override;
 
 private:
     struct PageNote {
@@ -45,6 +45,6 @@ private:
         PDSDK_Object* page;
         std::vector<PDSDK_Object*> annotations;
     };
-    iVktEdt_Document* document_ = nullptr;
+    DocumentInterface* document_ = nullptr;
     std::vector<PageNote> notes_;
 };

@@ -5,17 +5,17 @@
 #include "annotations/AnnotClipboard.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotSaveRebinder.h"
-#include "annotations/CVktEdt_FreeTextTool.h"
+#include "annotations/FreeTextTool.h"
 #include "pdsdk.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "view/PageViewItem.h"
 
 namespace {
 
 PDSDK_Object* FollowPopup(const AnnotRebindMap& map, PDSDK_Object* popup) { return popup ? map.Follow(popup) : nullptr; }
 
-void TakeOff(iVktEdt_AppHost& host, const AnnotRef& ref) {
+void TakeOff(AppHost& host, const AnnotRef& ref) {
     PageViewItem* item = nullptr;
     if (IPDF_Annot* annotation = ref.Resolve(&item)) {
         RemoveAnnotation(host, item, annotation);
@@ -69,7 +69,7 @@ IPDF_Annot* PutBackAnnotation(PageViewItem* item, PDSDK_Object* annotDict, PDSDK
     return annotation;
 }
 
-AnnotAddUndo::AnnotAddUndo(iVktEdt_AppHost& host, AnnotRef ref, PDSDK_Object* popupDict)
+AnnotAddUndo::AnnotAddUndo(AppHost& host, AnnotRef ref, PDSDK_Object* popupDict)
     : AnnotUndoStep(QStringLiteral("Add Annot"), ref), host_(host), popupDict_(popupDict) {}
 
 void AnnotAddUndo::Undo() { TakeOff(host_, ref_); }
@@ -81,7 +81,7 @@ void AnnotAddUndo::FollowRebind(const AnnotRebindMap& map) {
     popupDict_ = FollowPopup(map, popupDict_);
 }
 
-AnnotDeleteUndo::AnnotDeleteUndo(iVktEdt_AppHost& host, AnnotRef ref, QByteArray copy)
+AnnotDeleteUndo::AnnotDeleteUndo(AppHost& host, AnnotRef ref, QByteArray copy)
     : AnnotUndoStep(QStringLiteral("Delete Annot"), ref), host_(host), copy_(std::move(copy)),
       knownAs_(ref.AnnotDict()) {
     if (IPDF_Annot* annotation = ref.Resolve()) {
@@ -128,7 +128,7 @@ void AnnotDeleteUndo::FollowRebind(const AnnotRebindMap& map) {
     knownAs_ = knownAs_ ? map.Follow(knownAs_) : nullptr;
 }
 
-AnnotFreeTextEditUndo::AnnotFreeTextEditUndo(iVktEdt_AppHost& host, AnnotRef ref, int anchorBefore, int anchorAfter,
+AnnotFreeTextEditUndo::AnnotFreeTextEditUndo(AppHost& host, AnnotRef ref, int anchorBefore, int anchorAfter,
                                              FreeTextStatePtr before, FreeTextStatePtr after)
     : AnnotUndoStep(QStringLiteral("Edit FreeText"), ref), host_(host), anchorBefore_(anchorBefore),
       anchorAfter_(anchorAfter), before_(std::move(before)), after_(std::move(after)) {}
@@ -140,7 +140,7 @@ void AnnotFreeTextEditUndo::Apply(PdfFreeTextState* state, int anchor) {
         return;
     annotation->SetFreeTextState(state);
     AfterAnnotationsChanged(item, false);
-    if (auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(host_.GetCurrentTool()))
+    if (auto* tool = dynamic_cast<FreeTextTool*>(host_.GetCurrentTool()))
         tool->SetEditAnchor(anchor);
 }
 

@@ -12,11 +12,11 @@
 
 #include "annotations/AnnotGeometry.h"
 #include "annotations/AnnotRef.h"
-#include "document/iVktEdt_UndoAction.h"
+#include "document/UndoAction.h"
 
 class AnnotRebindMap;
-class iVktEdt_AppHost;
-class iVktEdt_Document;
+class AppHost;
+class DocumentInterface;
 class PageViewItem;
 struct PdfFreeTextState;
 
@@ -29,7 +29,7 @@ using FreeTextStatePtr = std::unique_ptr<PdfFreeTextState, FreeTextStateRelease>
 // Base of the records below: names the step and releases itself. While it lives it is
 // listed with its document, which tells it when the objects it names are replaced
 // (FollowRebind): when the document is read again, or a deleted annotation is made anew.
-class AnnotUndoStep : public iVktEdt_UndoAction {
+class AnnotUndoStep : public UndoAction {
 public:
     void Release() override { delete this; }
     QString GetName() const override { return name_; }
@@ -37,7 +37,7 @@ public:
 
     // The dictionaries the step names moved to the ones the map gives.
     virtual void FollowRebind(const AnnotRebindMap& map) { ref_.Follow(map); }
-    iVktEdt_Document* Document() const { return document_; }
+    DocumentInterface* Document() const { return document_; }
     // Whether the step is about the annotation of that dictionary.
     bool Names(PDSDK_Object* annotDict) const { return annotDict && ref_.AnnotDict() == annotDict; }
 
@@ -49,20 +49,20 @@ protected:
     AnnotRef ref_;
 
 private:
-    iVktEdt_Document* document_;
+    DocumentInterface* document_;
 };
 
 // An annotation (and its popup) was put on its page: undo takes it off, redo puts it back
 // on top and selects it.
 class AnnotAddUndo final : public AnnotUndoStep {
 public:
-    AnnotAddUndo(iVktEdt_AppHost& host, AnnotRef ref, PDSDK_Object* popupDict);
+    AnnotAddUndo(AppHost& host, AnnotRef ref, PDSDK_Object* popupDict);
     void Undo() override;
     void Redo() override;
     void FollowRebind(const AnnotRebindMap& map) override;
 
 private:
-    iVktEdt_AppHost& host_;
+    AppHost& host_;
     PDSDK_Object* popupDict_;
 };
 
@@ -75,13 +75,13 @@ private:
 // new one.
 class AnnotDeleteUndo final : public AnnotUndoStep {
 public:
-    AnnotDeleteUndo(iVktEdt_AppHost& host, AnnotRef ref, QByteArray copy);
+    AnnotDeleteUndo(AppHost& host, AnnotRef ref, QByteArray copy);
     void Undo() override;
     void Redo() override;
     void FollowRebind(const AnnotRebindMap& map) override;
 
 private:
-    iVktEdt_AppHost& host_;
+    AppHost& host_;
     QByteArray copy_;
     // /NM, /CreationDate and /M of the annotation taken off.
     std::string name_;
@@ -95,14 +95,14 @@ private:
 // and give the text tool its caret back.
 class AnnotFreeTextEditUndo final : public AnnotUndoStep {
 public:
-    AnnotFreeTextEditUndo(iVktEdt_AppHost& host, AnnotRef ref, int anchorBefore, int anchorAfter,
+    AnnotFreeTextEditUndo(AppHost& host, AnnotRef ref, int anchorBefore, int anchorAfter,
                           FreeTextStatePtr before, FreeTextStatePtr after);
     void Undo() override { Apply(before_.get(), anchorBefore_); }
     void Redo() override { Apply(after_.get(), anchorAfter_); }
 
 private:
     void Apply(PdfFreeTextState* state, int anchor);
-    iVktEdt_AppHost& host_;
+    AppHost& host_;
     int anchorBefore_;
     int anchorAfter_;
     FreeTextStatePtr before_;

@@ -11,7 +11,7 @@
 #include "annotations/LinkTargets.h"
 #include "pdsdk_types.h"
 
-class iVktEdt_AppHost;
+class AppHost;
 
 // A left-button drag that began on a selected annotation: on its body (every selected
 // annotation moves) or on one of its grips (that annotation changes shape).
@@ -25,10 +25,10 @@ struct AnnotDrag {
 
 class AnnotWorkspace {
 public:
-    AnnotWorkspace(iVktEdt_AppHost& host, std::unique_ptr<LinkOpener> opener)
+    AnnotWorkspace(AppHost& host, std::unique_ptr<LinkOpener> opener)
         : host_(host), clipboard_(host), popups_(*this), opener_(std::move(opener)) {}
 
-    iVktEdt_AppHost& Host() { return host_; }
+    AppHost& Host() { return host_; }
     AnnotClipboard& Clipboard() { return clipboard_; }
     AnnotPopups& Popups() { return popups_; }
     AnnotDrag& Drag() { return drag_; }
@@ -37,7 +37,7 @@ public:
     void SetOpener(std::unique_ptr<LinkOpener> opener) { opener_ = std::move(opener); }
 
 private:
-    iVktEdt_AppHost& host_;
+    AppHost& host_;
     AnnotClipboard clipboard_;
     AnnotPopups popups_;
     AnnotDrag drag_;

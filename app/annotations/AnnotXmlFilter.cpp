@@ -5,7 +5,7 @@
 #include <string>
 
 #include "annotations/AnnotNames.h"
-#include "iVkt_XmlElement.h"
+#include "IPDF_XmlElement.h"
 #include "pdsdk.h"
 
 namespace {
@@ -15,11 +15,11 @@ constexpr int kMaxDepth = 32;
 
 std::string Utf8(const char16_t* text) { return text ? QString::fromUtf16(text).toStdString() : std::string(); }
 
-std::string ValueOf(iVkt_XmlElement* element) { return Utf8(element->GetAttribute("Value")); }
+std::string ValueOf(IPDF_XmlElement* element) { return Utf8(element->GetAttribute("Value")); }
 
-XmlElementPtr ChildAt(iVkt_XmlElement* element, int index) { return XmlElementPtr(element->GetChildElement(index)); }
+XmlElementPtr ChildAt(IPDF_XmlElement* element, int index) { return XmlElementPtr(element->GetChildElement(index)); }
 
-XmlElementPtr ChildNamed(iVkt_XmlElement* element, const std::string& tag) {
+XmlElementPtr ChildNamed(IPDF_XmlElement* element, const std::string& tag) {
     for (int i = 0; i < element->CountChildren(); ++i) {
         XmlElementPtr child = ChildAt(element, i);
         if (child && tag == child->GetTagName())
@@ -29,7 +29,7 @@ XmlElementPtr ChildNamed(iVkt_XmlElement* element, const std::string& tag) {
 }
 
 // A copy of the element, at most kMaxDepth levels deep; null for a deeper one.
-XmlElementPtr BoundedCopy(iVkt_XmlElement* source, int depth) {
+XmlElementPtr BoundedCopy(IPDF_XmlElement* source, int depth) {
     if (depth > kMaxDepth)
         return nullptr;
     XmlElementPtr copy(PDSDK_NewXmlElement("", source->GetTagName()));
@@ -58,14 +58,14 @@ XmlElementPtr BoundedCopy(iVkt_XmlElement* source, int depth) {
     return copy;
 }
 
-std::string SubtypeOf(iVkt_XmlElement* annotation) {
+std::string SubtypeOf(IPDF_XmlElement* annotation) {
     XmlElementPtr subtype = ChildNamed(annotation, "Subtype");
     return subtype ? ValueOf(subtype.get()) : std::string();
 }
 
 }  // namespace
 
-void XmlElementReleaser::operator()(iVkt_XmlElement* element) const {
+void XmlElementReleaser::operator()(IPDF_XmlElement* element) const {
     if (element)
         element->Release();
 }

@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-class iVkt_XmlElement;
+class IPDF_XmlElement;
 
 struct XmlElementReleaser {
-    void operator()(iVkt_XmlElement* element) const;
+    void operator()(IPDF_XmlElement* element) const;
 };
-using XmlElementPtr = std::unique_ptr<iVkt_XmlElement, XmlElementReleaser>;
+using XmlElementPtr = std::unique_ptr<IPDF_XmlElement, XmlElementReleaser>;
 
 // One annotation of the container and the popup element that follows it, when there is one:
 // handles into the container's tree.

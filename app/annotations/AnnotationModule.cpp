@@ -8,35 +8,35 @@
 #include "annotations/AnnotHandler.h"
 #include "annotations/AnnotSaveRebinder.h"
 #include "annotations/AnnotWorkspace.h"
-#include "annotations/CVktEdt_AnnotRouter.h"
-#include "annotations/CVktEdt_FreeTextTool.h"
+#include "annotations/AnnotRouter.h"
+#include "annotations/FreeTextTool.h"
 #include "annotations/DesktopLinkOpener.h"
 #include "annotations/FreeTextDocumentWatch.h"
 #include "annotations/LinkAnnotHandler.h"
 #include "annotations/NoteTextKeeper.h"
-#include "annotations/media/CVktEdt_MediaAnnotHandler.h"
-#include "annotations/media/CVktEdt_MediaTool.h"
+#include "annotations/media/MediaAnnotHandler.h"
+#include "annotations/media/MediaInsertTool.h"
 #include "annotations/media/MediaPlayerKeeper.h"
 #include "annotations/media/MediaInsertion.h"
 #include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/BoxShapeTool.h"
-#include "annotations/tools/CVktEdt_EraserTool.h"
-#include "annotations/tools/CVktEdt_InkTool.h"
-#include "annotations/tools/CVktEdt_LineTool.h"
-#include "annotations/tools/CVktEdt_NoteTool.h"
-#include "annotations/tools/CVktEdt_RectLinkTool.h"
-#include "annotations/tools/CVktEdt_StampTool.h"
+#include "annotations/tools/EraserTool.h"
+#include "annotations/tools/InkTool.h"
+#include "annotations/tools/LineTool.h"
+#include "annotations/tools/NoteTool.h"
+#include "annotations/tools/RectLinkTool.h"
+#include "annotations/tools/StampTool.h"
 #include "annotations/tools/RedactTool.h"
 #include "annotations/tools/TextMarkupTool.h"
 #include "annotations/tools/VertexShapeTool.h"
-#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/AppHost.h"
 
 AnnotationModule::AnnotationModule() = default;
 
 AnnotationModule::~AnnotationModule() {
-    for (const std::unique_ptr<iVktEdt_Tool>& tool : tools_)
+    for (const std::unique_ptr<ToolInterface>& tool : tools_)
         tool->Release();
-    CVktEdt_AnnotSettings::FreeInstance();
+    AnnotSettings::FreeInstance();
 }
 
 void AnnotationModule::Init() {
@@ -47,49 +47,49 @@ void AnnotationModule::Init() {
     // The host's lists keep this order: a tool is found by name, a handler by its type, the
     // first match wins.
     // The ink tool and its handler are both made before either is registered.
-    auto inkTool = std::make_unique<CVktEdt_InkTool>(w);
+    auto inkTool = std::make_unique<InkTool>(w);
     auto inkHandler = std::make_unique<InkAnnotHandler>(w);
     AddTool(std::move(inkTool));
     AddHandler(std::move(inkHandler));
-    router_ = std::make_unique<CVktEdt_AnnotRouter>(*host_);
+    router_ = std::make_unique<AnnotRouter>(*host_);
     host_->AddObjectHandler(router_.get());
-    AddTool(std::make_unique<CVktEdt_EraserTool>());
-    AddTool(std::make_unique<CVktEdt_NoteTool>(w));
+    AddTool(std::make_unique<EraserTool>());
+    AddTool(std::make_unique<NoteTool>(w));
     AddHandler(std::make_unique<FixedAnnotHandler>(w, kAnnotText, "Annot_StickNote"));
-    AddTool(std::make_unique<CVktEdt_RectLinkTool>());
+    AddTool(std::make_unique<RectLinkTool>());
     AddHandler(std::make_unique<LinkAnnotHandler>(w));
-    AddTool(std::make_unique<CVktEdt_LineTool>(w, CVktEdt_LineTool::Mode::Line));
-    AddTool(std::make_unique<CVktEdt_LineTool>(w, CVktEdt_LineTool::Mode::Distance));
+    AddTool(std::make_unique<LineTool>(w, LineTool::Mode::Line));
+    AddTool(std::make_unique<LineTool>(w, LineTool::Mode::Distance));
     AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotLine, "Annot_Line", false));
-    AddTool(std::make_unique<CVktEdt_RectangleTool>(w));
+    AddTool(std::make_unique<RectangleTool>(w));
     AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotSquare, "Annot_Rect"));
-    AddTool(std::make_unique<CVktEdt_EllipseTool>(w));
+    AddTool(std::make_unique<EllipseTool>(w));
     AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotCircle, "Annot_Ellipse"));
-    AddTool(std::make_unique<CVktEdt_PolygonTool>(w, false));
-    AddTool(std::make_unique<CVktEdt_PolygonTool>(w, true));
+    AddTool(std::make_unique<PolygonTool>(w, false));
+    AddTool(std::make_unique<PolygonTool>(w, true));
     AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotPolygon, "Annot_Polygon", true));
-    AddTool(std::make_unique<CVktEdt_PolylineTool>(w, false));
-    AddTool(std::make_unique<CVktEdt_PolylineTool>(w, true));
+    AddTool(std::make_unique<PolylineTool>(w, false));
+    AddTool(std::make_unique<PolylineTool>(w, true));
     AddHandler(std::make_unique<PointsAnnotHandler>(w, kAnnotPolyLine, "Annot_Polyline", false));
     AddHandler(std::make_unique<FreeTextAnnotHandler>(w));
-    AddTool(std::make_unique<CVktEdt_StampTool>());
+    AddTool(std::make_unique<StampTool>());
     AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotStamp, "Annot_Rect"));
     AddTool(std::make_unique<RedactTool>());
     AddHandler(std::make_unique<BoxAnnotHandler>(w, kAnnotRedact, "Annot_Rect"));
     for (const MarkupToolKind& markup : kMarkupToolKinds) {
-        AddTool(std::make_unique<CVktEdt_MarkupTool>(w, markup));
+        AddTool(std::make_unique<MarkupTool>(w, markup));
         AddHandler(std::make_unique<FixedAnnotHandler>(w, markup.type, "Annot_Comment"));
     }
-    for (const FreeTextToolKind& text : CVktEdt_FreeTextTool::kKinds)
-        AddTool(std::make_unique<CVktEdt_FreeTextTool>(*host_, text));
+    for (const FreeTextToolKind& text : FreeTextTool::kKinds)
+        AddTool(std::make_unique<FreeTextTool>(*host_, text));
     const MediaChooser chooser = [](bool) { return ChooseMediaToInsert(QApplication::activeWindow()); };
-    AddTool(std::make_unique<CVktEdt_MediaTool>(*host_, false, chooser));
-    AddTool(std::make_unique<CVktEdt_MediaTool>(*host_, true, chooser));
+    AddTool(std::make_unique<MediaInsertTool>(*host_, false, chooser));
+    AddTool(std::make_unique<MediaInsertTool>(*host_, true, chooser));
     mediaPlayers_ = std::make_unique<MediaPlayerKeeper>([](const QString& text) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Media"), text);
     });
     host_->AddDocFrameListener(mediaPlayers_.get());
-    AddHandler(std::make_unique<CVktEdt_MediaAnnotHandler>(
+    AddHandler(std::make_unique<MediaAnnotHandler>(
         w, *mediaPlayers_, QStandardPaths::writableLocation(QStandardPaths::TempLocation)));
     noteKeeper_ = std::make_unique<NoteTextKeeper>(w.Popups());
     host_->AddDocFrameListener(noteKeeper_.get());
@@ -99,7 +99,7 @@ void AnnotationModule::Init() {
     host_->AddDocFrameListener(rebinder_.get());
 }
 
-void AnnotationModule::AddTool(std::unique_ptr<iVktEdt_Tool> tool) {
+void AnnotationModule::AddTool(std::unique_ptr<ToolInterface> tool) {
     tool->SetHost(host_);
     host_->AddTool(tool.get());
     tools_.push_back(std::move(tool));
@@ -111,7 +111,7 @@ void AnnotationModule::AddHandler(std::unique_ptr<AnnotHandler> handler) {
     handlers_.push_back(std::move(handler));
 }
 
-iVktEdt_Module* CreateAnnotationToolModule(void*, iVktEdt_AppHost* host) {
+ModuleInterface* CreateAnnotationToolModule(void*, AppHost* host) {
     auto* module = new AnnotationModule;
     module->SetHost(host);
     return module;

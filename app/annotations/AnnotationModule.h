@@ -6,24 +6,24 @@
 #include <memory>
 #include <vector>
 
-#include "base/host/iVktEdt_Module.h"
+#include "base/host/ModuleInterface.h"
 
 class AnnotHandler;
 class AnnotSaveRebinder;
 class AnnotWorkspace;
-class CVktEdt_AnnotRouter;
+class AnnotRouter;
 class NoteTextKeeper;
 class FreeTextDocumentWatch;
 class MediaPlayerKeeper;
-class iVktEdt_Tool;
+class ToolInterface;
 
-class AnnotationModule final : public iVktEdt_Module {
+class AnnotationModule final : public ModuleInterface {
 public:
     AnnotationModule();
     ~AnnotationModule() override;
 
     const char* GetName() override { return "module_annotation"; }
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Stop() override {}
     void Reserved3() override {}
     void Init() override;
@@ -35,19 +35,19 @@ public:
 
 private:
     // Registers the tool (or the handler with its selection handler) and keeps it.
-    void AddTool(std::unique_ptr<iVktEdt_Tool> tool);
+    void AddTool(std::unique_ptr<ToolInterface> tool);
     void AddHandler(std::unique_ptr<AnnotHandler> handler);
 
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
     std::unique_ptr<AnnotWorkspace> workspace_;
-    std::unique_ptr<CVktEdt_AnnotRouter> router_;
+    std::unique_ptr<AnnotRouter> router_;
     std::vector<std::unique_ptr<AnnotHandler>> handlers_;
     std::unique_ptr<NoteTextKeeper> noteKeeper_;
     std::unique_ptr<AnnotSaveRebinder> rebinder_;
     std::unique_ptr<FreeTextDocumentWatch> freeTextWatch_;
     std::unique_ptr<MediaPlayerKeeper> mediaPlayers_;
     // The tools, in the order they were registered.
-    std::vector<std::unique_ptr<iVktEdt_Tool>> tools_;
+    std::vector<std::unique_ptr<ToolInterface>> tools_;
 };
 
-iVktEdt_Module* CreateAnnotationToolModule(void* instance, iVktEdt_AppHost* host);
+ModuleInterface* CreateAnnotationToolModule(void* instance, AppHost* host);

@@ -5,8 +5,8 @@
 #include <QDir>
 
 #include "annotations/AnnotTexts.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "base/host/iVktEdt_AppHost.h"
+#include "dialogs/PromptDialog.h"
+#include "base/host/AppHost.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ constexpr int kFilePathLabelId = 1445;
 // Asks in the program's question box, whose buttons the message names.
 template <typename Message>
 bool Ask(int dialogId, const char* englishTitle, Message message) {
-    const QString ok = annot_texts::DialogText(CVktEdt_PromptDlg::kDialogId, kPromptOk, "OK");
-    const QString cancel = annot_texts::DialogText(CVktEdt_PromptDlg::kDialogId, kPromptCancel, "Cancel");
-    CVktEdt_PromptDlg prompt(annot_texts::DialogText(dialogId, 0, englishTitle), message(ok, cancel),
+    const QString ok = annot_texts::DialogText(PromptDialog::kDialogId, kPromptOk, "OK");
+    const QString cancel = annot_texts::DialogText(PromptDialog::kDialogId, kPromptCancel, "Cancel");
+    PromptDialog prompt(annot_texts::DialogText(dialogId, 0, englishTitle), message(ok, cancel),
                              QApplication::activeWindow());
     return prompt.DoModal() == kPromptOk;
 }

@@ -5,11 +5,11 @@
 
 #include "annotations/LinkTargets.h"
 
-class iVktEdt_AppHost;
+class AppHost;
 
 class DesktopLinkOpener final : public LinkOpener {
 public:
-    explicit DesktopLinkOpener(iVktEdt_AppHost& host) : host_(host) {}
+    explicit DesktopLinkOpener(AppHost& host) : host_(host) {}
 
     bool ConfirmWebAddress(const QString& address) override;
     bool ConfirmDocument(const QString& path) override;
@@ -18,5 +18,5 @@ public:
     void OpenDocument(const QString& path) override;
 
 private:
-    iVktEdt_AppHost& host_;
+    AppHost& host_;
 };

@@ -1,24 +1,24 @@
 #include "annotations/FreeTextDocumentWatch.h"
 
-#include "annotations/CVktEdt_FreeTextTool.h"
-#include "base/host/iVktEdt_AppHost.h"
+#include "annotations/FreeTextTool.h"
+#include "base/host/AppHost.h"
 
 namespace {
 
 // The current tool when it is a text tool working on a box of the document.
-CVktEdt_FreeTextTool* EditingIn(iVktEdt_AppHost& host, iVktEdt_Document* document) {
-    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(host.GetCurrentTool());
+FreeTextTool* EditingIn(AppHost& host, DocumentInterface* document) {
+    auto* tool = dynamic_cast<FreeTextTool*>(host.GetCurrentTool());
     return tool && document && tool->EditedDocument() == document ? tool : nullptr;
 }
 
 }  // namespace
 
-void FreeTextDocumentWatch::OnDocumentClosing(iVktEdt_Document* document) {
-    if (CVktEdt_FreeTextTool* tool = EditingIn(host_, document))
+void FreeTextDocumentWatch::OnDocumentClosing(DocumentInterface* document) {
+    if (FreeTextTool* tool = EditingIn(host_, document))
         tool->AbandonEdit();
 }
 
-void FreeTextDocumentWatch::OnBeforeSave(iVktEdt_Document* document) {
-    if (CVktEdt_FreeTextTool* tool = EditingIn(host_, document))
+void FreeTextDocumentWatch::OnBeforeSave(DocumentInterface* document) {
+    if (FreeTextTool* tool = EditingIn(host_, document))
         tool->FinishEdit();
 }

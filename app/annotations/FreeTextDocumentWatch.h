@@ -3,20 +3,20 @@
 // its document closes.
 #pragma once
 
-#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/Listeners.h"
 
-class iVktEdt_AppHost;
+class AppHost;
 
-class FreeTextDocumentWatch final : public iVktEdt_DocFrameListener {
+class FreeTextDocumentWatch final : public DocumentFrameListener {
 public:
-    explicit FreeTextDocumentWatch(iVktEdt_AppHost& host) : host_(host) {}
+    explicit FreeTextDocumentWatch(AppHost& host) : host_(host) {}
 
-    void OnViewActivated(iVktEdt_Document*) override {}
-    void OnDocDeactivated(iVktEdt_Document*) override {}
-    void OnDocumentClosing(iVktEdt_Document* document) override;
-    void OnBeforeSave(iVktEdt_Document* document) override;
-    void OnAfterSave(iVktEdt_Document*) override {}
+    void OnViewActivated(DocumentInterface*) override {}
+    void OnDocDeactivated(DocumentInterface*) override {}
+    void OnDocumentClosing(DocumentInterface* document) override;
+    void OnBeforeSave(DocumentInterface* document) override;
+    void OnAfterSave(DocumentInterface*) override {}
 
 private:
-    iVktEdt_AppHost& host_;
+    AppHost& host_;
 };

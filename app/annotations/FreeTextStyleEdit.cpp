@@ -6,8 +6,8 @@
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/tools/FreeTextFonts.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "document/UndoManager.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
@@ -19,7 +19,7 @@ uint32_t SwapRedBlue(uint32_t color) { return ((color & 0xFF) << 16) | (color & 
 }  // namespace
 
 bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeTextStyleChange& change,
-                      CFontList* fonts, IPDF_Document* document) {
+                      FontList* fonts, IPDF_Document* document) {
     IPDF_Paragraph* p = annotation ? annotation->GetParagraph() : nullptr;
     if (!p)
         return false;
@@ -56,9 +56,9 @@ bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeText
     return true;
 }
 
-bool ApplyStyleToBox(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation,
+bool ApplyStyleToBox(AppHost& host, PageViewItem* item, IPDF_Annot* annotation,
                      const FreeTextStyleChange& change, QWidget* parent) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     IPDF_Paragraph* paragraph = annotation ? annotation->GetParagraph() : nullptr;
     if (!document || !paragraph ||
         !EnsureDocumentRight(document, DocumentRight::AnnotateAndFill, parent))

@@ -8,16 +8,16 @@
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotTexts.h"
 #include "annotations/AnnotWorkspace.h"
-#include "annotations/CVktEdt_LinkSettingDlg.h"
-#include "base/host/iVktEdt_Document.h"
-#include "view/CVktEdt_PDFView.h"
+#include "annotations/LinkSettingsDialog.h"
+#include "base/host/DocumentInterface.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
 QString DocumentFolder(PageViewItem* item) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     const char16_t* path = document ? document->GetPathName() : nullptr;
     return path && *path ? QFileInfo(QString::fromUtf16(path)).absolutePath() : QString();
 }
@@ -42,7 +42,7 @@ bool LinkAnnotHandler::Follow(PageViewItem* item, IPDF_Annot* link) {
         return false;
     PDSDK_Destination destination{};
     if (link->GetDestination(&destination)) {
-        iVktEdt_ViewHost* view = item->GetViewHost();
+        ViewHost* view = item->GetViewHost();
         if (!view)
             return false;
         view->GoToDestination({destination.pageIndex, destination.fitType, destination.coordinate1,
@@ -73,7 +73,7 @@ void LinkAnnotHandler::RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* li
     if (id == annot_texts::kCmdLinkEdit) {
         Edit(item, link);
     } else if (id == annot_texts::kCmdLinkDelete) {
-        iVktEdt_ViewHost* view = item->GetViewHost();
+        ViewHost* view = item->GetViewHost();
         DeleteSelectedAnnotations(workspace_.Host(), item->GetDocument(), view ? view->GetView() : nullptr);
         RefreshCommandStates(item);
     }
@@ -81,8 +81,8 @@ void LinkAnnotHandler::RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* li
 
 void LinkAnnotHandler::Edit(PageViewItem* item, IPDF_Annot* link) {
     const AnnotRef ref = AnnotRef::Of(item, link);
-    iVktEdt_ViewHost* view = item->GetViewHost();
-    CVktEdt_LinkSettingDlg dialog(ReadLinkSettings(link), view ? view->GetView() : nullptr, DocumentFolder(item));
+    ViewHost* view = item->GetViewHost();
+    LinkSettingsDialog dialog(ReadLinkSettings(link), view ? view->GetView() : nullptr, DocumentFolder(item));
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The dialog ran its own event loop: the link is looked up again.

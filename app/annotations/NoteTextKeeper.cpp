@@ -2,6 +2,6 @@
 
 #include "annotations/AnnotPopups.h"
 
-void NoteTextKeeper::OnDocumentClosing(iVktEdt_Document* document) { popups_.ApplyNoteText(document); }
+void NoteTextKeeper::OnDocumentClosing(DocumentInterface* document) { popups_.ApplyNoteText(document); }
 
-void NoteTextKeeper::OnBeforeSave(iVktEdt_Document* document) { popups_.ApplyNoteText(document); }
+void NoteTextKeeper::OnBeforeSave(DocumentInterface* document) { popups_.ApplyNoteText(document); }

@@ -2,19 +2,19 @@
 // its open pop-up note, so that the file holds what the user sees.
 #pragma once
 
-#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/Listeners.h"
 
 class AnnotPopups;
 
-class NoteTextKeeper final : public iVktEdt_DocFrameListener {
+class NoteTextKeeper final : public DocumentFrameListener {
 public:
     explicit NoteTextKeeper(AnnotPopups& popups) : popups_(popups) {}
 
-    void OnViewActivated(iVktEdt_Document*) override {}
-    void OnDocDeactivated(iVktEdt_Document*) override {}
-    void OnDocumentClosing(iVktEdt_Document* document) override;
-    void OnBeforeSave(iVktEdt_Document* document) override;
-    void OnAfterSave(iVktEdt_Document*) override {}
+    void OnViewActivated(DocumentInterface*) override {}
+    void OnDocDeactivated(DocumentInterface*) override {}
+    void OnDocumentClosing(DocumentInterface* document) override;
+    void OnBeforeSave(DocumentInterface* document) override;
+    void OnAfterSave(DocumentInterface*) override {}
 
 private:
     AnnotPopups& popups_;

@@ -3,7 +3,7 @@
 // its pages into another document is left out unless its permission password opened it.
 #include <vector>
 
-#include "IPDF_Combinner.h"
+#include "IPDF_Combiner.h"
 #include "batch/BatchOutputPlace.h"
 #include "batch/BatchPageCopy.h"
 #include "batch/BatchRunFrame.h"
@@ -25,7 +25,7 @@ void FailAll(RunFrame& run, const std::vector<int>& rows, const QString& reason)
 }  // namespace
 
 void RunCombine(RunFrame& run) {
-    EngineHandle<IPDF_Combinner> combiner(PDSDK_NewPDFCombinner());
+    EngineHandle<IPDF_Combiner> combiner(PDSDK_NewPDFCombinner());
     std::vector<int> accepted;
     QString firstTitle;
     for (int row = 0; row < run.Count(); ++row) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "IPDF_Combinner.h"
+#include "IPDF_Combiner.h"
 #include "IPDF_Document.h"
 #include "batch/BatchOutputPlace.h"
 #include "batch/BatchPageCopy.h"
@@ -155,7 +155,7 @@ bool ConversionRun::PagesToPdf(int row, const QString& target, QString& failure)
         failure = PagesRefusal(file.path);
         return false;
     }
-    EngineHandle<IPDF_Combinner> combiner(PDSDK_NewPDFCombinner());
+    EngineHandle<IPDF_Combiner> combiner(PDSDK_NewPDFCombinner());
     if (!combiner) {
         failure = BatchText(kFileRefused);
         return false;
@@ -250,7 +250,7 @@ void ConversionRun::Merge() {
                                         QStringLiteral(".pdf"), run_.Sources());
     if (output.isEmpty())
         return failAll(kNoFreeName);
-    EngineHandle<IPDF_Combinner> combiner(PDSDK_NewPDFCombinner());
+    EngineHandle<IPDF_Combiner> combiner(PDSDK_NewPDFCombinner());
     bool appended = combiner != nullptr;
     for (const MadePdf& pdf : made_) {
         const std::u16string path = pdf.path.toStdU16String();

@@ -5,13 +5,13 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "batch/BatchTexts.h"
-#include "batch/CMultiplDlg.h"
+#include "batch/BatchTaskDialog.h"
 
 namespace batch {
 
 namespace {
 
-void RunDialog(CMultiplDlg& dialog, const BatchOpenRequest& request, const QString& currentFile,
+void RunDialog(BatchTaskDialog& dialog, const BatchOpenRequest& request, const QString& currentFile,
                const BatchServices& services) {
     dialog.mode = request.mode;
     dialog.operationName = request.operation;
@@ -66,14 +66,14 @@ bool RunBatchCommand(int command, const QString& currentFile, const BatchService
     const BatchOpenRequest request = RequestForCommand(command);
     if (request.mode == 0)
         return false;
-    CMultiplDlg dialog(parent);
+    BatchTaskDialog dialog(parent);
     RunDialog(dialog, request, currentFile, services);
     return true;
 }
 
 void RunPresetBatch(const BatchPreset& preset, const QString& currentFile, const BatchServices& services,
                     QWidget* parent) {
-    CMultiplDlg dialog(parent);
+    BatchTaskDialog dialog(parent);
     dialog.acceptedExtensions = preset.acceptedExtensions;
     dialog.mode = preset.request.mode;
     dialog.operationName = preset.request.operation;
@@ -99,7 +99,7 @@ void RunPageMarkBatch(IPDF_PageDesigner& designer, int markType, bool update, co
     static const char* const kUpdate[] = {"update-bg", "update-wm", "update-hf", "update-bates"};
     if (markType < 0 || markType > 3)
         return;
-    CMultiplDlg dialog(parent);
+    BatchTaskDialog dialog(parent);
     dialog.pageDesigner = &designer;
     const BatchOpenRequest request{4 + markType, QString::fromLatin1(update ? kUpdate[markType] : kAdd[markType]),
                                    QString(), QString(), false};

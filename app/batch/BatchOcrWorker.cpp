@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "IPDF_Combinner.h"
+#include "IPDF_Combiner.h"
 #include "IPDF_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
@@ -28,7 +28,7 @@ namespace {
 bool ConvertImageToPdf(const QString& image, const QString& pdf, RunFrame& run) {
     QImageReader reader(image);
     const QImage probe = reader.read();
-    EngineHandle<IPDF_Combinner> combiner(PDSDK_NewPDFCombinner());
+    EngineHandle<IPDF_Combiner> combiner(PDSDK_NewPDFCombinner());
     if (probe.isNull() || !combiner)
         return false;
     const auto dpi = [](int dotsPerMeter) { return dotsPerMeter > 0 ? qRound(dotsPerMeter * 0.0254) : 96; };
@@ -108,7 +108,7 @@ void RecognitionRun::Merge(const std::vector<std::pair<int, QString>>& recognise
     const QString stem = BatchText(kDoubleLayerMergedName) + QLatin1Char('_') +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString output = FreeFilePath(folder, stem, QStringLiteral(".pdf"), run_.Sources());
-    EngineHandle<IPDF_Combinner> combiner(PDSDK_NewPDFCombinner());
+    EngineHandle<IPDF_Combiner> combiner(PDSDK_NewPDFCombinner());
     bool appended = combiner && !output.isEmpty();
     for (const auto& [row, path] : recognised) {
         const std::u16string path16 = path.toStdU16String();

@@ -13,7 +13,7 @@ class RunFrame;
 // to the combiner, which says why.
 bool MayCopyPages(const RunFrame& run, int row);
 
-// Why the combiner refused a file, from what IPDF_Combinner::AppendInput answered.
+// Why the combiner refused a file, from what IPDF_Combiner::AppendInput answered.
 QString AppendRefusal(int appendResult);
 
 }  // namespace batch

@@ -22,7 +22,7 @@ constexpr int kLogoIcon = 1;
 constexpr int kLogoFallback = 24;
 constexpr QRgb kCloseHover = 0xFFE81123;
 
-QColor Slot(int slot) { return QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(slot)); }
+QColor Slot(int slot) { return QColor::fromRgba(ThemeManager::GetInstance()->Color(slot)); }
 
 unsigned TooltipId(CaptionButton::Kind kind) {
     switch (kind) {
@@ -131,7 +131,7 @@ void CaptionBar::ToggleMaximised() {
 }
 
 void CaptionBar::Relayout() {
-    const QImage* logo = CVktEdt_ThemeManager::GetInstance()->GetCaptionIcon(kLogoIcon);
+    const QImage* logo = ThemeManager::GetInstance()->GetCaptionIcon(kLogoIcon);
     const QSize logoSize = logo && !logo->isNull() ? logo->deviceIndependentSize().toSize()
                                                    : QSize(kLogoFallback, kLogoFallback);
     logo_ = QRect(QPoint(kLogoLeft, (kHeight - logoSize.height()) / 2), logoSize);
@@ -142,7 +142,7 @@ void CaptionBar::Relayout() {
         buttons_[i]->setGeometry(x, (kHeight - CaptionButton::kSize) / 2, CaptionButton::kSize, CaptionButton::kSize);
         x -= kButtonSpacing;
     }
-    const int left = logo_.right() + 1 + CVktEdt_ThemeManager::GetInstance()->Metric(kLogoGapSlot);
+    const int left = logo_.right() + 1 + ThemeManager::GetInstance()->Metric(kLogoGapSlot);
     const int right = buttons_[0]->x() - kStripButtonGap;
     tabs_->setGeometry(left, 0, std::max(0, right - left), kHeight);
 }
@@ -157,7 +157,7 @@ void CaptionBar::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Slot(kBackgroundSlot));
     painter.setPen(QPen(Slot(kDividerSlot), 1));
     painter.drawLine(0, height() - 1, width(), height() - 1);
-    const QImage* logo = CVktEdt_ThemeManager::GetInstance()->GetCaptionIcon(kLogoIcon);
+    const QImage* logo = ThemeManager::GetInstance()->GetCaptionIcon(kLogoIcon);
     if (logo && !logo->isNull())
         painter.drawImage(logo_.topLeft(), *logo);
 }

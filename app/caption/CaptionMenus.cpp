@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "base/lang/LanguageLayer.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace caption_menu {
 
@@ -18,7 +18,7 @@ struct Entry {
     const char* english;
 };
 
-void Fill(CVktEdt_PopupMenu& menu, int menuId, const Entry* entries, int count) {
+void Fill(PopupMenu& menu, int menuId, const Entry* entries, int count) {
     menu.minimumWidth = kMenuWidth;
     menu.itemHeight = kRowHeight;
     for (int i = 0; i < count; ++i) {
@@ -44,7 +44,7 @@ int CheckedLanguageCommand(int languageNumber) {
     return 0;
 }
 
-void FillNewDocumentMenu(CVktEdt_PopupMenu& menu) {
+void FillNewDocumentMenu(PopupMenu& menu) {
     static constexpr Entry kEntries[] = {
         {kOpenFile, "Open File..."},
         {kBlankDocument, "Create blank document"},
@@ -58,7 +58,7 @@ void FillNewDocumentMenu(CVktEdt_PopupMenu& menu) {
     Fill(menu, kNewDocumentMenuId, kEntries, static_cast<int>(std::size(kEntries)));
 }
 
-void FillTabMenu(CVktEdt_PopupMenu& menu) {
+void FillTabMenu(PopupMenu& menu) {
     static constexpr Entry kEntries[] = {
         {kCloseTab, "Close this tab"},
         {kPrint, "Print..."},

@@ -4,7 +4,7 @@
 // reported and dispatches the chosen command.
 #pragma once
 
-class CVktEdt_PopupMenu;
+class PopupMenu;
 
 namespace caption_menu {
 
@@ -38,7 +38,7 @@ inline constexpr int kRowHeight = 32;
 // language number; 0 for a language the menu does not list.
 int CheckedLanguageCommand(int languageNumber);
 
-void FillNewDocumentMenu(CVktEdt_PopupMenu& menu);
-void FillTabMenu(CVktEdt_PopupMenu& menu);
+void FillNewDocumentMenu(PopupMenu& menu);
+void FillTabMenu(PopupMenu& menu);
 
 }  // namespace caption_menu

@@ -11,8 +11,8 @@
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_MenuItem.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenuEntry.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int kTabCorner = 3;
 // The first overflow-menu command; entry i selects tab i.
 constexpr int kOverflowCommandBase = 1000;
 
-QColor Slot(int slot) { return QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(slot)); }
+QColor Slot(int slot) { return QColor::fromRgba(ThemeManager::GetInstance()->Color(slot)); }
 
 }  // namespace
 
@@ -203,7 +203,7 @@ void CaptionTabBar::PaintTab(QPainter& painter, int index) const {
     painter.drawPath(plate);
 
     QFont font = this->font();
-    font.setPointSizeF(CVktEdt_ThemeManager::GetInstance()->FontSize(kTabTextSizeSlot));
+    font.setPointSizeF(ThemeManager::GetInstance()->FontSize(kTabTextSizeSlot));
     painter.setFont(font);
     painter.setPen(Slot(kTabTextSlot));
     const QRect text(tab.left() + 9, tab.top() + 1, tab.width() - 31, tab.height() - 1);
@@ -247,7 +247,7 @@ void CaptionTabBar::paintEvent(QPaintEvent*) {
     };
     const QRect newTab = NewTabButtonRect();
     paintButton(newTab, newTabHot_);
-    const QImage* icon = CVktEdt_ThemeManager::GetInstance()->GetCaptionIcon(kNewTabIcon);
+    const QImage* icon = ThemeManager::GetInstance()->GetCaptionIcon(kNewTabIcon);
     if (icon && !icon->isNull()) {
         const QSizeF size = icon->deviceIndependentSize();
         painter.drawImage(QPointF(newTab.center().x() + 1 - size.width() / 2, newTab.center().y() + 1 - size.height() / 2),
@@ -421,7 +421,7 @@ void CaptionTabBar::keyPressEvent(QKeyEvent* event) {
 }
 
 void CaptionTabBar::ShowOverflowMenu() {
-    CVktEdt_PopupMenu menu(this);
+    PopupMenu menu(this);
     for (int i = 0; i < Count(); ++i)
         menu.AppendItem(TitleAt(i), kOverflowCommandBase + i);
     if (selected_ >= 0)

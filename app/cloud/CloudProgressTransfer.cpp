@@ -1,6 +1,6 @@
 #include "cloud/CloudProgressTransfer.h"
 
-#include "ui/kit/CVktEdt_ProgressWnd.h"
+#include "ui/kit/ProgressWindow.h"
 
 CloudProgressTransfer::~CloudProgressTransfer() {
     Cancel();
@@ -16,14 +16,14 @@ void CloudProgressTransfer::Cancel() {
 
 std::shared_ptr<TransferProgress> CloudProgressTransfer::OpenWindow(const QString& title) {
     CloseWindow();
-    window_ = new CVktEdt_ProgressWnd(owner_, title);
-    QPointer<CVktEdt_ProgressWnd> window = window_;
+    window_ = new ProgressWindow(owner_, title);
+    QPointer<ProgressWindow> window = window_;
     progress_ = std::make_shared<TransferProgress>(owner_, [window](int percent) {
         if (window)
             window->SetPos(percent);
     });
     std::shared_ptr<TransferProgress> progress = progress_;
-    QObject::connect(window_, &CVktEdt_ProgressWnd::Cancelled, window_, [progress] { progress->Cancel(); });
+    QObject::connect(window_, &ProgressWindow::Cancelled, window_, [progress] { progress->Cancel(); });
     return progress_;
 }
 

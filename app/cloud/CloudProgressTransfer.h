@@ -12,7 +12,7 @@
 
 #include "cloud/CloudTransferJob.h"
 
-class CVktEdt_ProgressWnd;
+class ProgressWindow;
 class QWidget;
 
 class CloudProgressTransfer {
@@ -47,7 +47,7 @@ private:
     void CloseWindow();
 
     QWidget* owner_;
-    QPointer<CVktEdt_ProgressWnd> window_;
+    QPointer<ProgressWindow> window_;
     std::shared_ptr<TransferProgress> progress_;
     // Last, so that it goes first: the exchange under way ends before the window goes.
     CloudTransferJob job_;

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "commands/MainFrameCommands.h"
+#include "commands/MainWindowCommands.h"
 
 namespace {
 

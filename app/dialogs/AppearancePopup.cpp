@@ -24,19 +24,19 @@ struct PopupColors {
 };
 
 PopupColors Colors() {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     const uint32_t accent = theme->Color(24);
     if (theme->IsDarkMode())
         return {QColor(0x20, 0x21, 0x24), QColor(0x3C, 0x40, 0x43), QColor(0x2A, 0x2B, 0x2E), QColor(0x33, 0x35, 0x3A),
                 QColor(0xE8, 0xEA, 0xED), QColor(0xB6, 0xBA, 0xC2), QColor(0x3C, 0x40, 0x43),
-                QColor::fromRgba(CVktEdt_ThemeManager::BlendColor(0xFF3C4043, accent, 0.35f)),
+                QColor::fromRgba(ThemeManager::BlendColor(0xFF3C4043, accent, 0.35f)),
                 QColor(0x3C, 0x40, 0x43), QColor(0xB6, 0xBA, 0xC2)};
     return {QColor(0xFE, 0xF7, 0xFF), QColor(0xE7, 0xDB, 0xEF), QColor(0xF2, 0xEC, 0xF4), QColor(0xEA, 0xE2, 0xEE),
             QColor(0x3C, 0x40, 0x43), QColor(0x49, 0x45, 0x4C), QColor(0xF0, 0xE8, 0xF2), QColor(0xD4, 0xBB, 0xFF),
             QColor(0xE7, 0xE0, 0xEB), QColor(0x6E, 0x6A, 0x73)};
 }
 
-QColor Accent() { return QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(24)); }
+QColor Accent() { return QColor::fromRgba(ThemeManager::GetInstance()->Color(24)); }
 
 void DrawCheckMark(QPainter& painter, QPointF at, const QColor& color, double b) {
     painter.setPen(QPen(color, 2 * b, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -44,8 +44,8 @@ void DrawCheckMark(QPainter& painter, QPointF at, const QColor& color, double b)
     painter.drawLine(at + QPointF(-b, 4 * b), at + QPointF(6 * b, -4 * b));
 }
 
-int CurrentMode() { return static_cast<int>(CVktEdt_ThemeManager::GetInstance()->Slot(theme_slot::kMode)); }
-int CurrentPreset() { return static_cast<int>(CVktEdt_ThemeManager::GetInstance()->Slot(theme_slot::kPreset)); }
+int CurrentMode() { return static_cast<int>(ThemeManager::GetInstance()->Slot(theme_slot::kMode)); }
+int CurrentPreset() { return static_cast<int>(ThemeManager::GetInstance()->Slot(theme_slot::kPreset)); }
 
 }  // namespace
 
@@ -113,7 +113,7 @@ int AppearancePopup::HitTestSwatch(QPoint point) {
 }
 
 int AppearancePopup::SelectedSwatch() {
-    if (CVktEdt_ThemeManager::GetInstance()->Slot(theme_slot::kCustomOn))
+    if (ThemeManager::GetInstance()->Slot(theme_slot::kCustomOn))
         return kCustomSwatch;
     const int preset = CurrentPreset();
     for (int k = 0; k < kCustomSwatch; ++k)
@@ -137,7 +137,7 @@ QRect AppearancePopup::TargetRect(int target) const {
 }
 
 void AppearancePopup::Choose(int target) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     if (target == kCloseButton) {
         close();
         return;
@@ -146,9 +146,9 @@ void AppearancePopup::Choose(int target) {
         ClosePicker();
         theme->ResetAppearance(true, true);
     } else if (target == kFollowSwitch) {
-        const int mode = CurrentMode() == CVktEdt_ThemeManager::kFollowDesktopMode
-                             ? CVktEdt_ThemeManager::kLightMode
-                             : CVktEdt_ThemeManager::kFollowDesktopMode;
+        const int mode = CurrentMode() == ThemeManager::kFollowDesktopMode
+                             ? ThemeManager::kLightMode
+                             : ThemeManager::kFollowDesktopMode;
         theme->ApplyTheme(CurrentPreset(), mode, true, true);
     } else if (target >= kLightMode && target <= kDeviceMode) {
         theme->ApplyTheme(CurrentPreset(), target - kLightMode, true, true);
@@ -271,11 +271,11 @@ void AppearancePopup::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         if (k < kCustomSwatch) {
             const int preset = kSwatchPresets[k];
-            painter.setBrush(QColor::fromRgba(CVktEdt_ThemeManager::GetPresetTintColor(preset)));
+            painter.setBrush(QColor::fromRgba(ThemeManager::GetPresetTintColor(preset)));
             painter.drawPie(disc, 0, 180 * 16);
-            painter.setBrush(QColor::fromRgba(CVktEdt_ThemeManager::GetPresetAccentColor(preset)));
+            painter.setBrush(QColor::fromRgba(ThemeManager::GetPresetAccentColor(preset)));
             painter.drawPie(disc, 180 * 16, 90 * 16);
-            painter.setBrush(QColor::fromRgba(CVktEdt_ThemeManager::GetPresetToneColor(preset)));
+            painter.setBrush(QColor::fromRgba(ThemeManager::GetPresetToneColor(preset)));
             painter.drawPie(disc, 270 * 16, 90 * 16);
         } else {
             painter.setBrush(QColor(0xA4, 0xC9, 0xFF));
@@ -293,7 +293,7 @@ void AppearancePopup::paintEvent(QPaintEvent*) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(k == kCustomSwatch
                                  ? QColor(0x6A, 0x52, 0x94)
-                                 : QColor::fromRgba(CVktEdt_ThemeManager::GetPresetAccentColor(kSwatchPresets[k])));
+                                 : QColor::fromRgba(ThemeManager::GetPresetAccentColor(kSwatchPresets[k])));
             painter.drawEllipse(marker);
             DrawCheckMark(painter, marker.center(), Qt::white, 0.9);
         }
@@ -307,7 +307,7 @@ void AppearancePopup::paintEvent(QPaintEvent*) {
     painter.setPen(colors.text);
     painter.drawText(QRect(24, 517, 300, 22), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Follow device color scheme"));
-    const bool following = mode == CVktEdt_ThemeManager::kFollowDesktopMode;
+    const bool following = mode == ThemeManager::kFollowDesktopMode;
     painter.setPen(QPen(following ? accent : colors.trackOff, 1));
     painter.setBrush(following ? accent : colors.trackOff);
     painter.drawRoundedRect(QRectF(FollowSwitch()), 11, 11);

@@ -22,7 +22,7 @@ struct PickerColors {
 };
 
 PickerColors Colors() {
-    if (CVktEdt_ThemeManager::GetInstance()->IsDarkMode())
+    if (ThemeManager::GetInstance()->IsDarkMode())
         return {QColor(0x2C, 0x30, 0x2A), QColor(0xE0, 0xE4, 0xDA), QColor(0x19, 0x1D, 0x17), QColor(0x2C, 0x30, 0x2A)};
     return {QColor(0xE6, 0xE8, 0xE0), QColor(0x5F, 0x63, 0x68), QColor(0xFA, 0xFD, 0xF4), QColor(0xE8, 0xEC, 0xE2)};
 }
@@ -35,7 +35,7 @@ ColorPickerPopup::ColorPickerPopup(QWidget* owner)
     setFixedSize(kWidth, kHeight);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager* theme = ThemeManager::GetInstance();
     if (theme->Slot(theme_slot::kCustomOn))
         hue_ = HueOfColor(theme->Slot(theme_slot::kCustomColor));
     QPainterPath outline;
@@ -62,7 +62,7 @@ void ColorPickerPopup::OpenAt(QPoint global) {
 
 void ColorPickerPopup::SetHue(int hue) {
     hue_ = std::clamp(hue, 0, 359);
-    CVktEdt_ThemeManager::GetInstance()->SetCustomColor(HueToColor(hue_), true, true);
+    ThemeManager::GetInstance()->SetCustomColor(HueToColor(hue_), true, true);
     update();
 }
 

@@ -7,7 +7,7 @@
 #include "ui/ThemeManager.h"
 
 QColor ThemeColorOr(int slot, QRgb fallback) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     if (!theme || !theme->IsReady())
         return QColor::fromRgb(fallback);
     return QColor::fromRgba(theme->Color(slot));

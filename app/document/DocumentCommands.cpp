@@ -1,9 +1,9 @@
 #include "document/DocumentCommands.h"
 
-#include "document/CNorvantaDoc.h"
-#include "commands/MainFrameCommands.h"
+#include "document/PdfDocument.h"
+#include "commands/MainWindowCommands.h"
 
-CommandStop DocumentCommandStop(CNorvantaDoc& document) {
+CommandStop DocumentCommandStop(PdfDocument& document) {
     return {[&document](int id) {
                 switch (id) {
                 case command_ids::kFileSave: document.Save(); return true;

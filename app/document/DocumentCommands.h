@@ -4,7 +4,7 @@
 
 #include "commands/CommandRouter.h"
 
-class CNorvantaDoc;
+class PdfDocument;
 
 // The document must outlive the stop's use (the route is made afresh for each command).
-CommandStop DocumentCommandStop(CNorvantaDoc& document);
+CommandStop DocumentCommandStop(PdfDocument& document);

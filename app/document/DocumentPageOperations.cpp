@@ -8,7 +8,7 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "IPDF_PageOrganizer.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentServices.h"
 #include "base/host/AppHostCore.h"
 #include "document/PageOperationApply.h"
@@ -32,18 +32,18 @@ int RotationOf(IPDF_Document* engine, int page) {
 
 }  // namespace
 
-void CNorvantaDoc::RecordPageStep(iVktEdt_UndoAction* step) {
+void PdfDocument::RecordPageStep(UndoAction* step) {
     if (UndoManager* manager = GetUndoManager())
         manager->AddAction(step);
     else
         step->Release();
 }
 
-int CNorvantaDoc::DeletePages(int first, int count) {
+int PdfDocument::DeletePages(int first, int count) {
     // Deleting nothing changes nothing to undo.
     if (count <= 0)
         return page_operations::DeletePages(this, services_.Host(), first, count) ? 1 : 0;
-    auto* step = new CVktEdt_PageOpUndo(this, services_.Host(), first, count);
+    auto* step = new PageOperationUndo(this, services_.Host(), first, count);
     if (!step->TakeOut()) {
         step->Release();
         return 0;
@@ -52,25 +52,25 @@ int CNorvantaDoc::DeletePages(int first, int count) {
     return 1;
 }
 
-int CNorvantaDoc::InsertPagesFromDocument(int position, IPDF_Document* source, const PageIndexArray& pages, int,
+int PdfDocument::InsertPagesFromDocument(int position, IPDF_Document* source, const PageIndexArray& pages, int,
                                           int, int) {
     AppHostCore& host = services_.Host();
     if (!page_operations::InsertPages(this, host, position, source, pages))
         return 0;
-    RecordPageStep(new CVktEdt_InsertPagesUndo(this, host, position, CountOf(pages)));
+    RecordPageStep(new InsertPagesUndo(this, host, position, CountOf(pages)));
     return 1;
 }
 
-int CNorvantaDoc::ReplacePages(int first, IPDF_Document* source, const PageIndexArray& pages) {
+int PdfDocument::ReplacePages(int first, IPDF_Document* source, const PageIndexArray& pages) {
     AppHostCore& host = services_.Host();
     EngineDocumentHandle kept = CopyPagesForUndo(this, first, CountOf(pages));
     if (!kept || !page_operations::ReplacePages(this, host, first, source, pages))
         return 0;
-    RecordPageStep(new CVktEdt_ReplacePagesUndo(this, host, first, std::move(kept)));
+    RecordPageStep(new ReplacePagesUndo(this, host, first, std::move(kept)));
     return 1;
 }
 
-int CNorvantaDoc::RestorePageDrawing(const PageIndexArray& pages, IPDF_Document* source) {
+int PdfDocument::RestorePageDrawing(const PageIndexArray& pages, IPDF_Document* source) {
     page_operations::OrganizerPtr organizer = page_operations::OrganizerOf(this);
     if (!organizer || !source || pages.empty())
         return 0;
@@ -85,24 +85,24 @@ int CNorvantaDoc::RestorePageDrawing(const PageIndexArray& pages, IPDF_Document*
     return 1;
 }
 
-int CNorvantaDoc::MovePages(int target, const PageIndexArray& pages) {
+int PdfDocument::MovePages(int target, const PageIndexArray& pages) {
     AppHostCore& host = services_.Host();
     if (!page_operations::MovePages(this, host, target, pages))
         return 0;
-    RecordPageStep(new CVktEdt_MovePagesUndo(this, host, target, pages));
+    RecordPageStep(new MovePagesUndo(this, host, target, pages));
     return 1;
 }
 
-int CNorvantaDoc::RotatePage(int page, int rotation) {
+int PdfDocument::RotatePage(int page, int rotation) {
     AppHostCore& host = services_.Host();
     const int before = RotationOf(engine_, page);
     if (!page_operations::RotatePage(this, host, page, rotation))
         return 0;
-    RecordPageStep(new CVktEdt_RotatePageUndo(this, host, page, before, rotation));
+    RecordPageStep(new RotatePageUndo(this, host, page, before, rotation));
     return 1;
 }
 
-int CNorvantaDoc::ExtractPages(const PageIndexArray& pages, IPDF_Document* target) {
+int PdfDocument::ExtractPages(const PageIndexArray& pages, IPDF_Document* target) {
     page_operations::OrganizerPtr organizer = page_operations::OrganizerOf(this);
     if (!organizer)
         return 0;
@@ -117,9 +117,9 @@ int CNorvantaDoc::ExtractPages(const PageIndexArray& pages, IPDF_Document* targe
     return 1;
 }
 
-int CNorvantaDoc::MovePage(int from, int to) { return page_operations::MovePage(this, services_.Host(), from, to) ? 1 : 0; }
+int PdfDocument::MovePage(int from, int to) { return page_operations::MovePage(this, services_.Host(), from, to) ? 1 : 0; }
 
-int CNorvantaDoc::SetPageBoxes(int page, const PageRect* mediaBox, const PageRect* cropBox) {
+int PdfDocument::SetPageBoxes(int page, const PageRect* mediaBox, const PageRect* cropBox) {
     page_operations::OrganizerPtr organizer = page_operations::OrganizerOf(this);
     if (!organizer)
         return 0;

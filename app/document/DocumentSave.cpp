@@ -18,13 +18,13 @@
 #include "IPDF_Page.h"
 #include "pdsdk.h"
 #include "base/resources/StringTable.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentServices.h"
 #include "document/SameFile.h"
 #include "document/SaveProgress.h"
 #include "document/SignedFields.h"
 #include "base/host/AppHostCore.h"
-#include "base/host/iVktEdt_ObjectHandler.h"
+#include "base/host/ObjectHandler.h"
 #include "base/lang/LanguageLayer.h"
 
 namespace {
@@ -53,13 +53,13 @@ bool IsReadOnlyFile(const QString& target) {
 
 }  // namespace
 
-void CNorvantaDoc::RegenerateContentPages() {
+void PdfDocument::RegenerateContentPages() {
     if (pendingContentPages_.empty())
         return;
     const int count = GetPageCount();
     for (PDSDK_Object* dict : pendingContentPages_) {
         for (int index = 0; index < count; ++index) {
-            iVktEdt_PageItem* item = GetPageObject(index);
+            PageItemInterface* item = GetPageObject(index);
             IPDF_Page* page = item ? item->GetPage() : nullptr;
             if (page && page->GetPageDict() == dict) {
                 page->GenerateContent();
@@ -70,14 +70,14 @@ void CNorvantaDoc::RegenerateContentPages() {
     pendingContentPages_.clear();
 }
 
-void CNorvantaDoc::StampModificationDate() {
+void PdfDocument::StampModificationDate() {
     if (!engine_)
         return;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("'D:'yyyyMMddHHmmss"));
     engine_->SetModDate(stamp.toLatin1().constData());
 }
 
-QByteArray CNorvantaDoc::PasswordOfSavedFile() const {
+QByteArray PdfDocument::PasswordOfSavedFile() const {
     if (security_.action == DocumentSecurity::UpdatePermissions)
         return security_.ownerPasswordGiven && !security_.ownerPassword.isEmpty() ? security_.ownerPassword
                                                                                  : currentPassword_;
@@ -88,7 +88,7 @@ QByteArray CNorvantaDoc::PasswordOfSavedFile() const {
     return security_.userPasswordGiven ? security_.userPassword : QByteArray();
 }
 
-CNorvantaDoc::WriteOutcome CNorvantaDoc::WriteTo(const QString& target) {
+PdfDocument::WriteOutcome PdfDocument::WriteTo(const QString& target) {
     // Signatures of a document read from a file cover its bytes; one made in memory has none
     // to keep. Content taken out on purpose leaves the file with every earlier revision.
     const int signatures = engineFile_.isEmpty() ? 0 : static_cast<int>(ReadSignedFields(engine_).size());
@@ -147,7 +147,7 @@ CNorvantaDoc::WriteOutcome CNorvantaDoc::WriteTo(const QString& target) {
     return WriteOutcome::Failed;
 }
 
-void CNorvantaDoc::RebindTo(const QString& target) {
+void PdfDocument::RebindTo(const QString& target) {
     const QByteArray password = PasswordOfSavedFile();
     const std::u16string path = target.toStdU16String();
     if (!engineFile_.isEmpty()) {
@@ -184,7 +184,7 @@ void CNorvantaDoc::RebindTo(const QString& target) {
     PDSDK_ReleaseDocument(previous);
 }
 
-void CNorvantaDoc::ForgetSelectionAndPendingState() {
+void PdfDocument::ForgetSelectionAndPendingState() {
     pendingContentPages_.clear();
     attached_.clear();
     ClearSelection();
@@ -192,12 +192,12 @@ void CNorvantaDoc::ForgetSelectionAndPendingState() {
     viewState_ = 0;
 }
 
-QString CNorvantaDoc::SuggestedSavePath() const {
+QString PdfDocument::SuggestedSavePath() const {
     const QString name = QFileInfo(title_).completeBaseName() + QStringLiteral(".pdf");
     return QFileInfo(pathName_).dir().filePath(name);
 }
 
-int CNorvantaDoc::Save() {
+int PdfDocument::Save() {
     if (!engine_)
         return 0;
     if (repairedFile_ && !needsFileName_)
@@ -214,7 +214,7 @@ int CNorvantaDoc::Save() {
     return SaveTo(target);
 }
 
-int CNorvantaDoc::SaveCopy() {
+int PdfDocument::SaveCopy() {
     if (!engine_)
         return 0;
     RegenerateContentPages();
@@ -225,7 +225,7 @@ int CNorvantaDoc::SaveCopy() {
     return SaveTo(target);
 }
 
-int CNorvantaDoc::SaveTo(const QString& target) {
+int PdfDocument::SaveTo(const QString& target) {
     AppHostCore& host = services_.Host();
     host.FireBeforeSave(this);
     if (WriteTo(target) != WriteOutcome::Written)

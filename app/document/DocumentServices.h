@@ -15,8 +15,8 @@
 
 class AppHostCore;
 struct SignatureSummary;
-class CNorvantaDoc;
-class iVktEdt_PageItem;
+class PdfDocument;
+class PageItemInterface;
 
 // A progress window shown while a document is written.
 class ProgressSession {
@@ -84,13 +84,13 @@ public:
     virtual std::unique_ptr<ProgressSession> BeginProgress(const QString& text) = 0;
 
     // Refreshes the tab of the document's window.
-    virtual void UpdateDocumentTab(CNorvantaDoc* document, const QString& title, bool modified, bool encrypted) = 0;
+    virtual void UpdateDocumentTab(PdfDocument* document, const QString& title, bool modified, bool encrypted) = 0;
     // The page view's items of the document; null while it has no page view.
-    virtual iVktEdt_PageItem* PageItem(CNorvantaDoc* document, int pageIndex) = 0;
-    virtual iVktEdt_PageItem* PageItemByDict(CNorvantaDoc* document, PDSDK_Object* pageDict) = 0;
-    virtual iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc* document, int* pageIndex) = 0;
+    virtual PageItemInterface* PageItem(PdfDocument* document, int pageIndex) = 0;
+    virtual PageItemInterface* PageItemByDict(PdfDocument* document, PDSDK_Object* pageDict) = 0;
+    virtual PageItemInterface* CurrentPageItem(PdfDocument* document, int* pageIndex) = 0;
     // The document now holds another engine document: its views show it from now on.
-    virtual void EngineDocumentReplaced(CNorvantaDoc* document) = 0;
+    virtual void EngineDocumentReplaced(PdfDocument* document) = 0;
     virtual void AddRecentFile(const QString& path) = 0;
     virtual MailResult SendMail(const QString& path, const QString& displayName) = 0;
     // A mail carries the document's file: whether the user wants the changes not yet in it

@@ -6,7 +6,7 @@
 #include "IPDF_Document.h"
 #include "IPDF_PageDesigner.h"
 #include "base/host/AppHostCore.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "document/PageOperationApply.h"
 #include "pdsdk.h"
 
@@ -28,7 +28,7 @@ QString PageMarkStepName(int markType, bool removing) {
     }
 }
 
-std::unique_ptr<PageMarkUndo, UndoActionReleaser> PageMarkUndo::Before(iVktEdt_Document& document,
+std::unique_ptr<PageMarkUndo, UndoActionReleaser> PageMarkUndo::Before(DocumentInterface& document,
                                                                       AppHostCore& host, QString name,
                                                                       PageIndexArray pages) {
     std::unique_ptr<PageMarkUndo, UndoActionReleaser> step(

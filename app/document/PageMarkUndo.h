@@ -9,19 +9,19 @@
 #include <memory>
 
 #include "base/engine/EngineHandle.h"
-#include "base/host/iVktEdt_Listeners.h"
-#include "document/iVktEdt_UndoAction.h"
+#include "base/host/Listeners.h"
+#include "document/UndoAction.h"
 
 class AppHostCore;
-class iVktEdt_Document;
+class DocumentInterface;
 
 // The name of the undo step that stamps (or removes) marks of the designer's kind.
 QString PageMarkStepName(int markType, bool removing);
 
-class PageMarkUndo final : public iVktEdt_UndoAction {
+class PageMarkUndo final : public UndoAction {
 public:
     // Keeps the pages as they are now; null when they cannot be kept.
-    static std::unique_ptr<PageMarkUndo, UndoActionReleaser> Before(iVktEdt_Document& document, AppHostCore& host,
+    static std::unique_ptr<PageMarkUndo, UndoActionReleaser> Before(DocumentInterface& document, AppHostCore& host,
                                                                    QString name, PageIndexArray pages);
     // Keeps the pages as they are after the change; false when they cannot be kept.
     bool CaptureAfter();
@@ -33,13 +33,13 @@ public:
     void Refresh() override {}
 
 private:
-    PageMarkUndo(iVktEdt_Document& document, AppHostCore& host, QString name, PageIndexArray pages)
+    PageMarkUndo(DocumentInterface& document, AppHostCore& host, QString name, PageIndexArray pages)
         : document_(document), host_(host), name_(std::move(name)), pages_(std::move(pages)) {}
     ~PageMarkUndo() override = default;
     EngineDocumentHandle Keep() const;
     void Show(IPDF_Document* kept);
 
-    iVktEdt_Document& document_;
+    DocumentInterface& document_;
     AppHostCore& host_;
     const QString name_;
     const PageIndexArray pages_;

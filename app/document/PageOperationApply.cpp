@@ -5,7 +5,7 @@
 
 #include "IPDF_Document.h"
 #include "base/host/AppHostCore.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 
 namespace page_operations {
 namespace {
@@ -16,12 +16,12 @@ int CountOf(const PageIndexArray& pages) { return static_cast<int>(pages.size())
 
 }  // namespace
 
-OrganizerPtr OrganizerOf(iVktEdt_Document* document) {
+OrganizerPtr OrganizerOf(DocumentInterface* document) {
     IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
     return OrganizerPtr(engine ? engine->CreatePageOrganizer() : nullptr);
 }
 
-bool DeletePages(iVktEdt_Document* document, AppHostCore& host, int first, int count) {
+bool DeletePages(DocumentInterface* document, AppHostCore& host, int first, int count) {
     OrganizerPtr organizer = OrganizerOf(document);
     if (!organizer)
         return false;
@@ -32,7 +32,7 @@ bool DeletePages(iVktEdt_Document* document, AppHostCore& host, int first, int c
     return true;
 }
 
-bool InsertPages(iVktEdt_Document* document, AppHostCore& host, int position, IPDF_Document* source,
+bool InsertPages(DocumentInterface* document, AppHostCore& host, int position, IPDF_Document* source,
                  const PageIndexArray& pages) {
     OrganizerPtr organizer = OrganizerOf(document);
     if (!organizer || pages.empty())
@@ -45,7 +45,7 @@ bool InsertPages(iVktEdt_Document* document, AppHostCore& host, int position, IP
     return true;
 }
 
-bool ReplacePages(iVktEdt_Document* document, AppHostCore& host, int first, IPDF_Document* source,
+bool ReplacePages(DocumentInterface* document, AppHostCore& host, int first, IPDF_Document* source,
                   const PageIndexArray& pages) {
     OrganizerPtr organizer = OrganizerOf(document);
     if (!organizer || pages.empty())
@@ -58,7 +58,7 @@ bool ReplacePages(iVktEdt_Document* document, AppHostCore& host, int first, IPDF
     return true;
 }
 
-bool MovePages(iVktEdt_Document* document, AppHostCore& host, int target, const PageIndexArray& pages) {
+bool MovePages(DocumentInterface* document, AppHostCore& host, int target, const PageIndexArray& pages) {
     OrganizerPtr organizer = OrganizerOf(document);
     if (!organizer || pages.empty())
         return false;
@@ -73,7 +73,7 @@ bool MovePages(iVktEdt_Document* document, AppHostCore& host, int target, const 
     return true;
 }
 
-bool MovePage(iVktEdt_Document* document, AppHostCore& host, int from, int to) {
+bool MovePage(DocumentInterface* document, AppHostCore& host, int from, int to) {
     OrganizerPtr organizer = OrganizerOf(document);
     if (!organizer)
         return false;
@@ -84,7 +84,7 @@ bool MovePage(iVktEdt_Document* document, AppHostCore& host, int from, int to) {
     return true;
 }
 
-bool RotatePage(iVktEdt_Document* document, AppHostCore& host, int page, int rotation) {
+bool RotatePage(DocumentInterface* document, AppHostCore& host, int page, int rotation) {
     OrganizerPtr organizer = OrganizerOf(document);
     if (!organizer)
         return false;

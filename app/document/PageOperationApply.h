@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "IPDF_PageOrganizer.h"
-#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/Listeners.h"
 
 class AppHostCore;
 class IPDF_Document;
-class iVktEdt_Document;
+class DocumentInterface;
 
 namespace page_operations {
 
@@ -20,17 +20,17 @@ struct OrganizerRelease {
 using OrganizerPtr = std::unique_ptr<IPDF_PageOrganizer, OrganizerRelease>;
 
 // Null when the document has no engine document or the engine refuses an organiser.
-OrganizerPtr OrganizerOf(iVktEdt_Document* document);
+OrganizerPtr OrganizerOf(DocumentInterface* document);
 
 // Each answers whether the change was made.
-bool DeletePages(iVktEdt_Document* document, AppHostCore& host, int first, int count);
-bool InsertPages(iVktEdt_Document* document, AppHostCore& host, int position, IPDF_Document* source,
+bool DeletePages(DocumentInterface* document, AppHostCore& host, int first, int count);
+bool InsertPages(DocumentInterface* document, AppHostCore& host, int position, IPDF_Document* source,
                  const PageIndexArray& pages);
-bool ReplacePages(iVktEdt_Document* document, AppHostCore& host, int first, IPDF_Document* source,
+bool ReplacePages(DocumentInterface* document, AppHostCore& host, int first, IPDF_Document* source,
                   const PageIndexArray& pages);
 // Moves the distinct pages, in ascending order, as one block before the page at target.
-bool MovePages(iVktEdt_Document* document, AppHostCore& host, int target, const PageIndexArray& pages);
-bool MovePage(iVktEdt_Document* document, AppHostCore& host, int from, int to);
-bool RotatePage(iVktEdt_Document* document, AppHostCore& host, int page, int rotation);
+bool MovePages(DocumentInterface* document, AppHostCore& host, int target, const PageIndexArray& pages);
+bool MovePage(DocumentInterface* document, AppHostCore& host, int from, int to);
+bool RotatePage(DocumentInterface* document, AppHostCore& host, int page, int rotation);
 
 }  // namespace page_operations

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "base/host/AppHostCore.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "document/PageOperationApply.h"
 
-EngineDocumentHandle CopyPagesForUndo(iVktEdt_Document* document, int first, int count) {
+EngineDocumentHandle CopyPagesForUndo(DocumentInterface* document, int first, int count) {
     page_operations::OrganizerPtr organizer = page_operations::OrganizerOf(document);
     EngineDocumentHandle copy(PDSDK_NewDocument());
     if (!organizer || !copy || count <= 0 || !copy->CreateNew(1.0f, 1.0f, 0))
@@ -21,14 +21,14 @@ EngineDocumentHandle CopyPagesForUndo(iVktEdt_Document* document, int first, int
     return copy;
 }
 
-CVktEdt_PageOpUndo::CVktEdt_PageOpUndo(iVktEdt_Document* document, AppHostCore& host, int first, int count)
-    : CVktEdt_PageUndoBase(document, host), first_(first), count_(count) {
+PageOperationUndo::PageOperationUndo(DocumentInterface* document, AppHostCore& host, int first, int count)
+    : PageUndoBase(document, host), first_(first), count_(count) {
     document_->AddLiveUndoStep(this);
 }
 
-CVktEdt_PageOpUndo::~CVktEdt_PageOpUndo() { document_->RemoveLiveUndoStep(this); }
+PageOperationUndo::~PageOperationUndo() { document_->RemoveLiveUndoStep(this); }
 
-bool CVktEdt_PageOpUndo::TakeOut() {
+bool PageOperationUndo::TakeOut() {
     page_operations::OrganizerPtr organizer = page_operations::OrganizerOf(document_);
     held_.reset(organizer ? organizer->HoldPages(first_, count_) : nullptr);
     organizer.reset();
@@ -36,20 +36,20 @@ bool CVktEdt_PageOpUndo::TakeOut() {
     return (held_ || kept_) && page_operations::DeletePages(document_, host_, first_, count_);
 }
 
-bool CVktEdt_PageOpUndo::PutBack() {
+bool PageOperationUndo::PutBack() {
     if (PutBackHeld())
         return true;
     return kept_ && page_operations::InsertPages(document_, host_, first_, kept_.get(), PageIndexRun(0, count_));
 }
 
-void CVktEdt_PageOpUndo::FollowSavedDocument() {
+void PageOperationUndo::FollowSavedDocument() {
     page_operations::OrganizerPtr organizer = page_operations::OrganizerOf(document_);
     if (held_ && organizer)
         organizer->FollowHeldPages(held_.get());
 }
 
 // The held pages go back between the page-operation events of an insertion.
-bool CVktEdt_PageOpUndo::PutBackHeld() {
+bool PageOperationUndo::PutBackHeld() {
     page_operations::OrganizerPtr organizer = page_operations::OrganizerOf(document_);
     if (!held_ || !organizer || first_ > document_->GetPageCount() || !organizer->FollowHeldPages(held_.get()))
         return false;
@@ -63,7 +63,7 @@ bool CVktEdt_PageOpUndo::PutBackHeld() {
 }
 
 // The old order comes back by exchanging pages two at a time.
-void CVktEdt_MovePagesUndo::Undo() {
+void MovePagesUndo::Undo() {
     std::vector<int> order = OrderAfterMove(document_->GetPageCount(), target_, pages_);
     for (int at = 0; at < static_cast<int>(order.size()); ++at) {
         if (order[static_cast<size_t>(at)] == at)
@@ -75,18 +75,18 @@ void CVktEdt_MovePagesUndo::Undo() {
     }
 }
 
-void CVktEdt_MovePagesUndo::Redo() { page_operations::MovePages(document_, host_, target_, pages_); }
+void MovePagesUndo::Redo() { page_operations::MovePages(document_, host_, target_, pages_); }
 
-void CVktEdt_ReplacePagesUndo::Swap() {
+void ReplacePagesUndo::Swap() {
     const int count = kept_ ? kept_->GetPageCount() : 0;
     EngineDocumentHandle shown = CopyPagesForUndo(document_, first_, count);
     if (shown && page_operations::ReplacePages(document_, host_, first_, kept_.get(), PageIndexRun(0, count)))
         kept_ = std::move(shown);
 }
 
-void CVktEdt_RotatePageUndo::Undo() { page_operations::RotatePage(document_, host_, page_, oldRotation_); }
+void RotatePageUndo::Undo() { page_operations::RotatePage(document_, host_, page_, oldRotation_); }
 
-void CVktEdt_RotatePageUndo::Redo() { page_operations::RotatePage(document_, host_, page_, newRotation_); }
+void RotatePageUndo::Redo() { page_operations::RotatePage(document_, host_, page_, newRotation_); }
 
 std::vector<int> OrderAfterMove(int pageCount, int position, const PageIndexArray& pages) {
     std::vector<bool> moved(static_cast<size_t>(std::max(pageCount, 0)), false);
@@ -109,8 +109,8 @@ std::vector<int> OrderAfterMove(int pageCount, int position, const PageIndexArra
     return order;
 }
 
-void FollowSavedDocument(iVktEdt_Document* document) {
-    for (iVktEdt_UndoAction* step : document->GetLiveUndoSteps())
-        if (auto* removed = dynamic_cast<CVktEdt_PageOpUndo*>(step))
+void FollowSavedDocument(DocumentInterface* document) {
+    for (UndoAction* step : document->GetLiveUndoSteps())
+        if (auto* removed = dynamic_cast<PageOperationUndo*>(step))
             removed->FollowSavedDocument();
 }

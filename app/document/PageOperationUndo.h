@@ -15,26 +15,26 @@
 #include "IPDF_PageOrganizer.h"
 #include "pdsdk.h"
 #include "base/engine/EngineHandle.h"
-#include "base/host/iVktEdt_Listeners.h"
-#include "document/iVktEdt_UndoAction.h"
+#include "base/host/Listeners.h"
+#include "document/UndoAction.h"
 
 class AppHostCore;
-class iVktEdt_Document;
+class DocumentInterface;
 
 using HeldPagesPtr = EngineHandle<IPDF_HeldPages>;
 
 // A step whose name stays empty: the command that records it names its undo group.
-class CVktEdt_PageUndoBase : public iVktEdt_UndoAction {
+class PageUndoBase : public UndoAction {
 public:
     void Release() override { delete this; }
     QString GetName() const override { return name_; }
     void Refresh() override {}
 
 protected:
-    CVktEdt_PageUndoBase(iVktEdt_Document* document, AppHostCore& host) : document_(document), host_(host) {}
-    ~CVktEdt_PageUndoBase() override = default;
+    PageUndoBase(DocumentInterface* document, AppHostCore& host) : document_(document), host_(host) {}
+    ~PageUndoBase() override = default;
 
-    iVktEdt_Document* document_;
+    DocumentInterface* document_;
     AppHostCore& host_;
 
 private:
@@ -43,9 +43,9 @@ private:
 
 // Deleted pages: Undo puts the run back at first, Redo takes it out again. Copies stand in for
 // pages a save left out of the file because nothing referred to them.
-class CVktEdt_PageOpUndo : public CVktEdt_PageUndoBase {
+class PageOperationUndo : public PageUndoBase {
 public:
-    CVktEdt_PageOpUndo(iVktEdt_Document* document, AppHostCore& host, int first, int count);
+    PageOperationUndo(DocumentInterface* document, AppHostCore& host, int first, int count);
     void Undo() override { PutBack(); }
     void Redo() override { TakeOut(); }
 
@@ -58,7 +58,7 @@ public:
     void FollowSavedDocument();
 
 protected:
-    ~CVktEdt_PageOpUndo() override;
+    ~PageOperationUndo() override;
 
 private:
     bool PutBackHeld();
@@ -70,19 +70,19 @@ private:
 };
 
 // Inserted pages: the same two moves the other way round.
-class CVktEdt_InsertPagesUndo final : public CVktEdt_PageOpUndo {
+class InsertPagesUndo final : public PageOperationUndo {
 public:
-    using CVktEdt_PageOpUndo::CVktEdt_PageOpUndo;
+    using PageOperationUndo::PageOperationUndo;
     void Undo() override { TakeOut(); }
     void Redo() override { PutBack(); }
 };
 
 // Moved pages: the moved set and where it went, so that the pages come back to their own
 // places even when they were not one run.
-class CVktEdt_MovePagesUndo final : public CVktEdt_PageUndoBase {
+class MovePagesUndo final : public PageUndoBase {
 public:
-    CVktEdt_MovePagesUndo(iVktEdt_Document* document, AppHostCore& host, int target, PageIndexArray pages)
-        : CVktEdt_PageUndoBase(document, host), target_(target), pages_(std::move(pages)) {}
+    MovePagesUndo(DocumentInterface* document, AppHostCore& host, int target, PageIndexArray pages)
+        : PageUndoBase(document, host), target_(target), pages_(std::move(pages)) {}
     void Undo() override;
     void Redo() override;
 
@@ -92,10 +92,10 @@ private:
 };
 
 // Replaced pages: each move swaps the kept copies with the pages shown.
-class CVktEdt_ReplacePagesUndo final : public CVktEdt_PageUndoBase {
+class ReplacePagesUndo final : public PageUndoBase {
 public:
-    CVktEdt_ReplacePagesUndo(iVktEdt_Document* document, AppHostCore& host, int first, EngineDocumentHandle kept)
-        : CVktEdt_PageUndoBase(document, host), first_(first), kept_(std::move(kept)) {}
+    ReplacePagesUndo(DocumentInterface* document, AppHostCore& host, int first, EngineDocumentHandle kept)
+        : PageUndoBase(document, host), first_(first), kept_(std::move(kept)) {}
     void Undo() override { Swap(); }
     void Redo() override { Swap(); }
 
@@ -106,12 +106,12 @@ private:
     EngineDocumentHandle kept_;
 };
 
-class CVktEdt_RotatePageUndo final : public CVktEdt_PageUndoBase {
+class RotatePageUndo final : public PageUndoBase {
 public:
     // Rotations in quarter turns.
-    CVktEdt_RotatePageUndo(iVktEdt_Document* document, AppHostCore& host, int page, int oldRotation,
+    RotatePageUndo(DocumentInterface* document, AppHostCore& host, int page, int oldRotation,
                            int newRotation)
-        : CVktEdt_PageUndoBase(document, host), page_(page), oldRotation_(oldRotation), newRotation_(newRotation) {}
+        : PageUndoBase(document, host), page_(page), oldRotation_(oldRotation), newRotation_(newRotation) {}
     void Undo() override;
     void Redo() override;
 
@@ -122,11 +122,11 @@ private:
 };
 
 // Copies of count pages from first in a document of their own; null when they cannot be made.
-EngineDocumentHandle CopyPagesForUndo(iVktEdt_Document* document, int first, int count);
+EngineDocumentHandle CopyPagesForUndo(DocumentInterface* document, int first, int count);
 
 // Where each page stands after a move of the pages before position: the old index of the page
 // at each new index.
 std::vector<int> OrderAfterMove(int pageCount, int position, const PageIndexArray& pages);
 
 // Lets every held run of the document's undo steps follow the document as read after a save.
-void FollowSavedDocument(iVktEdt_Document* document);
+void FollowSavedDocument(DocumentInterface* document);

@@ -3,10 +3,10 @@
 // The user chooses between replacing the file and saving the document as another one.
 #include <QFileInfo>
 
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentServices.h"
 
-int CNorvantaDoc::SaveRepairedFile() {
+int PdfDocument::SaveRepairedFile() {
     switch (services_.AskToReplaceRepairedFile(QFileInfo(pathName_).fileName())) {
     case RepairedFileSave::Replace: {
         repairedFile_ = false;

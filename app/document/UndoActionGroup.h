@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "document/iVktEdt_UndoAction.h"
+#include "document/UndoAction.h"
 
-class UndoActionGroup : public iVktEdt_UndoAction {
+class UndoActionGroup : public UndoAction {
 public:
     explicit UndoActionGroup(QString name) : name_(std::move(name)) {}
 
@@ -21,7 +21,7 @@ public:
     void Append(UndoActionPtr step);
     bool IsEmpty() const { return steps_.empty(); }
     // Whether match picks one of the group's steps.
-    bool HasStep(const std::function<bool(const iVktEdt_UndoAction&)>& match) const {
+    bool HasStep(const std::function<bool(const UndoAction&)>& match) const {
         for (const UndoActionPtr& step : steps_) {
             if (match(*step))
                 return true;

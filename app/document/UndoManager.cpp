@@ -15,7 +15,7 @@ UndoManager::~UndoManager() {
     Clear();
 }
 
-void UndoManager::AddAction(iVktEdt_UndoAction* step) {
+void UndoManager::AddAction(UndoAction* step) {
     if (!step)
         return;
     UndoActionPtr owned(step);
@@ -39,7 +39,7 @@ void UndoManager::Record(UndoActionPtr step, bool accountsForChange) {
         PairStepWithChange();
 }
 
-bool UndoManager::ExtendLast(const std::function<bool(iVktEdt_UndoAction&)>& extend) {
+bool UndoManager::ExtendLast(const std::function<bool(UndoAction&)>& extend) {
     if (openGroup_ || running_ || steps_.empty() || position_ != GetCount() || savedPosition_ == position_)
         return false;
     if (!extend(*steps_.back()))
@@ -171,7 +171,7 @@ void UndoManager::DiscardLast() {
     --position_;
 }
 
-int UndoManager::RemoveSteps(const std::function<bool(const iVktEdt_UndoAction&)>& match) {
+int UndoManager::RemoveSteps(const std::function<bool(const UndoAction&)>& match) {
     int removed = 0;
     // Newest first, as DropNewestUntil releases them.
     for (int i = GetCount() - 1; i >= 0; --i) {

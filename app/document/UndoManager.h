@@ -15,7 +15,7 @@
 #include <deque>
 #include <functional>
 
-#include "document/iVktEdt_UndoAction.h"
+#include "document/UndoAction.h"
 
 class UndoActionGroup;
 
@@ -33,7 +33,7 @@ public:
 
     // Records a step and takes ownership of it; a null step is ignored. While a group is
     // open the step goes into that group.
-    void AddAction(iVktEdt_UndoAction* step);
+    void AddAction(UndoAction* step);
     // Releases every step; the position goes back to 0.
     void Clear();
     // Opens a group (only the outermost call of nested ones opens one and names it) and
@@ -46,7 +46,7 @@ public:
     // joins the step of the text typed before); the change then counts as recorded. Offered only
     // while nothing came after that step, no group is open and the document was not saved since
     // it. False when it was not offered or extend left it as it was.
-    bool ExtendLast(const std::function<bool(iVktEdt_UndoAction&)>& extend);
+    bool ExtendLast(const std::function<bool(UndoAction&)>& extend);
 
     bool IsGroupOpen() const { return depth_ > 0; }
     // Runs once, after the open group ended and became a step; not when it ended empty.
@@ -71,7 +71,7 @@ public:
     // Releases every recorded step match picks, wherever it stands, without undoing it: what
     // it did was taken back by other means. The steps after it move down; the saved state is
     // out of reach when it came after a released step. The number released.
-    int RemoveSteps(const std::function<bool(const iVktEdt_UndoAction&)>& match);
+    int RemoveSteps(const std::function<bool(const UndoAction&)>& match);
     // Releases steps from the end until at most n remain (n below 0 counts as 0); answers
     // whether a step can still be undone.
     bool TruncateTo(int n);

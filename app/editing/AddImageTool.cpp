@@ -8,29 +8,29 @@
 
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "document/UndoManager.h"
-#include "editing/EditParaTool.h"
+#include "editing/EditParagraphTool.h"
 #include "editing/PageContentCommit.h"
-#include "editing/PageObjUndo.h"
+#include "editing/PageObjectUndo.h"
 #include "ui/FileDialogFilter.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
 constexpr char kHandTool[] = "Hand";
-constexpr const char* kEditTool = CVktEdt_EditParaTool::kName;
+constexpr const char* kEditTool = EditParagraphTool::kName;
 constexpr int kEditActivation = 1;
 // How far beyond the preview a pointer move repaints.
 constexpr int kPreviewMargin = 12;
 
 }  // namespace
 
-QSizeF CVktEdt_AddImageTool::PlacedSize(int width, int height) {
+QSizeF AddImageTool::PlacedSize(int width, int height) {
     float w = static_cast<float>(width);
     float h = static_cast<float>(height);
     if (w > kPlacedSide) {
@@ -44,16 +44,16 @@ QSizeF CVktEdt_AddImageTool::PlacedSize(int width, int height) {
     return QSizeF(static_cast<int>(w), static_cast<int>(h));
 }
 
-QSize CVktEdt_AddImageTool::PreviewSize(int width, int height) {
+QSize AddImageTool::PreviewSize(int width, int height) {
     return QSize(std::min(width, kPreviewSide), std::min(height, kPreviewSide));
 }
 
-void CVktEdt_AddImageTool::Activate(int) {
+void AddImageTool::Activate(int) {
     if (!host_)
         return;
     const QString path = choose_();
     if (!path.isEmpty() && Arm(path)) {
-        if (iVktEdt_Document* document = host_->GetActiveDocument())
+        if (DocumentInterface* document = host_->GetActiveDocument())
             document->ClearSelection();
         return;
     }
@@ -61,12 +61,12 @@ void CVktEdt_AddImageTool::Activate(int) {
     host_->SetCurrentToolByName(kHandTool, 1);
 }
 
-QString CVktEdt_AddImageTool::ChooseImageFile() {
+QString AddImageTool::ChooseImageFile() {
     return QFileDialog::getOpenFileName(nullptr, QString(), QString(),
                                         OpenDialogFilter(LoadLangString(strings::kImageFileFilter)));
 }
 
-bool CVktEdt_AddImageTool::Arm(const QString& path) {
+bool AddImageTool::Arm(const QString& path) {
     Disarm();
     QImageReader reader(path);
     const QImage image = reader.read();
@@ -78,18 +78,18 @@ bool CVktEdt_AddImageTool::Arm(const QString& path) {
     return true;
 }
 
-void CVktEdt_AddImageTool::Disarm() {
+void AddImageTool::Disarm() {
     path_.clear();
     preview_ = QImage();
     imageSize_ = QSize();
 }
 
-int CVktEdt_AddImageTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* point) {
+int AddImageTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* point) {
     if (!item || !point)
         return 0;
     const IntPoint old = mouse_;
     mouse_ = *point;
-    iVktEdt_ViewHost* view = item->GetViewHost();
+    ViewHost* view = item->GetViewHost();
     if (view && IsArmed()) {
         const QRect before(QPoint(old.x, old.y), preview_.size());
         const QRect after(QPoint(mouse_.x, mouse_.y), preview_.size());
@@ -99,17 +99,17 @@ int CVktEdt_AddImageTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* po
     return 1;
 }
 
-int CVktEdt_AddImageTool::DrawOverlay(PageViewItem*, QPainter* painter) {
+int AddImageTool::DrawOverlay(PageViewItem*, QPainter* painter) {
     if (!painter || !IsArmed())
         return 0;
     painter->drawImage(QPoint(mouse_.x, mouse_.y), preview_);
     return 1;
 }
 
-int CVktEdt_AddImageTool::OnLButtonDown(PageViewItem* item, uint32_t, IntPoint* point) {
+int AddImageTool::OnLButtonDown(PageViewItem* item, uint32_t, IntPoint* point) {
     if (!IsArmed())
         return 1;
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     IPDF_Page* page = item ? item->GetPage() : nullptr;
     if (!document || !page || !point)
         return 0;
@@ -125,7 +125,7 @@ int CVktEdt_AddImageTool::OnLButtonDown(PageViewItem* item, uint32_t, IntPoint* 
         return 1;
     if (object->GetUserData() == 0)
         object->SetUserData(item->NewRandomValue());
-    document->GetUndoManager()->AddAction(new CVktEdt_PageObjUndo(document, item->GetIndex(),
+    document->GetUndoManager()->AddAction(new PageObjectUndo(document, item->GetIndex(),
                                                                   page->GetObjectIndex(object), object,
                                                                   QStringLiteral("Add Image")));
     WritePageContent(*item);
@@ -133,7 +133,7 @@ int CVktEdt_AddImageTool::OnLButtonDown(PageViewItem* item, uint32_t, IntPoint* 
     document->ClearSelection();
     const int objectId = object->GetUserData();
     host_->SetCurrentToolByName(kEditTool, kEditActivation);
-    if (auto* editTool = dynamic_cast<CVktEdt_EditParaTool*>(host_->GetToolByName(kEditTool)))
+    if (auto* editTool = dynamic_cast<EditParagraphTool*>(host_->GetToolByName(kEditTool)))
         editTool->PickObject(item, objectId);
     return 1;
 }

@@ -1,4 +1,4 @@
-// CVktEdt_AddImageTool ("AddImage"): the user picks an image file, its preview follows the
+// AddImageTool ("AddImage"): the user picks an image file, its preview follows the
 // pointer over the page, and a click places it there as a new image object (one undo step),
 // after which the paragraph and object tool takes over.
 #pragma once
@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "pdsdk_types.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 
-class CVktEdt_AddImageTool final : public iVktEdt_Tool {
+class AddImageTool final : public ToolInterface {
 public:
     static constexpr char kName[] = "AddImage";
     // The largest side of a preview and of a placed image, in pixels and in points.
@@ -25,11 +25,11 @@ public:
     // The preview of an image of the pixel size: each side at most 100 pixels on its own.
     static QSize PreviewSize(int width, int height);
 
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Release() override { Disarm(); }
     const char* GetName() override { return kName; }
     void Activate(int argument) override;
-    void Deactivate(iVktEdt_Tool*) override { Disarm(); }
+    void Deactivate(ToolInterface*) override { Disarm(); }
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int DrawOverlay(PageViewItem* item, QPainter* painter) override;
@@ -45,7 +45,7 @@ private:
     void Disarm();
     static QString ChooseImageFile();
 
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
     std::function<QString()> choose_ = ChooseImageFile;
     QString path_;
     QImage preview_;

@@ -1,35 +1,35 @@
 #include "editing/EditContentModule.h"
 
-#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/AppHost.h"
 #include "editing/AddImageTool.h"
-#include "editing/EditParaTool.h"
+#include "editing/EditParagraphTool.h"
 
-CVktEdt_EditContentModule::CVktEdt_EditContentModule() = default;
+EditContentModule::EditContentModule() = default;
 
-CVktEdt_EditContentModule::~CVktEdt_EditContentModule() = default;
+EditContentModule::~EditContentModule() = default;
 
-void CVktEdt_EditContentModule::Init() {
+void EditContentModule::Init() {
     if (!host_ || editPara_)
         return;
-    editPara_ = std::make_unique<CVktEdt_EditParaTool>();
+    editPara_ = std::make_unique<EditParagraphTool>();
     editPara_->SetHost(host_);
     host_->AddTool(editPara_.get());
     host_->AddDocFrameListener(editPara_.get());
     host_->AddTextFormatListener(editPara_.get());
-    addImage_ = std::make_unique<CVktEdt_AddImageTool>();
+    addImage_ = std::make_unique<AddImageTool>();
     addImage_->SetHost(host_);
     host_->AddTool(addImage_.get());
 }
 
-void CVktEdt_EditContentModule::Stop() {
+void EditContentModule::Stop() {
     if (editPara_)
         editPara_->Release();
     if (addImage_)
         addImage_->Release();
 }
 
-iVktEdt_Module* CreateEditContentToolModule(void*, iVktEdt_AppHost* host) {
-    auto* module = new CVktEdt_EditContentModule;
+ModuleInterface* CreateEditContentToolModule(void*, AppHost* host) {
+    auto* module = new EditContentModule;
     module->SetHost(host);
     return module;
 }

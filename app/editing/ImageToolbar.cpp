@@ -17,18 +17,18 @@
 namespace {
 
 struct ButtonText {
-    CVktEdt_ImageToolbar::Action action;
+    ImageToolbar::Action action;
     const char* text;
     unsigned tip;
 };
 
 constexpr ButtonText kButtons[] = {
-    {CVktEdt_ImageToolbar::Action::RotateLeft, "\u21BA", strings::kImageRotateLeft},
-    {CVktEdt_ImageToolbar::Action::RotateRight, "\u21BB", strings::kImageRotateRight},
-    {CVktEdt_ImageToolbar::Action::Crop, "\u2702", strings::kImageCrop},
-    {CVktEdt_ImageToolbar::Action::Export, "\u2913", strings::kImageExport},
-    {CVktEdt_ImageToolbar::Action::Replace, "\u21C4", strings::kImageReplace},
-    {CVktEdt_ImageToolbar::Action::Delete, "\u2715", strings::kImageDelete},
+    {ImageToolbar::Action::RotateLeft, "\u21BA", strings::kImageRotateLeft},
+    {ImageToolbar::Action::RotateRight, "\u21BB", strings::kImageRotateRight},
+    {ImageToolbar::Action::Crop, "\u2702", strings::kImageCrop},
+    {ImageToolbar::Action::Export, "\u2913", strings::kImageExport},
+    {ImageToolbar::Action::Replace, "\u21C4", strings::kImageReplace},
+    {ImageToolbar::Action::Delete, "\u2715", strings::kImageDelete},
 };
 
 constexpr int kFieldWidth = 54;
@@ -36,7 +36,7 @@ constexpr double kLargestSize = 14400;
 
 }  // namespace
 
-CVktEdt_ImageToolbar::CVktEdt_ImageToolbar(std::function<void(Action)> run, QWidget* parent)
+ImageToolbar::ImageToolbar(std::function<void(Action)> run, QWidget* parent)
     : QFrame(parent), run_(std::move(run)) {
     setObjectName(QStringLiteral("ImageToolbar"));
     setFrameShape(QFrame::StyledPanel);
@@ -70,8 +70,8 @@ CVktEdt_ImageToolbar::CVktEdt_ImageToolbar(std::function<void(Action)> run, QWid
         numbers->setNotation(QDoubleValidator::StandardNotation);
         numbers->setLocale(QLocale::c());
         edit->setValidator(numbers);
-        connect(edit, &QLineEdit::textEdited, this, &CVktEdt_ImageToolbar::SizeTyped);
-        connect(edit, &QLineEdit::returnPressed, this, &CVktEdt_ImageToolbar::ApplyTypedSize);
+        connect(edit, &QLineEdit::textEdited, this, &ImageToolbar::SizeTyped);
+        connect(edit, &QLineEdit::returnPressed, this, &ImageToolbar::ApplyTypedSize);
         return edit;
     };
     width_ = field();
@@ -95,11 +95,11 @@ CVktEdt_ImageToolbar::CVktEdt_ImageToolbar(std::function<void(Action)> run, QWid
     typing_ = new QTimer(this);
     typing_->setSingleShot(true);
     typing_->setInterval(kTypingPauseMs);
-    connect(typing_, &QTimer::timeout, this, &CVktEdt_ImageToolbar::ApplyTypedSize);
+    connect(typing_, &QTimer::timeout, this, &ImageToolbar::ApplyTypedSize);
     adjustSize();
 }
 
-QToolButton* CVktEdt_ImageToolbar::Button(Action action) const {
+QToolButton* ImageToolbar::Button(Action action) const {
     for (const auto& [a, button] : buttons_) {
         if (a == action)
             return button;
@@ -107,13 +107,13 @@ QToolButton* CVktEdt_ImageToolbar::Button(Action action) const {
     return nullptr;
 }
 
-QString CVktEdt_ImageToolbar::FormatPoints(float points) {
+QString ImageToolbar::FormatPoints(float points) {
     constexpr float kWhole = 1e-3f;
     const bool whole = std::fabs(points - std::round(points)) < kWhole;
     return QString::number(points, 'f', whole ? 0 : 1);
 }
 
-void CVktEdt_ImageToolbar::ShowSize(float width, float height) {
+void ImageToolbar::ShowSize(float width, float height) {
     typing_->stop();
     filling_ = true;
     width_->setText(FormatPoints(width));
@@ -121,13 +121,13 @@ void CVktEdt_ImageToolbar::ShowSize(float width, float height) {
     filling_ = false;
 }
 
-void CVktEdt_ImageToolbar::SizeTyped() {
+void ImageToolbar::SizeTyped() {
     if (filling_)
         return;
     typing_->start();
 }
 
-void CVktEdt_ImageToolbar::ApplyTypedSize() {
+void ImageToolbar::ApplyTypedSize() {
     typing_->stop();
     bool widthRead = false;
     bool heightRead = false;

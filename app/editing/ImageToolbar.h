@@ -1,4 +1,4 @@
-// CVktEdt_ImageToolbar: the small bar beside the picked image: rotate left and right, crop,
+// ImageToolbar: the small bar beside the picked image: rotate left and right, crop,
 // export, replace and delete, and the image's width and height in points, which a typed size
 // changes. Its lock button keeps the ratio of width to height while the handles are dragged.
 #pragma once
@@ -13,14 +13,14 @@ class QLineEdit;
 class QTimer;
 class QToolButton;
 
-class CVktEdt_ImageToolbar final : public QFrame {
+class ImageToolbar final : public QFrame {
     Q_OBJECT
 public:
     enum class Action { RotateLeft, RotateRight, Crop, Export, Replace, Delete };
     // How long the typed size waits for the next keystroke before it is applied.
     static constexpr int kTypingPauseMs = 300;
 
-    CVktEdt_ImageToolbar(std::function<void(Action)> run, QWidget* parent);
+    ImageToolbar(std::function<void(Action)> run, QWidget* parent);
     QToolButton* Button(Action action) const;
     QToolButton* LockButton() const { return lock_; }
     QLineEdit* WidthField() const { return width_; }

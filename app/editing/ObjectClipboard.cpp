@@ -5,7 +5,7 @@
 #include <QMimeData>
 
 #include "IPDF_PageObject.h"
-#include "iVkt_XmlElement.h"
+#include "IPDF_XmlElement.h"
 #include "pdsdk.h"
 #include "annotations/AnnotClipboard.h"
 
@@ -14,12 +14,12 @@ namespace {
 constexpr char kElementName[] = "ImageObject";
 
 struct XmlRelease {
-    void operator()(iVkt_XmlElement* element) const {
+    void operator()(IPDF_XmlElement* element) const {
         if (element)
             element->Release();
     }
 };
-using XmlHandle = std::unique_ptr<iVkt_XmlElement, XmlRelease>;
+using XmlHandle = std::unique_ptr<IPDF_XmlElement, XmlRelease>;
 
 }  // namespace
 

@@ -2,14 +2,14 @@
 
 #include "IPDF_Page.h"
 #include "IPDF_Paragraph.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
 void Repaint(PageViewItem& item) {
-    if (iVktEdt_ViewHost* view = item.GetViewHost()) {
+    if (ViewHost* view = item.GetViewHost()) {
         view->RefreshViewer();
         view->InvalidateView();
     }
@@ -37,7 +37,7 @@ void WritePageContent(PageViewItem& item) {
     }
     page->GenerateContent();
     item.SetChangeFlags(item.GetChangeFlags() & ~page_change::kAny);
-    if (iVktEdt_Document* document = item.GetDocument())
+    if (DocumentInterface* document = item.GetDocument())
         document->RefreshUndoItems();
     Repaint(item);
 }

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/Listeners.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 
@@ -22,7 +22,7 @@ const char* const kAlignTexts[] = {"\u2590\u2261", "\u2261", "\u2261\u258C", "\u
 
 }  // namespace
 
-CVktEdt_TextFormatBar::CVktEdt_TextFormatBar(iVktEdt_TextFormatListener& listener, QWidget* parent)
+TextFormatBar::TextFormatBar(TextFormatListener& listener, QWidget* parent)
     : QFrame(parent), listener_(listener) {
     setObjectName(QStringLiteral("TextFormatBar"));
     setFrameShape(QFrame::StyledPanel);
@@ -99,7 +99,7 @@ CVktEdt_TextFormatBar::CVktEdt_TextFormatBar(iVktEdt_TextFormatListener& listene
     adjustSize();
 }
 
-QToolButton* CVktEdt_TextFormatBar::AddButton(const QString& text, unsigned tipId, bool checkable) {
+QToolButton* TextFormatBar::AddButton(const QString& text, unsigned tipId, bool checkable) {
     auto* button = new QToolButton(this);
     button->setText(text);
     button->setToolTip(LoadLangString(tipId));
@@ -109,35 +109,35 @@ QToolButton* CVktEdt_TextFormatBar::AddButton(const QString& text, unsigned tipI
     return button;
 }
 
-QString CVktEdt_TextFormatBar::SizeText(float size) {
+QString TextFormatBar::SizeText(float size) {
     return size == std::floor(size) ? QString::number(static_cast<int>(size)) : QString::number(size, 'f', 1);
 }
 
-void CVktEdt_TextFormatBar::ChooseColour(uint32_t argb) {
+void TextFormatBar::ChooseColour(uint32_t argb) {
     shown_.colour = argb;
     Refresh();
     listener_.OnTextColorChanged(argb);
 }
 
 // Superscript and subscript exclude each other; choosing the one on turns it off.
-void CVktEdt_TextFormatBar::ToggleScript(int script) {
+void TextFormatBar::ToggleScript(int script) {
     shown_.script = shown_.script == script ? 0 : script;
     Refresh();
     listener_.OnTextStepChoice(shown_.script);
 }
 
-void CVktEdt_TextFormatBar::SetState(const TextFormatShown& shown) {
+void TextFormatBar::SetState(const TextFormatShown& shown) {
     shown_ = shown;
     Refresh();
 }
 
-void CVktEdt_TextFormatBar::SetFontNames(const QStringList& names) {
+void TextFormatBar::SetFontNames(const QStringList& names) {
     font_->clear();
     font_->addItems(names);
     Refresh();
 }
 
-void CVktEdt_TextFormatBar::Refresh() {
+void TextFormatBar::Refresh() {
     // A face the list does not offer shows as the box's text with no entry chosen.
     font_->setPlaceholderText(shown_.fontName);
     font_->setCurrentIndex(font_->findText(shown_.fontName));

@@ -1,4 +1,4 @@
-// CVktEdt_TextFormatBar: the small bar shown beside the paragraph being edited: font, font size,
+// TextFormatBar: the small bar shown beside the paragraph being edited: font, font size,
 // text colour, bold, italic, underline, four alignments, superscript and subscript. It shows
 // the format at the caret and hands each choice to the text-format listeners.
 #pragma once
@@ -13,7 +13,7 @@
 class QAbstractButton;
 class QComboBox;
 class QToolButton;
-class iVktEdt_TextFormatListener;
+class TextFormatListener;
 
 // The format at the caret, as the bar shows it.
 struct TextFormatShown {
@@ -27,7 +27,7 @@ struct TextFormatShown {
     int script = 0;     // 0 normal, 1 superscript, 2 subscript
 };
 
-class CVktEdt_TextFormatBar final : public QFrame {
+class TextFormatBar final : public QFrame {
     Q_OBJECT
 public:
     // The sizes the size box offers.
@@ -35,7 +35,7 @@ public:
                                                      16, 18,  20,  22,  24, 26, 28, 36,   48, 72};
 
     // listener: where the choices go (the host's broadcast to every text-format listener).
-    CVktEdt_TextFormatBar(iVktEdt_TextFormatListener& listener, QWidget* parent);
+    TextFormatBar(TextFormatListener& listener, QWidget* parent);
 
     void SetState(const TextFormatShown& shown);
     // The faces the font box offers, in the order of the host's font list: a choice hands its
@@ -60,7 +60,7 @@ private:
     void ToggleScript(int script);
     void Refresh();
 
-    iVktEdt_TextFormatListener& listener_;
+    TextFormatListener& listener_;
     TextFormatShown shown_;
     bool filling_ = false;
     QComboBox* font_ = nullptr;

@@ -1,14 +1,14 @@
 // Hands the text format bar's choices to every text-format listener of the host.
 #pragma once
 
-#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/Listeners.h"
 
 class AppHostCore;
 
-class TextFormatBroadcast final : public iVktEdt_TextFormatListener {
+class TextFormatBroadcast final : public TextFormatListener {
 public:
     // host: null sends the choices to the fallback alone.
-    TextFormatBroadcast(AppHostCore* host, iVktEdt_TextFormatListener& fallback) : host_(host), fallback_(fallback) {}
+    TextFormatBroadcast(AppHostCore* host, TextFormatListener& fallback) : host_(host), fallback_(fallback) {}
 
     void OnTextFontChanged(int fontIndex) override;
     void OnTextSizeChanged(float size) override;
@@ -22,5 +22,5 @@ public:
 
 private:
     AppHostCore* host_;
-    iVktEdt_TextFormatListener& fallback_;
+    TextFormatListener& fallback_;
 };

@@ -9,20 +9,20 @@
 
 #include "print-mail/DocumentMailer.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CRepairedFileSaveDlg.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/RepairedFileSaveDialog.h"
+#include "dialogs/PromptDialog.h"
 #include "dialogs/DialogLook.h"
 #include "document/RecentFileList.h"
-#include "frame/CChildFrame.h"
-#include "frame/CMainFrame.h"
+#include "frame/DocumentWindow.h"
+#include "frame/MainWindow.h"
 #include "base/lang/LanguageLayer.h"
-#include "frame/CNorvantaView.h"
+#include "frame/DocumentView.h"
 #include "document/SignedFields.h"
-#include "security/CUnlockPasswordDlg.h"
-#include "security/signatures/CConfirmEditSignedDlg.h"
-#include "security/signatures/CSignatureStatusDlg.h"
+#include "security/UnlockPasswordDialog.h"
+#include "security/signatures/ConfirmEditSignedDialog.h"
+#include "security/signatures/SignatureStatusDialog.h"
 #include "security/signatures/SignatureTexts.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -46,39 +46,39 @@ private:
 };
 
 // The page view of the document's window; null while it has none.
-CVktEdt_PDFView* PageViewOf(CMainFrame& frame, CNorvantaDoc* document) {
-    CChildFrame* window = frame.FrameOf(document);
-    CNorvantaView* view = window ? window->GetDocumentView() : nullptr;
+PdfView* PageViewOf(MainWindow& frame, PdfDocument* document) {
+    DocumentWindow* window = frame.FrameOf(document);
+    DocumentView* view = window ? window->GetDocumentView() : nullptr;
     return view ? view->GetPDFView() : nullptr;
 }
 
 }  // namespace
 
-iVktEdt_PageItem* ShellDocumentServices::PageItem(CNorvantaDoc* document, int pageIndex) {
-    CVktEdt_PDFView* view = PageViewOf(frame_, document);
+PageItemInterface* ShellDocumentServices::PageItem(PdfDocument* document, int pageIndex) {
+    PdfView* view = PageViewOf(frame_, document);
     return view ? view->GetPageItem(pageIndex) : nullptr;
 }
 
-iVktEdt_PageItem* ShellDocumentServices::PageItemByDict(CNorvantaDoc* document, PDSDK_Object* pageDict) {
-    CVktEdt_PDFView* view = PageViewOf(frame_, document);
+PageItemInterface* ShellDocumentServices::PageItemByDict(PdfDocument* document, PDSDK_Object* pageDict) {
+    PdfView* view = PageViewOf(frame_, document);
     return view ? view->FindPageItemByPageDict(pageDict) : nullptr;
 }
 
-iVktEdt_PageItem* ShellDocumentServices::CurrentPageItem(CNorvantaDoc* document, int* pageIndex) {
-    CVktEdt_PDFView* view = PageViewOf(frame_, document);
+PageItemInterface* ShellDocumentServices::CurrentPageItem(PdfDocument* document, int* pageIndex) {
+    PdfView* view = PageViewOf(frame_, document);
     if (pageIndex)
         *pageIndex = view ? view->CurrentPage() : -1;
     return view ? view->GetPageItem(view->CurrentPage()) : nullptr;
 }
 
 PasswordAnswer ShellDocumentServices::AskPassword(const QString& fullPath, const QString& fileName) {
-    CUnlockPasswordDlg prompt(&frame_);
+    UnlockPasswordDialog prompt(&frame_);
     prompt.SetPromptInfo(fullPath, fileName);
     return PasswordAnswerOf(prompt.Ask());
 }
 
 PasswordAnswer ShellDocumentServices::AskPermissionPassword(const PasswordCheck& isRight) {
-    CUnlockPasswordDlg prompt(&frame_);
+    UnlockPasswordDialog prompt(&frame_);
     prompt.SetPermissionPrompt(true);
     prompt.SetPasswordCheck(isRight);
     return PasswordAnswerOf(prompt.Ask());
@@ -98,44 +98,44 @@ QString ShellDocumentServices::AskSavePath(const QString& suggestedPath) {
 }
 
 RepairedFileSave ShellDocumentServices::AskToReplaceRepairedFile(const QString& fileName) {
-    switch (CRepairedFileSaveDlg(fileName, &frame_).Run()) {
-    case CRepairedFileSaveDlg::kReplace: return RepairedFileSave::Replace;
-    case CRepairedFileSaveDlg::kSaveAs: return RepairedFileSave::SaveAs;
-    case CRepairedFileSaveDlg::kCancel: break;
+    switch (RepairedFileSaveDialog(fileName, &frame_).Run()) {
+    case RepairedFileSaveDialog::kReplace: return RepairedFileSave::Replace;
+    case RepairedFileSaveDialog::kSaveAs: return RepairedFileSave::SaveAs;
+    case RepairedFileSaveDialog::kCancel: break;
     }
     return RepairedFileSave::Cancel;
 }
 
 bool ShellDocumentServices::ConfirmEditSignedDocument() {
-    return CConfirmEditSignedDlg(&frame_).exec() == QDialog::Accepted;
+    return ConfirmEditSignedDialog(&frame_).exec() == QDialog::Accepted;
 }
 
 bool ShellDocumentServices::ConfirmRewriteSignedDocument(int signatures) {
     using namespace signature_texts;
-    CVktEdt_PromptDlg prompt(SignatureText(kDigitalSignatureTitle),
+    PromptDialog prompt(SignatureText(kDigitalSignatureTitle),
                              RewriteSignedDocumentText(signatures), &frame_);
     return prompt.DoModal() == kAnswerOk;
 }
 
 bool ShellDocumentServices::AskToOpenSignaturePanel(const SignatureSummary& summary) {
-    return CSignatureStatusDlg(summary.text, summary.icon, &frame_).exec() == QDialog::Accepted;
+    return SignatureStatusDialog(summary.text, summary.icon, &frame_).exec() == QDialog::Accepted;
 }
 
 void ShellDocumentServices::ShowMessage(const QString& text, bool) {
-    CVktEdt_PromptDlg::ShowNotice(QString(), text, &frame_);
+    PromptDialog::ShowNotice(QString(), text, &frame_);
 }
 
 std::unique_ptr<ProgressSession> ShellDocumentServices::BeginProgress(const QString& text) {
     return std::make_unique<DialogProgress>(text, &frame_);
 }
 
-void ShellDocumentServices::UpdateDocumentTab(CNorvantaDoc* document, const QString& title, bool modified,
+void ShellDocumentServices::UpdateDocumentTab(PdfDocument* document, const QString& title, bool modified,
                                               bool encrypted) {
     frame_.UpdateDocumentTab(document, title, modified, encrypted);
 }
 
-void ShellDocumentServices::EngineDocumentReplaced(CNorvantaDoc* document) {
-    if (CChildFrame* frame = frame_.FrameOf(document))
+void ShellDocumentServices::EngineDocumentReplaced(PdfDocument* document) {
+    if (DocumentWindow* frame = frame_.FrameOf(document))
         frame->ReloadView();
 }
 
@@ -152,6 +152,6 @@ MailResult ShellDocumentServices::SendMail(const QString& path, const QString& d
 }
 
 bool ShellDocumentServices::AskToSaveBeforeMail(const QString& title) {
-    CVktEdt_PromptDlg prompt(QString(), LoadLangString(strings::kMailSaveFirst).arg(title), &frame_);
+    PromptDialog prompt(QString(), LoadLangString(strings::kMailSaveFirst).arg(title), &frame_);
     return prompt.DoModal() == kAnswerOk;
 }

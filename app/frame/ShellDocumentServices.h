@@ -4,11 +4,11 @@
 
 #include "document/DocumentServices.h"
 
-class CMainFrame;
+class MainWindow;
 
 class ShellDocumentServices final : public DocumentServices {
 public:
-    ShellDocumentServices(AppHostCore& host, CMainFrame& frame) : host_(host), frame_(frame) {}
+    ShellDocumentServices(AppHostCore& host, MainWindow& frame) : host_(host), frame_(frame) {}
 
     AppHostCore& Host() override { return host_; }
     PasswordAnswer AskPassword(const QString& fullPath, const QString& fileName) override;
@@ -20,16 +20,16 @@ public:
     bool AskToOpenSignaturePanel(const SignatureSummary& summary) override;
     void ShowMessage(const QString& text, bool warning) override;
     std::unique_ptr<ProgressSession> BeginProgress(const QString& text) override;
-    void UpdateDocumentTab(CNorvantaDoc* document, const QString& title, bool modified, bool encrypted) override;
-    iVktEdt_PageItem* PageItem(CNorvantaDoc* document, int pageIndex) override;
-    iVktEdt_PageItem* PageItemByDict(CNorvantaDoc* document, PDSDK_Object* pageDict) override;
-    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc* document, int* pageIndex) override;
-    void EngineDocumentReplaced(CNorvantaDoc* document) override;
+    void UpdateDocumentTab(PdfDocument* document, const QString& title, bool modified, bool encrypted) override;
+    PageItemInterface* PageItem(PdfDocument* document, int pageIndex) override;
+    PageItemInterface* PageItemByDict(PdfDocument* document, PDSDK_Object* pageDict) override;
+    PageItemInterface* CurrentPageItem(PdfDocument* document, int* pageIndex) override;
+    void EngineDocumentReplaced(PdfDocument* document) override;
     void AddRecentFile(const QString& path) override;
     MailResult SendMail(const QString& path, const QString& displayName) override;
     bool AskToSaveBeforeMail(const QString& title) override;
 
 private:
     AppHostCore& host_;
-    CMainFrame& frame_;
+    MainWindow& frame_;
 };

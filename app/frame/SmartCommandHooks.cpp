@@ -4,21 +4,21 @@
 
 #include "IPDF_Document.h"
 #include "ai/commands/AiCommandHooks.h"
-#include "ai/smart-command/CSmartCommandDlg.h"
-#include "base/fonts/CFontList.h"
+#include "ai/smart-command/SmartCommandDialog.h"
+#include "base/fonts/FontList.h"
 #include "base/host/AppHostCore.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "batch/BatchDialogOpeners.h"
-#include "frame/CMainFrame.h"
-#include "frame/CVktEdt_ShowView.h"
+#include "frame/MainWindow.h"
+#include "frame/ReadingPane.h"
 #include "pages/SplitEngine.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelIds.h"
-#include "panels/search/CVktEdt_NavSearchingView.h"
+#include "panels/search/SearchPanel.h"
 #include "panels/search/SearchPanelHeader.h"
-#include "panels/search/SearchReplaceDlg.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "view/CVktEdt_PDFView.h"
+#include "panels/search/SearchReplaceDialog.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -59,12 +59,12 @@ batch::BatchPreset PresetOf(const BatchDialogRequest& request) {
 
 // The left panel of the page view's document window with its search panel shown; null when the
 // page view is in no document window.
-CVktEdt_NavPanelView* ShowSearchPanel(CVktEdt_PDFView& view) {
+NavigationPanel* ShowSearchPanel(PdfView& view) {
     for (QWidget* widget = view.parentWidget(); widget; widget = widget->parentWidget()) {
-        auto* reading = qobject_cast<CVktEdt_ShowView*>(widget);
+        auto* reading = qobject_cast<ReadingPane*>(widget);
         if (!reading)
             continue;
-        CVktEdt_NavPanelView* panel = reading->NavPanel();
+        NavigationPanel* panel = reading->NavPanel();
         if (!panel || !panel->OnCommand(nav_panel::kSearch))
             return nullptr;
         reading->SetNavPanelExpanded(true);
@@ -74,13 +74,13 @@ CVktEdt_NavPanelView* ShowSearchPanel(CVktEdt_PDFView& view) {
 }
 
 // The edit card's font settings for the replacement; the font only when the program knows it.
-ReplaceFontOverride LookOf(CVktEdt_PDFView& view, const TextReplaceRequest& request) {
+ReplaceFontOverride LookOf(PdfView& view, const TextReplaceRequest& request) {
     ReplaceFontOverride look;
     look.size = request.fontSize;
     look.color = request.colorRgb;
     look.bold = request.bold;
     look.italic = request.italic;
-    const CFontList* fonts = view.Host().GetFontList();
+    const FontList* fonts = view.Host().GetFontList();
     IPDF_Document* engine = view.Document() ? view.Document()->GetPDFDocument() : nullptr;
     if (const int index = fonts && !request.fontName.isEmpty() ? fonts->FindByName(request.fontName) : -1;
         index >= 0 && engine)
@@ -90,16 +90,16 @@ ReplaceFontOverride LookOf(CVktEdt_PDFView& view, const TextReplaceRequest& requ
 
 // Replace all on the search panel's replace page with the card's texts (whatever the boxes
 // held), match case off and whole words; the edit card's look applies to this run only.
-TextReplaceOutcome ReplaceThroughSearchPanel(CVktEdt_PDFView& view, const TextReplaceRequest& request) {
-    CVktEdt_NavPanelView* panel = ShowSearchPanel(view);
-    auto* search = panel ? qobject_cast<CVktEdt_NavSearchingView*>(panel->View(nav_panel::kSearch)) : nullptr;
+TextReplaceOutcome ReplaceThroughSearchPanel(PdfView& view, const TextReplaceRequest& request) {
+    NavigationPanel* panel = ShowSearchPanel(view);
+    auto* search = panel ? qobject_cast<SearchPanel*>(panel->View(nav_panel::kSearch)) : nullptr;
     if (!search || !search->ReplacePage())
         return {};
     if (auto* header = qobject_cast<SearchPanelHeader*>(panel->Header(nav_panel::kSearch)))
         header->OnSearchReplace();
     else
         search->ShowReplacePage();
-    SearchReplaceDlg* page = search->ReplacePage();
+    SearchReplaceDialog* page = search->ReplacePage();
     page->FindBox()->setText(request.source);
     page->ReplaceBox()->setText(request.target);
     page->SetOptions(false, true);
@@ -113,8 +113,8 @@ TextReplaceOutcome ReplaceThroughSearchPanel(CVktEdt_PDFView& view, const TextRe
 
 // The advanced search window of the search panel, searching the card's request at once (also
 // when the window was already open).
-bool AdvancedSearchThroughSearchPanel(CVktEdt_PDFView& view, const AdvancedSearchCardRequest& card) {
-    CVktEdt_NavPanelView* panel = ShowSearchPanel(view);
+bool AdvancedSearchThroughSearchPanel(PdfView& view, const AdvancedSearchCardRequest& card) {
+    NavigationPanel* panel = ShowSearchPanel(view);
     auto* header = panel ? qobject_cast<SearchPanelHeader*>(panel->Header(nav_panel::kSearch)) : nullptr;
     if (!header)
         return false;
@@ -138,12 +138,12 @@ void FillSearchHooks(AiCommandHooks& hooks) {
     hooks.SetAdvancedSearcher(AdvancedSearchThroughSearchPanel);
 }
 
-void OpenSmartCommandWindow(CVktEdt_PDFView& view, const QRect& anchor) {
+void OpenSmartCommandWindow(PdfView& view, const QRect& anchor) {
     AiCommandHooks hooks;
     hooks.SetDocumentSplitter([](const SplitRequest& request, QWidget*) { return SplitInto(request); });
     FillSearchHooks(hooks);
-    if (auto* frame = qobject_cast<CMainFrame*>(view.window())) {
-        const QPointer<CMainFrame> guarded(frame);
+    if (auto* frame = qobject_cast<MainWindow*>(view.window())) {
+        const QPointer<MainWindow> guarded(frame);
         hooks.SetBatchDialogOpener([guarded](const BatchDialogRequest& request, QWidget* parent) {
             if (guarded)
                 guarded->RunPresetBatch(PresetOf(request), parent);
@@ -151,7 +151,7 @@ void OpenSmartCommandWindow(CVktEdt_PDFView& view, const QRect& anchor) {
     }
     if (const auto& translate = view.Host().GetTranslationWorkflows().translateDocument)
         hooks.SetDocumentTranslator(translate);
-    CSmartCommandDlg dialog(&view, view.Host(), &hooks, view.window());
+    SmartCommandDialog dialog(&view, view.Host(), &hooks, view.window());
     dialog.SetAnchor(anchor);
     dialog.exec();
 }

@@ -6,11 +6,11 @@
 #include <QRect>
 
 class AiCommandHooks;
-class CVktEdt_PDFView;
+class PdfView;
 
 // The assistant's replace, edit and advanced search, through the search panel of the page
 // view's document window.
 void FillSearchHooks(AiCommandHooks& hooks);
 
 // Modal over the page view's window, under the anchor (the AI button on the screen).
-void OpenSmartCommandWindow(CVktEdt_PDFView& view, const QRect& anchor);
+void OpenSmartCommandWindow(PdfView& view, const QRect& anchor);

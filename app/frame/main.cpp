@@ -1,6 +1,6 @@
 #include <malloc.h>
 
-#include "frame/application/CNorvantaApp.h"
+#include "frame/application/Application.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ constexpr int kOwnMappingBytes = 256 * 1024;
 int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, kHeapArenas);
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
-    CNorvantaApp app(argc, argv);
+    Application app(argc, argv);
     switch (app.InitInstance()) {
-    case CNorvantaApp::Start::EndNow:
+    case Application::Start::EndNow:
         return app.JobExitCode();
-    case CNorvantaApp::Start::EndInOrder:
+    case Application::Start::EndInOrder:
         return app.ExitInstance(0);
-    case CNorvantaApp::Start::Run:
+    case Application::Start::Run:
         break;
     }
-    return app.ExitInstance(CNorvantaApp::exec());
+    return app.ExitInstance(Application::exec());
 }

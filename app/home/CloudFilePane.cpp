@@ -15,10 +15,10 @@
 #include "cloud/TextUtils.h"
 #include "home/StarredFileList.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "base/lang/LanguageLayer.h"
-#include "ui/kit/CVktEdt_LoadingSpinner.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/LoadingSpinner.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ QString TitleOf(const QString& path) { return QFileInfo(path).completeBaseName()
 
 }  // namespace
 
-CloudFilePane::CloudFilePane(HomeFileActions actions, QWidget* parent) : HomeFileListWnd(std::move(actions), parent) {
+CloudFilePane::CloudFilePane(HomeFileActions actions, QWidget* parent) : HomeFileListWindow(std::move(actions), parent) {
     SetEmptyTexts(LoadLangString(strings::kCloudEmptyTitle), LoadLangString(strings::kCloudEmptyHint));
     SetEmptyStateFlag(false);
 }
@@ -51,7 +51,7 @@ void CloudFilePane::StartCloudLoad() {
     if (loader_.IsRunning())
         return;
     if (!spinner_) {
-        spinner_ = new CVktEdt_LoadingSpinner(this);
+        spinner_ = new LoadingSpinner(this);
         spinner_->resize(kSpinnerSize, kSpinnerSize);
     }
     spinner_->move(rect().center() - QPoint(kSpinnerSize / 2, kSpinnerSize / 2));
@@ -122,8 +122,8 @@ void CloudFilePane::ShowSignInButton(bool shown) {
         return;
     }
     if (!signInButton_) {
-        signInButton_ = new CVktEdt_PushButton(LoadLangString(strings::kSignInTitle), this);
-        signInButton_->SetLook(CVktEdt_PushButton::Look::kPrimary);
+        signInButton_ = new PushButton(LoadLangString(strings::kSignInTitle), this);
+        signInButton_->SetLook(PushButton::Look::kPrimary);
         connect(signInButton_, &QAbstractButton::clicked, this, [this] {
             if (Actions().signIn)
                 Actions().signIn();
@@ -172,7 +172,7 @@ void CloudFilePane::Reload(bool) {
 }
 
 void CloudFilePane::resizeEvent(QResizeEvent* event) {
-    HomeFileListWnd::resizeEvent(event);
+    HomeFileListWindow::resizeEvent(event);
     if (spinner_)
         spinner_->move(rect().center() - QPoint(kSpinnerSize / 2, kSpinnerSize / 2));
     PlaceSignInButton();
@@ -200,7 +200,7 @@ void CloudFilePane::OnCommand(int command) {
     case kOpen: OpenCloudItem(index); break;
     case kStar:
     case kStarPressed:
-    case kUnstar: HomeFileListWnd::OnCommand(command == kStarPressed ? kStar : command); break;
+    case kUnstar: HomeFileListWindow::OnCommand(command == kStarPressed ? kStar : command); break;
     case kUploadToCloud:
         if (const QString path = ChooseUpload(Actions(), this); !path.isEmpty())
             UploadFile(path);
@@ -411,7 +411,7 @@ void CloudFilePane::Message(const QString& text) {
         Actions().tell(text);
         return;
     }
-    auto* prompt = new CVktEdt_PromptDlg(QString(), text, this);
+    auto* prompt = new PromptDialog(QString(), text, this);
     prompt->CancelButton()->hide();
     prompt->setAttribute(Qt::WA_DeleteOnClose);
     prompt->open();

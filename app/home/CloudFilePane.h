@@ -16,12 +16,12 @@
 
 #include "cloud/CloudFileList.h"
 #include "cloud/CloudTransferJob.h"
-#include "home/HomeFileListWnd.h"
+#include "home/HomeFileListWindow.h"
 
-class CVktEdt_LoadingSpinner;
-class CVktEdt_PushButton;
+class LoadingSpinner;
+class PushButton;
 
-class CloudFilePane : public HomeFileListWnd {
+class CloudFilePane : public HomeFileListWindow {
     Q_OBJECT
 public:
     static constexpr int kMenuId = 612;
@@ -49,7 +49,7 @@ public:
     QString EmptyTitle() const { return EmptyHeading(); }
     QString EmptyHint() const { return EmptyExplanation(); }
     // Shown under the texts when signing in would let the list load; null until then.
-    CVktEdt_PushButton* SignInButton() const { return signInButton_; }
+    PushButton* SignInButton() const { return signInButton_; }
     int PressedIndex() const;
     void SetPressedIndex(int index);
 
@@ -106,8 +106,8 @@ private:
 
     std::vector<HomeFileItem> items_;
     bool loading_ = false;
-    CVktEdt_LoadingSpinner* spinner_ = nullptr;
-    CVktEdt_PushButton* signInButton_ = nullptr;
+    LoadingSpinner* spinner_ = nullptr;
+    PushButton* signInButton_ = nullptr;
     // Last, so that it goes first: the list request under way is aborted before the pane goes.
     CloudTransferJob loader_;
 };

@@ -1,6 +1,6 @@
 // The entries of the home page's file lists: a row per file in list view, a tile with the
 // first page in grid view, and the group that lays them out as rows or as a wrapping grid,
-// paints them and finds the one under a point. The windows that own a group (HomeFileListWnd
+// paints them and finds the one under a point. The windows that own a group (HomeFileListWindow
 // and its panes) fill the items, set their marks and handle their clicks.
 #pragma once
 

@@ -2,9 +2,9 @@
 
 #include <QFileDialog>
 
-#include "dialogs/CRenameDlg.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "dialogs/RenameDialog.h"
+#include "dialogs/PromptDialog.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kPromptOk = 1;
 bool AskConfirm(const HomeFileActions& actions, QWidget* parent, const QString& question) {
     if (actions.confirm)
         return actions.confirm(question);
-    return CVktEdt_PromptDlg(QString(), question, parent).DoModal() == kPromptOk;
+    return PromptDialog(QString(), question, parent).DoModal() == kPromptOk;
 }
 
 void Tell(const HomeFileActions& actions, QWidget* parent, const QString& message) {
@@ -23,21 +23,21 @@ void Tell(const HomeFileActions& actions, QWidget* parent, const QString& messag
         actions.tell(message);
         return;
     }
-    CVktEdt_PromptDlg::ShowNotice(QString(), message, parent);
+    PromptDialog::ShowNotice(QString(), message, parent);
 }
 
 QString AskName(const HomeFileActions& actions, QWidget* parent, const QString& offered) {
     if (actions.askName)
         return actions.askName(offered);
-    CRenameDlg dialog(parent);
+    RenameDialog dialog(parent);
     dialog.SetName(offered);
     return dialog.exec() == QDialog::Accepted ? dialog.Name() : QString();
 }
 
-int TrackMenu(const HomeFileActions& actions, CVktEdt_PopupMenu& menu, QPoint global) {
+int TrackMenu(const HomeFileActions& actions, PopupMenu& menu, QPoint global) {
     if (actions.trackMenu)
         return actions.trackMenu(menu, global);
-    return menu.TrackPopup(CVktEdt_PopupMenu::kCenterAlign, global.x(), global.y());
+    return menu.TrackPopup(PopupMenu::kCenterAlign, global.x(), global.y());
 }
 
 QString ChooseUpload(const HomeFileActions& actions, QWidget* parent) {

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class CVktEdt_PopupMenu;
+class PopupMenu;
 class ICloudFileService;
 class QWidget;
 
@@ -29,7 +29,7 @@ struct HomeFileActions {
     // The name the user typed for a file offered under `offered`; empty when cancelled.
     std::function<QString(const QString& offered)> askName;
     // Shows the menu at a global point and answers the chosen command (0: none).
-    std::function<int(CVktEdt_PopupMenu& menu, QPoint global)> trackMenu;
+    std::function<int(PopupMenu& menu, QPoint global)> trackMenu;
     // A file to upload, a path to save a download to (suggested name); empty: cancelled.
     std::function<QString()> chooseUpload;
     std::function<QString(const QString& suggested)> chooseSavePath;
@@ -40,6 +40,6 @@ struct HomeFileActions {
 bool AskConfirm(const HomeFileActions& actions, QWidget* parent, const QString& question);
 void Tell(const HomeFileActions& actions, QWidget* parent, const QString& message);
 QString AskName(const HomeFileActions& actions, QWidget* parent, const QString& offered);
-int TrackMenu(const HomeFileActions& actions, CVktEdt_PopupMenu& menu, QPoint global);
+int TrackMenu(const HomeFileActions& actions, PopupMenu& menu, QPoint global);
 QString ChooseUpload(const HomeFileActions& actions, QWidget* parent);
 QString ChooseSavePath(const HomeFileActions& actions, QWidget* parent, const QString& suggested);

@@ -8,7 +8,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "ui/IconList.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace home_menu {
 namespace {
@@ -39,7 +39,7 @@ constexpr int kPictureCommands[] = {32989, 32992, 32993, 32994, 32995, 32996};
 
 }  // namespace
 
-void Fill(CVktEdt_PopupMenu& menu, int menuId, const std::set<int>& hidden) {
+void Fill(PopupMenu& menu, int menuId, const std::set<int>& hidden) {
     const std::span<const Entry> entries = menuId == kCloudItemMenu ? std::span<const Entry>(kCloudEntries)
                                                                     : std::span<const Entry>(kFileEntries);
     menu.minimumWidth = kMenuWidth;
@@ -62,7 +62,7 @@ void Fill(CVktEdt_PopupMenu& menu, int menuId, const std::set<int>& hidden) {
             Languages().LookupMenuText(kSection, QString::number(menuId), QString::number(entry.command));
         menu.AppendItem(localized.isEmpty() ? QString::fromUtf8(entry.english) : localized, entry.command);
     }
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     if (!theme || !theme->IsReady())
         return;
     IconList pictures;

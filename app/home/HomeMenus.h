@@ -4,7 +4,7 @@
 
 #include <set>
 
-class CVktEdt_PopupMenu;
+class PopupMenu;
 
 namespace home_menu {
 
@@ -13,6 +13,6 @@ inline constexpr int kCloudItemMenu = 612;
 
 // Fills the menu with the entries of menuId, leaving out the hidden commands (and the
 // separators that would then stand at an end or next to another).
-void Fill(CVktEdt_PopupMenu& menu, int menuId, const std::set<int>& hidden);
+void Fill(PopupMenu& menu, int menuId, const std::set<int>& hidden);
 
 }  // namespace home_menu

@@ -16,7 +16,7 @@ constexpr int kListSpacing = 1;
 
 }  // namespace
 
-StarredFilePane::StarredFilePane(HomeFileActions actions, QWidget* parent) : HomeFileListWnd(std::move(actions), parent) {
+StarredFilePane::StarredFilePane(HomeFileActions actions, QWidget* parent) : HomeFileListWindow(std::move(actions), parent) {
     SetEmptyTexts(LoadLangString(strings::kNoStarredFiles), LoadLangString(strings::kNoStarredFilesHint));
 }
 
@@ -147,13 +147,13 @@ void StarredFilePane::OnCommand(int command) {
         }
         break;
     case kUnstar: UnstarStarredItem(); break;
-    default: HomeFileListWnd::OnCommand(command); break;
+    default: HomeFileListWindow::OnCommand(command); break;
     }
 }
 
 void StarredFilePane::OpenItem(FileListRowItem& item) {
     if (!item.Path().isEmpty() && QFileInfo::exists(item.Path())) {
-        HomeFileListWnd::OpenItem(item);
+        HomeFileListWindow::OpenItem(item);
         return;
     }
     if (item.Key().isEmpty())

@@ -4,9 +4,9 @@
 // <Documents>/Pelcaro Cloud first.
 #pragma once
 
-#include "home/HomeFileListWnd.h"
+#include "home/HomeFileListWindow.h"
 
-class StarredFilePane : public HomeFileListWnd {
+class StarredFilePane : public HomeFileListWindow {
     Q_OBJECT
 public:
     enum Command : int {

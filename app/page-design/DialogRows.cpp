@@ -1,34 +1,34 @@
 #include "page-design/DialogRows.h"
 
 #include "base/lang/Localize.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/SpinEdit.h"
 
-CVktEdt_RadioButton* NewRadio(QWidget* parent, const QString& text, const QRect& place) {
-    auto* button = new CVktEdt_RadioButton(text, parent);
+RadioButton* NewRadio(QWidget* parent, const QString& text, const QRect& place) {
+    auto* button = new RadioButton(text, parent);
     button->setGeometry(place);
     return button;
 }
 
-void GroupRadios(std::initializer_list<CVktEdt_RadioButton*> buttons) {
-    for (CVktEdt_RadioButton* button : buttons) {
-        for (CVktEdt_RadioButton* peer : buttons)
+void GroupRadios(std::initializer_list<RadioButton*> buttons) {
+    for (RadioButton* button : buttons) {
+        for (RadioButton* peer : buttons)
             button->AddToGroup(peer);
     }
 }
 
-CVktEdt_ComboBox* NewSelector(QWidget* parent, int id, const QRect& place) {
-    auto* selector = new CVktEdt_ComboBox(parent);
+ComboBox* NewSelector(QWidget* parent, int id, const QRect& place) {
+    auto* selector = new ComboBox(parent);
     selector->SetControlId(id);
     SetControlId(selector, id);
     selector->setGeometry(place);
     return selector;
 }
 
-CVktEdt_SpinEdit* NewNumberField(QWidget* parent, int id, int minimum, int maximum, const QString& unit,
+SpinEdit* NewNumberField(QWidget* parent, int id, int minimum, int maximum, const QString& unit,
                                  const QRect& place) {
-    auto* field = new CVktEdt_SpinEdit(true, parent);
+    auto* field = new SpinEdit(true, parent);
     field->SetControlId(id);
     SetControlId(field, id);
     field->SetRange(minimum, maximum);

@@ -9,8 +9,8 @@
 #include "base/resources/StringTable.h"
 #include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
-#include "ui/kit/CVktEdt_ProgressWnd.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/ProgressWindow.h"
+#include "ui/kit/PushButton.h"
 #include "view/PageMarkLookup.h"
 
 namespace {
@@ -51,7 +51,7 @@ bool FindExistingMark(IPDF_PageDesigner& designer, int markType, QWidget* progre
         return false;
     const MarkKindTexts* texts = TextsOf(markType);
     const QString title = texts ? LoadLangString(texts->finding) : QString();
-    CVktEdt_ProgressWnd progress(progressOwner, title);
+    ProgressWindow progress(progressOwner, title);
     progress.SetText(title);
     progress.SetRange(0, pageCount, 1);
     progress.GoModal(title, false);
@@ -66,7 +66,7 @@ bool FindExistingMark(IPDF_PageDesigner& designer, int markType, QWidget* progre
     return false;
 }
 
-CWatermarkExistDlg::CWatermarkExistDlg(int markType, QWidget* parent) : CVktEdt_SkinnedDialog(parent) {
+WatermarkExistDialog::WatermarkExistDialog(int markType, QWidget* parent) : SkinnedDialog(parent) {
     setFixedSize(kWidth, kHeight);
     if (const MarkKindTexts* texts = TextsOf(markType)) {
         const QString kind = LoadLangString(texts->kind);
@@ -74,8 +74,8 @@ CWatermarkExistDlg::CWatermarkExistDlg(int markType, QWidget* parent) : CVktEdt_
         message_ = LoadLangString(texts->exists);
         note_ = LoadLangString(strings::kMarkOverlapNote).arg(kind);
     }
-    auto* update = new CVktEdt_PushButton(LoadLangString(strings::kUpdateExisting), this);
-    auto* addNew = new CVktEdt_PushButton(LoadLangString(strings::kAddNew), this);
+    auto* update = new PushButton(LoadLangString(strings::kUpdateExisting), this);
+    auto* addNew = new PushButton(LoadLangString(strings::kAddNew), this);
     const int top = kHeight - kButtonHeight - 18;
     update->setGeometry(kWidth - kMargin - 150, top, 150, kButtonHeight);
     addNew->setGeometry(update->x() - 12 - 120, top, 120, kButtonHeight);
@@ -84,9 +84,9 @@ CWatermarkExistDlg::CWatermarkExistDlg(int markType, QWidget* parent) : CVktEdt_
     connect(addNew, &QAbstractButton::clicked, this, [this] { done(kAddNew); });
 }
 
-void CWatermarkExistDlg::PaintClient(QPainter& painter) {
-    CVktEdt_SkinnedDialog::PaintClient(painter);
-    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+void WatermarkExistDialog::PaintClient(QPainter& painter) {
+    SkinnedDialog::PaintClient(painter);
+    const ThemeManager& theme = *ThemeManager::GetInstance();
     QFont font = painter.font();
     font.setPointSizeF(10.5);
     painter.setFont(font);
@@ -101,7 +101,7 @@ void CWatermarkExistDlg::PaintClient(QPainter& painter) {
     painter.drawText(note.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, note_);
 }
 
-void CWatermarkExistDlg::keyPressEvent(QKeyEvent* event) {
+void WatermarkExistDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         done(kAddNew);
         return;
@@ -110,5 +110,5 @@ void CWatermarkExistDlg::keyPressEvent(QKeyEvent* event) {
         done(kUpdateExisting);
         return;
     }
-    CVktEdt_SkinnedDialog::keyPressEvent(event);
+    SkinnedDialog::keyPressEvent(event);
 }

@@ -1,11 +1,11 @@
 // Before a page-mark dialog opens: the first page that carries a mark of the kind, whose
 // settings the designer then holds, found under a progress window the user may cancel; and
-// the question whether a new mark replaces the existing ones (CWatermarkExistDlg).
+// the question whether a new mark replaces the existing ones (WatermarkExistDialog).
 #pragma once
 
 #include <QString>
 
-#include "ui/kit/CVktEdt_SkinnedDialog.h"
+#include "ui/kit/SkinnedDialog.h"
 
 class IPDF_PageDesigner;
 class QWidget;
@@ -14,12 +14,12 @@ class QWidget;
 // cancelled search finds nothing.
 bool FindExistingMark(IPDF_PageDesigner& designer, int markType, QWidget* progressOwner);
 
-class CWatermarkExistDlg : public CVktEdt_SkinnedDialog {
+class WatermarkExistDialog : public SkinnedDialog {
     Q_OBJECT
 public:
     enum Answer : int { kClosed = 0, kUpdateExisting = 1, kAddNew = 2 };
 
-    CWatermarkExistDlg(int markType, QWidget* parent);
+    WatermarkExistDialog(int markType, QWidget* parent);
 
     QString Message() const { return message_; }
     QString Note() const { return note_; }

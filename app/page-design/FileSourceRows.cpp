@@ -9,8 +9,8 @@
 #include "page-design/DialogRows.h"
 #include "page-design/PageDesignDialog.h"
 #include "page-design/SourceThumbnail.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
@@ -28,25 +28,25 @@ FileSourceRows::FileSourceRows(PageDesignDialog& dialog, int top, const QString&
     constexpr int left = PageDesignDialog::kColumnLeft;
     constexpr int row = PageDesignDialog::kRowHeight;
     constexpr int right = PageDesignDialog::kWidth - PageDesignDialog::kMargin;
-    name_ = dialog.AddPaintedText(QString(), CVktEdt_DialogLabel::Look::Label,
+    name_ = dialog.AddPaintedText(QString(), DialogLabel::Look::Label,
                                   QRect(left, top, PageDesignDialog::kColumnWidth - kBrowseWidth - 10, row));
-    browse_ = new CVktEdt_PushButton(LoadLangString(strings::kBrowse), &dialog);
+    browse_ = new PushButton(LoadLangString(strings::kBrowse), &dialog);
     browse_->setGeometry(right - kBrowseWidth, top, kBrowseWidth, row);
     top += row + 6;
-    pageLabel_ = dialog.AddPaintedText(QStringLiteral("Page:"), CVktEdt_DialogLabel::Look::Label,
+    pageLabel_ = dialog.AddPaintedText(QStringLiteral("Page:"), DialogLabel::Look::Label,
                                        QRect(left, top, PageDesignDialog::kLabelWidth, row));
     page_ = NewNumberField(&dialog, kSourcePageId, 1, 1, QString(),
                            QRect(left + PageDesignDialog::kLabelWidth, top, kPageFieldWidth, row));
     page_->SetDigitsOnly(true);
     page_->SetIntValue(1);
     const int countLeft = left + PageDesignDialog::kLabelWidth + kPageFieldWidth + 8;
-    pageCount_ = dialog.AddPaintedText(QString(), CVktEdt_DialogLabel::Look::Label,
+    pageCount_ = dialog.AddPaintedText(QString(), DialogLabel::Look::Label,
                                        QRect(countLeft, top, right - kBrowseWidth - 8 - countLeft, row));
     thumbnail_ = new SourceThumbnail(&dialog);
     thumbnail_->setGeometry(right - kBrowseWidth, top, kBrowseWidth, 2 * row + 6);
     ShowPageCount();
     connect(browse_, &QAbstractButton::clicked, this, &FileSourceRows::OnBrowse);
-    connect(page_, &CVktEdt_SpinEdit::Changed, this, [this] {
+    connect(page_, &SpinEdit::Changed, this, [this] {
         ShowThumbnail();
         emit Chosen();
     });

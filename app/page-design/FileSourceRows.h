@@ -12,8 +12,8 @@
 #include "page-design/MarkSourceFile.h"
 #include "page-design/PageDesignPresetStore.h"
 
-class CVktEdt_PushButton;
-class CVktEdt_SpinEdit;
+class PushButton;
+class SpinEdit;
 class IPDF_PageDesigner;
 class PageDesignDialog;
 class QLabel;
@@ -40,7 +40,7 @@ public:
     // "/ N", N the chosen PDF's page count.
     QLabel* PageCountLabel() const { return pageCount_; }
     SourceThumbnail* Thumbnail() const { return thumbnail_; }
-    CVktEdt_SpinEdit* PageField() const { return page_; }
+    SpinEdit* PageField() const { return page_; }
 
     // The designer's source of the type: the chosen file of the kind (source code 2 PDF,
     // 3 image), or that kind without a file.
@@ -68,9 +68,9 @@ private:
     MarkSourceFile file_;
     QString documentName_;
     QLabel* name_ = nullptr;
-    CVktEdt_PushButton* browse_ = nullptr;
+    PushButton* browse_ = nullptr;
     QLabel* pageLabel_ = nullptr;
-    CVktEdt_SpinEdit* page_ = nullptr;
+    SpinEdit* page_ = nullptr;
     QLabel* pageCount_ = nullptr;
     SourceThumbnail* thumbnail_ = nullptr;
     bool pdfShown_ = false;

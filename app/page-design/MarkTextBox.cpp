@@ -39,7 +39,7 @@ void MarkTextBox::InsertAtCaret(const QString& text) {
 }
 
 void MarkTextBox::ApplyThemeColors() {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager* theme = ThemeManager::GetInstance();
     if (!theme)
         return;
     QPalette colors = palette();

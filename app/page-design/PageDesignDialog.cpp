@@ -7,31 +7,31 @@
 
 #include "IPDF_Document.h"
 #include "IPDF_PageDesigner.h"
-#include "base/fonts/CFontList.h"
+#include "base/fonts/FontList.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "page-design/CSaveArtSettingDlg.h"
+#include "dialogs/PromptDialog.h"
+#include "page-design/SaveArtSettingsDialog.h"
 #include "page-design/DesignerValues.h"
 #include "base/values/MeasureUnits.h"
 #include "page-design/PageDesignPreview.h"
-#include "pages/CPagerangeDlg.h"
+#include "pages/PageRangeDialog.h"
 #include "ui/ThemeManager.h"
 #include "ui/IconList.h"
-#include "ui/kit/CVktEdt_ColorButton.h"
-#include "ui/kit/CVktEdt_ColorPopup.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_DropDownItem.h"
-#include "ui/kit/CVktEdt_ImageButton.h"
-#include "ui/kit/CVktEdt_PageStepper.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_Slider.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "ui/kit/ColorSwatchButton.h"
+#include "ui/kit/ColorPopup.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/DropDownItem.h"
+#include "ui/kit/ImageButton.h"
+#include "ui/kit/PageStepper.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/Slider.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
-constexpr int kTop = CVktEdt_SkinnedDialog::kCaptionHeight + 16;
+constexpr int kTop = SkinnedDialog::kCaptionHeight + 16;
 constexpr int kPreviewWidth = 384;
 constexpr int kPreviewHeight = 420;
 constexpr int kIconButton = 30;
@@ -65,8 +65,8 @@ constexpr char kMarginBottomKey[] = "margin_bottom";
 constexpr char kMarginLeftKey[] = "margin_left";
 constexpr char kMarginRightKey[] = "margin_right";
 
-CVktEdt_ImageButton* NewIconButton(QWidget* parent, int id, const QImage& image, const QString& tip) {
-    auto* button = new CVktEdt_ImageButton(parent);
+ImageButton* NewIconButton(QWidget* parent, int id, const QImage& image, const QString& tip) {
+    auto* button = new ImageButton(parent);
     SetControlId(button, id);
     button->SetImages(image, image, image, image);
     button->setToolTip(tip);
@@ -84,8 +84,8 @@ int PageDesignDialog::DefaultFontSize() const {
 }
 
 PageDesignDialog::PageDesignDialog(IPDF_PageDesigner& designer, int markType, const QString& presetKind,
-                                   CFontList* fonts, int currentPage, const QString& title, QWidget* parent)
-    : CVktEdt_SkinnedDialog(parent), designer_(designer), markType_(markType), store_(presetKind), fonts_(fonts),
+                                   FontList* fonts, int currentPage, const QString& title, QWidget* parent)
+    : SkinnedDialog(parent), designer_(designer), markType_(markType), store_(presetKind), fonts_(fonts),
       unitShown_(measure_units::kInches) {
     setWindowTitle(title);
     setFixedSize(kWidth, kHeight);
@@ -93,17 +93,17 @@ PageDesignDialog::PageDesignDialog(IPDF_PageDesigner& designer, int markType, co
     preview_->setGeometry(kMargin, kTop, kPreviewWidth, kPreviewHeight);
     IPDF_Document* document = Document();
     const int pageCount = document ? document->GetPageCount() : 0;
-    stepper_ = new CVktEdt_PageStepper(this);
+    stepper_ = new PageStepper(this);
     stepper_->SetPageCount(pageCount);
     stepper_->SetCurrentPage(std::clamp(currentPage, 0, std::max(pageCount - 1, 0)));
-    stepper_->setGeometry(kMargin + (kPreviewWidth - CVktEdt_PageStepper::kWidth) / 2, kTop + kPreviewHeight + 8,
-                          CVktEdt_PageStepper::kWidth, CVktEdt_PageStepper::kHeight);
-    connect(stepper_, &CVktEdt_PageStepper::Stepped, this, [this] { preview_->SetPage(stepper_->CurrentPage()); });
+    stepper_->setGeometry(kMargin + (kPreviewWidth - PageStepper::kWidth) / 2, kTop + kPreviewHeight + 8,
+                          PageStepper::kWidth, PageStepper::kHeight);
+    connect(stepper_, &PageStepper::Stepped, this, [this] { preview_->SetPage(stepper_->CurrentPage()); });
     BuildPresetRow();
 
-    auto* cancel = new CVktEdt_PushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new PushButton(QStringLiteral("Cancel"), this);
     SetControlId(cancel, kCancelId);
-    apply_ = new CVktEdt_PushButton(QStringLiteral("Apply"), this);
+    apply_ = new PushButton(QStringLiteral("Apply"), this);
     SetControlId(apply_, kApplyId);
     const int buttonsTop = kHeight - kRowHeight - 18;
     apply_->setGeometry(kWidth - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kRowHeight);
@@ -121,13 +121,13 @@ IPDF_Document* PageDesignDialog::Document() const {
 }
 
 void PageDesignDialog::BuildPresetRow() {
-    const int top = kTop + kPreviewHeight + 8 + CVktEdt_PageStepper::kHeight + 16;
-    presets_ = new CVktEdt_ComboBox(this);
+    const int top = kTop + kPreviewHeight + 8 + PageStepper::kHeight + 16;
+    presets_ = new ComboBox(this);
     presets_->SetControlId(kPresetSelectorId);
     SetControlId(presets_, kPresetSelectorId);
     presets_->setGeometry(kMargin, top, kPreviewWidth - 4 * (kIconButton + 6), kRowHeight);
     int left = presets_->geometry().right() + 8;
-    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager& theme = *ThemeManager::GetInstance();
     IconList buttons;
     IconList layouts;
     theme.LoadPageMarkButtonIconsInto(buttons);
@@ -143,13 +143,13 @@ void PageDesignDialog::BuildPresetRow() {
     // Disabled, saying so, until a batch runner is given.
     pageRange_ =
         NewIconButton(this, kPageRangeId, icon(layouts, kOnePageIcon), LoadLangString(strings::kPageRangeTip));
-    for (CVktEdt_ImageButton* button : {deletePreset_, savePreset_, applyToMultiple_, pageRange_}) {
+    for (ImageButton* button : {deletePreset_, savePreset_, applyToMultiple_, pageRange_}) {
         button->setGeometry(left, top, kIconButton, kIconButton);
         left += kIconButton + 6;
     }
     applyToMultiple_->setEnabled(false);
     FillPresets(QString());
-    connect(presets_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { OnPresetChosen(); });
+    connect(presets_, &ComboBox::SelectionChanged, this, [this] { OnPresetChosen(); });
     connect(deletePreset_, &QAbstractButton::clicked, this, &PageDesignDialog::DeleteSelectedPreset);
     connect(savePreset_, &QAbstractButton::clicked, this, &PageDesignDialog::OnSavePresetClicked);
     connect(pageRange_, &QAbstractButton::clicked, this, &PageDesignDialog::OnPageRangeClicked);
@@ -172,25 +172,25 @@ void PageDesignDialog::FillPresets(const QString& select) {
 }
 
 QLabel* PageDesignDialog::AddLabel(const QString& text, int top, int left, int width) {
-    return AddPaintedText(text, CVktEdt_DialogLabel::Look::Label, QRect(left, top, width, kRowHeight));
+    return AddPaintedText(text, DialogLabel::Look::Label, QRect(left, top, width, kRowHeight));
 }
 
 QLabel* PageDesignDialog::AddHeading(const QString& text, int top) {
-    return AddPaintedText(text, CVktEdt_DialogLabel::Look::Heading, QRect(kColumnLeft, top, kColumnWidth, kRowHeight));
+    return AddPaintedText(text, DialogLabel::Look::Heading, QRect(kColumnLeft, top, kColumnWidth, kRowHeight));
 }
 
 void PageDesignDialog::AddFontRow(int top) {
     fontLabel_ = AddLabel(QStringLiteral("Font:"), top);
     const int left = kColumnLeft + kLabelWidth;
-    fontFace_ = new CVktEdt_ComboBox(this);
+    fontFace_ = new ComboBox(this);
     fontFace_->SetControlId(kFontFaceId);
     SetControlId(fontFace_, kFontFaceId);
     fontFace_->setGeometry(left, top, kColumnWidth - kLabelWidth - 80 - 40, kRowHeight);
-    fontSize_ = new CVktEdt_ComboBox(this);
+    fontSize_ = new ComboBox(this);
     fontSize_->SetControlId(kFontSizeId);
     SetControlId(fontSize_, kFontSizeId);
     fontSize_->setGeometry(fontFace_->geometry().right() + 8, top, 72, kRowHeight);
-    color_ = new CVktEdt_ColorButton(this);
+    color_ = new ColorSwatchButton(this);
     SetControlId(color_, kColorId);
     color_->setGeometry(fontSize_->geometry().right() + 8, top, kRowHeight, kRowHeight);
     const int count = fonts_ ? fonts_->GetCount() : 0;
@@ -198,25 +198,25 @@ void PageDesignDialog::AddFontRow(int top) {
         fontFace_->AddString(fonts_->EntryAt(i).faceName)->SetData(i);
     fontFace_->SetCurSel(DefaultFaceItem());
     for (const int size : kFontSizes) {
-        CVktEdt_DropDownItem* item = fontSize_->AddString(QString::number(size));
+        DropDownItem* item = fontSize_->AddString(QString::number(size));
         item->SetData(size);
         if (size == DefaultFontSize())
             fontSize_->SelectItem(item);
     }
-    connect(fontFace_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { OnFontFaceChosen(); });
-    connect(fontSize_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { OnFontSizeChosen(); });
+    connect(fontFace_, &ComboBox::SelectionChanged, this, [this] { OnFontFaceChosen(); });
+    connect(fontSize_, &ComboBox::SelectionChanged, this, [this] { OnFontSizeChosen(); });
     connect(color_, &QAbstractButton::clicked, this, &PageDesignDialog::OnColorClicked);
 }
 
 void PageDesignDialog::AddOpacityRow(int top) {
     AddLabel(QStringLiteral("Opacity:"), top);
-    opacitySlider_ = new CVktEdt_Slider(this);
+    opacitySlider_ = new Slider(this);
     SetControlId(opacitySlider_, kOpacitySliderId);
     opacitySlider_->setOrientation(Qt::Horizontal);
     opacitySlider_->setRange(0, kFullOpacity);
     opacitySlider_->setValue(kFullOpacity);
     opacitySlider_->setGeometry(kColumnLeft + kLabelWidth, top, kColumnWidth - kLabelWidth - 100, kRowHeight);
-    opacityField_ = new CVktEdt_SpinEdit(true, this);
+    opacityField_ = new SpinEdit(true, this);
     opacityField_->SetControlId(kOpacityFieldId);
     SetControlId(opacityField_, kOpacityFieldId);
     opacityField_->SetRange(0, kFullOpacity);
@@ -224,7 +224,7 @@ void PageDesignDialog::AddOpacityRow(int top) {
     opacityField_->SetDigitsOnly(true);
     opacityField_->SetIntValue(kFullOpacity);
     opacityField_->setGeometry(kWidth - kMargin - 88, top, 88, kRowHeight);
-    connect(opacityField_, &CVktEdt_SpinEdit::Changed, this, [this] { OnOpacityTyped(); });
+    connect(opacityField_, &SpinEdit::Changed, this, [this] { OnOpacityTyped(); });
     connect(opacitySlider_, &QSlider::sliderReleased, this, [this] { OnOpacitySlid(); });
     connect(opacitySlider_, &QSlider::actionTriggered, this, [this] { OnOpacitySlid(); });
 }
@@ -233,7 +233,7 @@ void PageDesignDialog::AddMarginBlock(int top) {
     AddHeading(QStringLiteral("Margin"), top);
     top += kRowHeight + 4;
     AddLabel(QStringLiteral("Units:"), top);
-    unit_ = new CVktEdt_ComboBox(this);
+    unit_ = new ComboBox(this);
     unit_->SetControlId(kUnitSelectorId);
     SetControlId(unit_, kUnitSelectorId);
     unit_->setGeometry(kColumnLeft + kLabelWidth, top, kColumnWidth - kLabelWidth, kRowHeight);
@@ -243,7 +243,7 @@ void PageDesignDialog::AddMarginBlock(int top) {
     top += kRowHeight + 8;
     const int half = (kColumnWidth - kLabelWidth) / 2 - 8;
     struct Side {
-        CVktEdt_SpinEdit** field;
+        SpinEdit** field;
         int id;
         const char* label;
         int row;
@@ -257,16 +257,16 @@ void PageDesignDialog::AddMarginBlock(int top) {
         const int x = kColumnLeft + side.column * (kColumnWidth / 2);
         const int y = top + side.row * (kRowHeight + 8);
         AddLabel(QString::fromLatin1(side.label), y, x, 60);
-        auto* field = new CVktEdt_SpinEdit(true, this);
+        auto* field = new SpinEdit(true, this);
         field->SetControlId(side.id);
         SetControlId(field, side.id);
         field->SetDecimal(true);
         field->SetRange(0, 10000);
         field->setGeometry(x + 64, y, half - 20, kRowHeight);
         *side.field = field;
-        connect(field, &CVktEdt_SpinEdit::Changed, this, [this, id = side.id] { OnMarginTyped(id); });
+        connect(field, &SpinEdit::Changed, this, [this, id = side.id] { OnMarginTyped(id); });
     }
-    connect(unit_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { OnUnitChosen(); });
+    connect(unit_, &ComboBox::SelectionChanged, this, [this] { OnUnitChosen(); });
 }
 
 int PageDesignDialog::DefaultFaceItem() const {
@@ -278,7 +278,7 @@ int PageDesignDialog::DefaultFaceItem() const {
     return fontFace_->Count() > 0 ? 0 : -1;
 }
 
-CVktEdt_SpinEdit* PageDesignDialog::MarginField(int id) const {
+SpinEdit* PageDesignDialog::MarginField(int id) const {
     switch (id) {
     case kMarginTopId: return marginTop_;
     case kMarginBottomId: return marginBottom_;
@@ -399,7 +399,7 @@ QString PageDesignDialog::ProblemText() const {
 void PageDesignDialog::OnFontFaceChosen() {
     if (!setUp_ || !fonts_)
         return;
-    const CVktEdt_DropDownItem* item = fontFace_->GetSelectedItem();
+    const DropDownItem* item = fontFace_->GetSelectedItem();
     if (!item)
         return;
     const int index = item->GetData();
@@ -407,7 +407,7 @@ void PageDesignDialog::OnFontFaceChosen() {
     int charset = 0;
     int underline = 0;
     designer_.GetFont(markType_, &size, &charset, &underline);
-    if (const CVktEdt_DropDownItem* sizeItem = fontSize_->GetSelectedItem())
+    if (const DropDownItem* sizeItem = fontSize_->GetSelectedItem())
         size = static_cast<float>(sizeItem->GetData());
     const std::u16string face = fonts_->EntryAt(index).faceName.toStdU16String();
     designer_.SetFont(markType_, fonts_->AddToDocument(Document(), index), face.c_str(), size,
@@ -418,7 +418,7 @@ void PageDesignDialog::OnFontFaceChosen() {
 void PageDesignDialog::OnFontSizeChosen() {
     if (!setUp_)
         return;
-    const CVktEdt_DropDownItem* item = fontSize_->GetSelectedItem();
+    const DropDownItem* item = fontSize_->GetSelectedItem();
     if (!item)
         return;
     float size = 0;
@@ -432,7 +432,7 @@ void PageDesignDialog::OnFontSizeChosen() {
 
 void PageDesignDialog::OnColorClicked() {
     const QRect anchor(color_->mapToGlobal(QPoint(0, 0)), color_->size());
-    CVktEdt_ColorPopup picker(this, anchor, false);
+    ColorPopup picker(this, anchor, false);
     picker.SetColor(QColor::fromRgba(color_->GetColor()));
     if (picker.DoModal() != QDialog::Accepted || !picker.Color().isValid())
         return;
@@ -470,7 +470,7 @@ void PageDesignDialog::SetOpacity(int percent) {
 }
 
 void PageDesignDialog::OnUnitChosen() {
-    const CVktEdt_DropDownItem* item = unit_->GetSelectedItem();
+    const DropDownItem* item = unit_->GetSelectedItem();
     if (!item)
         return;
     const int old = unitShown_;
@@ -479,7 +479,7 @@ void PageDesignDialog::OnUnitChosen() {
         return;
     const bool wasSetUp = setUp_;
     setUp_ = false;  // the margins stay as the designer holds them
-    for (CVktEdt_SpinEdit* field : {marginTop_, marginBottom_, marginLeft_, marginRight_})
+    for (SpinEdit* field : {marginTop_, marginBottom_, marginLeft_, marginRight_})
         field->SetText(Number(ConvertMeasureUnit(field->GetText().toFloat(), unitShown_, old)));
     setUp_ = wasSetUp;
 }
@@ -487,7 +487,7 @@ void PageDesignDialog::OnUnitChosen() {
 void PageDesignDialog::OnMarginTyped(int id) {
     if (!setUp_)
         return;
-    CVktEdt_SpinEdit* field = MarginField(id);
+    SpinEdit* field = MarginField(id);
     float value = field->GetText().toFloat();
     if (value < 0) {
         value = 0;
@@ -507,7 +507,7 @@ void PageDesignDialog::OnMarginTyped(int id) {
 }
 
 void PageDesignDialog::OnPageRangeClicked() {
-    CPagerangeDlg picker(this);
+    PageRangeDialog picker(this);
     IPDF_Document* document = Document();
     picker.SetPageCount(document ? document->GetPageCount() : 0);
     int start = -1, end = -1, odd = 0, even = 0;
@@ -547,12 +547,12 @@ void PageDesignDialog::OnApply() {
 }
 
 void PageDesignDialog::OnSavePresetClicked() {
-    CSaveArtSettingDlg prompt(this);
+    SaveArtSettingsDialog prompt(this);
     if (prompt.exec() != QDialog::Accepted)
         return;
     const QString name = prompt.Name();
     if (store_.Contains(name)) {
-        CVktEdt_PromptDlg question(QString(), LoadLangString(strings::kPresetExists), this);
+        PromptDialog question(QString(), LoadLangString(strings::kPresetExists), this);
         if (question.DoModal() != 1)
             return;
     }
@@ -670,7 +670,7 @@ void PageDesignDialog::DeleteSelectedPreset() {
     if (index <= 0)
         return;
     const QString name = presets_->GetItemText(index);
-    CVktEdt_PromptDlg question(QString(), LoadLangString(strings::kDeletePresetQuestion).arg(name), this);
+    PromptDialog question(QString(), LoadLangString(strings::kDeletePresetQuestion).arg(name), this);
     if (question.DoModal() != 1)
         return;
     RemovePreset(name);

@@ -11,22 +11,22 @@
 #include <functional>
 
 #include "page-design/PageDesignPresetStore.h"
-#include "ui/kit/CVktEdt_SkinnedDialog.h"
+#include "ui/kit/SkinnedDialog.h"
 
-class CFontList;
-class CVktEdt_ColorButton;
-class CVktEdt_ComboBox;
-class CVktEdt_ImageButton;
-class CVktEdt_PageStepper;
-class CVktEdt_PushButton;
-class CVktEdt_Slider;
-class CVktEdt_SpinEdit;
+class FontList;
+class ColorSwatchButton;
+class ComboBox;
+class ImageButton;
+class PageStepper;
+class PushButton;
+class Slider;
+class SpinEdit;
 class IPDF_Document;
 class IPDF_PageDesigner;
 class PageDesignPreview;
 class QLabel;
 
-class PageDesignDialog : public CVktEdt_SkinnedDialog {
+class PageDesignDialog : public SkinnedDialog {
     Q_OBJECT
 public:
     static constexpr int kWidth = 900;
@@ -58,24 +58,24 @@ public:
     IPDF_PageDesigner& Designer() const { return designer_; }
     int MarkType() const { return markType_; }
     PageDesignPreview* Preview() const { return preview_; }
-    CVktEdt_PageStepper* Stepper() const { return stepper_; }
-    CVktEdt_ComboBox* PresetSelector() const { return presets_; }
-    CVktEdt_ImageButton* DeletePresetButton() const { return deletePreset_; }
-    CVktEdt_ImageButton* SavePresetButton() const { return savePreset_; }
-    CVktEdt_ImageButton* ApplyToMultipleButton() const { return applyToMultiple_; }
+    PageStepper* Stepper() const { return stepper_; }
+    ComboBox* PresetSelector() const { return presets_; }
+    ImageButton* DeletePresetButton() const { return deletePreset_; }
+    ImageButton* SavePresetButton() const { return savePreset_; }
+    ImageButton* ApplyToMultipleButton() const { return applyToMultiple_; }
     // Enables "apply to many files": the runner opens the multi-file task dialog with this
     // dialog's mark once the mark's values are complete.
     void SetBatchRunner(std::function<void()> runner);
-    CVktEdt_ImageButton* PageRangeButton() const { return pageRange_; }
+    ImageButton* PageRangeButton() const { return pageRange_; }
     QLabel* FontLabel() const { return fontLabel_; }
-    CVktEdt_ComboBox* FontFaceSelector() const { return fontFace_; }
-    CVktEdt_ComboBox* FontSizeSelector() const { return fontSize_; }
-    CVktEdt_ColorButton* ColorButton() const { return color_; }
-    CVktEdt_Slider* OpacitySlider() const { return opacitySlider_; }
-    CVktEdt_SpinEdit* OpacityField() const { return opacityField_; }
-    CVktEdt_ComboBox* UnitSelector() const { return unit_; }
-    CVktEdt_SpinEdit* MarginField(int id) const;
-    CVktEdt_PushButton* ApplyButton() const { return apply_; }
+    ComboBox* FontFaceSelector() const { return fontFace_; }
+    ComboBox* FontSizeSelector() const { return fontSize_; }
+    ColorSwatchButton* ColorButton() const { return color_; }
+    Slider* OpacitySlider() const { return opacitySlider_; }
+    SpinEdit* OpacityField() const { return opacityField_; }
+    ComboBox* UnitSelector() const { return unit_; }
+    SpinEdit* MarginField(int id) const;
+    PushButton* ApplyButton() const { return apply_; }
     // What Apply refused, as the dialog shows it; empty otherwise.
     QString ProblemText() const;
     void ShowProblem(const QString& text);
@@ -88,7 +88,7 @@ public:
     const PageDesignPresetStore& Presets() const { return store_; }
 
 protected:
-    PageDesignDialog(IPDF_PageDesigner& designer, int markType, const QString& presetKind, CFontList* fonts,
+    PageDesignDialog(IPDF_PageDesigner& designer, int markType, const QString& presetKind, FontList* fonts,
                      int currentPage, const QString& title, QWidget* parent);
 
     // Call at the end of the subclass's constructor: shows the designer's values and the
@@ -158,27 +158,27 @@ private:
     IPDF_PageDesigner& designer_;
     const int markType_;
     PageDesignPresetStore store_;
-    CFontList* fonts_;
+    FontList* fonts_;
     bool setUp_ = false;
     int unitShown_;
     PageDesignPreview* preview_ = nullptr;
-    CVktEdt_PageStepper* stepper_ = nullptr;
-    CVktEdt_ComboBox* presets_ = nullptr;
-    CVktEdt_ImageButton* deletePreset_ = nullptr;
-    CVktEdt_ImageButton* savePreset_ = nullptr;
-    CVktEdt_ImageButton* applyToMultiple_ = nullptr;
-    CVktEdt_ImageButton* pageRange_ = nullptr;
+    PageStepper* stepper_ = nullptr;
+    ComboBox* presets_ = nullptr;
+    ImageButton* deletePreset_ = nullptr;
+    ImageButton* savePreset_ = nullptr;
+    ImageButton* applyToMultiple_ = nullptr;
+    ImageButton* pageRange_ = nullptr;
     QLabel* fontLabel_ = nullptr;
-    CVktEdt_ComboBox* fontFace_ = nullptr;
-    CVktEdt_ComboBox* fontSize_ = nullptr;
-    CVktEdt_ColorButton* color_ = nullptr;
-    CVktEdt_Slider* opacitySlider_ = nullptr;
-    CVktEdt_SpinEdit* opacityField_ = nullptr;
-    CVktEdt_ComboBox* unit_ = nullptr;
-    CVktEdt_SpinEdit* marginTop_ = nullptr;
-    CVktEdt_SpinEdit* marginBottom_ = nullptr;
-    CVktEdt_SpinEdit* marginLeft_ = nullptr;
-    CVktEdt_SpinEdit* marginRight_ = nullptr;
-    CVktEdt_PushButton* apply_ = nullptr;
+    ComboBox* fontFace_ = nullptr;
+    ComboBox* fontSize_ = nullptr;
+    ColorSwatchButton* color_ = nullptr;
+    Slider* opacitySlider_ = nullptr;
+    SpinEdit* opacityField_ = nullptr;
+    ComboBox* unit_ = nullptr;
+    SpinEdit* marginTop_ = nullptr;
+    SpinEdit* marginBottom_ = nullptr;
+    SpinEdit* marginLeft_ = nullptr;
+    SpinEdit* marginRight_ = nullptr;
+    PushButton* apply_ = nullptr;
     QLabel* problem_ = nullptr;
 };

@@ -4,34 +4,34 @@
 
 #include "IPDF_PageDesigner.h"
 #include "base/host/AppHostCore.h"
-#include "page-design/CBackgroundDlg.h"
-#include "page-design/CBatesDlg.h"
-#include "page-design/CHeaderFooterDlg.h"
-#include "page-design/CwatermarksettinDlg.h"
+#include "page-design/BackgroundDialog.h"
+#include "page-design/BatesDialog.h"
+#include "page-design/HeaderFooterDialog.h"
+#include "page-design/WatermarkSettingsDialog.h"
 #include "page-design/DesignerSnapshot.h"
 #include "page-design/ExistingMarkCheck.h"
 
 namespace {
 
-std::unique_ptr<PageDesignDialog> MakeDialog(const PageMarkDialogRequest& request, CFontList* fonts,
+std::unique_ptr<PageDesignDialog> MakeDialog(const PageMarkDialogRequest& request, FontList* fonts,
                                              bool markFound) {
     IPDF_PageDesigner& designer = *request.designer;
     switch (request.markType) {
     case IPDF_PageDesigner::kWatermark:
-        return std::make_unique<CwatermarksettinDlg>(designer, fonts, request.currentPage, markFound, request.parent);
+        return std::make_unique<WatermarkSettingsDialog>(designer, fonts, request.currentPage, markFound, request.parent);
     case IPDF_PageDesigner::kBackground:
-        return std::make_unique<CBackgroundDlg>(designer, request.currentPage, markFound, request.parent);
+        return std::make_unique<BackgroundDialog>(designer, request.currentPage, markFound, request.parent);
     case IPDF_PageDesigner::kHeaderFooter:
-        return std::make_unique<CHeaderFooterDlg>(designer, fonts, request.currentPage, request.parent);
+        return std::make_unique<HeaderFooterDialog>(designer, fonts, request.currentPage, request.parent);
     case IPDF_PageDesigner::kBates:
-        return std::make_unique<CBatesDlg>(designer, fonts, request.currentPage, markFound, request.parent);
+        return std::make_unique<BatesDialog>(designer, fonts, request.currentPage, markFound, request.parent);
     default: return nullptr;
     }
 }
 
 }  // namespace
 
-PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts,
+PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, FontList* fonts,
                                        const PageMarkBatchRunner& batchRunner) {
     if (!request.designer)
         return {};
@@ -39,13 +39,13 @@ PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFo
     bool update = request.update;
     const bool found = FindExistingMark(*request.designer, request.markType, request.parent);
     if (found && !update && request.markType != IPDF_PageDesigner::kBates) {
-        CWatermarkExistDlg question(request.markType, request.parent);
+        WatermarkExistDialog question(request.markType, request.parent);
         const int answer = question.exec();
-        if (answer == CWatermarkExistDlg::kClosed) {
+        if (answer == WatermarkExistDialog::kClosed) {
             snapshot.Restore();
             return {};
         }
-        update = answer == CWatermarkExistDlg::kUpdateExisting;
+        update = answer == WatermarkExistDialog::kUpdateExisting;
     }
     std::unique_ptr<PageDesignDialog> dialog = MakeDialog(request, fonts, found);
     if (dialog && batchRunner) {

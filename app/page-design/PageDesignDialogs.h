@@ -8,7 +8,7 @@
 #include "base/host/PageMarkDialogs.h"
 
 class AppHostCore;
-class CFontList;
+class FontList;
 
 // Applies the designer's mark of a kind (IPDF_PageDesigner::PageMarkType) to many files; update
 // replaces an existing mark.
@@ -16,7 +16,7 @@ using PageMarkBatchRunner =
     std::function<void(IPDF_PageDesigner& designer, int markType, bool update, QWidget* parent)>;
 
 // With a batch runner the dialog also applies its mark to many files.
-PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, CFontList* fonts,
+PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, FontList* fonts,
                                        const PageMarkBatchRunner& batchRunner = {});
 
 // Registers RunPageMarkDialog with the host, over the host's font list.

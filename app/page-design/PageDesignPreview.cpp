@@ -40,7 +40,7 @@ QImage PlainPage(IPDF_Page& page, QSize size) {
 }
 
 QColor ThemeColor(int slot) {
-    return QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Slot(slot));
+    return QColor::fromRgba(ThemeManager::GetInstance()->Slot(slot));
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include "base/lang/Localize.h"
 #include "page-design/DialogRows.h"
 #include "page-design/PageDesignDialog.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_DropDownItem.h"
-#include "ui/kit/CVktEdt_Slider.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/DropDownItem.h"
+#include "ui/kit/Slider.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ RotationScaleRows::RotationScaleRows(PageDesignDialog& dialog, int top) : QObjec
     constexpr int left = PageDesignDialog::kColumnLeft + PageDesignDialog::kLabelWidth;
     constexpr int right = PageDesignDialog::kWidth - PageDesignDialog::kMargin;
     constexpr int row = PageDesignDialog::kRowHeight;
-    dialog.AddPaintedText(QStringLiteral("Rotation:"), CVktEdt_DialogLabel::Look::Label,
+    dialog.AddPaintedText(QStringLiteral("Rotation:"), DialogLabel::Look::Label,
                           QRect(PageDesignDialog::kColumnLeft, top, PageDesignDialog::kLabelWidth, row));
     rotation_ = NewSelector(&dialog, kRotationId, QRect(left, top, 150, row));
     for (int i = 0; i < static_cast<int>(std::size(kRotations)); ++i)
@@ -38,9 +38,9 @@ RotationScaleRows::RotationScaleRows(PageDesignDialog& dialog, int top) : QObjec
                                     QRect(right - kFieldWidth, top, kFieldWidth, row));
     rotationField_->SetIntValue(0);
     top += row + 6;
-    dialog.AddPaintedText(QStringLiteral("Scale:"), CVktEdt_DialogLabel::Look::Label,
+    dialog.AddPaintedText(QStringLiteral("Scale:"), DialogLabel::Look::Label,
                           QRect(PageDesignDialog::kColumnLeft, top, PageDesignDialog::kLabelWidth, row));
-    scaleSlider_ = new CVktEdt_Slider(&dialog);
+    scaleSlider_ = new Slider(&dialog);
     SetControlId(scaleSlider_, kScaleSliderId);
     scaleSlider_->setOrientation(Qt::Horizontal);
     scaleSlider_->setRange(0, kMaximumScale);
@@ -50,11 +50,11 @@ RotationScaleRows::RotationScaleRows(PageDesignDialog& dialog, int top) : QObjec
                                  QRect(right - kFieldWidth, top, kFieldWidth, row));
     scaleField_->SetDigitsOnly(true);
     scaleField_->SetIntValue(kFullScale);
-    connect(rotation_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { OnRotationChosen(); });
-    connect(rotationField_, &CVktEdt_SpinEdit::Changed, this, [this] { OnRotationTyped(); });
+    connect(rotation_, &ComboBox::SelectionChanged, this, [this] { OnRotationChosen(); });
+    connect(rotationField_, &SpinEdit::Changed, this, [this] { OnRotationTyped(); });
     connect(scaleSlider_, &QSlider::sliderReleased, this, [this] { OnScaleSlid(); });
     connect(scaleSlider_, &QSlider::actionTriggered, this, [this] { OnScaleSlid(); });
-    connect(scaleField_, &CVktEdt_SpinEdit::Changed, this, [this] { OnScaleTyped(); });
+    connect(scaleField_, &SpinEdit::Changed, this, [this] { OnScaleTyped(); });
 }
 
 float RotationScaleRows::Rotation() const {
@@ -88,7 +88,7 @@ void RotationScaleRows::SelectRotationRow(float rotation) {
 }
 
 void RotationScaleRows::OnRotationChosen() {
-    const CVktEdt_DropDownItem* item = rotation_->GetSelectedItem();
+    const DropDownItem* item = rotation_->GetSelectedItem();
     if (showing_ || !item)
         return;
     // The field reports the change.

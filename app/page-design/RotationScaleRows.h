@@ -5,9 +5,9 @@
 
 #include <QObject>
 
-class CVktEdt_ComboBox;
-class CVktEdt_Slider;
-class CVktEdt_SpinEdit;
+class ComboBox;
+class Slider;
+class SpinEdit;
 class IPDF_PageDesigner;
 class PageDesignDialog;
 
@@ -29,10 +29,10 @@ public:
     // The shown rotation and scale into the designer's mark of the type; its opacity stays.
     void HandTo(IPDF_PageDesigner& designer, int markType) const;
 
-    CVktEdt_ComboBox* RotationSelector() const { return rotation_; }
-    CVktEdt_SpinEdit* RotationField() const { return rotationField_; }
-    CVktEdt_Slider* ScaleSlider() const { return scaleSlider_; }
-    CVktEdt_SpinEdit* ScaleField() const { return scaleField_; }
+    ComboBox* RotationSelector() const { return rotation_; }
+    SpinEdit* RotationField() const { return rotationField_; }
+    Slider* ScaleSlider() const { return scaleSlider_; }
+    SpinEdit* ScaleField() const { return scaleField_; }
 
 signals:
     void Changed();
@@ -44,9 +44,9 @@ private:
     void OnScaleTyped();
     void SelectRotationRow(float rotation);
 
-    CVktEdt_ComboBox* rotation_ = nullptr;
-    CVktEdt_SpinEdit* rotationField_ = nullptr;
-    CVktEdt_Slider* scaleSlider_ = nullptr;
-    CVktEdt_SpinEdit* scaleField_ = nullptr;
+    ComboBox* rotation_ = nullptr;
+    SpinEdit* rotationField_ = nullptr;
+    Slider* scaleSlider_ = nullptr;
+    SpinEdit* scaleField_ = nullptr;
     bool showing_ = false;
 };

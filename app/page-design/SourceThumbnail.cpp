@@ -65,7 +65,7 @@ void SourceThumbnail::Show(const QString& path, bool pdf, const QByteArray& pass
 
 void SourceThumbnail::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager& theme = *ThemeManager::GetInstance();
     painter.fillRect(rect(), QColor::fromRgba(theme.Slot(theme_slot::kPanelBackground)));
     painter.setPen(QColor::fromRgba(theme.Slot(theme_slot::kLine)));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -1,4 +1,4 @@
-// CCropPageDlg: the split tab: the split mode and its line counts, the page it splits, and
+// CropPageDialog: the split tab: the split mode and its line counts, the page it splits, and
 // the split itself.
 #include <QLabel>
 
@@ -6,15 +6,15 @@
 
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/Localize.h"
-#include "pages/CCropPageDlg.h"
-#include "pages/CVktEdt_CropPreview.h"
+#include "pages/CropPageDialog.h"
+#include "pages/CropPreview.h"
 #include "pages/PageSplit.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
 
 namespace {
 
@@ -30,19 +30,19 @@ constexpr int kColumnsBoxId = 1873;
 constexpr int kKeepOriginalId = 1876;
 constexpr int kResetSplitId = 1879;
 
-int PartsIn(const CVktEdt_ComboBox* box) {
+int PartsIn(const ComboBox* box) {
     const int index = box->GetCurSel();
     return index < 0 ? kFewestParts : kFewestParts + index;
 }
 
 }  // namespace
 
-void CCropPageDlg::BuildSplitTab(int left, int top) {
+void CropPageDialog::BuildSplitTab(int left, int top) {
     int y = top;
     splitWidgets_.push_back(AddLabel(QStringLiteral("Split:"), QRect(left, y, kLabelWidth, kRowHeight)));
     const char* modeNames[] = {"Horizontal", "Vertical", "Grid"};
     for (int mode = 0; mode < 3; ++mode) {
-        auto* button = new CVktEdt_RadioButton(QString::fromLatin1(modeNames[mode]), this);
+        auto* button = new RadioButton(QString::fromLatin1(modeNames[mode]), this);
         button->setGeometry(left + kLabelWidth + mode * kModeWidth, y, kModeWidth, kRowHeight);
         connect(button, &QAbstractButton::clicked, this,
                 [this, mode] { SetSplitMode(static_cast<SplitMode>(mode)); });
@@ -53,13 +53,13 @@ void CCropPageDlg::BuildSplitTab(int left, int top) {
     y += kRowHeight + 12;
     splitWidgets_.push_back(AddLabel(QStringLiteral("Rows x Columns:"), QRect(left, y, kLabelWidth, kRowHeight)));
     const auto partsBox = [this, y](int id, int x) {
-        auto* box = new CVktEdt_ComboBox(this);
+        auto* box = new ComboBox(this);
         box->SetControlId(id);
         box->setGeometry(x, y, kBoxWidth, kRowHeight);
         for (int parts = kFewestParts; parts <= kMostParts; ++parts)
             box->AddString(QString::number(parts));
         box->SetCurSel(0);
-        connect(box, &CVktEdt_ComboBox::SelectionChanged, this, [this] {
+        connect(box, &ComboBox::SelectionChanged, this, [this] {
             if (initialised_)
                 UpdateSplitLines();
         });
@@ -69,7 +69,7 @@ void CCropPageDlg::BuildSplitTab(int left, int top) {
     rowsBox_ = partsBox(kRowsBoxId, left + kLabelWidth);
     splitWidgets_.push_back(AddLabel(QStringLiteral("x"), QRect(left + kLabelWidth + kBoxWidth + 8, y, 16, kRowHeight)));
     columnsBox_ = partsBox(kColumnsBoxId, left + kLabelWidth + kBoxWidth + 28);
-    auto* reset = new CVktEdt_PushButton(QStringLiteral("RESET"), this);
+    auto* reset = new PushButton(QStringLiteral("RESET"), this);
     SetControlId(reset, kResetSplitId);
     reset->setGeometry(columnsBox_->geometry().right() + 8, y, 64, kRowHeight);
     connect(reset, &QAbstractButton::clicked, this, [this] {
@@ -80,7 +80,7 @@ void CCropPageDlg::BuildSplitTab(int left, int top) {
     splitWidgets_.push_back(reset);
 
     y += kRowHeight + 12;
-    keepOriginal_ = new CVktEdt_CheckBox(QStringLiteral("Keep original page"), this);
+    keepOriginal_ = new CheckBox(QStringLiteral("Keep original page"), this);
     SetControlId(keepOriginal_, kKeepOriginalId);
     keepOriginal_->setGeometry(left, y, 260, kRowHeight);
     splitWidgets_.push_back(keepOriginal_);
@@ -97,11 +97,11 @@ void CCropPageDlg::BuildSplitTab(int left, int top) {
     splitWidgets_.push_back(AddLabel(QStringLiteral("x deletes a line."), QRect(left, y, 360, kRowHeight)));
 
     y += kRowHeight + 12;
-    auto* previous = new CVktEdt_PushButton(QStringLiteral("<"), this);
+    auto* previous = new PushButton(QStringLiteral("<"), this);
     previous->setGeometry(left, y, kNavWidth, kRowHeight);
     splitPageLabel_ = AddLabel(QString(), QRect(left + kNavWidth + 8, y, 90, kRowHeight));
     splitPageLabel_->setAlignment(Qt::AlignCenter);
-    auto* next = new CVktEdt_PushButton(QStringLiteral(">"), this);
+    auto* next = new PushButton(QStringLiteral(">"), this);
     next->setGeometry(left + kNavWidth + 106, y, kNavWidth, kRowHeight);
     connect(previous, &QAbstractButton::clicked, this, [this] { ShowSplitPage(splitPage_ - 1); });
     connect(next, &QAbstractButton::clicked, this, [this] { ShowSplitPage(splitPage_ + 1); });
@@ -110,7 +110,7 @@ void CCropPageDlg::BuildSplitTab(int left, int top) {
     SetSplitMode(SplitMode::Horizontal);
 }
 
-void CCropPageDlg::SetSplitMode(SplitMode mode) {
+void CropPageDialog::SetSplitMode(SplitMode mode) {
     splitMode_ = mode;
     modeButtons_[static_cast<size_t>(mode)]->SetCheck(1);
     rowsBox_->setEnabled(mode != SplitMode::Vertical);
@@ -118,14 +118,14 @@ void CCropPageDlg::SetSplitMode(SplitMode mode) {
     UpdateSplitLines();
 }
 
-void CCropPageDlg::UpdateSplitLines() {
+void CropPageDialog::UpdateSplitLines() {
     const int rows = splitMode_ == SplitMode::Vertical ? 1 : PartsIn(rowsBox_);
     const int columns = splitMode_ == SplitMode::Horizontal ? 1 : PartsIn(columnsBox_);
     preview_->SetEvenSplit(rows, columns);
     UpdateSplitLabels();
 }
 
-void CCropPageDlg::UpdateSplitLabels() {
+void CropPageDialog::UpdateSplitLabels() {
     const SplitGrid& grid = preview_->Grid();
     splitCount_->setText(QStringLiteral("H: %1    V: %2    => %3 pages")
                              .arg(grid.Horizontal().size())
@@ -134,7 +134,7 @@ void CCropPageDlg::UpdateSplitLabels() {
     ClearProblem();
 }
 
-void CCropPageDlg::ShowSplitPage(int index) {
+void CropPageDialog::ShowSplitPage(int index) {
     if (index < 0 || index >= pageCount_)
         return;
     preview_->SetPage(nullptr);
@@ -147,7 +147,7 @@ void CCropPageDlg::ShowSplitPage(int index) {
     splitPageLabel_->setText(QStringLiteral("%1 / %2").arg(splitPage_ + 1).arg(pageCount_));
 }
 
-void CCropPageDlg::AcceptSplit() {
+void CropPageDialog::AcceptSplit() {
     // The split changes the pages, so the preview and the dialog let go of theirs first: a
     // page held open would keep standing for its index after it left the document.
     preview_->SetPage(nullptr);

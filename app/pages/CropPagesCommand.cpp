@@ -1,23 +1,23 @@
 #include "pages/CropPagesCommand.h"
 
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "pages/CCropPageDlg.h"
+#include "dialogs/PromptDialog.h"
+#include "pages/CropPageDialog.h"
 #include "pages/PageCropping.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PermissionGate.h"
 
-void RunCropPagesCommand(CVktEdt_PDFView& view, QWidget* parent) {
-    iVktEdt_Document* document = view.Document();
+void RunCropPagesCommand(PdfView& view, QWidget* parent) {
+    DocumentInterface* document = view.Document();
     if (!document || document->GetPageCount() < 1 || !EnsureDocumentRight(document, DocumentRight::Modify, parent))
         return;
-    CCropPageDlg dialog(*document, view.CurrentPage(), parent);
+    CropPageDialog dialog(*document, view.CurrentPage(), parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (dialog.SplitDone()) {
-        CVktEdt_PromptDlg::ShowNotice(QString(), LoadLangString(strings::kSplitDone), parent);
+        PromptDialog::ShowNotice(QString(), LoadLangString(strings::kSplitDone), parent);
         if (dialog.PageToShow() >= 0 && dialog.PageToShow() < document->GetPageCount())
             view.GoToPage(dialog.PageToShow(), 1);
         return;

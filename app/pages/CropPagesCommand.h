@@ -3,7 +3,7 @@
 // the tiles the dialog made.
 #pragma once
 
-class CVktEdt_PDFView;
+class PdfView;
 class QWidget;
 
-void RunCropPagesCommand(CVktEdt_PDFView& view, QWidget* parent);
+void RunCropPagesCommand(PdfView& view, QWidget* parent);

@@ -4,19 +4,19 @@
 #include <QFileInfo>
 
 #include "IPDF_Document.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "pages/CPDF2ImgDlg.h"
+#include "dialogs/PromptDialog.h"
+#include "pages/PdfToImageDialog.h"
 #include "pages/PageImageExport.h"
 #include "pages/NewFileNames.h"
-#include "ui/kit/CSelectFolderDlg.h"
+#include "ui/kit/SelectFolderDialog.h"
 
 namespace {
 
-int Ask(const QString& message, QWidget* parent) { return CVktEdt_PromptDlg(QString(), message, parent).DoModal(); }
+int Ask(const QString& message, QWidget* parent) { return PromptDialog(QString(), message, parent).DoModal(); }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ QString ExportSummary(const PageImagesExportResult& result, const QString& folde
     return text;
 }
 
-void RunExportPageImages(iVktEdt_Document& document, ImageFormat format, QWidget* parent) {
+void RunExportPageImages(DocumentInterface& document, ImageFormat format, QWidget* parent) {
     IPDF_Document* engine = document.GetPDFDocument();
     if (!engine)
         return;
@@ -60,7 +60,7 @@ void RunExportPageImages(iVktEdt_Document& document, ImageFormat format, QWidget
         Ask(LoadLangString(strings::kExportNoCopy), parent);
         return;
     }
-    CPDF2ImgDlg progress(std::move(copy), folder, documentName, format, parent);
+    PdfToImageDialog progress(std::move(copy), folder, documentName, format, parent);
     const bool finished = progress.exec() == QDialog::Accepted;
     const PageImagesExportResult& result = progress.Result();
     if (!finished && result.failedPages.isEmpty())

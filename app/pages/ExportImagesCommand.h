@@ -8,11 +8,11 @@
 
 #include "pages/PageImageFiles.h"
 
-class iVktEdt_Document;
+class DocumentInterface;
 class QWidget;
 struct PageImagesExportResult;
 
 // How many images were written into which folder, and which pages failed.
 QString ExportSummary(const PageImagesExportResult& result, const QString& folder);
 
-void RunExportPageImages(iVktEdt_Document& document, ImageFormat format, QWidget* parent);
+void RunExportPageImages(DocumentInterface& document, ImageFormat format, QWidget* parent);

@@ -1,15 +1,15 @@
 #include "pages/NewBlankDocument.h"
 
 #include "IPDF_Document.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
-#include "pages/CBlankPageSettingDlg.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
+#include "pages/BlankPageSettingsDialog.h"
 
-iVktEdt_Document* NewBlankDocumentWithDialog(iVktEdt_AppHost& host, QWidget* parent) {
-    CBlankPageSettingDlg dialog(parent);
+DocumentInterface* NewBlankDocumentWithDialog(AppHost& host, QWidget* parent) {
+    BlankPageSettingsDialog dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
-    iVktEdt_Document* document =
+    DocumentInterface* document =
         host.CreateBlankDocument(dialog.Width(), dialog.Height(), dialog.PageCount(), nullptr);
     IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
     if (engine && !dialog.Title().isEmpty())

@@ -4,8 +4,8 @@
 #pragma once
 
 class QWidget;
-class iVktEdt_AppHost;
-class iVktEdt_Document;
+class AppHost;
+class DocumentInterface;
 
 // The new document, or null when the user cancelled or it could not be made.
-iVktEdt_Document* NewBlankDocumentWithDialog(iVktEdt_AppHost& host, QWidget* parent);
+DocumentInterface* NewBlankDocumentWithDialog(AppHost& host, QWidget* parent);

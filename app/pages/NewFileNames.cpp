@@ -12,7 +12,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "platform/shell/FileManager.h"
 
 namespace {
@@ -70,10 +70,10 @@ QString SplitPartsWrittenText(int count, const QString& folder) {
 
 void OfferToShowWrittenFiles(const QString& summary, const QStringList& files, QWidget* parent) {
     const QString question = summary + u'\n' + LoadLangString(strings::kExportOpenFolder);
-    if (CVktEdt_PromptDlg(QString(), question, parent).DoModal() != kAnswerOk || files.isEmpty())
+    if (PromptDialog(QString(), question, parent).DoModal() != kAnswerOk || files.isEmpty())
         return;
     if (!platform::ShowItemsInFolders(files)) {
         const QString folder = QDir::toNativeSeparators(QFileInfo(files.first()).absolutePath());
-        CVktEdt_PromptDlg(QString(), LoadLangString(strings::kFilesNotShown).arg(folder), parent).DoModal();
+        PromptDialog(QString(), LoadLangString(strings::kFilesNotShown).arg(folder), parent).DoModal();
     }
 }

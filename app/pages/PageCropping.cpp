@@ -5,7 +5,7 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "base/engine/EngineHandle.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "document/UndoManager.h"
 
 namespace {
@@ -16,7 +16,7 @@ struct PageBoxes {
     int quarterTurns = 0;
 };
 
-std::optional<PageBoxes> ReadPageBoxes(iVktEdt_Document& document, int index) {
+std::optional<PageBoxes> ReadPageBoxes(DocumentInterface& document, int index) {
     IPDF_Document* engine = document.GetPDFDocument();
     if (!engine || index < 0 || index >= engine->GetPageCount())
         return std::nullopt;
@@ -32,16 +32,16 @@ std::optional<PageBoxes> ReadPageBoxes(iVktEdt_Document& document, int index) {
 
 }  // namespace
 
-CVktEdt_CropPagesUndo::CVktEdt_CropPagesUndo(iVktEdt_Document* document, std::vector<int> pages)
+CropPagesUndo::CropPagesUndo(DocumentInterface* document, std::vector<int> pages)
     : document_(document), pages_(std::move(pages)) {}
 
-QString CVktEdt_CropPagesUndo::GetName() const { return QStringLiteral("Crop Pages"); }
+QString CropPagesUndo::GetName() const { return QStringLiteral("Crop Pages"); }
 
-void CVktEdt_CropPagesUndo::SnapshotPages() { before_ = ReadBoxes(); }
+void CropPagesUndo::SnapshotPages() { before_ = ReadBoxes(); }
 
-void CVktEdt_CropPagesUndo::CapturePages() { after_ = ReadBoxes(); }
+void CropPagesUndo::CapturePages() { after_ = ReadBoxes(); }
 
-std::vector<PageRect> CVktEdt_CropPagesUndo::ReadBoxes() const {
+std::vector<PageRect> CropPagesUndo::ReadBoxes() const {
     std::vector<PageRect> boxes;
     for (int page : pages_) {
         const std::optional<PageBoxes> read = ReadPageBoxes(*document_, page);
@@ -50,7 +50,7 @@ std::vector<PageRect> CVktEdt_CropPagesUndo::ReadBoxes() const {
     return boxes;
 }
 
-void CVktEdt_CropPagesUndo::SetBoxes(const std::vector<PageRect>& boxes) {
+void CropPagesUndo::SetBoxes(const std::vector<PageRect>& boxes) {
     for (size_t k = 0; k < pages_.size() && k < boxes.size(); ++k)
         document_->SetPageBoxes(pages_[k], nullptr, &boxes[k]);
 }
@@ -58,7 +58,7 @@ void CVktEdt_CropPagesUndo::SetBoxes(const std::vector<PageRect>& boxes) {
 namespace {
 
 // Each page's new crop box; stops at the first page the margins do not suit.
-std::vector<PageRect> CropBoxesFor(iVktEdt_Document& document, const std::vector<int>& pages,
+std::vector<PageRect> CropBoxesFor(DocumentInterface& document, const std::vector<int>& pages,
                                    const CropMargins& shownMargins, std::optional<int>* refusedPage) {
     std::vector<PageRect> crops;
     for (int page : pages) {
@@ -77,19 +77,19 @@ std::vector<PageRect> CropBoxesFor(iVktEdt_Document& document, const std::vector
 
 }  // namespace
 
-std::optional<int> FirstPageCropRefuses(iVktEdt_Document& document, const std::vector<int>& pages,
+std::optional<int> FirstPageCropRefuses(DocumentInterface& document, const std::vector<int>& pages,
                                         const CropMargins& shownMargins) {
     std::optional<int> refused;
     CropBoxesFor(document, pages, shownMargins, &refused);
     return refused;
 }
 
-CropOutcome CropPages(iVktEdt_Document& document, const std::vector<int>& pages, const CropMargins& shownMargins) {
+CropOutcome CropPages(DocumentInterface& document, const std::vector<int>& pages, const CropMargins& shownMargins) {
     CropOutcome outcome;
     const std::vector<PageRect> crops = CropBoxesFor(document, pages, shownMargins, &outcome.refusedPage);
     if (outcome.refusedPage || pages.empty())
         return outcome;
-    auto* step = new CVktEdt_CropPagesUndo(&document, pages);
+    auto* step = new CropPagesUndo(&document, pages);
     step->SnapshotPages();
     for (size_t k = 0; k < pages.size(); ++k)
         document.SetPageBoxes(pages[k], nullptr, &crops[k]);

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "pages/CropGeometry.h"
-#include "document/iVktEdt_UndoAction.h"
+#include "document/UndoAction.h"
 
-class iVktEdt_Document;
+class DocumentInterface;
 
 // The crop boxes of pages as they were and as they became; Undo and Redo set them again
 // through the document, which records nothing for a box change.
-class CVktEdt_CropPagesUndo final : public iVktEdt_UndoAction {
+class CropPagesUndo final : public UndoAction {
 public:
-    CVktEdt_CropPagesUndo(iVktEdt_Document* document, std::vector<int> pages);
+    CropPagesUndo(DocumentInterface* document, std::vector<int> pages);
 
     // Reads the pages' crop boxes before the change, and after it.
     void SnapshotPages();
@@ -27,11 +27,11 @@ public:
     void Refresh() override {}
 
 private:
-    ~CVktEdt_CropPagesUndo() override = default;
+    ~CropPagesUndo() override = default;
     std::vector<PageRect> ReadBoxes() const;
     void SetBoxes(const std::vector<PageRect>& boxes);
 
-    iVktEdt_Document* document_;
+    DocumentInterface* document_;
     const std::vector<int> pages_;
     std::vector<PageRect> before_;
     std::vector<PageRect> after_;
@@ -45,8 +45,8 @@ struct CropOutcome {
 
 // The first listed page the margins would leave nothing of, or that is missing; none when the
 // margins suit every page.
-std::optional<int> FirstPageCropRefuses(iVktEdt_Document& document, const std::vector<int>& pages, const CropMargins& shownMargins);
+std::optional<int> FirstPageCropRefuses(DocumentInterface& document, const std::vector<int>& pages, const CropMargins& shownMargins);
 
 // Crops the pages by margins as the user sees them (a turned page is cropped on the sides it
 // shows there). Nothing changes when a page is missing or would lose its whole area.
-CropOutcome CropPages(iVktEdt_Document& document, const std::vector<int>& pages, const CropMargins& shownMargins);
+CropOutcome CropPages(DocumentInterface& document, const std::vector<int>& pages, const CropMargins& shownMargins);

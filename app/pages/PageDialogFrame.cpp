@@ -4,9 +4,9 @@
 #include <QLabel>
 
 #include "base/lang/Localize.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
 
 namespace {
 
@@ -19,20 +19,20 @@ constexpr int kProblemHeight = 44;
 }  // namespace
 
 PageDialogFrame::PageDialogFrame(const QString& title, QSize size, Buttons buttons, QWidget* parent)
-    : CVktEdt_SkinnedDialog(parent) {
+    : SkinnedDialog(parent) {
     setWindowTitle(title);
     setFixedSize(size);
     problem_ = new QLabel(this);
     problem_->setWordWrap(true);
     problem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ok_ = new CVktEdt_PushButton(QStringLiteral("OK"), this);
+    ok_ = new PushButton(QStringLiteral("OK"), this);
     SetControlId(ok_, 1);
     ok_->setGeometry(size.width() - kMargin - kButtonWidth, size.height() - kButtonHeight - kBottomMargin,
                      kButtonWidth, kButtonHeight);
     connect(ok_, &QAbstractButton::clicked, this, [this] { OnOk(); });
-    CVktEdt_PushButton* cancel = nullptr;
+    PushButton* cancel = nullptr;
     if (buttons == Buttons::OkAndCancel) {
-        cancel = new CVktEdt_PushButton(QStringLiteral("Cancel"), this);
+        cancel = new PushButton(QStringLiteral("Cancel"), this);
         SetControlId(cancel, 2);
         cancel->setGeometry(ok_->x() - kButtonWidth - kButtonGap, ok_->y(), kButtonWidth, kButtonHeight);
         connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -43,26 +43,26 @@ PageDialogFrame::PageDialogFrame(const QString& title, QSize size, Buttons butto
 QString PageDialogFrame::ProblemText() const { return problem_->text(); }
 
 QLabel* PageDialogFrame::AddLabel(const QString& text, const QRect& place) {
-    return AddPaintedText(text, CVktEdt_DialogLabel::Look::Label, place);
+    return AddPaintedText(text, DialogLabel::Look::Label, place);
 }
 
 QLabel* PageDialogFrame::AddValueBox(const QRect& place) {
-    return AddPaintedText(QString(), CVktEdt_DialogLabel::Look::ValueBox, place);
+    return AddPaintedText(QString(), DialogLabel::Look::ValueBox, place);
 }
 
-void PageDialogFrame::JoinRadioGroup(std::initializer_list<CVktEdt_RadioButton*> buttons) {
-    for (CVktEdt_RadioButton* button : buttons) {
-        for (CVktEdt_RadioButton* peer : buttons)
+void PageDialogFrame::JoinRadioGroup(std::initializer_list<RadioButton*> buttons) {
+    for (RadioButton* button : buttons) {
+        for (RadioButton* peer : buttons)
             button->AddToGroup(peer);
     }
 }
 
 QLabel* PageDialogFrame::AddHeading(const QString& text, int top) {
-    return AddPaintedText(text, CVktEdt_DialogLabel::Look::Heading,
+    return AddPaintedText(text, DialogLabel::Look::Heading,
                           QRect(kMargin, top, width() - 2 * kMargin, kRowHeight));
 }
 
-void PageDialogFrame::FrameTextBox(CVktEdt_Edit* edit, bool filled) {
+void PageDialogFrame::FrameTextBox(SkinnedEdit* edit, bool filled) {
     edit->SetEdgeFrame(false);
     FrameEdit(edit, nullptr, filled);
 }
@@ -78,5 +78,5 @@ void PageDialogFrame::ClearProblem() { problem_->clear(); }
 void PageDialogFrame::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return OnOk();
-    CVktEdt_SkinnedDialog::keyPressEvent(event);
+    SkinnedDialog::keyPressEvent(event);
 }

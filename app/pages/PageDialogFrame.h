@@ -8,20 +8,20 @@
 
 #include <initializer_list>
 
-#include "ui/kit/CVktEdt_SkinnedDialog.h"
+#include "ui/kit/SkinnedDialog.h"
 
-class CVktEdt_Edit;
-class CVktEdt_PushButton;
-class CVktEdt_RadioButton;
+class SkinnedEdit;
+class PushButton;
+class RadioButton;
 class QLabel;
 
-class PageDialogFrame : public CVktEdt_SkinnedDialog {
+class PageDialogFrame : public SkinnedDialog {
     Q_OBJECT
 public:
     static constexpr int kMargin = 24;
     static constexpr int kRowHeight = 30;
 
-    CVktEdt_PushButton* OkButton() const { return ok_; }
+    PushButton* OkButton() const { return ok_; }
     // What is wrong with the choice OK refused; empty otherwise.
     QString ProblemText() const;
 
@@ -37,9 +37,9 @@ protected:
     QLabel* AddValueBox(const QRect& place);
     QLabel* AddHeading(const QString& text, int top);
     // Makes the buttons one group: checking one unchecks the others.
-    static void JoinRadioGroup(std::initializer_list<CVktEdt_RadioButton*> buttons);
+    static void JoinRadioGroup(std::initializer_list<RadioButton*> buttons);
     // The text box loses its own edge for the dialog's rounded frame.
-    void FrameTextBox(CVktEdt_Edit* edit, bool filled);
+    void FrameTextBox(SkinnedEdit* edit, bool filled);
     // The problem line spans the dialog from this height.
     void PlaceProblemLine(int top);
     void ShowProblem(const QString& text);
@@ -49,5 +49,5 @@ protected:
 
 private:
     QLabel* problem_ = nullptr;
-    CVktEdt_PushButton* ok_ = nullptr;
+    PushButton* ok_ = nullptr;
 };

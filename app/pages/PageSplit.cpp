@@ -6,7 +6,7 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageOrganizer.h"
 #include "base/engine/EngineHandle.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "document/UndoManager.h"
@@ -25,7 +25,7 @@ SplitOutcome Refused(unsigned reason) {
 
 // The tiles as pages of a document of their own, in reading order; null when they cannot be
 // made.
-EngineDocumentHandle MakeTiles(iVktEdt_Document& document, int pageIndex, const std::vector<PageRect>& tiles) {
+EngineDocumentHandle MakeTiles(DocumentInterface& document, int pageIndex, const std::vector<PageRect>& tiles) {
     EngineDocumentHandle scratch(PDSDK_NewDocument());
     if (!scratch || !scratch->CreateNew(kScratchSize, kScratchSize, 0))
         return nullptr;
@@ -44,7 +44,7 @@ EngineDocumentHandle MakeTiles(iVktEdt_Document& document, int pageIndex, const 
 
 }  // namespace
 
-SplitOutcome SplitPageIntoTiles(iVktEdt_Document& document, int pageIndex, const SplitGrid& grid, bool keepOriginal) {
+SplitOutcome SplitPageIntoTiles(DocumentInterface& document, int pageIndex, const SplitGrid& grid, bool keepOriginal) {
     if (grid.TileCount() <= 1)
         return Refused(strings::kSplitNoLines);
     IPDF_Document* engine = document.GetPDFDocument();

@@ -8,7 +8,7 @@
 
 #include "pages/SplitGrid.h"
 
-class iVktEdt_Document;
+class DocumentInterface;
 
 struct SplitOutcome {
     bool done = false;
@@ -18,4 +18,4 @@ struct SplitOutcome {
     QString problem;
 };
 
-SplitOutcome SplitPageIntoTiles(iVktEdt_Document& document, int pageIndex, const SplitGrid& grid, bool keepOriginal);
+SplitOutcome SplitPageIntoTiles(DocumentInterface& document, int pageIndex, const SplitGrid& grid, bool keepOriginal);

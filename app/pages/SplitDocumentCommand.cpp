@@ -7,15 +7,15 @@
 #include "IPDF_Document.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "pages/CSplitPDFDlg.h"
+#include "dialogs/PromptDialog.h"
+#include "pages/SplitPdfDialog.h"
 #include "pages/SplitEngine.h"
 #include "pages/NewFileNames.h"
-#include "ui/kit/CVktEdt_ProgressWnd.h"
+#include "ui/kit/ProgressWindow.h"
 
 namespace {
 
-SplitNaming NamingFor(const CSplitPDFDlg& dialog, const QString& sourcePath) {
+SplitNaming NamingFor(const SplitPdfDialog& dialog, const QString& sourcePath) {
     const SplitOutputOptions& output = dialog.Output();
     SplitNaming naming;
     naming.folder = output.sameFolder ? QFileInfo(sourcePath).absolutePath() : output.folder;
@@ -28,13 +28,13 @@ SplitNaming NamingFor(const CSplitPDFDlg& dialog, const QString& sourcePath) {
     return naming;
 }
 
-void Tell(const QString& message, QWidget* parent) { CVktEdt_PromptDlg(QString(), message, parent).DoModal(); }
+void Tell(const QString& message, QWidget* parent) { PromptDialog(QString(), message, parent).DoModal(); }
 
 }  // namespace
 
 void RunSplitDocument(IPDF_Document& document, const QString& sourcePath, QWidget* parent) {
     const QString sourceFolder = sourcePath.isEmpty() ? QString() : QFileInfo(sourcePath).absolutePath();
-    CSplitPDFDlg dialog(HasTopLevelBookmarks(document), sourceFolder, parent);
+    SplitPdfDialog dialog(HasTopLevelBookmarks(document), sourceFolder, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const SplitNaming naming = NamingFor(dialog, sourcePath);
@@ -42,7 +42,7 @@ void RunSplitDocument(IPDF_Document& document, const QString& sourcePath, QWidge
     SplitReport report;
     {
         // The progress window blocks the other windows while it lives.
-        auto window = std::make_unique<CVktEdt_ProgressWnd>(parent, QStringLiteral("Split PDF"));
+        auto window = std::make_unique<ProgressWindow>(parent, QStringLiteral("Split PDF"));
         window->SetRange(0, 100, 1);
         window->GoModal(LoadLangString(strings::kSplitting), false);
         SplitProgress progress;
@@ -52,13 +52,13 @@ void RunSplitDocument(IPDF_Document& document, const QString& sourcePath, QWidge
         };
         progress.cancelled = [&window] { return window->IsCancelled(); };
         switch (dialog.SplitMode()) {
-        case CSplitPDFDlg::Mode::PageCount:
+        case SplitPdfDialog::Mode::PageCount:
             report = SplitByPageCount(document, sourcePath, dialog.PagesPerPart(), naming, progress);
             break;
-        case CSplitPDFDlg::Mode::FileSize:
+        case SplitPdfDialog::Mode::FileSize:
             report = SplitByFileSize(document, sourcePath, dialog.Megabytes(), naming, progress);
             break;
-        case CSplitPDFDlg::Mode::Bookmarks: report = SplitByBookmarks(document, sourcePath, naming, progress); break;
+        case SplitPdfDialog::Mode::Bookmarks: report = SplitByBookmarks(document, sourcePath, naming, progress); break;
         }
     }
     if (!report.failed.isEmpty()) {

@@ -5,10 +5,10 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
 #include "base/resources/StringTable.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
+#include "ui/kit/ComboBox.h"
 
-CVktEdt_ComboBox* NewSubsetSelector(int controlId, QWidget* parent, const QRect& place) {
-    auto* selector = new CVktEdt_ComboBox(parent);
+ComboBox* NewSubsetSelector(int controlId, QWidget* parent, const QRect& place) {
+    auto* selector = new ComboBox(parent);
     selector->SetControlId(controlId);
     SetControlId(selector, controlId);
     selector->setGeometry(place);

@@ -2,8 +2,8 @@
 // page numbers, 2 the even page numbers; opened on index 0.
 #pragma once
 
-class CVktEdt_ComboBox;
+class ComboBox;
 class QRect;
 class QWidget;
 
-CVktEdt_ComboBox* NewSubsetSelector(int controlId, QWidget* parent, const QRect& place);
+ComboBox* NewSubsetSelector(int controlId, QWidget* parent, const QRect& place);

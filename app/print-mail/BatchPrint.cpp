@@ -13,7 +13,7 @@
 #include "print-mail/PrintCommands.h"
 #include "print-mail/PrintJob.h"
 #include "print-mail/PrintTexts.h"
-#include "security/CUnlockPasswordDlg.h"
+#include "security/UnlockPasswordDialog.h"
 #include "security/UnlockPromptLoop.h"
 #include "view/PrintSource.h"
 
@@ -107,7 +107,7 @@ BatchPrompts WithDefaults(QWidget* parent, BatchPrompts prompts, std::unique_ptr
         prompts.runFirst = [parent](PrintJob& job) { return RunPrintJob(job, parent); };
     if (!prompts.askPassword) {
         prompts.askPassword = [parent](const QString& path) -> std::optional<std::string> {
-            CUnlockPasswordDlg prompt(parent);
+            UnlockPasswordDialog prompt(parent);
             prompt.SetPromptInfo(path, SplitFileName(path));
             std::optional<QByteArray> typed = prompt.Ask();
             if (!typed)

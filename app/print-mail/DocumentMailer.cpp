@@ -7,8 +7,8 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "ui/kit/CVktEdt_ToastTip.h"
+#include "dialogs/PromptDialog.h"
+#include "ui/kit/ToastTip.h"
 
 namespace {
 
@@ -88,9 +88,9 @@ void DocumentMailer::Told(const MailOutcome& outcome) {
     auto* window = qobject_cast<QWidget*>(parent());
     if (outcome.code == kMailHanded) {
         if (window)
-            (new CVktEdt_ToastTip(outcome.message, window))->ShowAtBottomFor(kToastMs);
+            (new ToastTip(outcome.message, window))->ShowAtBottomFor(kToastMs);
         return;
     }
-    CVktEdt_PromptDlg prompt(QString(), outcome.message, window);
+    PromptDialog prompt(QString(), outcome.message, window);
     prompt.DoModal();
 }

@@ -6,18 +6,18 @@
 
 #include <memory>
 
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "platform/print/PrinterBackend.h"
-#include "print-mail/PrintDlg.h"
+#include "print-mail/PrintDialog.h"
 #include "print-mail/PrintJob.h"
-#include "print-mail/PrintProgressDlg.h"
+#include "print-mail/PrintProgressDialog.h"
 #include "print-mail/PrintTexts.h"
 #include "print-mail/PrinterList.h"
 #include "view/PrintSource.h"
 
-void PrintMessage(QWidget* parent, const QString& text) { CVktEdt_PromptDlg::ShowNotice(QString(), text, parent); }
+void PrintMessage(QWidget* parent, const QString& text) { PromptDialog::ShowNotice(QString(), text, parent); }
 
 int RunPrintJob(PrintJob& job, QWidget* parent) {
     if (!job.CanPrint()) {
@@ -26,15 +26,15 @@ int RunPrintJob(PrintJob& job, QWidget* parent) {
                                  "This document is protected. Please reopen it with the permission password to enable editing."));
         return -1;
     }
-    PrintDlg dialog(job, parent);
+    PrintDialog dialog(job, parent);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     const int printed = PrintAcceptedJob(job, parent, [parent](const QString& prompt) {
-        return CVktEdt_PromptDlg::Ask(QString(), prompt, parent);
+        return PromptDialog::Ask(QString(), prompt, parent);
     });
     if (const QString written = PrintedFileText(job); printed == 1 && !written.isEmpty()) {
         // Told without holding the caller: the file is already written.
-        auto* told = new CVktEdt_PromptDlg(QString(), written, parent);
+        auto* told = new PromptDialog(QString(), written, parent);
         told->CancelButton()->hide();
         told->setAttribute(Qt::WA_DeleteOnClose);
         told->open();
@@ -58,7 +58,7 @@ PrintOutcome PrintPass(PrintJob& job, QWidget* parent) {
         PrintMessage(parent, error);
         return PrintOutcome::Failed;
     }
-    PrintOutcome outcome = PrintProgressDlg(job, printer, parent).Run();
+    PrintOutcome outcome = PrintProgressDialog(job, printer, parent).Run();
     if (!job.Finish(outcome) && outcome == PrintOutcome::Printed)
         outcome = PrintOutcome::Failed;
     return outcome;

@@ -7,10 +7,10 @@
 #include "print-mail/PrintSettings.h"
 #include "print-mail/PrintTexts.h"
 #include "base/lang/Localize.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ QLabel* Label(const QString& text, QWidget* parent, const QRect& place) {
     return label;
 }
 
-CVktEdt_SpinEdit* NumberBox(QWidget* parent, int id, const QRect& place) {
-    auto* box = new CVktEdt_SpinEdit(false, parent);
+SpinEdit* NumberBox(QWidget* parent, int id, const QRect& place) {
+    auto* box = new SpinEdit(false, parent);
     box->SetControlId(id);
     SetControlId(box, id);
     box->setGeometry(place);
@@ -40,8 +40,8 @@ Button* Choice(const QString& text, QWidget* parent, int id, const QRect& place)
     return button;
 }
 
-CVktEdt_ComboBox* List(QWidget* parent, int id, const QRect& place) {
-    auto* list = new CVktEdt_ComboBox(parent);
+ComboBox* List(QWidget* parent, int id, const QRect& place) {
+    auto* list = new ComboBox(parent);
     list->SetControlId(id);
     SetControlId(list, id);
     list->setGeometry(place);
@@ -63,21 +63,21 @@ QString PercentText(double percent) {
 }  // namespace
 
 PrintSizePage::PrintSizePage(PrintLayoutHost& host, QWidget* parent) : QWidget(parent), host_(host) {
-    fit_ = Choice<CVktEdt_RadioButton>(QStringLiteral("Fit"), this, 1016, {10, 8, 130, kRowHeight - 6});
-    actual_ = Choice<CVktEdt_RadioButton>(QStringLiteral("Actual size"), this, 1017, {150, 8, 160, kRowHeight - 6});
-    shrink_ = Choice<CVktEdt_RadioButton>(QStringLiteral("Shrink oversized pages"), this, 1018,
+    fit_ = Choice<RadioButton>(QStringLiteral("Fit"), this, 1016, {10, 8, 130, kRowHeight - 6});
+    actual_ = Choice<RadioButton>(QStringLiteral("Actual size"), this, 1017, {150, 8, 160, kRowHeight - 6});
+    shrink_ = Choice<RadioButton>(QStringLiteral("Shrink oversized pages"), this, 1018,
                                           {10, 38, 260, kRowHeight - 6});
-    custom_ = Choice<CVktEdt_RadioButton>(QStringLiteral("Custom Scales:"), this, 1019, {10, 70, 130, kRowHeight - 6});
+    custom_ = Choice<RadioButton>(QStringLiteral("Custom Scales:"), this, 1019, {10, 70, 130, kRowHeight - 6});
     scale_ = NumberBox(this, 1020, {150, 66, 90, kRowHeight});
     scale_->SetDecimal(true);
     scale_->SetRange(0, kMaxPercent);
     scale_->SetText(QStringLiteral("100"));
     Label(QStringLiteral("%"), this, {246, 66, 20, kRowHeight});
-    choosePaper_ = Choice<CVktEdt_CheckBox>(QStringLiteral("Choose paper by PDF page size"), this, 1021,
+    choosePaper_ = Choice<CheckBox>(QStringLiteral("Choose paper by PDF page size"), this, 1021,
                                             {10, 100, 300, kRowHeight - 6});
-    const std::vector<CVktEdt_RadioButton*> modes{fit_, actual_, shrink_, custom_};
-    for (CVktEdt_RadioButton* button : modes) {
-        for (CVktEdt_RadioButton* peer : modes)
+    const std::vector<RadioButton*> modes{fit_, actual_, shrink_, custom_};
+    for (RadioButton* button : modes) {
+        for (RadioButton* peer : modes)
             button->AddToGroup(peer);
     }
     typing_.setSingleShot(true);
@@ -91,7 +91,7 @@ PrintSizePage::PrintSizePage(PrintLayoutHost& host, QWidget* parent) : QWidget(p
         host_.LayoutSettings().choosePaperBySize = choosePaper_->GetCheck();
         host_.RefreshPreview();
     });
-    connect(scale_, &CVktEdt_SpinEdit::Changed, this, [this] { typing_.start(); });
+    connect(scale_, &SpinEdit::Changed, this, [this] { typing_.start(); });
     connect(&typing_, &QTimer::timeout, this, &PrintSizePage::TakeTypedScale);
     LocalizeDialog(this, kDialogId);
 
@@ -102,7 +102,7 @@ PrintSizePage::PrintSizePage(PrintLayoutHost& host, QWidget* parent) : QWidget(p
     host_.LayoutSettings().sizeMode = kHandlingFit;
 }
 
-CVktEdt_RadioButton* PrintSizePage::ModeButton(int sizeMode) const {
+RadioButton* PrintSizePage::ModeButton(int sizeMode) const {
     switch (sizeMode) {
     case kHandlingActualSize: return actual_;
     case kHandlingFit: return fit_;
@@ -113,7 +113,7 @@ CVktEdt_RadioButton* PrintSizePage::ModeButton(int sizeMode) const {
 }
 
 void PrintSizePage::ShowModeChecks() {
-    if (CVktEdt_RadioButton* button = ModeButton(host_.LayoutSettings().sizeMode))
+    if (RadioButton* button = ModeButton(host_.LayoutSettings().sizeMode))
         button->SetCheck(1);
 }
 
@@ -157,9 +157,9 @@ PrintPosterPage::PrintPosterPage(PrintLayoutHost& host, QWidget* parent) : QWidg
     overlap_ = NumberBox(this, 1012, {300, 8, 90, kRowHeight});
     overlap_->SetText(QString::asprintf("%.3f", kStartOverlap));
     Label(QStringLiteral("in"), this, {396, 8, 24, kRowHeight});
-    cutMarks_ = Choice<CVktEdt_CheckBox>(QStringLiteral("Cut marks"), this, 1013, {10, 48, 130, kRowHeight - 6});
-    labels_ = Choice<CVktEdt_CheckBox>(QStringLiteral("Labels"), this, 1014, {150, 48, 130, kRowHeight - 6});
-    largeOnly_ = Choice<CVktEdt_CheckBox>(QStringLiteral("Tile only large pages"), this, 1015,
+    cutMarks_ = Choice<CheckBox>(QStringLiteral("Cut marks"), this, 1013, {10, 48, 130, kRowHeight - 6});
+    labels_ = Choice<CheckBox>(QStringLiteral("Labels"), this, 1014, {150, 48, 130, kRowHeight - 6});
+    largeOnly_ = Choice<CheckBox>(QStringLiteral("Tile only large pages"), this, 1015,
                                           {10, 80, 260, kRowHeight - 6});
     cutMarks_->SetCheck(host_.LayoutSettings().cutMarks != 0);
     labels_->SetCheck(host_.LayoutSettings().tileLabels != 0);
@@ -169,7 +169,7 @@ PrintPosterPage::PrintPosterPage(PrintLayoutHost& host, QWidget* parent) : QWidg
         timer->setSingleShot(true);
         timer->setInterval(kTypingPauseMs);
     }
-    const auto box = [this](CVktEdt_CheckBox* check, int PrintSettings::*field) {
+    const auto box = [this](CheckBox* check, int PrintSettings::*field) {
         connect(check, &QAbstractButton::clicked, this, [this, check, field] {
             host_.LayoutSettings().*field = check->GetCheck();
             host_.RefreshPreview();
@@ -178,8 +178,8 @@ PrintPosterPage::PrintPosterPage(PrintLayoutHost& host, QWidget* parent) : QWidg
     box(cutMarks_, &PrintSettings::cutMarks);
     box(labels_, &PrintSettings::tileLabels);
     box(largeOnly_, &PrintSettings::tileOnlyLargePages);
-    connect(tileScale_, &CVktEdt_SpinEdit::Changed, this, [this] { tileTyping_.start(); });
-    connect(overlap_, &CVktEdt_SpinEdit::Changed, this, [this] { overlapTyping_.start(); });
+    connect(tileScale_, &SpinEdit::Changed, this, [this] { tileTyping_.start(); });
+    connect(overlap_, &SpinEdit::Changed, this, [this] { overlapTyping_.start(); });
     connect(&tileTyping_, &QTimer::timeout, this, &PrintPosterPage::TakeTileScale);
     connect(&overlapTyping_, &QTimer::timeout, this, &PrintPosterPage::TakeOverlap);
     LocalizeDialog(this, kDialogId);
@@ -243,7 +243,7 @@ PrintMultiplePage::PrintMultiplePage(PrintLayoutHost& host, QWidget* parent) : Q
     columns_ = NumberBox(this, 1006, {274, 8, 56, kRowHeight});
     Label(QStringLiteral("X"), this, {336, 8, 14, kRowHeight});
     rows_ = NumberBox(this, 1007, {352, 8, 56, kRowHeight});
-    for (CVktEdt_SpinEdit* box : {columns_, rows_}) {
+    for (SpinEdit* box : {columns_, rows_}) {
         box->SetDigitsOnly(true);
         box->SetRange(1, kMaxGrid);
     }
@@ -253,7 +253,7 @@ PrintMultiplePage::PrintMultiplePage(PrintLayoutHost& host, QWidget* parent) : Q
     order_->AddString(Text(149, "Horizontal Reversed"));
     order_->AddString(Text(150, "Vertical"));
     order_->AddString(Text(151, "Vertical Reversed"));
-    border_ = Choice<CVktEdt_CheckBox>(QStringLiteral("Print page border"), this, 1008, {10, 86, 200, kRowHeight - 6});
+    border_ = Choice<CheckBox>(QStringLiteral("Print page border"), this, 1008, {10, 86, 200, kRowHeight - 6});
 
     PrintSettings& settings = host_.LayoutSettings();
     const int preset = settings.gridPreset >= 0 && settings.gridPreset <= kCustomPreset ? settings.gridPreset : 0;
@@ -263,8 +263,8 @@ PrintMultiplePage::PrintMultiplePage(PrintLayoutHost& host, QWidget* parent) : Q
     order_->SetCurSel(std::clamp(settings.pageOrder, 0, 3));
     border_->SetCheck(settings.pageBorder != 0);
 
-    connect(presets_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { host_.ApplyLayout(); });
-    connect(order_, &CVktEdt_ComboBox::SelectionChanged, this, [this] {
+    connect(presets_, &ComboBox::SelectionChanged, this, [this] { host_.ApplyLayout(); });
+    connect(order_, &ComboBox::SelectionChanged, this, [this] {
         host_.LayoutSettings().pageOrder = std::max(0, order_->GetCurSel());
         host_.RefreshPreview();
     });
@@ -272,8 +272,8 @@ PrintMultiplePage::PrintMultiplePage(PrintLayoutHost& host, QWidget* parent) : Q
         host_.LayoutSettings().pageBorder = border_->GetCheck();
         host_.RefreshPreview();
     });
-    connect(columns_, &CVktEdt_SpinEdit::Changed, this, &PrintMultiplePage::OnGridTyped);
-    connect(rows_, &CVktEdt_SpinEdit::Changed, this, &PrintMultiplePage::OnGridTyped);
+    connect(columns_, &SpinEdit::Changed, this, &PrintMultiplePage::OnGridTyped);
+    connect(rows_, &SpinEdit::Changed, this, &PrintMultiplePage::OnGridTyped);
     LocalizeDialog(this, kDialogId);
 }
 
@@ -346,13 +346,13 @@ PrintBookletPage::PrintBookletPage(PrintLayoutHost& host, QWidget* parent) : QWi
     binding_->SetCurSel(0);
     host_.LayoutSettings().bookletSubset = 0;
     host_.LayoutSettings().bookletBinding = 1;
-    connect(subset_, &CVktEdt_ComboBox::SelectionChanged, this, [this] {
+    connect(subset_, &ComboBox::SelectionChanged, this, [this] {
         const int index = subset_->GetCurSel();
         if (index >= 0 && index <= 2)
             host_.LayoutSettings().bookletSubset = index;
         host_.ApplyLayout();
     });
-    connect(binding_, &CVktEdt_ComboBox::SelectionChanged, this, [this] {
+    connect(binding_, &ComboBox::SelectionChanged, this, [this] {
         const int index = binding_->GetCurSel();
         if (index == 0 || index == 1)
             host_.LayoutSettings().bookletBinding = index == 0 ? 1 : 0;

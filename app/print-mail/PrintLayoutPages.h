@@ -8,10 +8,10 @@
 #include <QWidget>
 
 struct PrintSettings;
-class CVktEdt_CheckBox;
-class CVktEdt_ComboBox;
-class CVktEdt_RadioButton;
-class CVktEdt_SpinEdit;
+class CheckBox;
+class ComboBox;
+class RadioButton;
+class SpinEdit;
 class QLabel;
 
 // What the pages ask of the print dialog.
@@ -46,9 +46,9 @@ public:
     QString ScaleText() const;
     void FocusScaleBox();
 
-    CVktEdt_RadioButton* ModeButton(int sizeMode) const;
-    CVktEdt_SpinEdit* ScaleBox() const { return scale_; }
-    CVktEdt_CheckBox* ChoosePaperBox() const { return choosePaper_; }
+    RadioButton* ModeButton(int sizeMode) const;
+    SpinEdit* ScaleBox() const { return scale_; }
+    CheckBox* ChoosePaperBox() const { return choosePaper_; }
     // Takes what was typed now, without waiting.
     void TakeTypedScale();
 
@@ -56,12 +56,12 @@ private:
     void OnMode(int sizeMode);
 
     PrintLayoutHost& host_;
-    CVktEdt_RadioButton* fit_ = nullptr;
-    CVktEdt_RadioButton* actual_ = nullptr;
-    CVktEdt_RadioButton* shrink_ = nullptr;
-    CVktEdt_RadioButton* custom_ = nullptr;
-    CVktEdt_SpinEdit* scale_ = nullptr;
-    CVktEdt_CheckBox* choosePaper_ = nullptr;
+    RadioButton* fit_ = nullptr;
+    RadioButton* actual_ = nullptr;
+    RadioButton* shrink_ = nullptr;
+    RadioButton* custom_ = nullptr;
+    SpinEdit* scale_ = nullptr;
+    CheckBox* choosePaper_ = nullptr;
     QTimer typing_;
     double customPercent_ = 100.0;
 };
@@ -82,11 +82,11 @@ public:
     QString TileScaleText() const;
     void FocusTileScale();
 
-    CVktEdt_SpinEdit* TileScaleBox() const { return tileScale_; }
-    CVktEdt_SpinEdit* OverlapBox() const { return overlap_; }
-    CVktEdt_CheckBox* CutMarksBox() const { return cutMarks_; }
-    CVktEdt_CheckBox* LabelsBox() const { return labels_; }
-    CVktEdt_CheckBox* LargePagesBox() const { return largeOnly_; }
+    SpinEdit* TileScaleBox() const { return tileScale_; }
+    SpinEdit* OverlapBox() const { return overlap_; }
+    CheckBox* CutMarksBox() const { return cutMarks_; }
+    CheckBox* LabelsBox() const { return labels_; }
+    CheckBox* LargePagesBox() const { return largeOnly_; }
     void TakeTypedValues();
 
 private:
@@ -94,11 +94,11 @@ private:
     void TakeOverlap();
 
     PrintLayoutHost& host_;
-    CVktEdt_SpinEdit* tileScale_ = nullptr;
-    CVktEdt_SpinEdit* overlap_ = nullptr;
-    CVktEdt_CheckBox* cutMarks_ = nullptr;
-    CVktEdt_CheckBox* labels_ = nullptr;
-    CVktEdt_CheckBox* largeOnly_ = nullptr;
+    SpinEdit* tileScale_ = nullptr;
+    SpinEdit* overlap_ = nullptr;
+    CheckBox* cutMarks_ = nullptr;
+    CheckBox* labels_ = nullptr;
+    CheckBox* largeOnly_ = nullptr;
     QTimer tileTyping_;
     QTimer overlapTyping_;
     double tilePercent_ = 100.0;
@@ -118,21 +118,21 @@ public:
     void ApplyPreset();
     int Border() const;
 
-    CVktEdt_ComboBox* PresetList() const { return presets_; }
-    CVktEdt_ComboBox* OrderList() const { return order_; }
-    CVktEdt_SpinEdit* ColumnsBox() const { return columns_; }
-    CVktEdt_SpinEdit* RowsBox() const { return rows_; }
-    CVktEdt_CheckBox* BorderBox() const { return border_; }
+    ComboBox* PresetList() const { return presets_; }
+    ComboBox* OrderList() const { return order_; }
+    SpinEdit* ColumnsBox() const { return columns_; }
+    SpinEdit* RowsBox() const { return rows_; }
+    CheckBox* BorderBox() const { return border_; }
 
 private:
     void OnGridTyped();
 
     PrintLayoutHost& host_;
-    CVktEdt_ComboBox* presets_ = nullptr;
-    CVktEdt_ComboBox* order_ = nullptr;
-    CVktEdt_SpinEdit* columns_ = nullptr;
-    CVktEdt_SpinEdit* rows_ = nullptr;
-    CVktEdt_CheckBox* border_ = nullptr;
+    ComboBox* presets_ = nullptr;
+    ComboBox* order_ = nullptr;
+    SpinEdit* columns_ = nullptr;
+    SpinEdit* rows_ = nullptr;
+    CheckBox* border_ = nullptr;
 };
 
 class PrintBookletPage : public QWidget {
@@ -143,11 +143,11 @@ public:
     PrintBookletPage(PrintLayoutHost& host, QWidget* parent);
 
     void EnableAll(bool enabled);
-    CVktEdt_ComboBox* SubsetList() const { return subset_; }
-    CVktEdt_ComboBox* BindingList() const { return binding_; }
+    ComboBox* SubsetList() const { return subset_; }
+    ComboBox* BindingList() const { return binding_; }
 
 private:
     PrintLayoutHost& host_;
-    CVktEdt_ComboBox* subset_ = nullptr;
-    CVktEdt_ComboBox* binding_ = nullptr;
+    ComboBox* subset_ = nullptr;
+    ComboBox* binding_ = nullptr;
 };

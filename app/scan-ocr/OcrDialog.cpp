@@ -13,7 +13,7 @@
 #include "pdsdk.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "platform/ocr/OcrEngineWrapper.h"
 #include "platform/ocr/OcrLanguageCodes.h"
 #include "platform/shell/FileManager.h"
@@ -23,15 +23,15 @@
 #include "scan-ocr/OcrOutputPath.h"
 #include "scan-ocr/SearchablePdfJob.h"
 #include "scan-ocr/ScreenWidgets.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_ProgressCtrl.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/ProgressBar.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
 constexpr int kDialogWidth = 472;
-constexpr int kDialogHeight = 382 + CVktEdt_SkinnedDialog::kCaptionHeight;
+constexpr int kDialogHeight = 382 + SkinnedDialog::kCaptionHeight;
 constexpr int kMargin = 24;
 constexpr int kFieldHeight = 30;
 constexpr int kButtonWidth = 110;
@@ -64,7 +64,7 @@ private:
 
 OcrDialog::OcrDialog(Kind kind, const QString& sourcePath, const QString& password,
                      std::function<void(const QString&)> openFile, QWidget* parent)
-    : CVktEdt_SkinnedDialog(parent), kind_(kind), sourcePath_(sourcePath), password_(password),
+    : SkinnedDialog(parent), kind_(kind), sourcePath_(sourcePath), password_(password),
       openResult_(std::move(openFile)),
       installer_(new OcrLanguageInstaller(this)) {
     connect(installer_, &OcrLanguageInstaller::Finished, this,
@@ -113,29 +113,29 @@ void OcrDialog::BuildSettings(QWidget* page) {
 
     int top = 68;
     AddScreenText(page, Text(strings::kOcrLanguageLabel), QRect(kMargin, top, 120, kFieldHeight));
-    language_ = new CVktEdt_ComboBox(page);
+    language_ = new ComboBox(page);
     language_->SetControlId(kind_ == Kind::Recognize ? kLanguageSelectorId : kDoubleLayerLanguageSelectorId);
     language_->setGeometry(kMargin + 130, top, width - 130, kFieldHeight);
     FillLanguageList(QString());
-    connect(language_, &CVktEdt_ComboBox::SelectionChanged, this, [this] { OnLanguageChosen(); });
+    connect(language_, &ComboBox::SelectionChanged, this, [this] { OnLanguageChosen(); });
 
     top += 44;
     if (kind_ == Kind::Recognize) {
         AddScreenText(page, Text(strings::kOcrOutputTypeLabel), QRect(kMargin, top, 120, kFieldHeight));
-        outputType_ = new CVktEdt_ComboBox(page);
+        outputType_ = new ComboBox(page);
         outputType_->SetControlId(kOutputTypeSelectorId);
         outputType_->setGeometry(kMargin + 130, top, width - 130, kFieldHeight);
         outputType_->AddString(Text(strings::kOcrSearchablePdf));
         outputType_->AddString(Text(strings::kOcrEditablePdf));
         outputType_->SetCurSel(0);
         outputTypeHint_ = AddScreenText(page, Text(strings::kOcrSearchableHint), QRect(kMargin, top + 34, width, 36));
-        connect(outputType_, &CVktEdt_ComboBox::SelectionChanged, this, [this] {
+        connect(outputType_, &ComboBox::SelectionChanged, this, [this] {
             outputTypeHint_->setText(
                 Text(outputType_->GetCurSel() == 1 ? strings::kOcrEditableHint : strings::kOcrSearchableHint));
         });
     } else {
         AddScreenText(page, Text(strings::kDoubleLayerPageRange), QRect(kMargin, top, 120, kFieldHeight));
-        pageRange_ = new CVktEdt_Edit(page);
+        pageRange_ = new SkinnedEdit(page);
         pageRange_->SetPlaceholder(Text(strings::kDoubleLayerAllPages));
         pageRange_->setGeometry(kMargin + 130, top, width - 130, kFieldHeight);
         AddScreenText(page, Text(strings::kDoubleLayerPageRangeHint), QRect(kMargin, top + 34, width, 36));
@@ -167,12 +167,12 @@ void OcrDialog::BuildSettings(QWidget* page) {
     }
 }
 
-void OcrDialog::BuildProgress(QWidget* page, QLabel*& title, CVktEdt_ProgressCtrl*& bar, CVktEdt_PushButton*& cancel) {
+void OcrDialog::BuildProgress(QWidget* page, QLabel*& title, ProgressBar*& bar, PushButton*& cancel) {
     const int width = ClientArea().width() - 2 * kMargin;
     title = AddScreenText(page,
                     Text(kind_ == Kind::Recognize ? strings::kOcrRecognizing : strings::kDoubleLayerGenerating),
                     QRect(kMargin, 80, width, 30), true);
-    bar = new CVktEdt_ProgressCtrl(page);
+    bar = new ProgressBar(page);
     bar->setGeometry(kMargin, 130, width, 8);
     bar->SetRange32(0, 100);
     percent_ = AddScreenText(page, QStringLiteral("0%"), QRect(kMargin, 146, width, 24));
@@ -430,11 +430,11 @@ void OcrDialog::reject() {
     installCancelled_ = true;
     installer_->Cancel();
     CancelAndWait();
-    CVktEdt_SkinnedDialog::reject();
+    SkinnedDialog::reject();
 }
 
 void OcrDialog::ShowMessage(const QString& text) {
-    auto* box = new CVktEdt_PromptDlg(windowTitle(), text, this);
+    auto* box = new PromptDialog(windowTitle(), text, this);
     box->CancelButton()->hide();
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

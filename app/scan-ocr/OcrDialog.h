@@ -9,17 +9,17 @@
 #include <functional>
 
 #include "base/jobs/BackgroundJob.h"
-#include "ui/kit/CVktEdt_SkinnedDialog.h"
+#include "ui/kit/SkinnedDialog.h"
 
-class CVktEdt_ComboBox;
-class CVktEdt_Edit;
-class CVktEdt_ProgressCtrl;
-class CVktEdt_PushButton;
+class ComboBox;
+class SkinnedEdit;
+class ProgressBar;
+class PushButton;
 class OcrLanguageInstaller;
 class QLabel;
 class QStackedWidget;
 
-class OcrDialog : public CVktEdt_SkinnedDialog {
+class OcrDialog : public SkinnedDialog {
     Q_OBJECT
 public:
     enum class Kind { Recognize, DoubleLayer };
@@ -40,15 +40,15 @@ public:
     void SetOutputPath(const QString& path);
     // The text of the last failed run; empty otherwise.
     const QString& LastError() const { return lastError_; }
-    CVktEdt_ComboBox* LanguageSelector() const { return language_; }
-    CVktEdt_ComboBox* OutputTypeSelector() const { return outputType_; }
-    CVktEdt_Edit* PageRangeEdit() const { return pageRange_; }
-    CVktEdt_PushButton* StartButton() const { return start_; }
-    CVktEdt_PushButton* OpenFileButton() const { return openFile_; }
+    ComboBox* LanguageSelector() const { return language_; }
+    ComboBox* OutputTypeSelector() const { return outputType_; }
+    SkinnedEdit* PageRangeEdit() const { return pageRange_; }
+    PushButton* StartButton() const { return start_; }
+    PushButton* OpenFileButton() const { return openFile_; }
     // What the finished screen says the result is.
     QString DoneText() const;
-    CVktEdt_PushButton* InstallCancelButton() const { return cancelInstall_; }
-    CVktEdt_PushButton* NoEngineInstallButton() const { return installEngineData_; }
+    PushButton* InstallCancelButton() const { return cancelInstall_; }
+    PushButton* NoEngineInstallButton() const { return installEngineData_; }
     // The page range the run takes: empty for all pages.
     QString PageRange() const;
     // The double-layer dialog closed to hand over to the multi-file task dialog.
@@ -61,7 +61,7 @@ public:
 
 private:
     void BuildSettings(QWidget* page);
-    void BuildProgress(QWidget* page, QLabel*& title, CVktEdt_ProgressCtrl*& bar, CVktEdt_PushButton*& cancel);
+    void BuildProgress(QWidget* page, QLabel*& title, ProgressBar*& bar, PushButton*& cancel);
     void BuildDone(QWidget* page);
     void BuildNoEngine(QWidget* page);
     void BuildInstalling(QWidget* page);
@@ -99,19 +99,19 @@ private:
     BackgroundJob recognition_{kThreadName};
 
     QStackedWidget* screens_ = nullptr;
-    CVktEdt_ComboBox* language_ = nullptr;
-    CVktEdt_ComboBox* outputType_ = nullptr;
-    CVktEdt_Edit* pageRange_ = nullptr;
+    ComboBox* language_ = nullptr;
+    ComboBox* outputType_ = nullptr;
+    SkinnedEdit* pageRange_ = nullptr;
     QLabel* outputTypeHint_ = nullptr;
     QLabel* outputLabel_ = nullptr;
-    CVktEdt_PushButton* start_ = nullptr;
+    PushButton* start_ = nullptr;
     QLabel* progressTitle_ = nullptr;
-    CVktEdt_ProgressCtrl* progress_ = nullptr;
+    ProgressBar* progress_ = nullptr;
     QLabel* percent_ = nullptr;
-    CVktEdt_PushButton* cancelRun_ = nullptr;
-    CVktEdt_PushButton* openFile_ = nullptr;
+    PushButton* cancelRun_ = nullptr;
+    PushButton* openFile_ = nullptr;
     QLabel* doneText_ = nullptr;
     QLabel* installingText_ = nullptr;
-    CVktEdt_PushButton* cancelInstall_ = nullptr;
-    CVktEdt_PushButton* installEngineData_ = nullptr;
+    PushButton* cancelInstall_ = nullptr;
+    PushButton* installEngineData_ = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "dialogs/DialogLook.h"
 #include "scan-ocr/OcrLanguageInstaller.h"
 
@@ -20,7 +20,7 @@ QString OcrInstallFailureText(int result, const QString& languageName, const QSt
 }
 
 bool AskToInstallLanguage(const QString& languageName, const QString& package, QWidget* parent) {
-    CVktEdt_PromptDlg question(LoadLangString(strings::kOcrInstallTitle),
+    PromptDialog question(LoadLangString(strings::kOcrInstallTitle),
                                LoadLangString(strings::kOcrInstallQuestion).arg(languageName, package), parent);
     return question.DoModal() == kAnswerOk;
 }

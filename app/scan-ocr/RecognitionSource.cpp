@@ -5,10 +5,10 @@
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
 #include "base/engine/EngineHandle.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ QString CopyName(const QString& path) {
 
 }  // namespace
 
-RecognitionSource::RecognitionSource(iVktEdt_Document& document) {
+RecognitionSource::RecognitionSource(DocumentInterface& document) {
     const char16_t* pathName = document.GetPathName();
     const QString path = pathName ? QString::fromUtf16(pathName) : QString();
-    const auto* own = dynamic_cast<const CNorvantaDoc*>(&document);
+    const auto* own = dynamic_cast<const PdfDocument*>(&document);
     const bool saved = !path.isEmpty() && QFileInfo(path).isFile() && !(own && own->NeedsFileName());
     if (saved) {
         path_ = path;

@@ -8,11 +8,11 @@
 
 #include <memory>
 
-class iVktEdt_Document;
+class DocumentInterface;
 
 class RecognitionSource {
 public:
-    explicit RecognitionSource(iVktEdt_Document& document);
+    explicit RecognitionSource(DocumentInterface& document);
 
     // Empty when the document has no file and no copy could be written.
     const QString& Path() const { return path_; }

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ namespace ScanSettingsStore {
 ScanSettings Load() {
     const ScanSettings defaults;
     ScanSettings settings;
-    CProfileStore store;
+    ProfileStore store;
     settings.device = store.GetProfileString(kSection, kDevice, defaults.device);
     settings.source = InRange(store.GetProfileInt(kSection, kSource, defaults.source), ScanSettings::kAutomatic,
                               ScanSettings::kFeeder, defaults.source);
@@ -64,7 +64,7 @@ ScanSettings Load() {
 }
 
 void Save(const ScanSettings& settings) {
-    CProfileStore store;
+    ProfileStore store;
     store.WriteProfileString(kSection, kDevice, settings.device);
     store.WriteProfileInt(kSection, kSource, settings.source);
     store.WriteProfileInt(kSection, kDuplex, settings.duplex ? 1 : 0);

@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
-#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
+#include "base/host/Listeners.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "scan-ocr/ScannerDialog.h"
@@ -13,15 +13,15 @@
 namespace {
 
 // The document's file name, or "Scanned document" while it has none.
-QString TitleOf(iVktEdt_Document& document) {
+QString TitleOf(DocumentInterface& document) {
     const char16_t* path = document.GetPathName();
     const QString name = path ? QFileInfo(QString::fromUtf16(path)).fileName() : QString();
     return name.isEmpty() ? ScannerText(scanner_texts::kScannedDocument) : name;
 }
 
-ScannerDialog::Delivery OpenAsNewDocument(iVktEdt_AppHost& host, EngineDocumentHandle document) {
+ScannerDialog::Delivery OpenAsNewDocument(AppHost& host, EngineDocumentHandle document) {
     const QString title = LoadLangString(strings::kUntitled);
-    iVktEdt_Document* opened =
+    DocumentInterface* opened =
         host.OpenDocumentWindow(document.get(), reinterpret_cast<const char16_t*>(title.utf16()), 0);
     if (!opened)
         return {};
@@ -33,7 +33,7 @@ ScannerDialog::Delivery OpenAsNewDocument(iVktEdt_AppHost& host, EngineDocumentH
 
 }  // namespace
 
-bool AppendScannedPages(iVktEdt_Document& target, IPDF_Document& scanned) {
+bool AppendScannedPages(DocumentInterface& target, IPDF_Document& scanned) {
     PageIndexArray pages;
     for (int i = 0; i < scanned.GetPageCount(); ++i)
         pages.push_back(uint32_t(i));
@@ -45,8 +45,8 @@ bool AppendScannedPages(iVktEdt_Document& target, IPDF_Document& scanned) {
     return true;
 }
 
-void ScanToDocument(iVktEdt_AppHost& host, QWidget* parent) {
-    iVktEdt_Document* active = host.GetActiveDocument();
+void ScanToDocument(AppHost& host, QWidget* parent) {
+    DocumentInterface* active = host.GetActiveDocument();
     ScanAppendTarget target;
     if (active) {
         target.available = true;

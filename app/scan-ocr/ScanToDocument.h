@@ -4,10 +4,10 @@
 
 class IPDF_Document;
 class QWidget;
-class iVktEdt_AppHost;
-class iVktEdt_Document;
+class AppHost;
+class DocumentInterface;
 
-void ScanToDocument(iVktEdt_AppHost& host, QWidget* parent);
+void ScanToDocument(AppHost& host, QWidget* parent);
 
 // Adds every page of the scanned document after the last page of target, as one undo step.
-bool AppendScannedPages(iVktEdt_Document& target, IPDF_Document& scanned);
+bool AppendScannedPages(DocumentInterface& target, IPDF_Document& scanned);

@@ -17,7 +17,7 @@
 #include "scan-ocr/ScannerScreens.h"
 #include "scan-ocr/ScannerStyle.h"
 #include "scan-ocr/ScannerTexts.h"
-#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/SkinnedEdit.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ ScannerDialog::ScannerDialog(const ScanAppendTarget& target, Deliver deliver, QW
     state_.documentAvailable = target.available;
     state_.documentTitle = target.title;
     state_.documentPageCount = target.pageCount;
-    for (CVktEdt_Edit** edit : {&widthEdit_, &heightEdit_}) {
-        *edit = new CVktEdt_Edit(this);
+    for (SkinnedEdit** edit : {&widthEdit_, &heightEdit_}) {
+        *edit = new SkinnedEdit(this);
         (*edit)->setMaxLength(kCustomSizeDigits);
         (*edit)->setValidator(new QIntValidator(0, kMostCustomMm, *edit));
         (*edit)->hide();

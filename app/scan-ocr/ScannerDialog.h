@@ -26,7 +26,7 @@
 #include "scan-ocr/ScannerLayout.h"
 #include "scan-ocr/ScannerState.h"
 
-class CVktEdt_Edit;
+class SkinnedEdit;
 class QTimer;
 enum class ScanBuildPhase;
 enum class ScanBuildStatus;
@@ -74,8 +74,8 @@ public:
     const ScanHitList& HitList() const { return hits_; }
     // The area of the last paint of the kind (and data, unless negative); empty for none.
     QRect HitRect(ScanHit kind, int data = -1) const;
-    CVktEdt_Edit* CustomWidthEdit() const { return widthEdit_; }
-    CVktEdt_Edit* CustomHeightEdit() const { return heightEdit_; }
+    SkinnedEdit* CustomWidthEdit() const { return widthEdit_; }
+    SkinnedEdit* CustomHeightEdit() const { return heightEdit_; }
 
     // Esc: while scanning, stops the scan and keeps its pages; while building, stops the
     // build; on the scan-more screen nothing; elsewhere closes the dialog.
@@ -149,8 +149,8 @@ private:
     Delivery delivery_;
     QElapsedTimer sinceFirstScan_;
 
-    CVktEdt_Edit* widthEdit_ = nullptr;
-    CVktEdt_Edit* heightEdit_ = nullptr;
+    SkinnedEdit* widthEdit_ = nullptr;
+    SkinnedEdit* heightEdit_ = nullptr;
     QTimer* toastTimer_ = nullptr;
     const ScanProbeTimes probeTimes_;
     QTimer* slowProbeTimer_ = nullptr;

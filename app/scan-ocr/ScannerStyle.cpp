@@ -41,7 +41,7 @@ uint32_t TextOver(uint32_t text, uint32_t ground, float share) {
 
 uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (alpha << 24) | (color & 0x00FFFFFFu); }
 
-ScannerStyle ScannerStyle::From(const CVktEdt_ThemeManager* theme) {
+ScannerStyle ScannerStyle::From(const ThemeManager* theme) {
     const auto slot = [theme](int number, uint32_t fallback) { return theme ? theme->Color(number) : fallback; };
     ScannerStyle s{};
     s.windowBackground = slot(kWindowBackgroundSlot, 0xFFEBEBEB);
@@ -80,7 +80,7 @@ ScannerStyle ScannerStyle::From(const CVktEdt_ThemeManager* theme) {
     return s;
 }
 
-ScannerStyle ScannerStyle::Current() { return From(CVktEdt_ThemeManager::PeekInstance()); }
+ScannerStyle ScannerStyle::Current() { return From(ThemeManager::PeekInstance()); }
 
 QString FormatByteSize(int64_t bytes) {
     constexpr int64_t kKilo = 1024;

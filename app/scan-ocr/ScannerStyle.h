@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class CVktEdt_ThemeManager;
+class ThemeManager;
 
 struct ScannerStyle {
     uint32_t windowBackground;
@@ -40,7 +40,7 @@ struct ScannerStyle {
     QString fontFace;
 
     // The style of the theme; with none, the fixed colours and the program's own face.
-    static ScannerStyle From(const CVktEdt_ThemeManager* theme);
+    static ScannerStyle From(const ThemeManager* theme);
     // The style of the theme of the moment.
     static ScannerStyle Current();
 };

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ QLabel* AddScreenText(QWidget* screen, const QString& text, const QRect& place, 
     return label;
 }
 
-CVktEdt_PushButton* AddScreenButton(QWidget* screen, const QString& text, const QRect& place) {
-    auto* button = new CVktEdt_PushButton(text, screen);
+PushButton* AddScreenButton(QWidget* screen, const QString& text, const QRect& place) {
+    auto* button = new PushButton(text, screen);
     button->setGeometry(place);
     return button;
 }

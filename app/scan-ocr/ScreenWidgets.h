@@ -4,10 +4,10 @@
 #include <QRect>
 #include <QString>
 
-class CVktEdt_PushButton;
+class PushButton;
 class QLabel;
 class QWidget;
 
 // A wrapping text; a heading is bold and larger.
 QLabel* AddScreenText(QWidget* screen, const QString& text, const QRect& place, bool heading = false);
-CVktEdt_PushButton* AddScreenButton(QWidget* screen, const QString& text, const QRect& place);
+PushButton* AddScreenButton(QWidget* screen, const QString& text, const QRect& place);

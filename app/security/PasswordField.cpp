@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/SkinnedEdit.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int kToggleWidth = 52;
 }  // namespace
 
 PasswordField::PasswordField(QWidget* parent)
-    : QWidget(parent), edit_(new CVktEdt_Edit(this)), toggle_(new QToolButton(this)) {
+    : QWidget(parent), edit_(new SkinnedEdit(this)), toggle_(new QToolButton(this)) {
     edit_->setEchoMode(QLineEdit::Password);
     edit_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     edit_->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(kMaskCharacter.unicode()));

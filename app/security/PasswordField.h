@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class CVktEdt_Edit;
+class SkinnedEdit;
 class QToolButton;
 
 class PasswordField : public QWidget {
@@ -12,7 +12,7 @@ class PasswordField : public QWidget {
 public:
     explicit PasswordField(QWidget* parent = nullptr);
 
-    CVktEdt_Edit* Edit() const { return edit_; }
+    SkinnedEdit* Edit() const { return edit_; }
     QToolButton* Toggle() const { return toggle_; }
     QString Text() const;
     void SetText(const QString& text);
@@ -20,6 +20,6 @@ public:
     void SetShown(bool shown);
 
 private:
-    CVktEdt_Edit* edit_;
+    SkinnedEdit* edit_;
     QToolButton* toggle_;
 };

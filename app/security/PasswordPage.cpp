@@ -9,9 +9,9 @@
 #include "security/SecurityTexts.h"
 #include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_DropDownItem.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/DropDownItem.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr char kMoreStyle[] = "QPushButton { color: #EFC882; border: none; text-
 }  // namespace
 
 QColor PasswordPage::GreyText() {
-    return QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(theme_slot::kSecondaryText));
+    return QColor::fromRgba(ThemeManager::GetInstance()->Color(theme_slot::kSecondaryText));
 }
 
 QLabel* PasswordPage::PageLabel(const QString& text, QWidget* parent) {
@@ -40,8 +40,8 @@ PasswordPage::PasswordPage(const QString& passwordLabel, const QString& confirmL
       more_(new QPushButton(this)),
       optionsArea_(new QWidget(this)),
       options_(new QVBoxLayout),
-      algorithms_(new CVktEdt_ComboBox(optionsArea_)),
-      metadata_(new CVktEdt_CheckBox(QStringLiteral("Don't encrypt metadata"), optionsArea_)) {
+      algorithms_(new ComboBox(optionsArea_)),
+      metadata_(new CheckBox(QStringLiteral("Don't encrypt metadata"), optionsArea_)) {
     more_->setFlat(true);
     more_->setStyleSheet(QString::fromLatin1(kMoreStyle));
     more_->setCursor(Qt::PointingHandCursor);
@@ -87,7 +87,7 @@ bool PasswordPage::IsValid() const { return !Password().isEmpty() && Password() 
 QString PasswordPage::ConfirmLabel() const { return confirmLabel_->text(); }
 
 int PasswordPage::Cipher() const {
-    const CVktEdt_DropDownItem* item = algorithms_->GetSelectedItem();
+    const DropDownItem* item = algorithms_->GetSelectedItem();
     return item ? item->GetData() : permission_model::kCiphers[0];
 }
 
@@ -112,5 +112,5 @@ void PasswordPage::SetExpanded(bool expanded) {
     emit HeightChanged();
 }
 
-COpenPwdDlg::COpenPwdDlg(QWidget* parent)
+OpenPasswordDialog::OpenPasswordDialog(QWidget* parent)
     : PasswordPage(QStringLiteral("Document Open Password"), QStringLiteral("Confirm Document Open Password"), parent) {}

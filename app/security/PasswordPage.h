@@ -6,8 +6,8 @@
 #include <QColor>
 #include <QWidget>
 
-class CVktEdt_CheckBox;
-class CVktEdt_ComboBox;
+class CheckBox;
+class ComboBox;
 class PasswordField;
 class QLabel;
 class QPushButton;
@@ -44,7 +44,7 @@ public:
 
     PasswordField* PasswordEdit() const { return password_; }
     PasswordField* ConfirmEdit() const { return confirm_; }
-    CVktEdt_ComboBox* AlgorithmList() const { return algorithms_; }
+    ComboBox* AlgorithmList() const { return algorithms_; }
     QPushButton* MoreOptions() const { return more_; }
 
 signals:
@@ -64,14 +64,14 @@ private:
     QPushButton* more_;
     QWidget* optionsArea_;
     QVBoxLayout* options_;
-    CVktEdt_ComboBox* algorithms_;
-    CVktEdt_CheckBox* metadata_;
+    ComboBox* algorithms_;
+    CheckBox* metadata_;
 };
 
-// COpenPwdDlg: the "Document Open" page.
-class COpenPwdDlg : public PasswordPage {
+// OpenPasswordDialog: the "Document Open" page.
+class OpenPasswordDialog : public PasswordPage {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 565;
-    explicit COpenPwdDlg(QWidget* parent);
+    explicit OpenPasswordDialog(QWidget* parent);
 };

@@ -8,7 +8,7 @@
 #include "base/values/PermissionBits.h"
 #include "base/values/SecretWipe.h"
 #include "pdsdk_types.h"
-#include "security/CUnlockPasswordDlg.h"
+#include "security/UnlockPasswordDialog.h"
 #include "security/SecurityTexts.h"
 
 using namespace security_texts;
@@ -25,7 +25,7 @@ bool PermissionPasswordGuardsNothing(IPDF_Document& document) {
 
 std::optional<QByteArray> AskPagesPermissionPassword(QWidget* parent, const QString& path,
                                                      const PasswordCheck& isRight) {
-    CUnlockPasswordDlg prompt(parent);
+    UnlockPasswordDialog prompt(parent);
     const QString message = SecurityText(kPagesNeedPermissionPassword).arg(QFileInfo(path).fileName());
     prompt.SetPromptInfo(QString(), QString(), message);
     prompt.SetPasswordCheck(isRight);

@@ -7,7 +7,7 @@
 #include "base/lang/Localize.h"
 #include "security/SecurityTexts.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -20,13 +20,13 @@ constexpr int kWarningHotSlot = 58;
 
 }  // namespace
 
-SecurityPromptDlg::SecurityPromptDlg(int dialogId, const QString& title, const QString& message, const QString& first,
+SecurityPromptDialog::SecurityPromptDialog(int dialogId, const QString& title, const QString& message, const QString& first,
                                      const QString& second, QWidget* parent)
-    : CVktEdt_SkinnedDialog(parent),
+    : SkinnedDialog(parent),
       dialogId_(dialogId),
       message_(new QLabel(message, this)),
-      first_(new CVktEdt_PushButton(first, this)),
-      second_(new CVktEdt_PushButton(second, this)) {
+      first_(new PushButton(first, this)),
+      second_(new PushButton(second, this)) {
     setWindowTitle(title);
     setFixedWidth(kWidth);
     message_->setWordWrap(true);
@@ -45,35 +45,35 @@ SecurityPromptDlg::SecurityPromptDlg(int dialogId, const QString& title, const Q
     layout->addLayout(buttons);
 }
 
-QString SecurityPromptDlg::Message() const { return message_->text(); }
+QString SecurityPromptDialog::Message() const { return message_->text(); }
 
-void SecurityPromptDlg::SetMessage(const QString& message) { message_->setText(message); }
+void SecurityPromptDialog::SetMessage(const QString& message) { message_->setText(message); }
 
-void SecurityPromptDlg::showEvent(QShowEvent* event) {
+void SecurityPromptDialog::showEvent(QShowEvent* event) {
     LocalizeDialog(this, dialogId_);
-    CVktEdt_SkinnedDialog::showEvent(event);
+    SkinnedDialog::showEvent(event);
     first_->setFocus();
 }
 
-CChangeSecurityPromptDlg::CChangeSecurityPromptDlg(QWidget* parent)
-    : SecurityPromptDlg(kDialogId, SecurityText(kAttention),
+ChangeSecurityPromptDialog::ChangeSecurityPromptDialog(QWidget* parent)
+    : SecurityPromptDialog(kDialogId, SecurityText(kAttention),
                         QStringLiteral("This document has an open password or a permission password.\nAre you sure you "
                                        "want to change the security setting on this document?"),
                         QStringLiteral("Change Settings"), QStringLiteral("Cancel"), parent) {}
 
-CRemovePasswordPromptDlg::CRemovePasswordPromptDlg(QWidget* parent)
-    : SecurityPromptDlg(kDialogId, SecurityText(kAttention),
+RemovePasswordPromptDialog::RemovePasswordPromptDialog(QWidget* parent)
+    : SecurityPromptDialog(kDialogId, SecurityText(kAttention),
                         QStringLiteral("Are you sure to remove the security attributes of this document?"),
                         QStringLiteral("Remove"), QStringLiteral("Cancel"), parent) {
-    CVktEdt_PushButton::Colors colors = FirstButton()->CurrentColors();
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    PushButton::Colors colors = FirstButton()->CurrentColors();
+    const ThemeManager* theme = ThemeManager::GetInstance();
     colors.fill[0] = theme->Slot(kWarningFillSlot);
     colors.fill[1] = theme->Slot(kWarningHotSlot);
     FirstButton()->SetColors(colors);
 }
 
-CPasswordSaveHintDlg::CPasswordSaveHintDlg(QWidget* parent)
-    : SecurityPromptDlg(kDialogId, QString(),
+PasswordSaveHintDialog::PasswordSaveHintDialog(QWidget* parent)
+    : SecurityPromptDialog(kDialogId, QString(),
                         QStringLiteral("Security settings will not be applied to the document until you save the "
                                        "document. You will be able to continue to change security settings until you "
                                        "close the document."),
@@ -89,9 +89,9 @@ CPasswordSaveHintDlg::CPasswordSaveHintDlg(QWidget* parent)
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, headline_);
 }
 
-void CPasswordSaveHintDlg::SetHeadline(const QString& headline) {
+void PasswordSaveHintDialog::SetHeadline(const QString& headline) {
     if (!headline.isEmpty())
         headline_->setText(headline);
 }
 
-QString CPasswordSaveHintDlg::Headline() const { return headline_->text(); }
+QString PasswordSaveHintDialog::Headline() const { return headline_->text(); }

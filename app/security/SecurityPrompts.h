@@ -4,21 +4,21 @@
 // close box.
 #pragma once
 
-#include "ui/kit/CVktEdt_SkinnedDialog.h"
+#include "ui/kit/SkinnedDialog.h"
 
-class CVktEdt_PushButton;
+class PushButton;
 class QLabel;
 
 // A caption band, a message and two buttons, the first the default.
-class SecurityPromptDlg : public CVktEdt_SkinnedDialog {
+class SecurityPromptDialog : public SkinnedDialog {
     Q_OBJECT
 public:
     QString Message() const;
-    CVktEdt_PushButton* FirstButton() const { return first_; }
-    CVktEdt_PushButton* SecondButton() const { return second_; }
+    PushButton* FirstButton() const { return first_; }
+    PushButton* SecondButton() const { return second_; }
 
 protected:
-    SecurityPromptDlg(int dialogId, const QString& title, const QString& message, const QString& first,
+    SecurityPromptDialog(int dialogId, const QString& title, const QString& message, const QString& first,
                       const QString& second, QWidget* parent);
     void SetMessage(const QString& message);
     QLabel* MessageLabel() const { return message_; }
@@ -27,29 +27,29 @@ protected:
 private:
     int dialogId_;
     QLabel* message_;
-    CVktEdt_PushButton* first_;
-    CVktEdt_PushButton* second_;
+    PushButton* first_;
+    PushButton* second_;
 };
 
-class CChangeSecurityPromptDlg : public SecurityPromptDlg {
+class ChangeSecurityPromptDialog : public SecurityPromptDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 569;
-    explicit CChangeSecurityPromptDlg(QWidget* parent = nullptr);
+    explicit ChangeSecurityPromptDialog(QWidget* parent = nullptr);
 };
 
-class CRemovePasswordPromptDlg : public SecurityPromptDlg {
+class RemovePasswordPromptDialog : public SecurityPromptDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 623;
-    explicit CRemovePasswordPromptDlg(QWidget* parent = nullptr);
+    explicit RemovePasswordPromptDialog(QWidget* parent = nullptr);
 };
 
-class CPasswordSaveHintDlg : public SecurityPromptDlg {
+class PasswordSaveHintDialog : public SecurityPromptDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 389;
-    explicit CPasswordSaveHintDlg(QWidget* parent = nullptr);
+    explicit PasswordSaveHintDialog(QWidget* parent = nullptr);
     // Replaces the headline.
     void SetHeadline(const QString& headline);
     QString Headline() const;

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "pdsdk_types.h"
-#include "security/CUnlockPasswordDlg.h"
+#include "security/UnlockPasswordDialog.h"
 #include "base/values/SecretWipe.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 constexpr auto kStopCheck = std::chrono::milliseconds(50);
 
 std::optional<QByteArray> AskOnThisThread(const QString& path, const QString& displayName) {
-    CUnlockPasswordDlg prompt;
+    UnlockPasswordDialog prompt;
     prompt.SetPromptInfo(path, displayName);
     return prompt.Ask();
 }

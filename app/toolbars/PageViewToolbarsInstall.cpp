@@ -7,7 +7,7 @@
 
 void InstallPageViewToolbars(AppHostCore& host) {
     PageViewToolbars toolbars;
-    toolbars.makeToolStrip = [](CVktEdt_PDFView& view, iVktEdt_AppHost& viewHost) {
+    toolbars.makeToolStrip = [](PdfView& view, AppHost& viewHost) {
         return std::make_unique<ViewToolStrip>(view, viewHost);
     };
     toolbars.makeSelectionToolbar = [](QWidget* view, std::function<void(int)> run) -> QWidget* {
@@ -18,7 +18,7 @@ void InstallPageViewToolbars(AppHostCore& host) {
     toolbars.placeSelectionToolbar = [](const QRect& selection, QPoint pointer, QSize size, const QRect& bounds) {
         return FloatingViewToolbar::PlaceNear(selection, pointer, size, bounds, FloatingViewToolbar::kMargin);
     };
-    toolbars.runSelectionCommand = [](iVktEdt_AppHost& commandHost, PageViewItem* item, int command) {
+    toolbars.runSelectionCommand = [](AppHost& commandHost, PageViewItem* item, int command) {
         selection_command::Run(commandHost, item, command);
     };
     host.SetPageViewToolbars(std::move(toolbars));

@@ -4,8 +4,8 @@
 #include "base/settings/SettingsTable.h"
 #include "ui/ThemeManager.h"
 
-static_assert(setting::kAppearanceTheme.maximum == CVktEdt_ThemeManager::kPresetCount - 1);
-static_assert(setting::kAppearanceMode.maximum == CVktEdt_ThemeManager::kFollowDesktopMode);
+static_assert(setting::kAppearanceTheme.maximum == ThemeManager::kPresetCount - 1);
+static_assert(setting::kAppearanceMode.maximum == ThemeManager::kFollowDesktopMode);
 
 AppearanceChoice ReadAppearanceSettings() {
     Settings settings;

@@ -92,7 +92,7 @@ void DrawWindowBorder(const QWidget* window, QPainter& painter) {
 }
 
 void DrawCloseGlyph(QPainter& painter, const QRect& rect, bool hover) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager* theme = ThemeManager::GetInstance();
     const uint32_t background = theme ? theme->Color(theme_slot::kWindowBackground) : 0xFFEBEBEB;
     const uint32_t text = theme ? theme->Color(theme_slot::kText) : 0xFF3D3D3D;
     const double l = rect.x(), t = rect.y();

@@ -22,7 +22,7 @@ constexpr double kBandWidth = 10.0;
 
 QColor ToColor(uint32_t argb) { return theme_color::ToQColor(argb); }
 
-QColor AccentColor() { return ToColor(CVktEdt_ThemeManager::GetAccentColor()); }
+QColor AccentColor() { return ToColor(ThemeManager::GetAccentColor()); }
 
 QPen RoundPen(uint32_t color, double width) { return QPen(ToColor(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 

@@ -7,17 +7,17 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 
-CVktEdt_ScrollBarHelper::CVktEdt_ScrollBarHelper(QWidget* owner, int orientation)
+ScrollBarHelper::ScrollBarHelper(QWidget* owner, int orientation)
     : owner_(owner), orientation_(orientation) {}
 
-float CVktEdt_ScrollBarHelper::GetUnitScale() const {
+float ScrollBarHelper::GetUnitScale() const {
     const int units = maximum_ - minimum_ + 1;
     if (units <= 0)
         return 0.0f;
     return static_cast<float>(shortThumb_ ? page_ - kMinThumbLength : page_) / static_cast<float>(units);
 }
 
-void CVktEdt_ScrollBarHelper::SetRange(int minimum, int maximum, int page) {
+void ScrollBarHelper::SetRange(int minimum, int maximum, int page) {
     minimum_ = minimum;
     maximum_ = maximum;
     page_ = page;
@@ -26,20 +26,20 @@ void CVktEdt_ScrollBarHelper::SetRange(int minimum, int maximum, int page) {
     thumbLength_ = shortThumb_ ? kMinThumbLength : length;
 }
 
-void CVktEdt_ScrollBarHelper::SetPos(int position) {
+void ScrollBarHelper::SetPos(int position) {
     position_ = position;
     thumbOffset_ = static_cast<int>(static_cast<float>(position) * GetUnitScale());
     Invalidate(track);
 }
 
-QRect CVktEdt_ScrollBarHelper::GetThumbRect() const {
+QRect ScrollBarHelper::GetThumbRect() const {
     if (IsVertical())
         return {track.x() + 1, track.y() + thumbOffset_, track.width() - 2, thumbLength_};
     return {track.x() + thumbOffset_, track.y() + 1, thumbLength_, track.height() - 2};
 }
 
-void CVktEdt_ScrollBarHelper::Draw(QPainter& painter) const {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+void ScrollBarHelper::Draw(QPainter& painter) const {
+    const ThemeManager* theme = ThemeManager::GetInstance();
     if (!theme)
         return;
     const QRect thumb = GetThumbRect();
@@ -51,7 +51,7 @@ void CVktEdt_ScrollBarHelper::Draw(QPainter& painter) const {
     painter.restore();
 }
 
-bool CVktEdt_ScrollBarHelper::OnLButtonDown(int x, int y) {
+bool ScrollBarHelper::OnLButtonDown(int x, int y) {
     if (!track.contains(x, y))
         return false;
     thumbPressed_ = GetThumbRect().contains(x, y);
@@ -62,7 +62,7 @@ bool CVktEdt_ScrollBarHelper::OnLButtonDown(int x, int y) {
     return true;
 }
 
-bool CVktEdt_ScrollBarHelper::OnMouseMove(bool leftButtonDown, int x, int y) {
+bool ScrollBarHelper::OnMouseMove(bool leftButtonDown, int x, int y) {
     const bool dragging = leftButtonDown && pressed_ && thumbPressed_;
     if (!dragging) {
         if (!track.contains(x, y)) {
@@ -103,7 +103,7 @@ bool CVktEdt_ScrollBarHelper::OnMouseMove(bool leftButtonDown, int x, int y) {
     return true;
 }
 
-bool CVktEdt_ScrollBarHelper::OnLButtonUp(int x, int y) {
+bool ScrollBarHelper::OnLButtonUp(int x, int y) {
     if (!pressed_)
         return false;
     const QRect thumb = GetThumbRect();
@@ -122,7 +122,7 @@ bool CVktEdt_ScrollBarHelper::OnLButtonUp(int x, int y) {
     return true;
 }
 
-void CVktEdt_ScrollBarHelper::Invalidate(const QRect& area) const {
+void ScrollBarHelper::Invalidate(const QRect& area) const {
     if (owner_)
         owner_->update(area);
 }

@@ -1,4 +1,4 @@
-// CVktEdt_ScrollBarHelper: the thin scroll bar that owner-drawn windows paint over their
+// ScrollBarHelper: the thin scroll bar that owner-drawn windows paint over their
 // content. It has no window: the owner places its track, forwards mouse presses, moves and
 // releases, lets it paint the thumb and scrolls when it reports.
 #pragma once
@@ -11,7 +11,7 @@
 
 class QPainter;
 
-class CVktEdt_ScrollBarHelper : public QObject {
+class ScrollBarHelper : public QObject {
     Q_OBJECT
 public:
     enum Orientation : int { kHorizontal = 0, kVertical = 1 };
@@ -19,7 +19,7 @@ public:
     enum ScrollCode : int { kLineUp = 0, kPageUp = 2, kPageDown = 3, kThumbTrack = 5 };
     static constexpr int kMinThumbLength = 16;
 
-    CVktEdt_ScrollBarHelper(QWidget* owner, int orientation);
+    ScrollBarHelper(QWidget* owner, int orientation);
 
     // The bar's area in the owner's coordinates.
     QRect track;

@@ -17,7 +17,7 @@
 
 namespace {
 
-CVktEdt_ThemeManager* g_instance = nullptr;
+ThemeManager* g_instance = nullptr;
 
 struct PresetColors {
     uint32_t tint;
@@ -25,7 +25,7 @@ struct PresetColors {
     uint32_t tone;
 };
 
-constexpr std::array<PresetColors, CVktEdt_ThemeManager::kPresetCount> kPresets{{
+constexpr std::array<PresetColors, ThemeManager::kPresetCount> kPresets{{
     {0xF5F5F5, 0x7479FF, 0xD8D8D8},
     {0xD3E3FD, 0x0B57D0, 0xC7C7C7},
     {0x91F4E7, 0x006A62, 0x74D7CB},
@@ -44,35 +44,35 @@ constexpr std::array<PresetColors, CVktEdt_ThemeManager::kPresetCount> kPresets{
 }};
 
 const PresetColors& Preset(int preset) {
-    return kPresets[preset >= 0 && preset < CVktEdt_ThemeManager::kPresetCount ? preset : 0];
+    return kPresets[preset >= 0 && preset < ThemeManager::kPresetCount ? preset : 0];
 }
 
 constexpr uint32_t kDefaultWindowBackground = 0xFFF0F0F0;
 
 }  // namespace
 
-CVktEdt_ThemeManager* CVktEdt_ThemeManager::GetInstance() {
+ThemeManager* ThemeManager::GetInstance() {
     if (!g_instance)
-        g_instance = new (std::nothrow) CVktEdt_ThemeManager();
+        g_instance = new (std::nothrow) ThemeManager();
     return g_instance;
 }
 
-CVktEdt_ThemeManager* CVktEdt_ThemeManager::PeekInstance() { return g_instance; }
+ThemeManager* ThemeManager::PeekInstance() { return g_instance; }
 
-void CVktEdt_ThemeManager::DestroyInstance() {
+void ThemeManager::DestroyInstance() {
     delete g_instance;
     g_instance = nullptr;
 }
 
-CVktEdt_ThemeManager::CVktEdt_ThemeManager() : desktopPrefersDark_([] { return DesktopPrefersDark(); }) {
+ThemeManager::ThemeManager() : desktopPrefersDark_([] { return DesktopPrefersDark(); }) {
     for (int slot = 21; slot <= 641; ++slot)
         slots_[slot] = 0xFF000000u;
     slots_[theme_slot::kCustomColor] = kDefaultCustomColor;
 }
 
-CVktEdt_ThemeManager::~CVktEdt_ThemeManager() = default;
+ThemeManager::~ThemeManager() = default;
 
-void CVktEdt_ThemeManager::InitMetricsAndFonts() {
+void ThemeManager::InitMetricsAndFonts() {
     slots_[theme_slot::kPreset] = 0;
     slots_[theme_slot::kMode] = 0;
     faceName_ = QStringLiteral("Inter");
@@ -81,7 +81,7 @@ void CVktEdt_ThemeManager::InitMetricsAndFonts() {
     slots_[theme_slot::kReady] = 1;
 }
 
-void CVktEdt_ThemeManager::LoadAppearanceSettings() {
+void ThemeManager::LoadAppearanceSettings() {
     const AppearanceChoice choice = ReadAppearanceSettings();
     if (choice.customColor != 0)
         slots_[theme_slot::kCustomColor] = 0xFF000000u | choice.customColor;
@@ -89,7 +89,7 @@ void CVktEdt_ThemeManager::LoadAppearanceSettings() {
     ApplyTheme(choice.theme, choice.mode, false, false);
 }
 
-int CVktEdt_ThemeManager::ApplyTheme(int preset, int mode, bool save, bool broadcast) {
+int ThemeManager::ApplyTheme(int preset, int mode, bool save, bool broadcast) {
     if (preset < 0 || preset >= kPresetCount)
         preset = 0;
     if (mode < kLightMode || mode > kFollowDesktopMode)
@@ -128,7 +128,7 @@ int CVktEdt_ThemeManager::ApplyTheme(int preset, int mode, bool save, bool broad
     return 1;
 }
 
-void CVktEdt_ThemeManager::Broadcast() const {
+void ThemeManager::Broadcast() const {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -137,25 +137,25 @@ void CVktEdt_ThemeManager::Broadcast() const {
     }
 }
 
-void CVktEdt_ThemeManager::ResetAppearance(bool save, bool broadcast) {
+void ThemeManager::ResetAppearance(bool save, bool broadcast) {
     slots_[theme_slot::kCustomOn] = 0;
     slots_[theme_slot::kCustomColor] = kDefaultCustomColor;
     ApplyTheme(0, kLightMode, save, broadcast);
 }
 
-void CVktEdt_ThemeManager::SetThemePreset(int preset, bool save, bool broadcast) {
+void ThemeManager::SetThemePreset(int preset, bool save, bool broadcast) {
     slots_[theme_slot::kCustomOn] = 0;
     ApplyTheme(preset, static_cast<int>(slots_[theme_slot::kMode]), save, broadcast);
 }
 
-void CVktEdt_ThemeManager::SetCustomColor(uint32_t argb, bool save, bool broadcast) {
+void ThemeManager::SetCustomColor(uint32_t argb, bool save, bool broadcast) {
     slots_[theme_slot::kCustomColor] = argb;
     slots_[theme_slot::kCustomOn] = 1;
     ApplyTheme(static_cast<int>(slots_[theme_slot::kPreset]), static_cast<int>(slots_[theme_slot::kMode]), save,
                broadcast);
 }
 
-bool CVktEdt_ThemeManager::IsDarkMode() const {
+bool ThemeManager::IsDarkMode() const {
     switch (slots_[theme_slot::kMode]) {
     case kDarkMode:
         return true;
@@ -166,45 +166,45 @@ bool CVktEdt_ThemeManager::IsDarkMode() const {
     }
 }
 
-void CVktEdt_ThemeManager::SetDesktopSchemeReader(std::function<bool()> prefersDark) {
+void ThemeManager::SetDesktopSchemeReader(std::function<bool()> prefersDark) {
     desktopPrefersDark_ = std::move(prefersDark);
 }
 
-void CVktEdt_ThemeManager::WatchDesktopScheme(const QDBusConnection& bus) {
+void ThemeManager::WatchDesktopScheme(const QDBusConnection& bus) {
     desktopWatcher_ = std::make_unique<DesktopColorSchemeWatcher>(bus, [this] { OnDesktopSchemeChanged(); });
 }
 
-void CVktEdt_ThemeManager::OnDesktopSchemeChanged() {
+void ThemeManager::OnDesktopSchemeChanged() {
     if (static_cast<int>(slots_[theme_slot::kMode]) == kFollowDesktopMode)
         ApplyTheme(static_cast<int>(slots_[theme_slot::kPreset]), kFollowDesktopMode, false, true);
 }
 
-uint32_t CVktEdt_ThemeManager::GetWindowBkColor() {
+uint32_t ThemeManager::GetWindowBkColor() {
     if (!g_instance || !g_instance->IsReady())
         return kDefaultWindowBackground;
     return g_instance->Slot(theme_slot::kWindowBackground) | 0xFF000000u;
 }
 
-uint32_t CVktEdt_ThemeManager::GetAccentColor() {
-    const CVktEdt_ThemeManager* theme = GetInstance();
+uint32_t ThemeManager::GetAccentColor() {
+    const ThemeManager* theme = GetInstance();
     return theme ? theme->Slot(theme_slot::kAccent) : (0xFF000000u | kPresets[0].accent);
 }
 
-uint32_t CVktEdt_ThemeManager::GetPresetAccentColor(int preset) { return 0xFF000000u | Preset(preset).accent; }
-uint32_t CVktEdt_ThemeManager::GetPresetTintColor(int preset) { return 0xFF000000u | Preset(preset).tint; }
-uint32_t CVktEdt_ThemeManager::GetPresetToneColor(int preset) { return 0xFF000000u | Preset(preset).tone; }
+uint32_t ThemeManager::GetPresetAccentColor(int preset) { return 0xFF000000u | Preset(preset).accent; }
+uint32_t ThemeManager::GetPresetTintColor(int preset) { return 0xFF000000u | Preset(preset).tint; }
+uint32_t ThemeManager::GetPresetToneColor(int preset) { return 0xFF000000u | Preset(preset).tone; }
 
-uint32_t CVktEdt_ThemeManager::BlendColor(uint32_t base, uint32_t target, float t) {
+uint32_t ThemeManager::BlendColor(uint32_t base, uint32_t target, float t) {
     return theme_color::Blend(base, target, t);
 }
 
-uint32_t CVktEdt_ThemeManager::Slot(int slot) const {
+uint32_t ThemeManager::Slot(int slot) const {
     return slot >= 0 && slot < kThemeSlotCount ? slots_[slot] : 0;
 }
 
-float CVktEdt_ThemeManager::FontSize(int slot) const { return SlotAsFloat(Slot(slot)); }
+float ThemeManager::FontSize(int slot) const { return SlotAsFloat(Slot(slot)); }
 
-int CVktEdt_ThemeManager::GetCaptionMetric(int type) const {
+int ThemeManager::GetCaptionMetric(int type) const {
     switch (type) {
     case 1:
         return Metric(theme_slot::kCaptionLogoIcon);
@@ -215,7 +215,7 @@ int CVktEdt_ThemeManager::GetCaptionMetric(int type) const {
     }
 }
 
-QBrush CVktEdt_ThemeManager::CtlColorBrush(QPainter* painter, bool enabled) const {
+QBrush ThemeManager::CtlColorBrush(QPainter* painter, bool enabled) const {
     const QBrush brush = GetCtlBrush(enabled);
     if (painter) {
         painter->setBackground(brush);
@@ -224,11 +224,11 @@ QBrush CVktEdt_ThemeManager::CtlColorBrush(QPainter* painter, bool enabled) cons
     return brush;
 }
 
-QBrush CVktEdt_ThemeManager::GetCtlBrush(bool enabled) const {
+QBrush ThemeManager::GetCtlBrush(bool enabled) const {
     return QBrush(theme_color::ToQColor(Color(enabled ? theme_slot::kControlBackground
                                                       : theme_slot::kControlBackgroundDisabled)));
 }
 
-QBrush CVktEdt_ThemeManager::GetWindowBkBrush() const {
+QBrush ThemeManager::GetWindowBkBrush() const {
     return QBrush(theme_color::ToQColor(Color(theme_slot::kWindowBackground)));
 }

@@ -1,4 +1,4 @@
-// CVktEdt_ThemeManager: the one process-wide object from which every window takes its
+// ThemeManager: the one process-wide object from which every window takes its
 // colours, face name, text sizes, layout metrics and icons.
 //
 // The theme is a table of 787 slots addressed by number (ThemeSlots.h). Colours follow the
@@ -28,7 +28,7 @@ class DesktopColorSchemeWatcher;
 class QDBusConnection;
 class QPainter;
 
-class CVktEdt_ThemeManager {
+class ThemeManager {
 public:
     static constexpr int kPresetCount = 15;
     // The modes ("Mode" in the settings).
@@ -38,9 +38,9 @@ public:
     static constexpr uint32_t kDefaultCustomColor = 0xFF7479FF;
 
     // Creates the object on first use; null only when it cannot be allocated.
-    static CVktEdt_ThemeManager* GetInstance();
+    static ThemeManager* GetInstance();
     // The object, or null, never creating it.
-    static CVktEdt_ThemeManager* PeekInstance();
+    static ThemeManager* PeekInstance();
     // Destroys the object with its icons; nothing is saved.
     static void DestroyInstance();
 
@@ -217,8 +217,8 @@ public:
     double IconPixelRatio() const;
 
 private:
-    CVktEdt_ThemeManager();
-    ~CVktEdt_ThemeManager();
+    ThemeManager();
+    ~ThemeManager();
 
     void Broadcast() const;
     void OnDesktopSchemeChanged();

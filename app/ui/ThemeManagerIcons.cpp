@@ -36,13 +36,13 @@ struct DarkRule {
     }
 };
 
-using PageSize = std::function<QSize(const CVktEdt_ThemeManager&, int page)>;
+using PageSize = std::function<QSize(const ThemeManager&, int page)>;
 
 PageSize Square(int pixels) {
-    return [pixels](const CVktEdt_ThemeManager&, int) { return QSize(pixels, pixels); };
+    return [pixels](const ThemeManager&, int) { return QSize(pixels, pixels); };
 }
 PageSize SquareSlot(int slot) {
-    return [slot](const CVktEdt_ThemeManager& theme, int) { return QSize(theme.Metric(slot), theme.Metric(slot)); };
+    return [slot](const ThemeManager& theme, int) { return QSize(theme.Metric(slot), theme.Metric(slot)); };
 }
 
 struct SetSpec {
@@ -51,7 +51,7 @@ struct SetSpec {
     DarkRule dark;
 };
 
-QSize HomePageIconSize(const CVktEdt_ThemeManager& theme, int page) {
+QSize HomePageIconSize(const ThemeManager& theme, int page) {
     using namespace theme_slot;
     // Pages 15 and 18 to 20 are the pictures of file types.
     int slot = kHomePageIcon;
@@ -86,7 +86,7 @@ const SetTable& CachedSets() {
         const DarkRule none{};
         SetTable table;
         AddSet(table, kCaption,
-               [](const CVktEdt_ThemeManager& theme, int page) {
+               [](const ThemeManager& theme, int page) {
                    // Page 0 is the logo, page 1 the new-file icon, the rest the buttons.
                    const int size = theme.GetCaptionMetric(page + 1);
                    return QSize(size, size);
@@ -99,7 +99,7 @@ const SetTable& CachedSets() {
         for (int id : {kThumbnailPanel, kBookmarkPanel, kCommentPanel, kAttachmentPanel, kSearchPanel})
             AddSet(table, id, SquareSlot(theme_slot::kPanelHeaderIcon), all);
         AddSet(table, kPageNavigationBar,
-               [](const CVktEdt_ThemeManager& theme, int page) {
+               [](const ThemeManager& theme, int page) {
                    const int size = theme.Metric(page < 2 ? theme_slot::kPageNavBadgeIcon : theme_slot::kPageNavIcon);
                    return QSize(size, size);
                },
@@ -116,16 +116,16 @@ const SetTable& CachedSets() {
         AddSet(table, kAnnotationProperties, SquareSlot(theme_slot::kAnnotationPropertyIcon), grey);
         AddSet(table, kPasswordDialog, SquareSlot(theme_slot::kPasswordDialogIcon), grey);
         AddSet(table, kCommentList,
-               [](const CVktEdt_ThemeManager& theme, int page) {
+               [](const ThemeManager& theme, int page) {
                    // Page 2 is the chevron, drawn to fill its box.
                    const int size = theme.Metric(page == 2 ? theme_slot::kCommentListChevronBox
                                                            : theme_slot::kCommentListIcon);
                    return QSize(size, size);
                },
                grey);
-        AddSet(table, kDropArrows, [](const CVktEdt_ThemeManager&, int) { return QSize(8, 5); }, all);
+        AddSet(table, kDropArrows, [](const ThemeManager&, int) { return QSize(8, 5); }, all);
         AddSet(table, kBookmarkTree,
-               [](const CVktEdt_ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); }, grey);
+               [](const ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); }, grey);
         return table;
     }();
     return sets;
@@ -150,7 +150,7 @@ const SetTable& OwnedSets() {
         AddSet(table, kPageMarkAlignment, SquareSlot(theme_slot::kPageMarkAlignmentIcon), grey);
         AddSet(table, kCropReset, Square(16), grey);
         AddSet(table, kBatchDialog,
-               [](const CVktEdt_ThemeManager&, int page) {
+               [](const ThemeManager&, int page) {
                    static const QSize sizes[] = {{20, 20}, {55, 63}, {24, 24}};
                    return page < 3 ? sizes[page] : QSize(24, 24);
                },
@@ -171,9 +171,9 @@ void ApplyDarkRule(IconList& list, const DarkRule& rule) {
 
 }  // namespace
 
-double CVktEdt_ThemeManager::IconPixelRatio() const { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
+double ThemeManager::IconPixelRatio() const { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
-QImage CVktEdt_ThemeManager::RenderIcon(int resource, int page, int width, int height, int rotation) const {
+QImage ThemeManager::RenderIcon(int resource, int page, int width, int height, int rotation) const {
     const double ratio = IconPixelRatio();
     QImage icon = PaintIconPage(FindIconResource(resource), page, static_cast<int>(std::lround(width * ratio)),
                                 static_cast<int>(std::lround(height * ratio)), rotation);
@@ -182,11 +182,11 @@ QImage CVktEdt_ThemeManager::RenderIcon(int resource, int page, int width, int h
     return icon;
 }
 
-QImage CVktEdt_ThemeManager::RenderPdfResourcePage(int resource, int page, int width, int height, int rotation) const {
+QImage ThemeManager::RenderPdfResourcePage(int resource, int page, int width, int height, int rotation) const {
     return RenderIcon(resource, page, width, height, rotation);
 }
 
-void CVktEdt_ThemeManager::LoadPdfResourceImages(IconList& list, int resource, int width, int height, int first,
+void ThemeManager::LoadPdfResourceImages(IconList& list, int resource, int width, int height, int first,
                                                  int last, const std::vector<int>& widths,
                                                  const std::vector<int>& heights) const {
     const int pages = IconPageCount(FindIconResource(resource));
@@ -202,18 +202,18 @@ void CVktEdt_ThemeManager::LoadPdfResourceImages(IconList& list, int resource, i
     }
 }
 
-void CVktEdt_ThemeManager::LoadPdfResourceImagesSized(IconList& list, int resource, int first, int last,
+void ThemeManager::LoadPdfResourceImagesSized(IconList& list, int resource, int first, int last,
                                                       const std::vector<int>& widths,
                                                       const std::vector<int>& heights) const {
     LoadPdfResourceImages(list, resource, 0, 0, first, last, widths, heights);
 }
 
-void CVktEdt_ThemeManager::LoadPdfResourceImagesRange(IconList& list, int resource, int first, int last, int width,
+void ThemeManager::LoadPdfResourceImagesRange(IconList& list, int resource, int first, int last, int width,
                                                       int height) const {
     LoadPdfResourceImages(list, resource, width, height, first, last);
 }
 
-CVktEdt_ThemeManager::CachedIconSet* CVktEdt_ThemeManager::CachedSet(int key) const {
+ThemeManager::CachedIconSet* ThemeManager::CachedSet(int key) const {
     const auto found = cachedSets_.find(key);
     if (found != cachedSets_.end())
         return &found->second;
@@ -235,7 +235,7 @@ CVktEdt_ThemeManager::CachedIconSet* CVktEdt_ThemeManager::CachedSet(int key) co
     return &cachedSets_.emplace(key, std::move(set)).first->second;
 }
 
-const QImage* CVktEdt_ThemeManager::CachedIcon(int key, int index) const {
+const QImage* ThemeManager::CachedIcon(int key, int index) const {
     CachedIconSet* set = CachedSet(key);
     if (!set || index < 0 || index >= static_cast<int>(set->icons.size()))
         return nullptr;
@@ -252,7 +252,7 @@ const QImage* CVktEdt_ThemeManager::CachedIcon(int key, int index) const {
     return icon.isNull() ? nullptr : &icon;
 }
 
-int CVktEdt_ThemeManager::DrawnIconCount(int key) const {
+int ThemeManager::DrawnIconCount(int key) const {
     const auto found = cachedSets_.find(key);
     if (found == cachedSets_.end())
         return 0;
@@ -260,7 +260,7 @@ int CVktEdt_ThemeManager::DrawnIconCount(int key) const {
     return static_cast<int>(std::count(drawn.begin(), drawn.end(), true));
 }
 
-void CVktEdt_ThemeManager::LoadHomePageIcons(CachedIconSet& set) const {
+void ThemeManager::LoadHomePageIcons(CachedIconSet& set) const {
     IconList& list = set.icons;
     const std::string_view artwork = FindIconResource(icon_resource::kHomePage);
     if (artwork.empty())
@@ -289,7 +289,7 @@ void CVktEdt_ThemeManager::LoadHomePageIcons(CachedIconSet& set) const {
     set.drawn.assign(list.size(), true);
 }
 
-void CVktEdt_ThemeManager::LoadOwnedSet(IconList& list, int resource) const {
+void ThemeManager::LoadOwnedSet(IconList& list, int resource) const {
     const auto spec = OwnedSets().find(resource);
     if (spec == OwnedSets().end())
         return;
@@ -304,7 +304,7 @@ void CVktEdt_ThemeManager::LoadOwnedSet(IconList& list, int resource) const {
     list.insert(list.end(), std::make_move_iterator(loaded.begin()), std::make_move_iterator(loaded.end()));
 }
 
-void CVktEdt_ThemeManager::LoadToolMenuIconsInto(IconList& list) const {
+void ThemeManager::LoadToolMenuIconsInto(IconList& list) const {
     const size_t start = list.size();
     LoadPdfResourceImagesRange(list, icon_resource::kViewTools, 0, 13, GetMenuIconSize(), GetMenuIconSize());
     for (size_t index : {5u, 7u, 9u})
@@ -319,13 +319,13 @@ void CVktEdt_ThemeManager::LoadToolMenuIconsInto(IconList& list) const {
         list.push_back(extra[2]);
 }
 
-QImage CVktEdt_ThemeManager::RenderExpandChevron(bool expanded, int width, int height) const {
+QImage ThemeManager::RenderExpandChevron(bool expanded, int width, int height) const {
     if (IconPageCount(FindIconResource(icon_resource::kExpandChevron)) < 2)
         return {};
     return RenderIcon(icon_resource::kExpandChevron, expanded ? 0 : 1, width, height);
 }
 
-bool CVktEdt_ThemeManager::RenderMoreOptionsArrows(QImage* first, QImage* second, int width, int height) const {
+bool ThemeManager::RenderMoreOptionsArrows(QImage* first, QImage* second, int width, int height) const {
     if (IconPageCount(FindIconResource(icon_resource::kMoreOptionsArrows)) < 2)
         return false;
     if (first)
@@ -335,17 +335,17 @@ bool CVktEdt_ThemeManager::RenderMoreOptionsArrows(QImage* first, QImage* second
     return true;
 }
 
-void CVktEdt_ThemeManager::InvertGreyBitmapIfDark(QImage& icon) const {
+void ThemeManager::InvertGreyBitmapIfDark(QImage& icon) const {
     if (Slot(theme_slot::kIconsDark) && IsGreyscaleBitmap(icon))
         InvertIcon(icon);
 }
 
-void CVktEdt_ThemeManager::InvertGreyIconsIfDark(IconList& list) const {
+void ThemeManager::InvertGreyIconsIfDark(IconList& list) const {
     for (QImage& icon : list)
         InvertGreyBitmapIfDark(icon);
 }
 
-void CVktEdt_ThemeManager::InvertIconSetIfDark(IconList& list, int exceptIndex) const {
+void ThemeManager::InvertIconSetIfDark(IconList& list, int exceptIndex) const {
     if (!Slot(theme_slot::kIconsDark))
         return;
     for (size_t i = 0; i < list.size(); ++i)
@@ -353,7 +353,7 @@ void CVktEdt_ThemeManager::InvertIconSetIfDark(IconList& list, int exceptIndex) 
             InvertIcon(list[i]);
 }
 
-void CVktEdt_ThemeManager::InvertAllIcons() {
+void ThemeManager::InvertAllIcons() {
     for (auto& [key, set] : cachedSets_) {
         if (key == icon_resource::kHomePage) {
             ApplyDarkRule(set.icons, kHomePageDark);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SignatureCommandIds.h"
 #include "view/ToolCommands.h"
@@ -11,8 +11,8 @@
 
 namespace {
 
-// The ids the two views answer by number (CNorvantaView::OnCommand and
-// CVktEdt_PDFView::OnCommand).
+// The ids the two views answer by number (DocumentView::OnCommand and
+// PdfView::OnCommand).
 constexpr int kNumberedCommands[] = {
     view_commands::kNavigationPanel, view_commands::kMenuActualSize, view_commands::kMenuFitPage,
     view_commands::kMenuFitWidth,    view_commands::kMenuFitVisible, view_commands::kMenuZoomIn,

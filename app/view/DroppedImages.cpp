@@ -2,7 +2,7 @@
 
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace {
 

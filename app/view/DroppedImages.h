@@ -9,18 +9,18 @@
 #include <utility>
 
 #include "pdsdk_types.h"
-#include "document/iVktEdt_UndoAction.h"
+#include "document/UndoAction.h"
 
-class CVktEdt_PDFView;
+class PdfView;
 
 // Fits an image of that many pixels into 200 x 200, keeping its proportions; each side is
 // truncated to whole units.
 QSize FitDroppedImage(int width, int height);
 
 // Placing one image: undo takes it off its page again, redo places it anew from its file.
-class PlacedImageStep final : public iVktEdt_UndoAction {
+class PlacedImageStep final : public UndoAction {
 public:
-    PlacedImageStep(CVktEdt_PDFView* view, int pageIndex, int objectId, QString path, FloatRect area)
+    PlacedImageStep(PdfView* view, int pageIndex, int objectId, QString path, FloatRect area)
         : view_(view), pageIndex_(pageIndex), objectId_(objectId), path_(std::move(path)), area_(area) {}
 
     void Release() override { delete this; }
@@ -30,7 +30,7 @@ public:
     void Refresh() override {}
 
 private:
-    QPointer<CVktEdt_PDFView> view_;
+    QPointer<PdfView> view_;
     int pageIndex_;
     int objectId_;
     QString path_;

@@ -1,8 +1,8 @@
 #include "view/HandPanning.h"
 
 #include "IPDF_PageText.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "view/CVktEdt_PDFView.h"
+#include "base/host/AppHost.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
 
 namespace {
@@ -32,7 +32,7 @@ bool HandPanning::IsOverText(PageViewItem* item, const IntPoint& point) const {
     return text->GetCharIndexAtPos(at.x, at.y, kTextTolerance, kTextTolerance) >= 0;
 }
 
-iVktEdt_Tool* HandPanning::TextTool() { return host_.GetToolByName(kTextToolName); }
+ToolInterface* HandPanning::TextTool() { return host_.GetToolByName(kTextToolName); }
 
 int HandPanning::OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) {
     if (!item)

@@ -5,22 +5,22 @@
 // is the current tool.
 #pragma once
 
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 
-class CVktEdt_PDFView;
+class PdfView;
 
-class HandPanning final : public iVktEdt_Tool {
+class HandPanning final : public ToolInterface {
 public:
     static constexpr char kName[] = "Hand";
 
-    HandPanning(CVktEdt_PDFView& view, iVktEdt_AppHost& host) : view_(view), host_(host) {}
+    HandPanning(PdfView& view, AppHost& host) : view_(view), host_(host) {}
 
-    void SetHost(iVktEdt_AppHost*) override {}
+    void SetHost(AppHost*) override {}
     // Forgets the delegate and any pan.
     void Release() override;
     const char* GetName() override { return kName; }
     void Activate(int) override {}
-    void Deactivate(iVktEdt_Tool*) override {}
+    void Deactivate(ToolInterface*) override {}
 
     int IsBusy() override;
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
@@ -35,18 +35,18 @@ public:
     int OnCommand(PageViewItem* item, int id) override;
 
     // The "SelectText" tool while it selects for the Hand; null otherwise.
-    iVktEdt_Tool* Delegate() const { return delegate_; }
+    ToolInterface* Delegate() const { return delegate_; }
     bool IsPanning() const { return panning_; }
 
 private:
     bool IsOverText(PageViewItem* item, const IntPoint& point) const;
     // The "SelectText" tool, looked up by name; null when none is registered.
-    iVktEdt_Tool* TextTool();
+    ToolInterface* TextTool();
 
-    CVktEdt_PDFView& view_;
-    iVktEdt_AppHost& host_;
+    PdfView& view_;
+    AppHost& host_;
     IntPoint press_{0, 0};
     IntPoint last_{0, 0};
     bool panning_ = false;
-    iVktEdt_Tool* delegate_ = nullptr;
+    ToolInterface* delegate_ = nullptr;
 };

@@ -3,29 +3,29 @@
 #include <utility>
 
 #include "base/host/AppHostCore.h"
-#include "base/host/iVktEdt_ObjectHandler.h"
-#include "view/CVktEdt_PDFView.h"
+#include "base/host/ObjectHandler.h"
+#include "view/PdfView.h"
 
 namespace {
 
 // The object the pointer was on, rebuilt from what was kept of it.
-class KeptObject final : public iVktEdt_ViewObject {
+class KeptObject final : public ViewObject {
 public:
-    KeptObject(const std::string& family, void* identity, iVktEdt_PageItem* item)
+    KeptObject(const std::string& family, void* identity, PageItemInterface* item)
         : family_(family), identity_(identity), item_(item) {}
     const char* GetTypeName() override { return family_.c_str(); }
     void* GetEngineObject() override { return identity_; }
-    iVktEdt_PageItem* GetPageItem() override { return item_; }
+    PageItemInterface* GetPageItem() override { return item_; }
 
 private:
     const std::string& family_;
     void* identity_;
-    iVktEdt_PageItem* item_;
+    PageItemInterface* item_;
 };
 
 }  // namespace
 
-void HoveredObject::MoveTo(iVktEdt_ViewObject* object, int pageIndex) {
+void HoveredObject::MoveTo(ViewObject* object, int pageIndex) {
     void* identity = object ? object->GetEngineObject() : nullptr;
     const char* family = object ? object->GetTypeName() : "";
     if (identity == identity_ && pageIndex == pageIndex_ && family_ == family)

@@ -7,22 +7,22 @@
 
 #include <string>
 
-class CVktEdt_PDFView;
+class PdfView;
 class AppHostCore;
-class iVktEdt_ViewObject;
+class ViewObject;
 
 class HoveredObject {
 public:
-    HoveredObject(AppHostCore& host, CVktEdt_PDFView& view) : host_(host), view_(view) {}
+    HoveredObject(AppHostCore& host, PdfView& view) : host_(host), view_(view) {}
 
     // The pointer is over object (null: over no object) of the page at pageIndex.
-    void MoveTo(iVktEdt_ViewObject* object, int pageIndex);
+    void MoveTo(ViewObject* object, int pageIndex);
     // The pointer left the object it was on, if any.
     void Leave();
 
 private:
     AppHostCore& host_;
-    CVktEdt_PDFView& view_;
+    PdfView& view_;
     std::string family_;
     void* identity_ = nullptr;
     int pageIndex_ = -1;

@@ -1,7 +1,7 @@
 #include "view/PageMenuCommands.h"
 
 #include "IPDF_Viewer.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -19,16 +19,16 @@ struct LayoutCommand {
 };
 constexpr LayoutCommand kLayouts[] = {{33055, 0, 1}, {33056, 1, 1}, {33057, 2, 2}, {33058, 3, 2}};
 
-IPDF_Viewer* ViewerOf(CVktEdt_PDFView* view) { return view ? view->Viewer() : nullptr; }
+IPDF_Viewer* ViewerOf(PdfView* view) { return view ? view->Viewer() : nullptr; }
 
 }  // namespace
 
-void AddPageMenuStops(CommandRouter& router, std::function<CVktEdt_PDFView*()> pageView) {
+void AddPageMenuStops(CommandRouter& router, std::function<PdfView*()> pageView) {
     for (const ZoomModeCommand& zoom : kZoomModes) {
         router.SetOriginStop(
             CommandOrigin::PageMenu, zoom.id,
             {[pageView, zoom](int) {
-                 CVktEdt_PDFView* view = pageView();
+                 PdfView* view = pageView();
                  if (ViewerOf(view))
                      view->SetZoom(zoom.mode, 1.0);
                  return true;
@@ -42,7 +42,7 @@ void AddPageMenuStops(CommandRouter& router, std::function<CVktEdt_PDFView*()> p
         router.SetOriginStop(
             CommandOrigin::PageMenu, layout.id,
             {[pageView, layout](int) {
-                 CVktEdt_PDFView* view = pageView();
+                 PdfView* view = pageView();
                  if (ViewerOf(view))
                      view->SetDisplayMode(layout.layout, layout.columns);
                  return true;

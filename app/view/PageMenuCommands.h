@@ -7,8 +7,8 @@
 
 #include "commands/CommandRouter.h"
 
-class CVktEdt_PDFView;
+class PdfView;
 
 // Makes the router send these ids chosen from the page menu origin to the page view that
 // `pageView` answers (null: they do nothing and show disabled).
-void AddPageMenuStops(CommandRouter& router, std::function<CVktEdt_PDFView*()> pageView);
+void AddPageMenuStops(CommandRouter& router, std::function<PdfView*()> pageView);

@@ -1,5 +1,5 @@
 // Command numbers the document window's view and its page view answer, beyond the page
-// view's own zoom, page and file commands (CVktEdt_PDFView.h).
+// view's own zoom, page and file commands (PdfView.h).
 #pragma once
 
 namespace view_commands {

@@ -11,8 +11,8 @@
 #include "IPDF_PageText.h"
 #include "IPDF_Paragraph.h"
 #include "pdsdk.h"
-#include "base/host/iVktEdt_Document.h"
-#include "view/CVktEdt_PDFView.h"
+#include "base/host/DocumentInterface.h"
+#include "view/PdfView.h"
 #include "base/engine/EngineHandle.h"
 
 namespace {
@@ -24,7 +24,7 @@ int ToDevice(float value) { return static_cast<int>(std::floor(value + 0.5f)); }
 
 }  // namespace
 
-PageViewItem::PageViewItem(iVktEdt_Document* document, CVktEdt_PDFView* view) : document_(document), view_(view) {}
+PageViewItem::PageViewItem(DocumentInterface* document, PdfView* view) : document_(document), view_(view) {}
 
 PageViewItem::~PageViewItem() {
     ClearMarks();
@@ -221,7 +221,7 @@ void PageViewItem::ReleasePage() {
     page_ = nullptr;
 }
 
-iVktEdt_ViewHost* PageViewItem::GetViewHost() { return view_; }
+ViewHost* PageViewItem::GetViewHost() { return view_; }
 
 int PageViewItem::IsSelected(void* identity) { return document_ ? document_->IsSelected(identity) : 0; }
 
@@ -229,14 +229,14 @@ bool PageViewItem::HasHighlight() const {
     return highlight_.right != highlight_.left && highlight_.top != highlight_.bottom;
 }
 
-iVktEdt_PageMark* PageViewItem::GetMarkAt(int index) {
+PageMark* PageViewItem::GetMarkAt(int index) {
     if (index < 0 || index >= GetMarkCount())
         return nullptr;
     return marks_[static_cast<size_t>(index)];
 }
 
 int PageViewItem::RemoveMark(int keyA, int keyB) {
-    const auto found = std::find_if(marks_.begin(), marks_.end(), [&](iVktEdt_PageMark* mark) {
+    const auto found = std::find_if(marks_.begin(), marks_.end(), [&](PageMark* mark) {
         return mark->GetKeyA() == keyA && mark->GetKeyB() == keyB;
     });
     if (found == marks_.end())
@@ -246,14 +246,14 @@ int PageViewItem::RemoveMark(int keyA, int keyB) {
 }
 
 void PageViewItem::ClearMarks() {
-    for (iVktEdt_PageMark* mark : marks_)
+    for (PageMark* mark : marks_)
         mark->Release();
     marks_.clear();
 }
 
 int PageViewItem::HasMark(int keyA, int keyB) {
     return std::any_of(marks_.begin(), marks_.end(),
-                       [&](iVktEdt_PageMark* mark) { return mark->GetKeyA() == keyA && mark->GetKeyB() == keyB; });
+                       [&](PageMark* mark) { return mark->GetKeyA() == keyA && mark->GetKeyB() == keyB; });
 }
 
 int PageViewItem::NewRandomValue() { return static_cast<int>(QRandomGenerator::global()->bounded(0x7FFFFFFF)); }

@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "pdsdk_types.h"
-#include "base/host/iVktEdt_ObjectHandler.h"
+#include "base/host/ObjectHandler.h"
 #include "base/engine/EngineHandle.h"
 
-class CVktEdt_PDFView;
+class PdfView;
 class IPDF_LogicalStructAnalyser;
 class IPDF_Matrix;
 class IPDF_PageText;
-class iVktEdt_Document;
-class iVktEdt_SelectableItem;
-class iVktEdt_ViewHost;
+class DocumentInterface;
+class SelectableItem;
+class ViewHost;
 
 using MatrixHandle = EngineHandle<IPDF_Matrix>;
 
 // An object a caller attaches to a page, known by two key values.
-class iVktEdt_PageMark {
+class PageMark {
 public:
     virtual int GetKeyA() = 0;
     virtual int GetKeyB() = 0;
@@ -31,16 +31,16 @@ public:
     virtual void Release() = 0;
 
 protected:
-    ~iVktEdt_PageMark() = default;
+    ~PageMark() = default;
 };
 
-class PageViewItem : public iVktEdt_PageItem {
+class PageViewItem : public PageItemInterface {
 public:
     // Change flags: bits 0 and 1 ask for the content to be regenerated before a page
     // operation; bit 3 is set by cropping.
     static constexpr int kContentChanged = 0x3;
 
-    PageViewItem(iVktEdt_Document* document, CVktEdt_PDFView* view);
+    PageViewItem(DocumentInterface* document, PdfView* view);
     ~PageViewItem() override;
     PageViewItem(const PageViewItem&) = delete;
     PageViewItem& operator=(const PageViewItem&) = delete;
@@ -60,7 +60,7 @@ public:
     IPDF_Page* ExchangePage(IPDF_Page* page);
     // The page-to-device transform of this page as the view shows it now.
     virtual void GetPageMatrix(IPDF_Matrix* matrix);
-    virtual iVktEdt_Document* GetDocument() { return document_; }
+    virtual DocumentInterface* GetDocument() { return document_; }
     // The bound page's size in points; 0, 0 without one.
     virtual void GetPageSize(float* width, float* height);
     // The page's slot in the viewer's document coordinates.
@@ -93,23 +93,23 @@ public:
     virtual void DropStructAnalyser();
     // Gives the page text, the paragraphs and the engine page back.
     virtual void ReleasePage();
-    virtual iVktEdt_ViewHost* GetViewHost();
+    virtual ViewHost* GetViewHost();
 
     virtual int IsSelected(void* identity);
     virtual int GetUserValue() { return userValue_; }
     virtual void SetUserValue(int value) { userValue_ = value; }
-    virtual iVktEdt_SelectableItem* GetFocusObject() { return focusObject_; }
-    virtual void SetFocusObject(iVktEdt_SelectableItem* object) { focusObject_ = object; }
+    virtual SelectableItem* GetFocusObject() { return focusObject_; }
+    virtual void SetFocusObject(SelectableItem* object) { focusObject_ = object; }
 
     // A search hit shown on the page (all zero for none).
     const FloatRect& Highlight() const { return highlight_; }
     void SetHighlight(const FloatRect& rect) { highlight_ = rect; }
     bool HasHighlight() const;
 
-    virtual void AddMark(iVktEdt_PageMark* mark) { marks_.push_back(mark); }
+    virtual void AddMark(PageMark* mark) { marks_.push_back(mark); }
     virtual int GetMarkCount() { return static_cast<int>(marks_.size()); }
     // Null outside the list.
-    virtual iVktEdt_PageMark* GetMarkAt(int index);
+    virtual PageMark* GetMarkAt(int index);
     // Removes the first mark with these keys; 1 when one was removed.
     virtual int RemoveMark(int keyA, int keyB);
     virtual void ClearMarks();
@@ -123,8 +123,8 @@ private:
     void AddRangeRects(int start, int end, QRegion* region);
     void ReleasePageText();
 
-    iVktEdt_Document* document_;
-    CVktEdt_PDFView* view_;
+    DocumentInterface* document_;
+    PdfView* view_;
     IPDF_Page* page_ = nullptr;
     int visible_ = 0;
     IPDF_PageText* pageText_ = nullptr;
@@ -135,7 +135,7 @@ private:
     int prevEnd_ = -1;
     int changeFlags_ = 0;
     int userValue_ = 0;
-    iVktEdt_SelectableItem* focusObject_ = nullptr;
+    SelectableItem* focusObject_ = nullptr;
     FloatRect highlight_{0, 0, 0, 0};
-    std::vector<iVktEdt_PageMark*> marks_;
+    std::vector<PageMark*> marks_;
 };

@@ -1,10 +1,10 @@
 #include "view/PermissionGate.h"
 
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "base/values/SecretWipe.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "document/DocumentPermissions.h"
 #include "pdsdk_types.h"
 
@@ -40,7 +40,7 @@ bool CertificationPermits(int certification, DocumentRight right) {
 
 }  // namespace
 
-bool HasDocumentRight(iVktEdt_Document* document, DocumentRight right) {
+bool HasDocumentRight(DocumentInterface* document, DocumentRight right) {
     if (!document)
         return false;
     DocumentPermissions p;
@@ -66,7 +66,7 @@ bool EnsureEngineDocumentRight(IPDF_Document& engine, const QString& path, Docum
     return HasEngineDocumentRight(&engine, right);
 }
 
-bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidget* parent) {
+bool EnsureDocumentRight(DocumentInterface* document, DocumentRight right, QWidget* parent) {
     if (!document)
         return false;
     if (!HasDocumentRight(document, right)) {
@@ -74,7 +74,7 @@ bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidge
         if (!document->IsPermissionUnlocked()) {
             const QString why = right == DocumentRight::CopyPages ? DocumentPagesRefusal()
                                                                   : LoadLangString(strings::kProtectedDocument);
-            CVktEdt_PromptDlg refusal(QString(), why, parent);
+            PromptDialog refusal(QString(), why, parent);
             refusal.DoModal();
             return false;
         }
@@ -82,7 +82,7 @@ bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidge
     return !ChangesDocument(right) || MayMakeChange(document, right);
 }
 
-bool MayMakeChange(iVktEdt_Document* document, DocumentRight right) {
+bool MayMakeChange(DocumentInterface* document, DocumentRight right) {
     if (!document)
         return false;
     if (!CertificationPermits(document->GetCertification(), right)) {

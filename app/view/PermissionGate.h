@@ -12,7 +12,7 @@
 
 class IPDF_Document;
 class QWidget;
-class iVktEdt_Document;
+class DocumentInterface;
 
 enum class DocumentRight {
     Modify,
@@ -25,7 +25,7 @@ enum class DocumentRight {
 };
 
 // Whether the document grants the right now; false without a document.
-bool HasDocumentRight(iVktEdt_Document* document, DocumentRight right);
+bool HasDocumentRight(DocumentInterface* document, DocumentRight right);
 // The same for an engine document the program opened for itself (no window shows it).
 bool HasEngineDocumentRight(IPDF_Document* engine, DocumentRight right);
 // For an engine document the program read from `path` for itself: true when it grants the
@@ -39,9 +39,9 @@ bool EnsureEngineDocumentRight(IPDF_Document& engine, const QString& path, Docum
 // password; otherwise the refusal is shown over the parent and the answer is false. For a
 // right that changes the document, a certified document refuses what its certification does
 // not permit (saying so), and a signed document asks before its first change
-// (iVktEdt_Document::MayChange); the answer is false when the user keeps it unchanged.
-bool EnsureDocumentRight(iVktEdt_Document* document, DocumentRight right, QWidget* parent);
+// (DocumentInterface::MayChange); the answer is false when the user keeps it unchanged.
+bool EnsureDocumentRight(DocumentInterface* document, DocumentRight right, QWidget* parent);
 // The part of EnsureDocumentRight after the permission answers, for a change whose right was
 // checked already: what the certification does not permit is refused (saying so), and a
 // signed document asks before its first change.
-bool MayMakeChange(iVktEdt_Document* document, DocumentRight right);
+bool MayMakeChange(DocumentInterface* document, DocumentRight right);

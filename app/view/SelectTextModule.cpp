@@ -1,6 +1,6 @@
 #include "view/SelectTextModule.h"
 
-#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/AppHost.h"
 
 void SelectTextModule::Init() {
     if (!host_ || tool_)
@@ -15,7 +15,7 @@ void SelectTextModule::Stop() {
         tool_->Release();
 }
 
-iVktEdt_Module* CreateSelectTextToolModule(void*, iVktEdt_AppHost* host) {
+ModuleInterface* CreateSelectTextToolModule(void*, AppHost* host) {
     auto* module = new SelectTextModule;
     module->SetHost(host);
     return module;

@@ -4,20 +4,20 @@
 
 #include <memory>
 
-#include "base/host/iVktEdt_Module.h"
+#include "base/host/ModuleInterface.h"
 #include "view/SelectTextTool.h"
 
-class SelectTextModule final : public iVktEdt_Module {
+class SelectTextModule final : public ModuleInterface {
 public:
     const char* GetName() override { return SelectTextTool::kName; }
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Stop() override;
     void Reserved3() override {}
     void Init() override;
 
 private:
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
     std::unique_ptr<SelectTextTool> tool_;
 };
 
-iVktEdt_Module* CreateSelectTextToolModule(void* instance, iVktEdt_AppHost* host);
+ModuleInterface* CreateSelectTextToolModule(void* instance, AppHost* host);

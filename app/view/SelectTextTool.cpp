@@ -12,7 +12,7 @@
 #include "base/host/HostState.h"
 #include "base/host/PageViewToolbars.h"
 #include "cloud/ITextActionService.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
 
@@ -28,8 +28,8 @@ constexpr char kCopyText[] = "Copy Text\tCtrl+C";
 constexpr char kSelectAllText[] = "Select All\tCtrl+A";
 constexpr char kDeselectAllText[] = "Deselect All";
 
-CVktEdt_PDFView* ViewOf(PageViewItem* item) {
-    iVktEdt_ViewHost* host = item ? item->GetViewHost() : nullptr;
+PdfView* ViewOf(PageViewItem* item) {
+    ViewHost* host = item ? item->GetViewHost() : nullptr;
     return host ? host->GetView() : nullptr;
 }
 
@@ -81,7 +81,7 @@ void SelectTextTool::Activate(int) {
         view_->setCursor(Qt::ArrowCursor);
 }
 
-void SelectTextTool::Deactivate(iVktEdt_Tool*) { ClearAll(); }
+void SelectTextTool::Deactivate(ToolInterface*) { ClearAll(); }
 
 void SelectTextTool::ClearAll() {
     if (view_) {
@@ -102,7 +102,7 @@ void SelectTextTool::ClearPage(PageViewItem* item) {
 void SelectTextTool::SetCursorOver(PageViewItem* item, bool overText) {
     if (!cursorFeedback_)
         return;
-    if (CVktEdt_PDFView* view = ViewOf(item))
+    if (PdfView* view = ViewOf(item))
         view->setCursor(overText ? Qt::IBeamCursor : Qt::ArrowCursor);
 }
 
@@ -213,7 +213,7 @@ int SelectTextTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
         item->SetTextSelection(-1, -1);
     end_ = current_;
     Release();
-    CVktEdt_PDFView* view = ViewOf(item);
+    PdfView* view = ViewOf(item);
     if (view && host_ && (host_->GetHostState() & host_state::kTranslationMode)) {
         // In translation mode the selection goes to the right panel's translation page.
         view->ShowRightPanel(true, right_panel::kTranslation);
@@ -227,14 +227,14 @@ int SelectTextTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
 
 void SelectTextTool::ShowFloatingToolbar(PageViewItem* item, QPoint pointer) {
     delete floatingToolbar_.data();
-    CVktEdt_PDFView* view = ViewOf(item);
-    iVktEdt_Tool* tool = host_ ? host_->GetCurrentTool() : nullptr;
+    PdfView* view = ViewOf(item);
+    ToolInterface* tool = host_ ? host_->GetCurrentTool() : nullptr;
     if (!view || !tool || std::strcmp(tool->GetName(), "Hand") != 0 || !item->GetPageText())
         return;
     const PageViewToolbars& toolbars = view->Host().GetPageViewToolbars();
     if (!toolbars.makeSelectionToolbar || !toolbars.placeSelectionToolbar)
         return;
-    const QPointer<CVktEdt_PDFView> target = view;
+    const QPointer<PdfView> target = view;
     const int page = view->IndexOfPageItem(item);
     floatingToolbar_ = toolbars.makeSelectionToolbar(view, [this, target, page](int command) {
         if (target)
@@ -279,7 +279,7 @@ int SelectTextTool::OnRButtonDown(PageViewItem* item, uint32_t, IntPoint* point)
 }
 
 int SelectTextTool::OnRButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
-    CVktEdt_PDFView* view = ViewOf(item);
+    PdfView* view = ViewOf(item);
     if (!view || !InSelection(item, *point))
         return 1;
     const bool selected = HasNonEmptySelection(item);
@@ -298,7 +298,7 @@ int SelectTextTool::OnRButtonUp(PageViewItem* item, uint32_t, IntPoint* point) {
 }
 
 int SelectTextTool::Copy(PageViewItem* item) {
-    CVktEdt_PDFView* view = ViewOf(item);
+    PdfView* view = ViewOf(item);
     if (!view)
         return 0;
     if (!EnsureDocumentRight(view->Document(), DocumentRight::Copy, view))
@@ -344,13 +344,13 @@ int SelectTextTool::OnCommand(PageViewItem* item, int id) {
     switch (id) {
     case kCmdDeselectAll: ClearPage(item); break;
     case kCmdCopy:
-        if (CVktEdt_PDFView* view = ViewOf(item))
+        if (PdfView* view = ViewOf(item))
             view->OnCommand(kCmdCopy);
         break;
     case kCmdSelectAll: SelectAll(item); break;
     default:
         // Markup, note, link and bookmark from the selection.
-        if (CVktEdt_PDFView* view = ViewOf(item); host_ && view) {
+        if (PdfView* view = ViewOf(item); host_ && view) {
             if (const auto& run = view->Host().GetPageViewToolbars().runSelectionCommand)
                 run(*host_, item, id);
         }

@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 
-class CVktEdt_PDFView;
+class PdfView;
 
-class SelectTextTool final : public iVktEdt_Tool {
+class SelectTextTool final : public ToolInterface {
 public:
     static constexpr char kName[] = "SelectText";
     // Commands of its menu, also sent by its callers.
@@ -19,11 +19,11 @@ public:
     static constexpr int kCmdCopy = 57634;
     static constexpr int kCmdSelectAll = 57642;
 
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Release() override;
     const char* GetName() override { return kName; }
     void Activate(int argument) override;
-    void Deactivate(iVktEdt_Tool* replacement) override;
+    void Deactivate(ToolInterface* replacement) override;
 
     int IsBusy() override { return dragging_; }
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
@@ -52,8 +52,8 @@ private:
     // one replaces the last); it hands its buttons' commands to this tool.
     void ShowFloatingToolbar(PageViewItem* item, QPoint pointer);
 
-    iVktEdt_AppHost* host_ = nullptr;
-    QPointer<CVktEdt_PDFView> view_;
+    AppHost* host_ = nullptr;
+    QPointer<PdfView> view_;
     int anchor_ = -1;
     int end_ = -1;
     int current_ = -1;

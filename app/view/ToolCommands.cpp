@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/AppHost.h"
+#include "base/host/ToolInterface.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SignatureCommandIds.h"
 #include "view/PermissionGate.h"
@@ -82,12 +82,12 @@ const ToolCommand* Find(const ToolCommand (&table)[N], int id) {
     return nullptr;
 }
 
-bool IsCurrent(iVktEdt_AppHost& host, const char* name) {
-    iVktEdt_Tool* tool = host.GetCurrentTool();
+bool IsCurrent(AppHost& host, const char* name) {
+    ToolInterface* tool = host.GetCurrentTool();
     return tool && tool->GetName() && std::strcmp(tool->GetName(), name) == 0;
 }
 
-bool IsCurrentInMode(iVktEdt_AppHost& host, const ToolCommand& command) {
+bool IsCurrentInMode(AppHost& host, const ToolCommand& command) {
     return IsCurrent(host, command.tool) && host.GetCurrentTool()->GetSubMode() == command.subMode;
 }
 
@@ -97,7 +97,7 @@ const ToolCommand* FindPageViewToolCommand(int id) { return Find(kPageViewTools,
 
 const ToolCommand* FindDocumentWindowToolCommand(int id) { return Find(kDocumentWindowTools, id); }
 
-void RunToolCommand(const ToolCommand& command, iVktEdt_AppHost& host, iVktEdt_Document* document,
+void RunToolCommand(const ToolCommand& command, AppHost& host, DocumentInterface* document,
                     QWidget* parent) {
     if (command.toggles && IsCurrentInMode(host, command)) {
         host.SetCurrentToolByName(kHand, kHandActivation);

@@ -6,8 +6,8 @@
 #pragma once
 
 class QWidget;
-class iVktEdt_AppHost;
-class iVktEdt_Document;
+class AppHost;
+class DocumentInterface;
 
 enum class ToolRight { None, Annotate, Modify };
 
@@ -29,5 +29,5 @@ const ToolCommand* FindDocumentWindowToolCommand(int id);
 // tool current in another mode starts again in the command's. A right the document
 // does not grant, even after the permission password was asked for, leaves the tool as it
 // was. A tool name no tool has leaves it too.
-void RunToolCommand(const ToolCommand& command, iVktEdt_AppHost& host, iVktEdt_Document* document,
+void RunToolCommand(const ToolCommand& command, AppHost& host, DocumentInterface* document,
                     QWidget* parent);

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/AppHost.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 #include "view/PageViewCommandIds.h"
 
 namespace {
@@ -105,16 +105,16 @@ int ToolGroupButtonIcon(const ToolGroup& group, const char* currentTool, int rem
     return group.defaultIcon;
 }
 
-void FillToolGroupMenu(CVktEdt_PopupMenu& menu, const ToolGroup& group, iVktEdt_AppHost& host,
+void FillToolGroupMenu(PopupMenu& menu, const ToolGroup& group, AppHost& host,
                        const char* currentTool) {
     const ToolGroupRow* current = CurrentToolRow(group, currentTool);
-    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    ThemeManager& theme = *ThemeManager::GetInstance();
     for (const ToolGroupRow& row : group.rows) {
         menu.AppendItem(QString::fromUtf8(row.text), row.command);
         if (const QImage* icon = theme.GetAnnotationToolIcon(row.icon))
             menu.SetItemImage(row.command, *icon);
         if (!host.GetToolByName(row.tool))
-            menu.SetItemState(row.command, CVktEdt_PopupMenu::kGrayed);
+            menu.SetItemState(row.command, PopupMenu::kGrayed);
         else if (&row == current)
             menu.SetItemCheck(row.command, true);
     }

@@ -6,8 +6,8 @@
 
 #include <span>
 
-class CVktEdt_PopupMenu;
-class iVktEdt_AppHost;
+class PopupMenu;
+class AppHost;
 
 namespace tool_group_buttons {
 
@@ -48,5 +48,5 @@ int ToolGroupButtonCommand(const ToolGroup& group, const char* currentTool, int 
 int ToolGroupButtonIcon(const ToolGroup& group, const char* currentTool, int remembered);
 // Fills the group's drop-down: its tools in order, the current one checked, and those the
 // program does not have greyed, so that no entry is offered that would do nothing.
-void FillToolGroupMenu(CVktEdt_PopupMenu& menu, const ToolGroup& group, iVktEdt_AppHost& host,
+void FillToolGroupMenu(PopupMenu& menu, const ToolGroup& group, AppHost& host,
                        const char* currentTool);

@@ -4,7 +4,7 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/ToolCommands.h"
 #include "view/ToolGroups.h"

@@ -5,9 +5,9 @@
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Page.h"
 #include "pdsdk_memory.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "ui/ThemeManager.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageCaret.h"
 #include "view/forms/FormFiller.h"
 
@@ -32,7 +32,7 @@ bool PageHoldsNothing(PageViewItem& item) {
 
 }  // namespace
 
-ViewerEventSink::ViewerEventSink(CVktEdt_PDFView* view) : view_(view), pageCache_(kPageCacheBounds) {
+ViewerEventSink::ViewerEventSink(PdfView* view) : view_(view), pageCache_(kPageCacheBounds) {
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(kIdleReleaseDelayMs);
     idleTimer_.callOnTimeout([this] { ReleaseIdlePages(); });
@@ -45,9 +45,9 @@ bool ViewerEventSink::ReleaseKeptPage(int index) {
     if (item->IsVisible() || index == view_->CurrentPage() || (view_->Caret() && view_->Caret()->Item() == item) ||
         !PageHoldsNothing(*item))
         return false;
-    iVktEdt_Document* document = view_->Document();
+    DocumentInterface* document = view_->Document();
     for (int i = 0; document && i < document->GetSelectionCount(); ++i) {
-        iVktEdt_SelectableItem* selected = document->GetSelectedAt(i);
+        SelectableItem* selected = document->GetSelectedAt(i);
         if (selected && selected->GetPage() == item)
             return false;
     }
@@ -94,7 +94,7 @@ uint32_t ViewerEventSink::GetTimeMs() {
 
 void ViewerEventSink::OnDrawBackground(IPDF_DIBitmap* bitmap) {
     if (bitmap)
-        bitmap->Clear(CVktEdt_ThemeManager::GetInstance()->Color(kViewBackgroundSlot));
+        bitmap->Clear(ThemeManager::GetInstance()->Color(kViewBackgroundSlot));
 }
 
 void ViewerEventSink::OnDrawPage(IPDF_DIBitmap* bitmap, int index) { view_->DrawPageFrame(bitmap, index); }

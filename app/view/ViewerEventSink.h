@@ -13,11 +13,11 @@
 #include "IPDF_Viewer.h"
 #include "view/PageCache.h"
 
-class CVktEdt_PDFView;
+class PdfView;
 
 class ViewerEventSink final : public IPDF_ViewerHost {
 public:
-    explicit ViewerEventSink(CVktEdt_PDFView* view);
+    explicit ViewerEventSink(PdfView* view);
 
     IPDF_Document* GetDocument() override;
     IPDF_Page* GetPage(int index) override;
@@ -44,7 +44,7 @@ private:
     bool ReleaseKeptPage(int index);
     void ReleaseIdlePages();
 
-    CVktEdt_PDFView* view_;
+    PdfView* view_;
     PageCache pageCache_;
     QTimer idleTimer_;
 };

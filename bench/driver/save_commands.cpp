@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "IPDF_Combinner.h"
+#include "IPDF_Combiner.h"
 #include "IPDF_Creator.h"
 #include "IPDF_Optimizer.h"
 #include "IPDF_Page.h"
@@ -92,7 +92,7 @@ int EncryptCommand(const std::vector<std::string>& arguments) {
 int CombineCommand(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2)
         return Usage("combine OUT FILE...");
-    const Released<IPDF_Combinner> combiner(PDSDK_NewPDFCombinner());
+    const Released<IPDF_Combiner> combiner(PDSDK_NewPDFCombinner());
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string title = std::filesystem::path(arguments[i]).stem().string();
         if (combiner->AddFileUtf8(arguments[i].c_str(), title.c_str(), nullptr) != 0)

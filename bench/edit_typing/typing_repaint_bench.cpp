@@ -18,11 +18,11 @@
 #include "IPDF_Paragraph.h"
 #include "app/view/view_test_support.h"
 #include "editing/EditContentModule.h"
-#include "editing/EditParaTool.h"
+#include "editing/EditParagraphTool.h"
 #include "support/interleaved_ratio.h"
 #include "support/mupdf_drawing.h"
 #include "support/test_env.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ std::string CorpusFile() { return std::string(PELCARO_CORPUS_DIR "/") + kDensePa
 
 class ViewServices final : public view_test::QuietServices {
 public:
-    CVktEdt_PDFView* view = nullptr;
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
+    PdfView* view = nullptr;
+    PageItemInterface* PageItem(PdfDocument*, int index) override {
         return view && index >= 0 && index < view->PageItemCount() ? view->GetPageItem(index) : nullptr;
     }
 };
@@ -56,12 +56,12 @@ public:
         document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
         if (!document_)
             return false;
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         services_.view = view_.get();
         view_->resize(QSize(kViewWidth, kViewHeight));
         view_->OnInitialUpdate();
         ShowPage();
-        services_.host.SetCurrentToolByName(CVktEdt_EditParaTool::kName, 1);
+        services_.host.SetCurrentToolByName(EditParagraphTool::kName, 1);
         IPDF_LogicalStructAnalyser* analyser = view_->GetPageItem(0)->GetStructAnalyser();
         IPDF_Paragraph* paragraph = analyser && analyser->CountParagraphs() > 0 ? analyser->GetParagraph(0) : nullptr;
         if (!paragraph)
@@ -105,9 +105,9 @@ private:
     }
 
     ViewServices services_;
-    std::unique_ptr<iVktEdt_Module> module_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<ModuleInterface> module_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
 };
 
 // The dense page drawn by MuPDF on a context of its own, the document kept open.

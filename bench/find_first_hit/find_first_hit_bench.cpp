@@ -19,10 +19,10 @@
 #include "support/interleaved_ratio.h"
 #include "support/mupdf_drawing.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
-#include "view/findbar/FindBarDlg.h"
+#include "view/findbar/FindBarDialog.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ public:
         document_ = view_test::OpenDocument(QString::fromStdString(path), services_);
         if (!document_)
             return false;
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         view_->resize(QSize(kViewWidth, kViewHeight));
         view_->show();
         view_->OnInitialUpdate();
@@ -99,9 +99,9 @@ private:
     }
 
     view_test::QuietServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
-    FindBarDlg* bar_ = nullptr;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
+    FindBarDialog* bar_ = nullptr;
 };
 
 // The same file searched by MuPDF on a context of its own, the document kept open.

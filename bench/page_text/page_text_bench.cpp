@@ -16,7 +16,7 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageText.h"
 #include "core/mupdf_guard.h"
-#include "iVkt_XmlElement.h"
+#include "IPDF_XmlElement.h"
 #include "pdsdk.h"
 #include "sdk/page.h"
 #include "support/interleaved_ratio.h"
@@ -98,7 +98,7 @@ void TimeXml(int rounds) {
     std::vector<double> seconds;
     for (int round = 0; round <= rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        iVkt_XmlElement* root = PDSDK_ParseXmlFromBuf(xml.data(), static_cast<int>(xml.size()));
+        IPDF_XmlElement* root = PDSDK_ParseXmlFromBuf(xml.data(), static_cast<int>(xml.size()));
         root->Serialize(nullptr, -1);
         root->Release();
         if (round > 0)  // the first run warms up

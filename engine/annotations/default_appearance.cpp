@@ -45,7 +45,7 @@ int Byte(double component) { return static_cast<int>(component * 255) & 0xFF; }
 
 }  // namespace
 
-CMarkupAnnot_DefualAppearance::ColorOperator CMarkupAnnot_DefualAppearance::FindColor() const {
+CMarkupAnnot_DefaultAppearance::ColorOperator CMarkupAnnot_DefaultAppearance::FindColor() const {
     static constexpr struct {
         const char* name;
         int operands;
@@ -70,9 +70,9 @@ CMarkupAnnot_DefualAppearance::ColorOperator CMarkupAnnot_DefualAppearance::Find
     return found;
 }
 
-std::string CMarkupAnnot_DefualAppearance::GetColorString() const { return FindColor().words; }
+std::string CMarkupAnnot_DefaultAppearance::GetColorString() const { return FindColor().words; }
 
-bool CMarkupAnnot_DefualAppearance::GetColor(int& color, int& kind) const {
+bool CMarkupAnnot_DefaultAppearance::GetColor(int& color, int& kind) const {
     const ColorOperator op = FindColor();
     const double* v = op.operands;
     switch (op.kind) {
@@ -95,7 +95,7 @@ bool CMarkupAnnot_DefualAppearance::GetColor(int& color, int& kind) const {
     return true;
 }
 
-void CMarkupAnnot_DefualAppearance::SetColor(int color) {
+void CMarkupAnnot_DefaultAppearance::SetColor(int color) {
     std::string replacement;
     for (int shift : {0, 8, 16}) {
         replacement += ' ';
@@ -112,7 +112,7 @@ void CMarkupAnnot_DefualAppearance::SetColor(int color) {
         text_.replace(at, current.size(), replacement);
 }
 
-std::optional<CMarkupAnnot_DefualAppearance::FontOperator> CMarkupAnnot_DefualAppearance::FindFont() const {
+std::optional<CMarkupAnnot_DefaultAppearance::FontOperator> CMarkupAnnot_DefaultAppearance::FindFont() const {
     const std::vector<Word> words = Words(text_);
     for (size_t i = 2; i < words.size(); ++i) {
         const std::string& name = words[i - 2].text;
@@ -123,7 +123,7 @@ std::optional<CMarkupAnnot_DefualAppearance::FontOperator> CMarkupAnnot_DefualAp
     return std::nullopt;
 }
 
-bool CMarkupAnnot_DefualAppearance::GetFont(std::string& name, float& size) const {
+bool CMarkupAnnot_DefaultAppearance::GetFont(std::string& name, float& size) const {
     const std::optional<FontOperator> font = FindFont();
     if (!font)
         return false;
@@ -132,7 +132,7 @@ bool CMarkupAnnot_DefualAppearance::GetFont(std::string& name, float& size) cons
     return true;
 }
 
-void CMarkupAnnot_DefualAppearance::SetFont(const std::string& name, float size) {
+void CMarkupAnnot_DefaultAppearance::SetFont(const std::string& name, float size) {
     std::string replacement = '/' + name + ' ';
     AppendShortest(replacement, size);
     replacement += " Tf";

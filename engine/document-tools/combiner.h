@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "IPDF_Combinner.h"
+#include "IPDF_Combiner.h"
 #include "IPDF_Document.h"
 #include "document-tools/combine_input.h"
 #include "document-tools/document_tool_host.h"
 
-class CPDSDK_CombinImpl : public IPDF_Combinner {
+class CPDSDK_CombinImpl : public IPDF_Combiner {
 public:
     // The host must outlive the combiner.
     explicit CPDSDK_CombinImpl(const DocumentToolHost& host) : host_(host) {}

@@ -14,7 +14,7 @@ class IPDF_DIBitmap;
 class IPDF_RenderContext;
 class IPDF_Paragraph;
 class IPDF_Font;
-class iVkt_XmlElement;
+class IPDF_XmlElement;
 struct PdfFreeTextState;
 
 // A rectangle in the order left, right, bottom, top (IPDF_Annot::GetInnerRect only).
@@ -229,7 +229,7 @@ public:
     virtual const char* GetCustomString(const char* key) = 0;
     virtual void SetAnnotID(const char* id) = 0;
     virtual const char* GetAnnotID() = 0;
-    virtual iVkt_XmlElement* ExportXml() = 0;
+    virtual IPDF_XmlElement* ExportXml() = 0;
     virtual void SetText(const char16_t* text, IPDF_Font* font, float size, int color, float x, float y) = 0;
     virtual void SetTextUtf8(const char* text, IPDF_Font* font, float size, int color, float x, float y) = 0;
     virtual void SetAKExtras(IPDF_DIBitmap* bitmap, const uint8_t* data, int length, float x, float y, float width,

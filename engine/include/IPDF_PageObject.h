@@ -16,7 +16,7 @@ class IPDF_TextObject;
 class IPDF_ImageObject;
 class IPDF_PathObject;
 class IPDF_FormObject;
-class iVkt_XmlElement;
+class IPDF_XmlElement;
 
 // Object kinds.
 enum PDSDK_PageObjectType : int {
@@ -57,7 +57,7 @@ public:
     virtual void Release() = 0;
     // The image object as an "ImageObject" XML element whose pixels go to the JPEG file at
     // path; null for other kinds.
-    virtual iVkt_XmlElement* ToXml(const char16_t* path) = 0;
+    virtual IPDF_XmlElement* ToXml(const char16_t* path) = 0;
     virtual ~IPDF_PageObject() = default;
 };
 

@@ -18,13 +18,13 @@ class IPDF_WindowsDevice;
 class IPDF_Viewer;
 class IPDF_FormFill;
 struct PDSDK_FormFillInfo;
-class iVkt_XmlElement;
+class IPDF_XmlElement;
 class IPDF_PageObject;
 class IPDF_AndroidFontEnum;
 class IPDF_Creator;
 class IPDF_Signer;
 class IPDF_Optimizer;
-class IPDF_Combinner;
+class IPDF_Combiner;
 class IPDF_PhotoBookCreator;
 struct PDSDK_PhotoBookLayout;
 class IPDF_Annot;
@@ -32,7 +32,7 @@ class IPDF_AnnotList;
 class IPDF_AttachmentMgr;
 class IPDF_LogicalStructAnalyser;
 class IPDF_ParaUndoItem;
-class IPDF_FapiaoRecgnizer;
+class IPDF_InvoiceRecognizer;
 struct PdfFreeTextState;
 
 // Engine start and stop.
@@ -69,14 +69,14 @@ PDSDK_EXPORT IPDF_FxgeDevice* PDSDK_CreateFxgeDevice();
 PDSDK_EXPORT IPDF_WindowsDevice* PDSDK_CreateWindowsDevice();
 PDSDK_EXPORT IPDF_Viewer* PDSDK_NewViewer();
 PDSDK_EXPORT IPDF_FormFill* PDSDK_NewFormFillEnvironment(IPDF_Document* document, PDSDK_FormFillInfo* info);
-PDSDK_EXPORT iVkt_XmlElement* PDSDK_ParseXmlFromBuf(const char* buffer, int length);
-PDSDK_EXPORT iVkt_XmlElement* PDSDK_NewXmlElement(const char* prefix, const char* tag);
-PDSDK_EXPORT IPDF_PageObject* PDSDK_NewPageObjectFromXML(iVkt_XmlElement* element, IPDF_Page* page, float x, float y);
+PDSDK_EXPORT IPDF_XmlElement* PDSDK_ParseXmlFromBuf(const char* buffer, int length);
+PDSDK_EXPORT IPDF_XmlElement* PDSDK_NewXmlElement(const char* prefix, const char* tag);
+PDSDK_EXPORT IPDF_PageObject* PDSDK_NewPageObjectFromXML(IPDF_XmlElement* element, IPDF_Page* page, float x, float y);
 PDSDK_EXPORT IPDF_AndroidFontEnum* PDSDK_NewAndroidFontEnum();
 
 // Annotations. A new free-standing annotation of the document from an "Annot" element under
 // the root "Annots"; the caller owns it until IPDF_AnnotList::Append.
-PDSDK_EXPORT IPDF_Annot* PDSDK_NewAnnotFromXML(iVkt_XmlElement* element, IPDF_Document* document);
+PDSDK_EXPORT IPDF_Annot* PDSDK_NewAnnotFromXML(IPDF_XmlElement* element, IPDF_Document* document);
 // A manager of the document's embedded files, empty until Load; the caller releases it.
 PDSDK_EXPORT IPDF_AttachmentMgr* PDSDK_CreateAttachmentMgr(IPDF_Document* document);
 // A RichMedia annotation over rect (left, bottom, right, top) embedding the video or sound
@@ -103,7 +103,7 @@ PDSDK_EXPORT void PDSDK_ReleaseParagraphBlock(void* blockCopy);
 PDSDK_EXPORT IPDF_ParaUndoItem* PDSDK_CreateParaUndoItem(int kind, unsigned reserved);
 
 // Tools. An e-invoice recogniser with every field empty; the caller releases it.
-PDSDK_EXPORT IPDF_FapiaoRecgnizer* PDSDK_CreateFapiaoRecg();
+PDSDK_EXPORT IPDF_InvoiceRecognizer* PDSDK_CreateFapiaoRecg();
 
 // Hashes and ciphers.
 PDSDK_EXPORT void PDSDK_MD5(const uint8_t* data, uint32_t size, uint8_t digest[16]);
@@ -121,7 +121,7 @@ PDSDK_EXPORT IPDF_Creator* PDSDK_NewCreator();
 // document or inputs at 96 x 96 dpi; the caller releases each.
 PDSDK_EXPORT IPDF_Signer* PDSDK_CreateSigner();
 PDSDK_EXPORT IPDF_Optimizer* PDSDK_NewOptimizer();
-PDSDK_EXPORT IPDF_Combinner* PDSDK_NewPDFCombinner();
+PDSDK_EXPORT IPDF_Combiner* PDSDK_NewPDFCombinner();
 PDSDK_EXPORT IPDF_PhotoBookCreator* PDSDK_CreatePhotoBookCreator();
 // The rectangle of a photo-book cell (row by row from the top left, 0-based) on its page; 0
 // when the layout leaves no room for cells.

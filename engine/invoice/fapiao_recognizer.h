@@ -1,5 +1,5 @@
 // CPDSDK_FaPiaoRecognizer: reads the fields of a Chinese electronic tax invoice page from its
-// text objects (IPDF_FapiaoRecgnizer).
+// text objects (IPDF_InvoiceRecognizer).
 //
 // A recognition walks the page once into text pieces and lines (CollectPieces), locates the
 // keywords of the field table, reads the values printed right of them, reads the item table
@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "IPDF_FapiaoRecgnizer.h"
+#include "IPDF_InvoiceRecognizer.h"
 #include "invoice/fapiao_field.h"
 #include "invoice/fapiao_keywords.h"
 
@@ -31,7 +31,7 @@ using FapiaoPageObjectsOf = const CPDF_PageObjects* (*)(IPDF_Page* page);
 // joining pieces into lines, which compares each with the lines before it, stays quick.
 constexpr size_t kMaxFapiaoPieces = 10'000;
 
-class CPDSDK_FaPiaoRecognizer : public IPDF_FapiaoRecgnizer {
+class CPDSDK_FaPiaoRecognizer : public IPDF_InvoiceRecognizer {
 public:
     explicit CPDSDK_FaPiaoRecognizer(FapiaoPageObjectsOf pageObjectsOf);
 

@@ -11,7 +11,7 @@ const CPDF_PageObjects* PageObjectsOf(IPDF_Page* page) {
 
 }  // namespace
 
-PDSDK_EXPORT IPDF_FapiaoRecgnizer* PDSDK_CreateFapiaoRecg() {
+PDSDK_EXPORT IPDF_InvoiceRecognizer* PDSDK_CreateFapiaoRecg() {
     try {
         return new CPDSDK_FaPiaoRecognizer(PageObjectsOf);
     } catch (...) {

@@ -46,7 +46,7 @@ PDSDK_EXPORT IPDF_Optimizer* PDSDK_NewOptimizer() {
     return new CPDSDK_Optimizer(ToolHost());
 }
 
-PDSDK_EXPORT IPDF_Combinner* PDSDK_NewPDFCombinner() {
+PDSDK_EXPORT IPDF_Combiner* PDSDK_NewPDFCombinner() {
     StartEngine();
     return new CPDSDK_CombinImpl(ToolHost());
 }

@@ -66,7 +66,7 @@ public:
     IPDF_PageObject* Clone() override;
     int CopyStateFrom(IPDF_PageObject* other) override;
     void Release() override;
-    iVkt_XmlElement* ToXml(const char16_t* path) override;
+    IPDF_XmlElement* ToXml(const char16_t* path) override;
 
     // IPDF_TextObject
     int GetText(char16_t* buffer, int length) override;

@@ -1,5 +1,5 @@
 // The e-invoice reader over the first pages, every field read.
-#include "IPDF_FapiaoRecgnizer.h"
+#include "IPDF_InvoiceRecognizer.h"
 #include "IPDF_Page.h"
 #include "targets/fuzz_targets.h"
 #include "targets/fuzzed_document.h"
@@ -10,7 +10,7 @@ void FuzzInvoice(const uint8_t* data, size_t size) {
     DocumentPtr document = OpenInput(data, size);
     if (!document)
         return;
-    Released<IPDF_FapiaoRecgnizer> reader(PDSDK_CreateFapiaoRecg());
+    Released<IPDF_InvoiceRecognizer> reader(PDSDK_CreateFapiaoRecg());
     for (int i = 0; i < document->GetPageCount() && i < kPagesPerInput; ++i) {
         Released<IPDF_Page> page(document->LoadPage(i));
         if (!page)

@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace pelcaro_test {
 
@@ -17,7 +17,7 @@ namespace pelcaro_test {
 inline void ReadPopupMenu(std::map<int, bool>& offered) {
     QTimer::singleShot(0, [&offered] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+            auto* menu = qobject_cast<PopupMenu*>(top);
             if (!menu || !menu->isVisible())
                 continue;
             for (auto& [command, enabled] : offered)

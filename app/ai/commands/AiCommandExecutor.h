@@ -11,17 +11,17 @@
 
 #include "ai/commands/AiActionCard.h"
 #include "ai/commands/AiCommandHooks.h"
-#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/Listeners.h"
 
 class AppHostCore;
 class IPDF_Document;
-class CVktEdt_PDFView;
+class PdfView;
 class QWidget;
-class iVktEdt_Document;
+class DocumentInterface;
 
 struct AiCommandContext {
-    iVktEdt_Document* document = nullptr;
-    CVktEdt_PDFView* view = nullptr;
+    DocumentInterface* document = nullptr;
+    PdfView* view = nullptr;
     AppHostCore* host = nullptr;
     QWidget* parent = nullptr;
     const AiCommandHooks* hooks = nullptr;
@@ -79,7 +79,7 @@ private:
     int Refuse(const QString& message);
     int Done(const QString& message = {});
     // The active document with an engine document; refuses (0) without one.
-    iVktEdt_Document* RequireDocument();
+    DocumentInterface* RequireDocument();
     bool OwnerRights();
     // The user's choice of the file the answer names; empty when cancelled.
     QString ChooseSourceFile(const QString& suggestion, const QString& filter);
@@ -89,7 +89,7 @@ private:
     // allows it, or the user gave its permission password; refuses (false) otherwise.
     bool MayTakePagesOf(IPDF_Document& source, const QString& path);
     // Inserts the source's pages as one undo step and shows the first of them.
-    int InsertAndShow(iVktEdt_Document& document, int position, IPDF_Document& source, const PageIndexArray& pages);
+    int InsertAndShow(DocumentInterface& document, int position, IPDF_Document& source, const PageIndexArray& pages);
     int StampMark(const AiActionCard& card, int markType, bool modify);
     int RemoveMarks(int markType);
 

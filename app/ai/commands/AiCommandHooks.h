@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class CVktEdt_PDFView;
+class PdfView;
 class IPDF_Document;
 class QWidget;
 
@@ -29,7 +29,7 @@ struct BatchDialogRequest {
 using BatchDialogOpener = std::function<void(const BatchDialogRequest& request, QWidget* parent)>;
 
 // Opens the document translation with its own settings dialog on the page view.
-using DocumentTranslator = std::function<void(CVktEdt_PDFView& view)>;
+using DocumentTranslator = std::function<void(PdfView& view)>;
 
 // Writes the parts of the document into the folder (which exists and is empty); answers the
 // files written. Modes: 1 by size (megabytes), 2 by top-level bookmarks, 3 by page count.
@@ -61,7 +61,7 @@ struct TextReplaceOutcome {
     int replaced = 0;
     QString resultLine;
 };
-using TextReplacer = std::function<TextReplaceOutcome(CVktEdt_PDFView& view, const TextReplaceRequest& request)>;
+using TextReplacer = std::function<TextReplaceOutcome(PdfView& view, const TextReplaceRequest& request)>;
 
 // Searches the current document, all open documents or a folder (chosen by the user) for the
 // text in the advanced search window; false when the page view's window has none.
@@ -71,7 +71,7 @@ struct AdvancedSearchCardRequest {
     bool currentDocument = false;
     bool allOpenDocuments = false;
 };
-using AdvancedSearcher = std::function<bool(CVktEdt_PDFView& view, const AdvancedSearchCardRequest& request)>;
+using AdvancedSearcher = std::function<bool(PdfView& view, const AdvancedSearchCardRequest& request)>;
 
 class AiCommandHooks {
 public:

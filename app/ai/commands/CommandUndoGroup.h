@@ -6,14 +6,14 @@
 
 #include <QString>
 
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "document/UndoManager.h"
 
 namespace ai_commands {
 
 class CommandUndoGroup {
 public:
-    CommandUndoGroup(iVktEdt_Document& document, const QString& name) : manager_(document.GetUndoManager()) {
+    CommandUndoGroup(DocumentInterface& document, const QString& name) : manager_(document.GetUndoManager()) {
         if (manager_)
             manager_->BeginGroup(name, 1);
     }

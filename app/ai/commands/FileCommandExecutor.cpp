@@ -10,13 +10,13 @@
 #include "IPDF_Document.h"
 #include "ai/commands/AiCommandExecutor.h"
 #include "ai/commands/AiCommandTexts.h"
-#include "base/host/iVktEdt_Document.h"
-#include "document/CNorvantaDoc.h"
+#include "base/host/DocumentInterface.h"
+#include "document/PdfDocument.h"
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "platform/shell/FileManager.h"
 #include "security/PermissionPassword.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 using namespace ai_texts;
 
@@ -81,7 +81,7 @@ bool AiCommandExecutor::OwnerRights() {
 int AiCommandExecutor::ChangeSecurity(SecurityChange change) {
     if (!RequireDocument() || !context_.view)
         return 0;
-    auto* document = dynamic_cast<CNorvantaDoc*>(context_.document);
+    auto* document = dynamic_cast<PdfDocument*>(context_.document);
     if (!document)
         return Refuse(AiText(kActionFailed));
     if (!OwnerRights())
@@ -104,14 +104,14 @@ int AiCommandExecutor::SetPermissions(const AiActionCard&) { return ChangeSecuri
 int AiCommandExecutor::RemoveSecurity(const AiActionCard&) { return ChangeSecurity(SecurityChange::Remove); }
 
 int AiCommandExecutor::Save(const AiActionCard&) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document)
         return 0;
     return document->Save() ? Done() : Refuse(AiText(kActionFailed));
 }
 
 int AiCommandExecutor::SaveCopy(const AiActionCard&) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document)
         return 0;
     // The copy's place is chosen in the save dialog; a path in the answer is not written to.
@@ -119,7 +119,7 @@ int AiCommandExecutor::SaveCopy(const AiActionCard&) {
 }
 
 int AiCommandExecutor::SplitDocument(const AiActionCard& card) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document)
         return 0;
     if (!context_.hooks || !context_.hooks->Splitter())

@@ -14,13 +14,13 @@
 #include "ai/commands/ParsePageRanges.h"
 #include "base/engine/EngineHandle.h"
 #include "base/host/AppHostCore.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "view/PdfView.h"
 #include "view/PermissionGate.h"
-#include "view/findbar/FindBarDlg.h"
+#include "view/findbar/FindBarDialog.h"
 
 using namespace ai_commands;
 using namespace ai_texts;
@@ -35,7 +35,7 @@ const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
 PageIndexArray IndexArray(const std::vector<int>& pages) { return PageIndexArray(pages.begin(), pages.end()); }
 
 // The size of the page the view shows, else of the first page; Letter without pages.
-void CurrentPageSize(iVktEdt_Document& document, const CVktEdt_PDFView* view, float& width, float& height) {
+void CurrentPageSize(DocumentInterface& document, const PdfView* view, float& width, float& height) {
     width = 612;
     height = 792;
     IPDF_Document* engine = document.GetPDFDocument();
@@ -62,7 +62,7 @@ int AiCommandExecutor::Done(const QString& message) {
     return 1;
 }
 
-iVktEdt_Document* AiCommandExecutor::RequireDocument() {
+DocumentInterface* AiCommandExecutor::RequireDocument() {
     if (!context_.document || !context_.document->GetPDFDocument()) {
         Refuse(AiText(kNoDocument));
         return nullptr;
@@ -73,7 +73,7 @@ iVktEdt_Document* AiCommandExecutor::RequireDocument() {
 int AiCommandExecutor::NotAvailable(const AiActionCard&) { return Refuse(AiText(kActionNotAvailable)); }
 
 int AiCommandExecutor::Open(const AiActionCard& card) {
-    CVktEdt_PDFView* view = context_.view;
+    PdfView* view = context_.view;
     if (!RequireDocument() || !view)
         return 0;
     if (card.pageIndex >= 0) {
@@ -93,13 +93,13 @@ int AiCommandExecutor::Open(const AiActionCard& card) {
 }
 
 int AiCommandExecutor::Search(const AiActionCard& card) {
-    CVktEdt_PDFView* view = context_.view;
+    PdfView* view = context_.view;
     if (!RequireDocument() || !view)
         return 0;
     if (card.sourceText.isEmpty())
         return Refuse(AiText(kActionFailed));
     view->OnEditFind();
-    FindBarDlg* bar = view->FindBar();
+    FindBarDialog* bar = view->FindBar();
     if (!bar)
         return Refuse(AiText(kActionFailed));
     bar->TextBox()->setText(card.sourceText);
@@ -161,7 +161,7 @@ int AiCommandExecutor::ReplaceText(const AiActionCard& card) {
 }
 
 int AiCommandExecutor::AddBlankPages(const AiActionCard& card) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document)
         return 0;
     const int count = document->GetPageCount();
@@ -196,7 +196,7 @@ bool AiCommandExecutor::MayTakePagesOf(IPDF_Document& source, const QString& pat
     return false;
 }
 
-int AiCommandExecutor::InsertAndShow(iVktEdt_Document& document, int position, IPDF_Document& source,
+int AiCommandExecutor::InsertAndShow(DocumentInterface& document, int position, IPDF_Document& source,
                                      const PageIndexArray& pages) {
     int inserted = 0;
     {
@@ -213,7 +213,7 @@ int AiCommandExecutor::InsertAndShow(iVktEdt_Document& document, int position, I
 }
 
 int AiCommandExecutor::DeletePages(const AiActionCard& card) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document)
         return 0;
     const int count = document->GetPageCount();
@@ -238,7 +238,7 @@ int AiCommandExecutor::DeletePages(const AiActionCard& card) {
 }
 
 int AiCommandExecutor::ExtractPages(const AiActionCard& card) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document)
         return 0;
     const int count = document->GetPageCount();
@@ -253,7 +253,7 @@ int AiCommandExecutor::ExtractPages(const AiActionCard& card) {
     if (!context_.host)
         return Refuse(AiText(kActionFailed));
     const std::u16string untitled = LoadLangString(strings::kUntitled).toStdU16String();
-    iVktEdt_Document* opened = context_.host->OpenDocumentWindow(target.get(), untitled.c_str(), 0);
+    DocumentInterface* opened = context_.host->OpenDocumentWindow(target.get(), untitled.c_str(), 0);
     if (!opened)
         return Refuse(AiText(kActionFailed));
     target.release();
@@ -262,7 +262,7 @@ int AiCommandExecutor::ExtractPages(const AiActionCard& card) {
 }
 
 int AiCommandExecutor::RotatePages(const AiActionCard& card) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document)
         return 0;
     IPDF_Document* engine = document->GetPDFDocument();
@@ -293,7 +293,7 @@ int AiCommandExecutor::RotatePages(const AiActionCard& card) {
 }
 
 int AiCommandExecutor::InsertPages(const AiActionCard& card) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document)
         return 0;
     const int count = document->GetPageCount();
@@ -329,7 +329,7 @@ int AiCommandExecutor::InsertPages(const AiActionCard& card) {
 }
 
 int AiCommandExecutor::ReplacePages(const AiActionCard& card) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document)
         return 0;
     const int count = document->GetPageCount();

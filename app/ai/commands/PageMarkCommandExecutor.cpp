@@ -16,13 +16,13 @@
 #include "ai/commands/AiCommandTexts.h"
 #include "ai/commands/ParsePageRanges.h"
 #include "base/host/AppHostCore.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "document/PageMarkUndo.h"
 #include "document/UndoManager.h"
-#include "ui/kit/CVktEdt_ProgressWnd.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/ProgressWindow.h"
+#include "view/PdfView.h"
 #include "view/PageMarkPages.h"
 #include "view/PermissionGate.h"
 
@@ -59,7 +59,7 @@ unsigned ProgressTitle(int markType, bool removing) {
 }
 
 // The page the view shows, parsed; null when the view has none there.
-IPDF_Page* ParsedPage(CVktEdt_PDFView& view, int index) {
+IPDF_Page* ParsedPage(PdfView& view, int index) {
     PageViewItem* item = view.GetPageItem(index);
     IPDF_Page* page = item ? item->GetPage() : nullptr;
     if (page && !page->IsParsed())
@@ -70,11 +70,11 @@ IPDF_Page* ParsedPage(CVktEdt_PDFView& view, int index) {
 // Runs the step on each page under a progress window; answers the pages visited and whether
 // any changed.
 template <typename Step>
-std::pair<PageIndexArray, bool> VisitPages(CVktEdt_PDFView& view, const std::vector<int>& pages, int pageCount,
+std::pair<PageIndexArray, bool> VisitPages(PdfView& view, const std::vector<int>& pages, int pageCount,
                                            const QString& title, Step step) {
     PageIndexArray visited;
     bool changed = false;
-    CVktEdt_ProgressWnd progress(view.window(), title);
+    ProgressWindow progress(view.window(), title);
     progress.SetText(title);
     progress.SetRange(0, pageCount, 1);
     progress.GoModal(title, false);
@@ -96,7 +96,7 @@ using MarkUndoPtr = std::unique_ptr<PageMarkUndo, UndoActionReleaser>;
 
 // The pages as they are before the marks change; null without a host to show the step's
 // pages again.
-MarkUndoPtr KeepPagesBefore(iVktEdt_Document& document, AppHostCore* host, int markType, bool removing,
+MarkUndoPtr KeepPagesBefore(DocumentInterface& document, AppHostCore* host, int markType, bool removing,
                             const std::vector<int>& pages) {
     if (!host)
         return nullptr;
@@ -104,7 +104,7 @@ MarkUndoPtr KeepPagesBefore(iVktEdt_Document& document, AppHostCore* host, int m
                                 PageIndexArray(pages.begin(), pages.end()));
 }
 
-void AfterMarksChanged(iVktEdt_Document& document, CVktEdt_PDFView& view, AppHostCore* host,
+void AfterMarksChanged(DocumentInterface& document, PdfView& view, AppHostCore* host,
                        const PageIndexArray& pages, MarkUndoPtr step) {
     // Undo steps that hold objects of the regenerated pages take their new state.
     document.RefreshUndoItems();
@@ -160,7 +160,7 @@ int SourceKindOf(const QString& path) {
 }  // namespace
 
 int AiCommandExecutor::StampMark(const AiActionCard& card, int markType, bool modify) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document || !context_.view)
         return 0;
     const int count = document->GetPageCount();
@@ -273,7 +273,7 @@ int AiCommandExecutor::StampMark(const AiActionCard& card, int markType, bool mo
 }
 
 int AiCommandExecutor::RemoveMarks(int markType) {
-    iVktEdt_Document* document = RequireDocument();
+    DocumentInterface* document = RequireDocument();
     if (!document || !context_.view)
         return 0;
     if (!EnsureDocumentRight(document, DocumentRight::Modify, context_.parent))

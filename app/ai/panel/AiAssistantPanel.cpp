@@ -16,17 +16,17 @@
 #include "ai/panel/AiSegmentedBar.h"
 #include "ai/transcript/AiPanelStyle.h"
 #include "ai/transcript/AiTranscriptView.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "ai/panel/AiPanelTexts.h"
 #include "base/resources/StringTable.h"
 #include "cloud/CloudErrors.h"
-#include "commands/MainFrameCommands.h"
+#include "commands/MainWindowCommands.h"
 #include "commands/ToolbarCommandTarget.h"
 #include "ui/ThemeChangedEvent.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_LinkButton.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/PushButton.h"
 #include "view/PermissionGate.h"
 
 using namespace cloud;
@@ -90,14 +90,14 @@ QString ExportStem(const QString& path) {
     return dot > 0 ? name.left(dot) : name;
 }
 
-QString DocumentPath(iVktEdt_Document* document) {
+QString DocumentPath(DocumentInterface* document) {
     const char16_t* path = document ? document->GetPathName() : nullptr;
     return path ? QString::fromUtf16(path) : QString();
 }
 
 }  // namespace
 
-AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host, QWidget* parent)
+AiAssistantPanel::AiAssistantPanel(DocumentInterface* document, AiPanelHost host, QWidget* parent)
     : QWidget(parent), document_(document), host_(std::move(host)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -108,9 +108,9 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
     modeBar_->SetLabels(labels);
     modeBar_->SetSelected(mode_);
     connect(modeBar_, &AiSegmentedBar::SegmentClicked, this, &AiAssistantPanel::SwitchTab);
-    languageBox_ = new CVktEdt_ComboBox(this);
+    languageBox_ = new ComboBox(this);
     FillLanguageSelector();
-    connect(languageBox_, &CVktEdt_ComboBox::SelectionChanged, this, &AiAssistantPanel::OnLanguageChosen);
+    connect(languageBox_, &ComboBox::SelectionChanged, this, &AiAssistantPanel::OnLanguageChosen);
 
     transcript_ = new AiTranscriptView(this);
     connect(transcript_, &AiTranscriptView::PageChosen, this, &AiAssistantPanel::OnSourcePage);
@@ -121,10 +121,10 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
     mindMap_ = new MindMapView(this);
     mindMap_->hide();
     summaryLabel_ = new QLabel(AiPanelText(ai_texts::kTextToSummarize), this);
-    summarizeLink_ = new CVktEdt_LinkButton(this);
+    summarizeLink_ = new LinkButton(this);
     summarizeLink_->setText(AiPanelText(ai_texts::kSummarizeDocument));
     connect(summarizeLink_, &QAbstractButton::clicked, this, &AiAssistantPanel::OnSummarizeDocument);
-    clearLink_ = new CVktEdt_LinkButton(this);
+    clearLink_ = new LinkButton(this);
     clearLink_->setText(AiPanelText(ai_texts::kClearSummary));
     connect(clearLink_, &QAbstractButton::clicked, this, &AiAssistantPanel::OnClearSummary);
     summaryInput_ = new AiInputEdit(this);
@@ -136,7 +136,7 @@ AiAssistantPanel::AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host,
     status_->hide();
     input_ = new AiInputEdit(this);
     connect(input_, &AiInputEdit::SendRequested, this, &AiAssistantPanel::OnSend);
-    send_ = new CVktEdt_PushButton(LoadLangString(strings::kAiSendCommand), this);
+    send_ = new PushButton(LoadLangString(strings::kAiSendCommand), this);
     connect(send_, &QAbstractButton::clicked, this, &AiAssistantPanel::OnSend);
 
     typingTimer_.setInterval(kTypingTickMs);
@@ -307,7 +307,7 @@ void AiAssistantPanel::FillLanguageSelector() {
     languages_ = BuildAiLanguageList();
     languageKey_ = InitialAiLanguageKey(languages_, LanguageLayer::GetLanguageId());
     for (const AiLanguage& language : languages_) {
-        CVktEdt_DropDownItem* item = languageBox_->AddString(language.name);
+        DropDownItem* item = languageBox_->AddString(language.name);
         item->SetData(language.key);
         if (language.key == languageKey_)
             languageBox_->SelectItem(item);
@@ -315,7 +315,7 @@ void AiAssistantPanel::FillLanguageSelector() {
 }
 
 void AiAssistantPanel::OnLanguageChosen() {
-    if (const CVktEdt_DropDownItem* chosen = languageBox_->GetSelectedItem())
+    if (const DropDownItem* chosen = languageBox_->GetSelectedItem())
         languageKey_ = chosen->GetData();
 }
 

@@ -26,13 +26,13 @@
 class AiInputEdit;
 class AiSegmentedBar;
 class AiTranscriptView;
-class CVktEdt_ComboBox;
-class CVktEdt_LinkButton;
-class CVktEdt_PushButton;
+class ComboBox;
+class LinkButton;
+class PushButton;
 class IAiService;
 class MindMapView;
 class QLabel;
-class iVktEdt_Document;
+class DocumentInterface;
 
 // What a card button does (the panel carries it out).
 enum class AiCardAction { None = 0, Retry = 3, Reprocess = 4, OpenPdf = 5, Start = 6 };
@@ -61,7 +61,7 @@ public:
     static constexpr int kSpinnerTickMs = 90;
     static constexpr int kSpinnerStep = 30;
 
-    AiAssistantPanel(iVktEdt_Document* document, AiPanelHost host, QWidget* parent = nullptr);
+    AiAssistantPanel(DocumentInterface* document, AiPanelHost host, QWidget* parent = nullptr);
     ~AiAssistantPanel() override;
 
     // Shows a mode; values outside the modes, and modes this version lacks, are ignored.
@@ -85,15 +85,15 @@ public:
     const TranscriptCard& ShownCard() const;
     QString StatusText() const;
     AiInputEdit* Input() const { return input_; }
-    CVktEdt_PushButton* SendButton() const { return send_; }
+    PushButton* SendButton() const { return send_; }
     AiTranscriptView* Transcript() const { return transcript_; }
     AiSegmentedBar* ModeBar() const { return modeBar_; }
     QRect CloseBox() const;
     MindMapView* MindMap() const { return mindMap_; }
     AiInputEdit* SummaryInput() const { return summaryInput_; }
-    CVktEdt_LinkButton* SummarizeDocumentLink() const { return summarizeLink_; }
-    CVktEdt_LinkButton* ClearSummaryLink() const { return clearLink_; }
-    CVktEdt_ComboBox* LanguageSelector() const { return languageBox_; }
+    LinkButton* SummarizeDocumentLink() const { return summarizeLink_; }
+    LinkButton* ClearSummaryLink() const { return clearLink_; }
+    ComboBox* LanguageSelector() const { return languageBox_; }
     int LanguageKey() const { return languageKey_; }
 
 protected:
@@ -158,19 +158,19 @@ private:
     QString SendableDocumentPath();
     TranscriptEntry* LastEntry(int mode);
 
-    iVktEdt_Document* document_;
+    DocumentInterface* document_;
     AiPanelHost host_;
     AiSegmentedBar* modeBar_;
-    CVktEdt_ComboBox* languageBox_;
+    ComboBox* languageBox_;
     AiTranscriptView* transcript_ = nullptr;
     MindMapView* mindMap_ = nullptr;
     QLabel* summaryLabel_;
-    CVktEdt_LinkButton* summarizeLink_;
-    CVktEdt_LinkButton* clearLink_;
+    LinkButton* summarizeLink_;
+    LinkButton* clearLink_;
     AiInputEdit* summaryInput_;
     QLabel* status_;
     AiInputEdit* input_;
-    CVktEdt_PushButton* send_;
+    PushButton* send_;
     CloseBoxTracker closeBox_;
     QRect summaryBox_;
     QRect titleBox_;

@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 
-QString FormatDocumentInfo(iVktEdt_Document* document, const QString& path) {
+QString FormatDocumentInfo(DocumentInterface* document, const QString& path) {
     QString info = QStringLiteral("PDF");
     const QFileInfo file(path);
     if (const qint64 size = file.exists() ? file.size() : 0; size != 0) {

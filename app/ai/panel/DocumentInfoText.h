@@ -4,6 +4,6 @@
 
 #include <QString>
 
-class iVktEdt_Document;
+class DocumentInterface;
 
-QString FormatDocumentInfo(iVktEdt_Document* document, const QString& path);
+QString FormatDocumentInfo(DocumentInterface* document, const QString& path);

@@ -23,14 +23,14 @@ const QColor kUserBubble(0xDB, 0xEA, 0xFE);
 const QColor kAssistantBubble(0xF1, 0xF3, 0xF5);
 
 QColor ThemeColor(int slot, QColor otherwise) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     return theme ? theme_color::ToQColor(theme->Color(slot)) : otherwise;
 }
 
 // Light bubbles under the light theme's dark text; in the dark theme the bubbles take the
 // theme's control and line shades, under its light text.
 QColor BubbleFill(int side) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     if (!theme || !theme->IsDarkMode())
         return side == SmartChatList::kUserSide ? kUserBubble : kAssistantBubble;
     return theme_color::ToQColor(theme->Color(side == SmartChatList::kUserSide ? theme_slot::kLine : theme_slot::kControlBackground));

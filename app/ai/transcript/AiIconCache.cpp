@@ -24,7 +24,7 @@ AiIconCache& AiIconCache::Instance() {
 const QImage& AiIconCache::GetIcon(int resource, int page, int size) {
     if (size <= 0)
         return kNoIcon;
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     if (!theme)
         return kNoIcon;
     const bool dark = theme->IsDarkMode();

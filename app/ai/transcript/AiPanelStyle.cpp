@@ -29,7 +29,7 @@ AiPanelStyle& Instance() {
 }
 
 void ReadTheme(AiPanelStyle& style) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager* theme = ThemeManager::GetInstance();
     if (!theme)
         return;
     style.backgroundColor = theme->Color(kBackgroundSlot);

@@ -6,8 +6,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "annotations/media/CVktEdt_InsertMediaDlg.h"
+#include "dialogs/PromptDialog.h"
+#include "annotations/media/InsertMediaDialog.h"
 #include "platform/media/MediaLibrary.h"
 #include "platform/media/MediaScratch.h"
 #include "platform/media/Transcode.h"
@@ -58,7 +58,7 @@ std::optional<QString> Convert(QWidget* parent, const QString& source, QString* 
 
 const QString kInsertMediaTitle = QStringLiteral("Insert Media");
 
-void Warn(QWidget* parent, const QString& text) { CVktEdt_PromptDlg::ShowNotice(kInsertMediaTitle, text, parent); }
+void Warn(QWidget* parent, const QString& text) { PromptDialog::ShowNotice(kInsertMediaTitle, text, parent); }
 
 }  // namespace
 
@@ -87,14 +87,14 @@ std::optional<MediaSelection> ChooseMediaToInsert(QWidget* parent) {
                                     "Please compress or trim it first."));
         return std::nullopt;
     case MediaSizeVerdict::Ask:
-        if (!CVktEdt_PromptDlg::Ask(kInsertMediaTitle,
+        if (!PromptDialog::Ask(kInsertMediaTitle,
                                     QStringLiteral("This media file exceeds 200 MB. The PDF will be much larger and "
                                                    "saving will take longer.\r\nInsert anyway?"),
                                     parent))
             return std::nullopt;
         break;
     case MediaSizeVerdict::Note:
-        CVktEdt_PromptDlg::ShowNotice(kInsertMediaTitle,
+        PromptDialog::ShowNotice(kInsertMediaTitle,
                                       QStringLiteral("This media file exceeds 50 MB; the PDF will grow noticeably."), parent);
         break;
     case MediaSizeVerdict::Fine: break;
@@ -105,7 +105,7 @@ std::optional<MediaSelection> ChooseMediaToInsert(QWidget* parent) {
         Warn(parent, QStringLiteral("Cannot read this media file (use H.264 MP4 or AAC audio)."));
         return std::nullopt;
     }
-    CVktEdt_InsertMediaDlg dialog(path, selection.info, parent);
+    InsertMediaDialog dialog(path, selection.info, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     if (!dialog.ConvertChosen())
@@ -119,7 +119,7 @@ std::optional<MediaSelection> ChooseMediaToInsert(QWidget* parent) {
             QStringLiteral("Transcoding failed: %1\r\nInsert the original video anyway? (This app may not be able to "
                            "play it.)")
                 .arg(reason);
-        if (!CVktEdt_PromptDlg::Ask(kInsertMediaTitle, question, parent))
+        if (!PromptDialog::Ask(kInsertMediaTitle, question, parent))
             return std::nullopt;
         return selection;
     }

@@ -14,7 +14,7 @@ void MediaPlayerKeeper::Warn(const QString& text) const {
         warn_(text);
 }
 
-bool MediaPlayerKeeper::Open(PageViewItem* item, IPDF_Annot* annotation, CVktEdt_MediaPlayerWnd::Media media) {
+bool MediaPlayerKeeper::Open(PageViewItem* item, IPDF_Annot* annotation, MediaPlayerWindow::Media media) {
     if (!item || !annotation || media.path.isEmpty())
         return false;
     if (IsShowing(annotation)) {
@@ -24,7 +24,7 @@ bool MediaPlayerKeeper::Open(PageViewItem* item, IPDF_Annot* annotation, CVktEdt
     Close();
     if (media.title.isEmpty())
         media.title = media.isAudio ? QStringLiteral("Audio") : QStringLiteral("Video");
-    player_ = new CVktEdt_MediaPlayerWnd(item, annotation, std::move(media), VideosPlayInPage());
+    player_ = new MediaPlayerWindow(item, annotation, std::move(media), VideosPlayInPage());
     player_->Start([this](const QString& reason) { Warn(reason.isEmpty() ? QString::fromUtf8(kCannotPlay) : reason); });
     return true;
 }
@@ -38,7 +38,7 @@ void MediaPlayerKeeper::Raise() const {
 }
 
 void MediaPlayerKeeper::Close() {
-    if (CVktEdt_MediaPlayerWnd* player = player_.data()) {
+    if (MediaPlayerWindow* player = player_.data()) {
         player_.clear();
         // Gone at once: its file with it, and nothing left to reach a closing document.
         delete player;
@@ -50,7 +50,7 @@ void MediaPlayerKeeper::CloseForAnnot(IPDF_Annot* annotation) {
         Close();
 }
 
-void MediaPlayerKeeper::OnDocumentClosing(iVktEdt_Document* document) {
+void MediaPlayerKeeper::OnDocumentClosing(DocumentInterface* document) {
     if (player_ && player_->Document() == document)
         Close();
 }

@@ -8,10 +8,10 @@
 
 #include <functional>
 
-#include "annotations/media/CVktEdt_MediaPlayerWnd.h"
-#include "base/host/iVktEdt_Listeners.h"
+#include "annotations/media/MediaPlayerWindow.h"
+#include "base/host/Listeners.h"
 
-class MediaPlayerKeeper final : public iVktEdt_DocFrameListener {
+class MediaPlayerKeeper final : public DocumentFrameListener {
 public:
     // Shows a warning to the user.
     using Warner = std::function<void(const QString&)>;
@@ -26,9 +26,9 @@ public:
 
     // Plays the file of the annotation shown on the page item; false when no window could be
     // made. A file the player cannot read is reported, and its window closes.
-    bool Open(PageViewItem* item, IPDF_Annot* annotation, CVktEdt_MediaPlayerWnd::Media media);
+    bool Open(PageViewItem* item, IPDF_Annot* annotation, MediaPlayerWindow::Media media);
     // The player, or null.
-    CVktEdt_MediaPlayerWnd* Player() const { return player_; }
+    MediaPlayerWindow* Player() const { return player_; }
     // Whether the player plays that annotation.
     bool IsShowing(IPDF_Annot* annotation) const { return player_ && player_->Shows(annotation); }
     // Brings the player forward.
@@ -36,14 +36,14 @@ public:
     void Close();
     void CloseForAnnot(IPDF_Annot* annotation);
 
-    // iVktEdt_DocFrameListener
-    void OnViewActivated(iVktEdt_Document*) override {}
-    void OnDocDeactivated(iVktEdt_Document*) override {}
-    void OnDocumentClosing(iVktEdt_Document* document) override;
-    void OnBeforeSave(iVktEdt_Document*) override {}
-    void OnAfterSave(iVktEdt_Document*) override {}
+    // DocumentFrameListener
+    void OnViewActivated(DocumentInterface*) override {}
+    void OnDocDeactivated(DocumentInterface*) override {}
+    void OnDocumentClosing(DocumentInterface* document) override;
+    void OnBeforeSave(DocumentInterface*) override {}
+    void OnAfterSave(DocumentInterface*) override {}
 
 private:
     Warner warn_;
-    QPointer<CVktEdt_MediaPlayerWnd> player_;
+    QPointer<MediaPlayerWindow> player_;
 };

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ constexpr int kInPage = 1;
 }  // namespace
 
 bool VideosPlayInPage() {
-    return CProfileStore().GetProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue), kInPage) != 0;
+    return ProfileStore().GetProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue), kInPage) != 0;
 }
 
 void SetVideosPlayInPage(bool inPage) {
-    CProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue), inPage ? kInPage : 0);
+    ProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue), inPage ? kInPage : 0);
 }

@@ -5,22 +5,22 @@
 #include "IPDF_Annot.h"
 #include "annotations/AnnotProperties.h"
 #include "annotations/tools/AnnotSettings.h"
-#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/AppHost.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
 
 namespace {
 
-bool HasEntry(int type) { return type >= 0 && type < CVktEdt_AnnotSettings::kEntryCount; }
+bool HasEntry(int type) { return type >= 0 && type < AnnotSettings::kEntryCount; }
 
 // Notes and text markup keep their one colour as the fill colour of their defaults too.
 bool IsSingleColorType(int type) { return type < kAnnotLine || type > kAnnotInk; }
 
 }  // namespace
 
-AnnotPopupTarget AnnotPopupTarget::ForTool(iVktEdt_AppHost& host, int type) { return AnnotPopupTarget(host, type); }
+AnnotPopupTarget AnnotPopupTarget::ForTool(AppHost& host, int type) { return AnnotPopupTarget(host, type); }
 
-AnnotPopupTarget AnnotPopupTarget::ForAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
+AnnotPopupTarget AnnotPopupTarget::ForAnnotation(AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
     AnnotPopupTarget target(host, annotation ? annotation->GetType() : 0);
     target.ref_ = AnnotRef::Of(item, annotation);
     return target;
@@ -35,7 +35,7 @@ int AnnotPopupTarget::Color(AnnotProperty property) const {
         return ReadProperty(Annotation(), property);
     if (!HasEntry(type_))
         return -1;
-    const AnnotStyleDefaults& entry = CVktEdt_AnnotSettings::Entry(type_);
+    const AnnotStyleDefaults& entry = AnnotSettings::Entry(type_);
     if (property == AnnotProperty::FillColor && !IsSingleColorType(type_))
         return entry.fillColor;
     // The colour the user last picked for the kind is what the tool uses first.
@@ -48,7 +48,7 @@ int AnnotPopupTarget::OpacityPercent() const {
         IPDF_Annot* annotation = Annotation();
         return annotation ? ::OpacityPercent(annotation->GetOpacity()) : 100;
     }
-    return HasEntry(type_) ? CVktEdt_AnnotSettings::Entry(type_).opacityPercent : 100;
+    return HasEntry(type_) ? AnnotSettings::Entry(type_).opacityPercent : 100;
 }
 
 int AnnotPopupTarget::Thickness() const {
@@ -56,7 +56,7 @@ int AnnotPopupTarget::Thickness() const {
         IPDF_Annot* annotation = Annotation();
         return annotation ? annotation->GetBorderWidth() : kMinPopupThickness;
     }
-    return HasEntry(type_) ? CVktEdt_AnnotSettings::Entry(type_).borderWidth : kMinPopupThickness;
+    return HasEntry(type_) ? AnnotSettings::Entry(type_).borderWidth : kMinPopupThickness;
 }
 
 IPDF_Annot* AnnotPopupTarget::Changeable(PageViewItem** item, QWidget* parent) const {
@@ -78,12 +78,12 @@ bool AnnotPopupTarget::ChangeColor(AnnotProperty property, int color, QWidget* p
     }
     if (!HasEntry(type_))
         return true;
-    AnnotStyleDefaults& entry = CVktEdt_AnnotSettings::Entry(type_);
+    AnnotStyleDefaults& entry = AnnotSettings::Entry(type_);
     if (property == AnnotProperty::LineColor || IsSingleColorType(type_))
         entry.borderColor = color;
     if (property == AnnotProperty::FillColor)
         entry.fillColor = color;
-    CVktEdt_AnnotSettings::Save(type_);
+    AnnotSettings::Save(type_);
     return true;
 }
 
@@ -97,8 +97,8 @@ bool AnnotPopupTarget::ChangeOpacity(int percent, QWidget* parent) const {
         ChangeAnnotOpacity(item, annotation, static_cast<float>(percent) / 100.0f);
     }
     if (HasEntry(type_)) {
-        CVktEdt_AnnotSettings::Entry(type_).opacityPercent = percent;
-        CVktEdt_AnnotSettings::Save(type_);
+        AnnotSettings::Entry(type_).opacityPercent = percent;
+        AnnotSettings::Save(type_);
     }
     return true;
 }
@@ -113,8 +113,8 @@ bool AnnotPopupTarget::ChangeThickness(int points, QWidget* parent) const {
         ChangeAnnotProperty(*host_, item, annotation, AnnotProperty::BorderWidth, points);
     }
     if (HasEntry(type_)) {
-        CVktEdt_AnnotSettings::Entry(type_).borderWidth = points;
-        CVktEdt_AnnotSettings::Save(type_);
+        AnnotSettings::Entry(type_).borderWidth = points;
+        AnnotSettings::Save(type_);
     }
     return true;
 }

@@ -10,12 +10,12 @@
 class IPDF_Annot;
 class PageViewItem;
 class QWidget;
-class iVktEdt_AppHost;
+class AppHost;
 
 class AnnotPopupTarget {
 public:
-    static AnnotPopupTarget ForTool(iVktEdt_AppHost& host, int type);
-    static AnnotPopupTarget ForAnnotation(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation);
+    static AnnotPopupTarget ForTool(AppHost& host, int type);
+    static AnnotPopupTarget ForAnnotation(AppHost& host, PageViewItem* item, IPDF_Annot* annotation);
 
     bool IsAnnotation() const { return !ref_.IsEmpty(); }
     // The annotation's type (annotation mode) or the tool's.
@@ -38,11 +38,11 @@ public:
     bool ChangeThickness(int points, QWidget* parent) const;
 
 private:
-    AnnotPopupTarget(iVktEdt_AppHost& host, int type) : host_(&host), type_(type) {}
+    AnnotPopupTarget(AppHost& host, int type) : host_(&host), type_(type) {}
     // The annotation and its page item when it may be changed now.
     IPDF_Annot* Changeable(PageViewItem** item, QWidget* parent) const;
 
-    iVktEdt_AppHost* host_;
+    AppHost* host_;
     int type_;
     AnnotRef ref_;
 };

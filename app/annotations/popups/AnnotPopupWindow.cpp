@@ -10,7 +10,7 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_ColorPopup.h"
+#include "ui/kit/ColorPopup.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ AnnotPopupWindow::AnnotPopupWindow(AnnotPopupTarget target, QWidget* owner, QSiz
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(size);
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     wellIcon_ = theme->RenderColorWellIcon(kWellIconSize.width(), kWellIconSize.height());
 }
 
@@ -56,7 +56,7 @@ std::optional<int> AnnotPopupWindow::ReleaseOnSwatches(SwatchRow& row, QPoint po
 
 std::optional<int> AnnotPopupWindow::PickCustomColor(const QRect& anchor, int current) {
     picking_ = true;
-    CVktEdt_ColorPopup picker(this, QRect(mapToGlobal(anchor.topLeft()), anchor.size()), true);
+    ColorPopup picker(this, QRect(mapToGlobal(anchor.topLeft()), anchor.size()), true);
     picker.SetTransparent(current == -1);
     if (current != -1)
         picker.SetColor(QColor::fromRgb(SwatchRow::ColorRefToRgb(static_cast<uint32_t>(current))));
@@ -71,7 +71,7 @@ std::optional<int> AnnotPopupWindow::PickCustomColor(const QRect& anchor, int cu
 }
 
 void AnnotPopupWindow::PaintFrame(QPainter& painter) const {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager* theme = ThemeManager::GetInstance();
     painter.setRenderHint(QPainter::Antialiasing, true);
     FillRectGdip(painter, rect(), theme->Color(kBackgroundSlot), false);
     DrawRoundRect(painter, rect().adjusted(1, 1, -2, -2), kCorner, 1.0f, theme->Color(kOutlineSlot), true,
@@ -79,7 +79,7 @@ void AnnotPopupWindow::PaintFrame(QPainter& painter) const {
 }
 
 void AnnotPopupWindow::PaintLabel(QPainter& painter, const QRect& box, const QString& text) const {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager* theme = ThemeManager::GetInstance();
     DrawTextInRect(painter, text, box, TextBoxFormat{}, theme->Color(kLabelSlot), theme->FaceName(), kLabelPoints,
                    kFontRegular);
 }

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-class CVktEdt_MeasureToolStylePanel;
-class iVktEdt_AppHost;
+class MeasureToolStylePanel;
+class AppHost;
 
 class MeasurePanelSlot {
 public:
@@ -16,11 +16,11 @@ public:
     MeasurePanelSlot(const MeasurePanelSlot&) = delete;
     MeasurePanelSlot& operator=(const MeasurePanelSlot&) = delete;
 
-    void Attach(iVktEdt_AppHost& host);
+    void Attach(AppHost& host);
     void Hide();
-    CVktEdt_MeasureToolStylePanel* Panel() const { return panel_.get(); }
+    MeasureToolStylePanel* Panel() const { return panel_.get(); }
 
 private:
     int kind_;
-    std::unique_ptr<CVktEdt_MeasureToolStylePanel> panel_;
+    std::unique_ptr<MeasureToolStylePanel> panel_;
 };

@@ -7,8 +7,8 @@
 #include "base/lang/Localize.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CMyComboBox.h"
-#include "ui/kit/CVktEdt_Slider.h"
+#include "ui/kit/PropertyComboBox.h"
+#include "ui/kit/Slider.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ uint32_t Opaque(int color) {
     return color == -1 ? 0xFF000000u : 0xFF000000u | SwatchRow::ColorRefToRgb(static_cast<uint32_t>(color));
 }
 
-CMyComboBox* MakeList(QWidget* parent, int id, const QRect& box) {
-    auto* list = new CMyComboBox(parent);
+PropertyComboBox* MakeList(QWidget* parent, int id, const QRect& box) {
+    auto* list = new PropertyComboBox(parent);
     list->SetControlId(id);
     SetControlId(list, id);
     list->setGeometry(box);
@@ -48,8 +48,8 @@ CMyComboBox* MakeList(QWidget* parent, int id, const QRect& box) {
     return list;
 }
 
-CVktEdt_Slider* MakeSlider(QWidget* parent, int id, const QRect& box, int low, int high) {
-    auto* slider = new CVktEdt_Slider(parent);
+Slider* MakeSlider(QWidget* parent, int id, const QRect& box, int low, int high) {
+    auto* slider = new Slider(parent);
     SetControlId(slider, id);
     slider->setOrientation(Qt::Horizontal);
     slider->setGeometry(box);
@@ -89,8 +89,8 @@ StrokeControlsPopup::StrokeControlsPopup(AnnotPopupTarget target, QWidget* owner
     connect(thicknessSlider_, &QSlider::valueChanged, this, [this](int value) { OnThicknessSlider(value); });
     connect(thicknessSlider_, &QSlider::sliderReleased, this,
             [this] { Target().ChangeThickness(thicknessSlider_->value(), this); });
-    connect(opacityList_, &CMyComboBox::ChoiceMade, this, [this](int id) { OnListChoice(id); });
-    connect(thicknessList_, &CMyComboBox::ChoiceMade, this, [this](int id) { OnListChoice(id); });
+    connect(opacityList_, &PropertyComboBox::ChoiceMade, this, [this](int id) { OnListChoice(id); });
+    connect(thicknessList_, &PropertyComboBox::ChoiceMade, this, [this](int id) { OnListChoice(id); });
 }
 
 QString StrokeControlsPopup::OpacityText(int percent) { return QStringLiteral("%1%").arg(percent); }
@@ -98,8 +98,8 @@ QString StrokeControlsPopup::OpacityText(int percent) { return QStringLiteral("%
 QString StrokeControlsPopup::ThicknessText(int points) { return QStringLiteral("%1pt").arg(points); }
 
 void StrokeControlsPopup::ApplyThemeColors() {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
-    for (CVktEdt_Slider* slider : {opacitySlider_, thicknessSlider_}) {
+    const ThemeManager* theme = ThemeManager::GetInstance();
+    for (Slider* slider : {opacitySlider_, thicknessSlider_}) {
         slider->SetBackgroundColor(theme->Color(kFaceSlot));
         slider->SetThumbRingColor(theme->Color(kThumbSlot));
         slider->SetChannelColor(channel_);
@@ -111,7 +111,7 @@ void StrokeControlsPopup::ApplyThemeColors() {
 
 void StrokeControlsPopup::SetChannelColor(int color) {
     channel_ = Opaque(color);
-    for (CVktEdt_Slider* slider : {opacitySlider_, thicknessSlider_}) {
+    for (Slider* slider : {opacitySlider_, thicknessSlider_}) {
         slider->SetChannelColor(channel_);
         slider->update();
     }
@@ -176,7 +176,7 @@ void StrokeControlsPopup::PaintStrokeLabels(QPainter& painter) const {
 }
 
 bool StrokeControlsPopup::KeepsOpen() const {
-    for (const CMyComboBox* list : {opacityList_, thicknessList_}) {
+    for (const PropertyComboBox* list : {opacityList_, thicknessList_}) {
         if (list->HookedList() && list->HookedList()->isVisible())
             return true;
     }

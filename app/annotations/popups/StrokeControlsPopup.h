@@ -9,8 +9,8 @@
 
 #include "annotations/popups/AnnotPopupWindow.h"
 
-class CMyComboBox;
-class CVktEdt_Slider;
+class PropertyComboBox;
+class Slider;
 
 class StrokeControlsPopup : public AnnotPopupWindow {
 public:
@@ -21,10 +21,10 @@ public:
     static constexpr int kOpacityLabelId = 1322;
     static constexpr int kThicknessLabelId = 1442;
 
-    CVktEdt_Slider* OpacitySlider() const { return opacitySlider_; }
-    CVktEdt_Slider* ThicknessSlider() const { return thicknessSlider_; }
-    CMyComboBox* OpacityList() const { return opacityList_; }
-    CMyComboBox* ThicknessList() const { return thicknessList_; }
+    Slider* OpacitySlider() const { return opacitySlider_; }
+    Slider* ThicknessSlider() const { return thicknessSlider_; }
+    PropertyComboBox* OpacityList() const { return opacityList_; }
+    PropertyComboBox* ThicknessList() const { return thicknessList_; }
 
     // The texts a list's box shows for a value.
     static QString OpacityText(int percent);
@@ -54,10 +54,10 @@ private:
     QRect thicknessLabel_;
     QString opacityText_;
     QString thicknessText_;
-    CVktEdt_Slider* opacitySlider_ = nullptr;
-    CVktEdt_Slider* thicknessSlider_ = nullptr;
-    CMyComboBox* opacityList_ = nullptr;
-    CMyComboBox* thicknessList_ = nullptr;
+    Slider* opacitySlider_ = nullptr;
+    Slider* thicknessSlider_ = nullptr;
+    PropertyComboBox* opacityList_ = nullptr;
+    PropertyComboBox* thicknessList_ = nullptr;
     int opacity_ = 100;
     int thickness_ = 1;
     uint32_t channel_ = 0xFF000000;

@@ -6,8 +6,8 @@
 #include "IPDF_Annot.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/popups/StyleKitPainting.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "ui/DrawingPrimitives.h"
 #include "view/PageViewItem.h"
 
@@ -58,7 +58,7 @@ void StyleBarWindow::ReturnFocus() {
         view_->setFocus();
 }
 
-bool StyleBarWindow::StillWanted(iVktEdt_Document* document, IPDF_Annot* annotation) const {
+bool StyleBarWindow::StillWanted(DocumentInterface* document, IPDF_Annot* annotation) const {
     return document->IsSelected(annotation);
 }
 
@@ -67,7 +67,7 @@ void StyleBarWindow::timerEvent(QTimerEvent* event) {
         return;
     PageViewItem* item = nullptr;
     IPDF_Annot* annotation = Annotation(&item);
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!annotation || document != workspace_.Host().GetActiveDocument() || !StillWanted(document, annotation)) {
         Hide();
         return;

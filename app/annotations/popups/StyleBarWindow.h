@@ -14,7 +14,7 @@
 class AnnotWorkspace;
 class IPDF_Annot;
 class PageViewItem;
-class iVktEdt_Document;
+class DocumentInterface;
 
 class StyleBarWindow : public QWidget {
 public:
@@ -37,7 +37,7 @@ protected:
     void ReturnFocus();
     // Whether the bar still belongs over the annotation: it is selected (and, for the text
     // bar, being edited).
-    virtual bool StillWanted(iVktEdt_Document* document, IPDF_Annot* annotation) const;
+    virtual bool StillWanted(DocumentInterface* document, IPDF_Annot* annotation) const;
     // Resizes for what is open and places the bar again.
     virtual void Refit() = 0;
 

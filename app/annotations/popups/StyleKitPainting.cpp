@@ -84,7 +84,7 @@ bool IsSameFontFamily(const QString& a, const QString& b) {
     return isYaHei(a) && isYaHei(b);
 }
 
-uint32_t SlotColor(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slot); }
+uint32_t SlotColor(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 
 uint32_t OpaqueOf(int color) {
     const auto c = static_cast<uint32_t>(color);

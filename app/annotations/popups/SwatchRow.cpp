@@ -32,7 +32,7 @@ void Separator(QPainter& painter, const QRect& before, const QRect& after) {
 }
 
 void HoverRing(QPainter& painter, const QRect& rect) {
-    DrawRoundRect(painter, rect, kCorner, 4.0f, CVktEdt_ThemeManager::GetInstance()->Color(kHoverRingSlot), false, 0);
+    DrawRoundRect(painter, rect, kCorner, 4.0f, ThemeManager::GetInstance()->Color(kHoverRingSlot), false, 0);
 }
 
 void Quadrant(QPainter& painter, QPointF from, QPointF to, uint32_t a, uint32_t b, const QRectF& rect) {
@@ -89,7 +89,7 @@ int SwatchRow::HitAt(QPoint point) const {
 QRect SwatchRow::Bounds() const { return well_.united(hits_[kCustomIndex]); }
 
 void SwatchRow::Paint(QPainter& painter, int color, const QImage& wellIcon) const {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager* theme = ThemeManager::GetInstance();
     if (color == -1) {
         DrawRoundRect(painter, well_, 6.0f, 1.0f, theme->Color(kNoColorOutlineSlot), false, 0);
         const QRect inner = well_.adjusted(6, 6, -6, -6);

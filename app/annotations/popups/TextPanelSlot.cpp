@@ -1,16 +1,16 @@
 #include "annotations/popups/TextPanelSlot.h"
 
-#include "annotations/popups/CVktEdt_TextToolStylePanel.h"
-#include "base/host/iVktEdt_AppHost.h"
+#include "annotations/popups/TextToolStylePanel.h"
+#include "base/host/AppHost.h"
 #include "view/ToolGroups.h"
 
 TextPanelSlot::TextPanelSlot() = default;
 
 TextPanelSlot::~TextPanelSlot() = default;
 
-void TextPanelSlot::Attach(iVktEdt_AppHost& host, CVktEdt_FreeTextTool& tool, int intent) {
+void TextPanelSlot::Attach(AppHost& host, FreeTextTool& tool, int intent) {
     if (!panel_)
-        panel_ = std::make_unique<CVktEdt_TextToolStylePanel>();
+        panel_ = std::make_unique<TextToolStylePanel>();
     panel_->SetTool(&tool);
     panel_->SetIntent(intent);
     panel_->hide();

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-class CVktEdt_FreeTextTool;
-class CVktEdt_TextToolStylePanel;
-class iVktEdt_AppHost;
+class FreeTextTool;
+class TextToolStylePanel;
+class AppHost;
 
 class TextPanelSlot {
 public:
@@ -16,10 +16,10 @@ public:
     TextPanelSlot(const TextPanelSlot&) = delete;
     TextPanelSlot& operator=(const TextPanelSlot&) = delete;
 
-    void Attach(iVktEdt_AppHost& host, CVktEdt_FreeTextTool& tool, int intent);
+    void Attach(AppHost& host, FreeTextTool& tool, int intent);
     void Hide();
-    CVktEdt_TextToolStylePanel* Panel() const { return panel_.get(); }
+    TextToolStylePanel* Panel() const { return panel_.get(); }
 
 private:
-    std::unique_ptr<CVktEdt_TextToolStylePanel> panel_;
+    std::unique_ptr<TextToolStylePanel> panel_;
 };

@@ -1,23 +1,23 @@
 #include "annotations/popups/ToolPopupSlot.h"
 
-#include "annotations/popups/CVktEdt_AnnotColorPopup.h"
-#include "annotations/popups/CVktEdt_ShapePropertyPopup.h"
-#include "annotations/popups/CVktEdt_StrokePropertyPopup.h"
-#include "base/host/iVktEdt_AppHost.h"
+#include "annotations/popups/AnnotColorPopup.h"
+#include "annotations/popups/ShapePropertyPopup.h"
+#include "annotations/popups/StrokePropertyPopup.h"
+#include "base/host/AppHost.h"
 
 ToolPopupSlot::ToolPopupSlot(Kind kind, int type, int command, int groupCommand)
     : kind_(kind), type_(type), command_(command), groupCommand_(groupCommand) {}
 
 ToolPopupSlot::~ToolPopupSlot() { delete popup_.data(); }
 
-void ToolPopupSlot::Attach(iVktEdt_AppHost& host) {
+void ToolPopupSlot::Attach(AppHost& host) {
     if (!popup_) {
         // Hung on the buttons of every view, the popup belongs to none of them.
         const AnnotPopupTarget target = AnnotPopupTarget::ForTool(host, type_);
         switch (kind_) {
-        case Kind::Color: popup_ = new CVktEdt_AnnotColorPopup(target, nullptr); break;
-        case Kind::Stroke: popup_ = new CVktEdt_StrokePropertyPopup(target, nullptr); break;
-        case Kind::Shape: popup_ = new CVktEdt_ShapePropertyPopup(target, nullptr); break;
+        case Kind::Color: popup_ = new AnnotColorPopup(target, nullptr); break;
+        case Kind::Stroke: popup_ = new StrokePropertyPopup(target, nullptr); break;
+        case Kind::Shape: popup_ = new ShapePropertyPopup(target, nullptr); break;
         }
     }
     host.SetToolButtonPopupAllViews(command_, popup_);

@@ -8,7 +8,7 @@
 
 #include "annotations/popups/AnnotPopupWindow.h"
 
-class iVktEdt_AppHost;
+class AppHost;
 
 class ToolPopupSlot {
 public:
@@ -21,7 +21,7 @@ public:
     ToolPopupSlot& operator=(const ToolPopupSlot&) = delete;
 
     // Makes the popup when there is none yet and hands it to the tool-strip buttons.
-    void Attach(iVktEdt_AppHost& host);
+    void Attach(AppHost& host);
     // Hides the popup, as when its tool is no longer current.
     void Hide();
     AnnotPopupWindow* Popup() const { return popup_; }

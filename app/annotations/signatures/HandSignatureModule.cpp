@@ -1,6 +1,6 @@
 #include "annotations/signatures/HandSignatureModule.h"
 
-#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/AppHost.h"
 
 void HandSignatureModule::Init() {
     if (!host_ || tool_)
@@ -24,7 +24,7 @@ void HandSignatureModule::Stop() {
         fieldTool_->Release();
 }
 
-iVktEdt_Module* CreateHandSignatureModule(void*, iVktEdt_AppHost* host) {
+ModuleInterface* CreateHandSignatureModule(void*, AppHost* host) {
     auto* module = new HandSignatureModule;
     module->SetHost(host);
     return module;

@@ -8,21 +8,21 @@
 #include "annotations/signatures/HandSignatureTool.h"
 #include "annotations/signatures/SignatureFieldTool.h"
 #include "annotations/signatures/SignatureWidgetHandler.h"
-#include "base/host/iVktEdt_Module.h"
+#include "base/host/ModuleInterface.h"
 
-class HandSignatureModule final : public iVktEdt_Module {
+class HandSignatureModule final : public ModuleInterface {
 public:
     const char* GetName() override { return "Signature"; }
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Stop() override;
     void Reserved3() override {}
     void Init() override;
 
 private:
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
     std::unique_ptr<HandSignatureTool> tool_;
     std::unique_ptr<SignatureFieldTool> fieldTool_;
     std::unique_ptr<SignatureWidgetHandler> widgetHandler_;
 };
 
-iVktEdt_Module* CreateHandSignatureModule(void* instance, iVktEdt_AppHost* host);
+ModuleInterface* CreateHandSignatureModule(void* instance, AppHost* host);

@@ -13,17 +13,17 @@
 #include "annotations/signatures/PlacedSignatureUndo.h"
 #include "annotations/signatures/SignatureHandles.h"
 #include "base/engine/EngineHandle.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "document/UndoManager.h"
 #include "security/hand-sign/HandSignTexts.h"
 #include "security/hand-sign/PlacedSignaturePopup.h"
 #include "security/hand-sign/SignaturePickerPanel.h"
 #include "ui/ThemeManager.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
@@ -57,12 +57,12 @@ IntRect Union(const IntRect& a, const IntRect& b) {
 }
 
 void Invalidate(PageViewItem* item, const IntRect& rect, int margin) {
-    if (iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr)
+    if (ViewHost* view = item ? item->GetViewHost() : nullptr)
         view->InvalidateArea(rect.left - margin, rect.top - margin, rect.right + margin, rect.bottom + margin);
 }
 
 void InvalidateAll(PageViewItem* item) {
-    if (iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr)
+    if (ViewHost* view = item ? item->GetViewHost() : nullptr)
         view->InvalidateView();
 }
 
@@ -101,7 +101,7 @@ QSize HandSignatureTool::PlacedSize(float pageWidth, float pageHeight) {
     return QSize(static_cast<int>(static_cast<float>(w) * scale), static_cast<int>(static_cast<float>(h) * scale));
 }
 
-void HandSignatureTool::SetHost(iVktEdt_AppHost* host) {
+void HandSignatureTool::SetHost(AppHost* host) {
     host_ = host;
     // The newest stored signature is ready to place on the first activation.
     const QString newest = store_.SlotPath(1);
@@ -122,7 +122,7 @@ void HandSignatureTool::BuildPreview() {
 void HandSignatureTool::Activate(int) {
     BuildPreview();
     if (!panel_ && host_) {
-        iVktEdt_AppHost* host = host_;
+        AppHost* host = host_;
         panel_ = std::make_unique<SignaturePickerPanel>(
             store_, [host](const QString& path) { host->FireSignatureChosen(path.toStdU16String().c_str()); });
     }
@@ -130,7 +130,7 @@ void HandSignatureTool::Activate(int) {
         host_->SetToolButtonPopupAllViews(kSignButton, panel_.get());
 }
 
-void HandSignatureTool::Deactivate(iVktEdt_Tool*) {
+void HandSignatureTool::Deactivate(ToolInterface*) {
     if (!preview_.isNull()) {
         preview_ = QImage();
         ClearSelection();
@@ -171,7 +171,7 @@ IntRect HandSignatureTool::SelectionDeviceRect(PageViewItem* item) const {
 }
 
 void HandSignatureTool::SetCursorFor(PageViewItem* item, int part) {
-    iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr;
+    ViewHost* view = item ? item->GetViewHost() : nullptr;
     if (view && view->GetView())
         view->GetView()->setCursor(CursorOf(part));
 }
@@ -179,11 +179,11 @@ void HandSignatureTool::SetCursorFor(PageViewItem* item, int part) {
 void HandSignatureTool::MarkChanged(PageViewItem* item) {
     if (IPDF_Page* page = item->GetPage())
         page->GenerateContent();
-    if (iVktEdt_ViewHost* view = item->GetViewHost()) {
+    if (ViewHost* view = item->GetViewHost()) {
         view->RefreshViewer();
         view->InvalidateView();
     }
-    if (iVktEdt_Document* document = item->GetDocument())
+    if (DocumentInterface* document = item->GetDocument())
         document->SetModified(1);
 }
 
@@ -335,7 +335,7 @@ int HandSignatureTool::OnRButtonUp(PageViewItem* item, uint32_t, IntPoint* point
     const IntRect rect = SelectionDeviceRect(item);
     if (point->x < rect.left || point->x >= rect.right || point->y < rect.top || point->y >= rect.bottom)
         return 0;
-    iVktEdt_ViewHost* view = item->GetViewHost();
+    ViewHost* view = item->GetViewHost();
     if (!view)
         return 0;
     QMenu menu(view->GetView());
@@ -351,7 +351,7 @@ int HandSignatureTool::OnKeyDown(uint32_t key, uint32_t) {
     if (key != kVkDelete || !selected_ || !selectedItem_ || !host_)
         return 0;
     // Only the active document's signature is removed.
-    iVktEdt_Document* active = host_->GetActiveDocument();
+    DocumentInterface* active = host_->GetActiveDocument();
     if (active && selectedItem_->GetDocument() != active)
         return 0;
     DeleteSelected(selectedItem_);
@@ -373,7 +373,7 @@ void HandSignatureTool::DeleteSelected(PageViewItem* item) {
 
 void HandSignatureTool::RecordPlaced(PageViewItem* item, IPDF_PageObject* signature, const QString& stepName) {
     signature->SetUserData(item->NewRandomValue());
-    iVktEdt_Document* document = item->GetDocument();
+    DocumentInterface* document = item->GetDocument();
     UndoManager* undo = document ? document->GetUndoManager() : nullptr;
     // One step with the change it makes: a refused edit of a signed document takes it back.
     if (undo)
@@ -435,7 +435,7 @@ void HandSignatureTool::HidePopup() {
 }
 
 void HandSignatureTool::ShowPopup(PageViewItem* item, IntPoint point) {
-    iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr;
+    ViewHost* view = item ? item->GetViewHost() : nullptr;
     if (!view || !view->GetView())
         return;
     popup_ = std::make_unique<PlacedSignaturePopup>([this, item] { CopySelected(item); },
@@ -463,7 +463,7 @@ int HandSignatureTool::DrawOverlay(PageViewItem* item, QPainter* painter) {
         drew = 1;
     }
     if (item && item == selectedItem_ && selected_) {
-        const QColor color = QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(kSelectionSlot));
+        const QColor color = QColor::fromRgba(ThemeManager::GetInstance()->Color(kSelectionSlot));
         DrawFrame(*painter, SelectionDeviceRect(item), color);
         if (hitPart_ >= 0 && !IsEmpty(trackRect_))
             DrawFrame(*painter, trackRect_, color);
@@ -472,20 +472,20 @@ int HandSignatureTool::DrawOverlay(PageViewItem* item, QPainter* painter) {
     return drew;
 }
 
-void HandSignatureTool::OnViewActivated(iVktEdt_Document*) {
+void HandSignatureTool::OnViewActivated(DocumentInterface*) {
     selected_ = nullptr;
     hovered_ = nullptr;
     selectedItem_ = nullptr;
     HidePopup();
 }
 
-void HandSignatureTool::OnDocumentClosing(iVktEdt_Document* document) {
+void HandSignatureTool::OnDocumentClosing(DocumentInterface* document) {
     if (selectedItem_ && selectedItem_->GetDocument() == document) {
         ClearSelection();
         HidePopup();
     }
 }
 
-void HandSignatureTool::OnBeforeSave(iVktEdt_Document*) {
+void HandSignatureTool::OnBeforeSave(DocumentInterface*) {
     // Every change already wrote its page's content.
 }

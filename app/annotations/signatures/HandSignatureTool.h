@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "pdsdk_types.h"
-#include "base/host/iVktEdt_Listeners.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/Listeners.h"
+#include "base/host/ToolInterface.h"
 #include "security/hand-sign/HandSignatureStore.h"
 
 class IPDF_PageObject;
@@ -24,9 +24,9 @@ class PageViewItem;
 class PlacedSignaturePopup;
 class SignaturePickerPanel;
 
-class HandSignatureTool final : public iVktEdt_Tool,
-                                public iVktEdt_DocFrameListener,
-                                public iVktEdt_SignatureListener {
+class HandSignatureTool final : public ToolInterface,
+                                public DocumentFrameListener,
+                                public SignatureListener {
 public:
     static constexpr char kName[] = "PlaceSign";
     // The tool-strip button the picker hangs on.
@@ -47,12 +47,12 @@ public:
     // The size, in points, a signature whose page is width x height points is placed at.
     static QSize PlacedSize(float pageWidth, float pageHeight);
 
-    // iVktEdt_Tool
-    void SetHost(iVktEdt_AppHost* host) override;
+    // ToolInterface
+    void SetHost(AppHost* host) override;
     void Release() override;
     const char* GetName() override { return kName; }
     void Activate(int argument) override;
-    void Deactivate(iVktEdt_Tool* replacement) override;
+    void Deactivate(ToolInterface* replacement) override;
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
@@ -62,14 +62,14 @@ public:
     int DrawOverlay(PageViewItem* item, QPainter* painter) override;
     int OnKeyDown(uint32_t key, uint32_t flags) override;
 
-    // iVktEdt_DocFrameListener
-    void OnViewActivated(iVktEdt_Document* document) override;
-    void OnDocDeactivated(iVktEdt_Document*) override {}
-    void OnDocumentClosing(iVktEdt_Document* document) override;
-    void OnBeforeSave(iVktEdt_Document* document) override;
-    void OnAfterSave(iVktEdt_Document*) override {}
+    // DocumentFrameListener
+    void OnViewActivated(DocumentInterface* document) override;
+    void OnDocDeactivated(DocumentInterface*) override {}
+    void OnDocumentClosing(DocumentInterface* document) override;
+    void OnBeforeSave(DocumentInterface* document) override;
+    void OnAfterSave(DocumentInterface*) override {}
 
-    // iVktEdt_SignatureListener
+    // SignatureListener
     void OnSignatureChosen(const char16_t* path) override;
 
     // Removes the selected signature from the item's page.
@@ -98,7 +98,7 @@ private:
     void RecordPlaced(PageViewItem* item, IPDF_PageObject* signature, const QString& stepName);
 
     HandSignatureStore store_;
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
     QString chosenPath_;
     QImage preview_;
     IntPoint mouse_{0, 0};

@@ -1,9 +1,9 @@
 #include "annotations/signatures/PlacedSignatureUndo.h"
 
 #include "IPDF_Page.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ IPDF_PageObject* FindById(IPDF_Page* page, int id) {
 // Writes the page's content again and shows it.
 void Rewrite(PageViewItem* item) {
     item->GetPage()->GenerateContent();
-    if (iVktEdt_ViewHost* view = item->GetViewHost()) {
+    if (ViewHost* view = item->GetViewHost()) {
         view->RefreshViewer();
         view->InvalidateView();
     }
@@ -27,7 +27,7 @@ void Rewrite(PageViewItem* item) {
 
 }  // namespace
 
-PlacedSignatureUndo::PlacedSignatureUndo(iVktEdt_Document* document, int pageIndex, IPDF_PageObject* signature,
+PlacedSignatureUndo::PlacedSignatureUndo(DocumentInterface* document, int pageIndex, IPDF_PageObject* signature,
                                          QString name, std::function<void(IPDF_PageObject*)> forget)
     : document_(document),
       pageIndex_(pageIndex),

@@ -9,15 +9,15 @@
 
 #include "IPDF_PageObject.h"
 #include "base/engine/EngineHandle.h"
-#include "document/iVktEdt_UndoAction.h"
+#include "document/UndoAction.h"
 
-class iVktEdt_Document;
+class DocumentInterface;
 
-class PlacedSignatureUndo final : public iVktEdt_UndoAction {
+class PlacedSignatureUndo final : public UndoAction {
 public:
     // signature: just placed on the page with the index, carrying a nonzero id. forget is told
     // of the signature before undo takes it off its page.
-    PlacedSignatureUndo(iVktEdt_Document* document, int pageIndex, IPDF_PageObject* signature, QString name,
+    PlacedSignatureUndo(DocumentInterface* document, int pageIndex, IPDF_PageObject* signature, QString name,
                         std::function<void(IPDF_PageObject*)> forget);
 
     void Release() override { delete this; }
@@ -29,7 +29,7 @@ public:
 private:
     ~PlacedSignatureUndo() override = default;
 
-    iVktEdt_Document* document_;
+    DocumentInterface* document_;
     int pageIndex_;
     int objectIndex_ = -1;
     int signatureId_;

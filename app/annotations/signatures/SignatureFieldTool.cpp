@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "base/host/DocumentWindowPanels.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
-#include "view/CVktEdt_PDFView.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
+#include "view/PdfView.h"
 #include "view/InputCodes.h"
-#include "view/PDFViewSignatures.h"
+#include "view/PdfViewSignatures.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr char kHandTool[] = "Hand";
 const QColor kFrameColor(116, 121, 255);
 
 void Repaint(PageViewItem* item) {
-    if (iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr)
+    if (ViewHost* view = item ? item->GetViewHost() : nullptr)
         view->InvalidateView();
 }
 
@@ -29,7 +29,7 @@ void SignatureFieldTool::Activate(int argument) {
     signingKind_ = argument == kFieldCertifyInDialog ? SigningKind::CertifyVisible : SigningKind::Sign;
     signingStart_ = argument == kFieldSignInDialog || argument == kFieldCertifyInDialog ? SigningStart::Dialog
                                                                                         : SigningStart::DraggedField;
-    if (iVktEdt_Document* document = host_ ? host_->GetActiveDocument() : nullptr)
+    if (DocumentInterface* document = host_ ? host_->GetActiveDocument() : nullptr)
         document->ClearSelection();
 }
 
@@ -56,7 +56,7 @@ int SignatureFieldTool::OnLButtonDown(PageViewItem* item, uint32_t, IntPoint* po
 }
 
 int SignatureFieldTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* point) {
-    iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr;
+    ViewHost* view = item ? item->GetViewHost() : nullptr;
     if (view && view->GetView())
         view->GetView()->setCursor(Qt::CrossCursor);
     if (dragging_ && item == item_ && point) {
@@ -76,8 +76,8 @@ int SignatureFieldTool::OnLButtonUp(PageViewItem* item, uint32_t, IntPoint* poin
     Reset();
     if (!target || rect.right - rect.left < kMinWidth || rect.bottom - rect.top < kMinHeight)
         return 1;
-    iVktEdt_ViewHost* host = target->GetViewHost();
-    CVktEdt_PDFView* view = host ? host->GetView() : nullptr;
+    ViewHost* host = target->GetViewHost();
+    PdfView* view = host ? host->GetView() : nullptr;
     const FloatRect field = target->DeviceToPageRect(rect);
     const int pageIndex = target->GetIndex();
     // The hand comes back, which ends this way of signing: keep it for this field.

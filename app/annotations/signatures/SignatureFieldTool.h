@@ -5,22 +5,22 @@
 #pragma once
 
 #include "pdsdk_types.h"
-#include "base/host/iVktEdt_Tool.h"
-#include "view/PDFViewSignatures.h"
+#include "base/host/ToolInterface.h"
+#include "view/PdfViewSignatures.h"
 
 class PageViewItem;
 
-class SignatureFieldTool final : public iVktEdt_Tool {
+class SignatureFieldTool final : public ToolInterface {
 public:
     static constexpr char kName[] = "Signature";
     static constexpr int kMinWidth = 60;
     static constexpr int kMinHeight = 30;
 
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Release() override { Reset(); }
     const char* GetName() override { return kName; }
     void Activate(int argument) override;
-    void Deactivate(iVktEdt_Tool*) override { Reset(); }
+    void Deactivate(ToolInterface*) override { Reset(); }
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
@@ -33,7 +33,7 @@ private:
     void Reset();
     IntRect RectTo(IntPoint point) const;
 
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
     PageViewItem* item_ = nullptr;
     bool dragging_ = false;
     IntPoint start_{0, 0};

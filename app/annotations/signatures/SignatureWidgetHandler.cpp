@@ -9,16 +9,16 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Document.h"
 #include "base/host/DocumentWindowPanels.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
-#include "base/host/iVktEdt_Tool.h"
-#include "security/signatures/CSignatureDetailsDlg.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
+#include "base/host/ToolInterface.h"
+#include "security/signatures/SignatureDetailsDialog.h"
 #include "security/signatures/SignatureTexts.h"
 #include "security/signatures/UserDigitalIds.h"
-#include "view/CVktEdt_PDFView.h"
-#include "view/PDFViewSignatures.h"
+#include "view/PdfView.h"
+#include "view/PdfViewSignatures.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int kTagHeight = 14;
 constexpr int kTagTextPixels = 10;
 
 IPDF_Document* EngineOf(PageViewItem* item) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     return document ? document->GetPDFDocument() : nullptr;
 }
 
@@ -62,7 +62,7 @@ bool SignatureWidgetHandler::IsSigned(PageViewItem* item, IPDF_Annot* widget) {
 }
 
 bool SignatureWidgetHandler::ToolAllows() {
-    iVktEdt_Tool* tool = host_.GetCurrentTool();
+    ToolInterface* tool = host_.GetCurrentTool();
     const char* name = tool ? tool->GetName() : nullptr;
     return !name || strcasecmp(name, "Hand") == 0 || strcasecmp(name, "SelectText") == 0;
 }
@@ -88,7 +88,7 @@ int SignatureWidgetHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotati
 int SignatureWidgetHandler::OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
     if (!pageItem || !annotation || !ToolAllows())
         return 0;
-    iVktEdt_ViewHost* view = static_cast<PageViewItem*>(pageItem)->GetViewHost();
+    ViewHost* view = static_cast<PageViewItem*>(pageItem)->GetViewHost();
     if (view && view->GetView())
         view->GetView()->setCursor(Qt::PointingHandCursor);
     return 1;
@@ -98,20 +98,20 @@ void SignatureWidgetHandler::ShowDetails(PageViewItem* item, IPDF_Annot* widget,
     IPDF_Document* engine = EngineOf(item);
     if (!engine)
         return;
-    iVktEdt_ViewHost* view = item->GetViewHost();
+    ViewHost* view = item->GetViewHost();
     QWidget* parent = view && view->GetView() ? view->GetView()->window() : nullptr;
     for (const DocumentSignature& signature : CheckDocumentSignatures(engine, UserTrustSources())) {
         if (!SameField(signature.fieldName, signature.pageIndex, widget, item->GetIndex()))
             continue;
-        const auto which = properties ? CSignatureDetailsDlg::Which::Properties : CSignatureDetailsDlg::Which::Validation;
-        CSignatureDetailsDlg(which, signature, parent).exec();
+        const auto which = properties ? SignatureDetailsDialog::Which::Properties : SignatureDetailsDialog::Which::Validation;
+        SignatureDetailsDialog(which, signature, parent).exec();
         return;
     }
     // A field that holds no signature yet is signed where it stands, on a click; the double
     // click that follows a click has nothing more to do.
     if (properties)
         return;
-    CVktEdt_PDFView* pageView = view ? view->GetView() : nullptr;
+    PdfView* pageView = view ? view->GetView() : nullptr;
     const PageRect r = widget->GetRect();
     if (pageView && item->GetIndex() >= 0) {
         pageView->ShowRightPanel(true, right_panel::kSignatures);

@@ -4,16 +4,16 @@
 // It acts only while the hand, the text selection or no tool is current.
 #pragma once
 
-#include "base/host/iVktEdt_AnnotHandler.h"
-#include "base/host/iVktEdt_AnnotMarkPainter.h"
+#include "base/host/AnnotHandlerInterface.h"
+#include "base/host/AnnotMarkPainter.h"
 
-class iVktEdt_AppHost;
+class AppHost;
 class PageViewItem;
 struct DocumentSignature;
 
-class SignatureWidgetHandler final : public iVktEdt_AnnotHandler, public iVktEdt_AnnotMarkPainter {
+class SignatureWidgetHandler final : public AnnotHandlerInterface, public AnnotMarkPainter {
 public:
-    explicit SignatureWidgetHandler(iVktEdt_AppHost& host) : host_(host) {}
+    explicit SignatureWidgetHandler(AppHost& host) : host_(host) {}
 
     // Whether the field of the widget on the item's page holds a signature.
     static bool IsSigned(PageViewItem* item, IPDF_Annot* widget);
@@ -28,14 +28,14 @@ public:
     int OnRButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
     int OnRButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
     int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    void DrawDragFeedback(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
-    void ApplyDrag(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
-    void InvalidateDragArea(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
+    void DrawDragFeedback(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
+    void ApplyDrag(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
+    void InvalidateDragArea(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
     void DrawOnPage(void* pageItem, IPDF_Annot* annotation, QPainter* painter) override;
 
 private:
     bool ToolAllows();
     void ShowDetails(PageViewItem* item, IPDF_Annot* widget, bool properties);
 
-    iVktEdt_AppHost& host_;
+    AppHost& host_;
 };

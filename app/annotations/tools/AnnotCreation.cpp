@@ -13,12 +13,12 @@
 #include "annotations/AnnotRef.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/tools/AnnotSettings.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "base/values/PdfDateTime.h"
 #include "document/UndoManager.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ QString FormatPdfDate(const char* date) {
                              fields[5]);
 }
 
-IPDF_Annot* CreateStyledAnnot(iVktEdt_AppHost& host, PageViewItem* item, int type, AnnotColorSource colors,
+IPDF_Annot* CreateStyledAnnot(AppHost& host, PageViewItem* item, int type, AnnotColorSource colors,
                               bool withModifiedDate) {
     IPDF_Page* page = item ? item->GetPage() : nullptr;
     IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
@@ -88,7 +88,7 @@ IPDF_Annot* CreateStyledAnnot(iVktEdt_AppHost& host, PageViewItem* item, int typ
     if (!annotation)
         return nullptr;
     annotation->SetFlags(kFlagPrint);
-    const AnnotStyleDefaults& entry = CVktEdt_AnnotSettings::Entry(type);
+    const AnnotStyleDefaults& entry = AnnotSettings::Entry(type);
     const int picked = colors == AnnotColorSource::PickedOrDefaults ? host.GetAnnotKindValue(type) : kNoColor;
     annotation->SetColor(picked != kNoColor ? picked : entry.borderColor);
     if (type >= kAnnotSquare && type <= kAnnotPolygon)
@@ -147,8 +147,8 @@ void SetCornersFromDevice(PageViewItem* item, IPDF_Annot* annotation, const IntR
     annotation->SetPoints(points, 2, 0);
 }
 
-IPDF_Annot* FinishCreatedAnnot(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation, bool select) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+IPDF_Annot* FinishCreatedAnnot(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, bool select) {
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation)
         return nullptr;
     annotation->GenerateAppearance();
@@ -165,7 +165,7 @@ IPDF_Annot* FinishCreatedAnnot(iVktEdt_AppHost& host, PageViewItem* item, IPDF_A
     return popup;
 }
 
-void ReturnToHandTool(iVktEdt_AppHost& host) { host.SetCurrentToolByName(kHandTool, kHandActivation); }
+void ReturnToHandTool(AppHost& host) { host.SetCurrentToolByName(kHandTool, kHandActivation); }
 
 bool IsClickGesture(const IntPoint& start, const IntPoint& end) {
     return std::abs(end.x - start.x) < kClickBox && std::abs(end.y - start.y) < kClickBox;

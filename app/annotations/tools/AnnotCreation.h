@@ -11,7 +11,7 @@
 
 class IPDF_Annot;
 class PageViewItem;
-class iVktEdt_AppHost;
+class AppHost;
 
 // Where the colour of a new annotation comes from: the colour the user last picked for the
 // kind in the tool strip (shapes, lines, ink), or the type's defaults alone (text markup).
@@ -28,7 +28,7 @@ QString FormatPdfDate(const char* date);
 // Makes an annotation of the type on the item's page with flags Print, colour, fill colour
 // (squares, circles, polygons), border, opacity, author, subject, a new name and its creation date (and its modification date when
 // withModifiedDate). Null when the page holds no annotations.
-IPDF_Annot* CreateStyledAnnot(iVktEdt_AppHost& host, PageViewItem* item, int type, AnnotColorSource colors,
+IPDF_Annot* CreateStyledAnnot(AppHost& host, PageViewItem* item, int type, AnnotColorSource colors,
                               bool withModifiedDate = true);
 
 // Makes and links the Popup annotation of a new annotation: 360 x 200 pixels, 20 pixels inside
@@ -42,10 +42,10 @@ void SetCornersFromDevice(PageViewItem* item, IPDF_Annot* annotation, const IntR
 // modified, the Popup annotation is made, the addition is recorded as one undo step, the
 // panels are told, the page drawn again; the annotation becomes the selection with select
 // set, otherwise nothing stays selected. The Popup annotation made, or null.
-IPDF_Annot* FinishCreatedAnnot(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation, bool select = true);
+IPDF_Annot* FinishCreatedAnnot(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, bool select = true);
 
 // Makes "Hand" the current tool, as a creation tool does when it is done.
-void ReturnToHandTool(iVktEdt_AppHost& host);
+void ReturnToHandTool(AppHost& host);
 
 // Whether the gesture from start to end is a click: less than 4 pixels in both directions.
 bool IsClickGesture(const IntPoint& start, const IntPoint& end);

@@ -20,8 +20,8 @@ constexpr int kLastTranslucentType = 3;
 constexpr int kTranslucentPercent = 80;
 constexpr int kPercentPerTenth = 10;
 
-std::unique_ptr<std::array<AnnotStyleDefaults, CVktEdt_AnnotSettings::kEntryCount>>& Store() {
-    static std::unique_ptr<std::array<AnnotStyleDefaults, CVktEdt_AnnotSettings::kEntryCount>> entries;
+std::unique_ptr<std::array<AnnotStyleDefaults, AnnotSettings::kEntryCount>>& Store() {
+    static std::unique_ptr<std::array<AnnotStyleDefaults, AnnotSettings::kEntryCount>> entries;
     return entries;
 }
 
@@ -61,7 +61,7 @@ int OpacityPercent(float opacity) {
     return std::clamp(static_cast<int>(std::lround(opacity * 100.0f)), 0, 100);
 }
 
-std::array<AnnotStyleDefaults, CVktEdt_AnnotSettings::kEntryCount>& CVktEdt_AnnotSettings::GetInstance() {
+std::array<AnnotStyleDefaults, AnnotSettings::kEntryCount>& AnnotSettings::GetInstance() {
     auto& entries = Store();
     if (!entries) {
         entries = std::make_unique<std::array<AnnotStyleDefaults, kEntryCount>>();
@@ -70,13 +70,13 @@ std::array<AnnotStyleDefaults, CVktEdt_AnnotSettings::kEntryCount>& CVktEdt_Anno
     return *entries;
 }
 
-void CVktEdt_AnnotSettings::FreeInstance() { Store().reset(); }
+void AnnotSettings::FreeInstance() { Store().reset(); }
 
-AnnotStyleDefaults& CVktEdt_AnnotSettings::Entry(int type) {
+AnnotStyleDefaults& AnnotSettings::Entry(int type) {
     return GetInstance()[type >= 0 && type < kEntryCount ? type : 0];
 }
 
-void CVktEdt_AnnotSettings::Load(std::array<AnnotStyleDefaults, kEntryCount>& entries) {
+void AnnotSettings::Load(std::array<AnnotStyleDefaults, kEntryCount>& entries) {
     using namespace setting;
     Settings settings;
     const QString author = AccountDisplayName();
@@ -99,7 +99,7 @@ void CVktEdt_AnnotSettings::Load(std::array<AnnotStyleDefaults, kEntryCount>& en
     }
 }
 
-bool CVktEdt_AnnotSettings::Save(int index) {
+bool AnnotSettings::Save(int index) {
     using namespace setting;
     if (index < 0 || index >= kEntryCount)
         return false;

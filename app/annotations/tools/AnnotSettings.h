@@ -1,4 +1,4 @@
-// CVktEdt_AnnotSettings: the style every new annotation of a type starts with, one entry per
+// AnnotSettings: the style every new annotation of a type starts with, one entry per
 // engine type code 0 to 28, as the user last chose it. Loaded from the settings once, on
 // first use; the style pop-ups change an entry and save it.
 #pragma once
@@ -24,7 +24,7 @@ struct AnnotStyleDefaults {
     float Opacity() const { return static_cast<float>(opacityPercent) / 100.0f; }
 };
 
-class CVktEdt_AnnotSettings {
+class AnnotSettings {
 public:
     static constexpr int kEntryCount = 29;
 

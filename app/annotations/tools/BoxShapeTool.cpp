@@ -10,12 +10,12 @@
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/tools/AnnotCreation.h"
 #include "annotations/tools/ToolGestures.h"
-#include "base/host/iVktEdt_Document.h"
-#include "view/CVktEdt_PDFView.h"
+#include "base/host/DocumentInterface.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PageViewItem.h"
 #include "view/ToolGroups.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void BoxShapeTool::Activate(int argument) {
     stylePopup_.Attach(*host_);
 }
 
-void BoxShapeTool::Deactivate(iVktEdt_Tool*) {
+void BoxShapeTool::Deactivate(ToolInterface*) {
     DiscardLiveShape();
     ResetGesture();
     HidePropertyPopup();
@@ -132,7 +132,7 @@ int BoxShapeTool::OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* poin
 }
 
 void BoxShapeTool::ClickOnSelection(PageViewItem* item, const IntPoint& point) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     const FloatPoint at = item ? item->DeviceToPagePoint(point) : FloatPoint{0, 0};
     for (const SelectedAnnotationEntry& entry : SelectedAnnotations(document)) {
         if (entry.item == item && entry.annotation->GetType() == type_ && entry.annotation->HitTest(at.x, at.y)) {
@@ -175,8 +175,8 @@ void BoxShapeTool::ResetGesture() {
 
 void BoxShapeTool::HidePropertyPopup() { workspace_.Popups().HideProperties(); }
 
-CVktEdt_RectangleTool::CVktEdt_RectangleTool(AnnotWorkspace& workspace)
+RectangleTool::RectangleTool(AnnotWorkspace& workspace)
     : BoxShapeTool(workspace, kName, kAnnotSquare, view_commands::kRectangle) {}
 
-CVktEdt_EllipseTool::CVktEdt_EllipseTool(AnnotWorkspace& workspace)
+EllipseTool::EllipseTool(AnnotWorkspace& workspace)
     : BoxShapeTool(workspace, kName, kAnnotCircle, view_commands::kEllipse) {}

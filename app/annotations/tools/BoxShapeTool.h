@@ -9,19 +9,19 @@
 #pragma once
 
 #include "annotations/popups/ToolPopupSlot.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "pdsdk_types.h"
 
 class AnnotWorkspace;
 class IPDF_Annot;
 
-class BoxShapeTool : public iVktEdt_Tool {
+class BoxShapeTool : public ToolInterface {
 public:
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Release() override;
     const char* GetName() override { return name_; }
     void Activate(int argument) override;
-    void Deactivate(iVktEdt_Tool* replacement) override;
+    void Deactivate(ToolInterface* replacement) override;
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
@@ -46,7 +46,7 @@ private:
     void ClickOnSelection(PageViewItem* item, const IntPoint& point);
 
     AnnotWorkspace& workspace_;
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
     const char* name_;
     int type_;
     IPDF_Annot* annotation_ = nullptr;
@@ -60,14 +60,14 @@ private:
     ToolPopupSlot stylePopup_;
 };
 
-class CVktEdt_RectangleTool final : public BoxShapeTool {
+class RectangleTool final : public BoxShapeTool {
 public:
     static constexpr char kName[] = "Rectangle";
-    explicit CVktEdt_RectangleTool(AnnotWorkspace& workspace);
+    explicit RectangleTool(AnnotWorkspace& workspace);
 };
 
-class CVktEdt_EllipseTool final : public BoxShapeTool {
+class EllipseTool final : public BoxShapeTool {
 public:
     static constexpr char kName[] = "Ellipse";
-    explicit CVktEdt_EllipseTool(AnnotWorkspace& workspace);
+    explicit EllipseTool(AnnotWorkspace& workspace);
 };

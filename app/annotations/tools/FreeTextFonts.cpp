@@ -2,7 +2,7 @@
 
 #include "IPDF_Document.h"
 #include "IPDF_Font.h"
-#include "base/fonts/CFontList.h"
+#include "base/fonts/FontList.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int kStandardFontFlag = 1;
 
 bool Shows(IPDF_Font* font, char16_t c) { return font && font->CanShowChar(c) != 0; }
 
-IPDF_Font* ListedFont(CFontList* fonts, IPDF_Document* document, int index, char16_t c) {
+IPDF_Font* ListedFont(FontList* fonts, IPDF_Document* document, int index, char16_t c) {
     if (!fonts || !document || index < 0)
         return nullptr;
     IPDF_Font* font = fonts->AddToDocument(document, index);
@@ -44,7 +44,7 @@ int CharsetOfCodePoint(char16_t c) {
     return kDefaultCharset;
 }
 
-IPDF_Font* NamedFontFor(char16_t c, const QString& family, CFontList* fonts, IPDF_Document* document) {
+IPDF_Font* NamedFontFor(char16_t c, const QString& family, FontList* fonts, IPDF_Document* document) {
     if (!fonts || family.isEmpty())
         return nullptr;
     int index = fonts->FindByName(family);
@@ -53,7 +53,7 @@ IPDF_Font* NamedFontFor(char16_t c, const QString& family, CFontList* fonts, IPD
     return ListedFont(fonts, document, index, c);
 }
 
-IPDF_Font* FontForCharacter(char16_t c, IPDF_Font* caretFont, CFontList* fonts, IPDF_Document* document) {
+IPDF_Font* FontForCharacter(char16_t c, IPDF_Font* caretFont, FontList* fonts, IPDF_Document* document) {
     if (!document)
         return nullptr;
     if (Shows(caretFont, c))
@@ -62,7 +62,7 @@ IPDF_Font* FontForCharacter(char16_t c, IPDF_Font* caretFont, CFontList* fonts, 
     if (IsCjkCharset(charset)) {
         if (!fonts)
             return nullptr;
-        const int preferred = fonts->FindByName(CFontList::DefaultFontForCharset(charset));
+        const int preferred = fonts->FindByName(FontList::DefaultFontForCharset(charset));
         if (IPDF_Font* font = ListedFont(fonts, document, preferred, c))
             return font;
         const int any = fonts->FindByCharset(charset);

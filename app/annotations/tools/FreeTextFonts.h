@@ -3,7 +3,7 @@
 
 #include <QString>
 
-class CFontList;
+class FontList;
 class IPDF_Document;
 class IPDF_Font;
 
@@ -13,10 +13,10 @@ int CharsetOfCodePoint(char16_t c);
 
 // The installed family of that name (else a face of the character's set) added to the
 // document, when it has the character; null otherwise.
-IPDF_Font* NamedFontFor(char16_t c, const QString& family, CFontList* fonts, IPDF_Document* document);
+IPDF_Font* NamedFontFor(char16_t c, const QString& family, FontList* fonts, IPDF_Document* document);
 
 // A font for the character when no family was asked for: the caret's font when it has the
 // character; for Chinese, Japanese and Korean the preferred face of the set, else any face of
 // it; for other text a face matching the caret's font, else the standard Helvetica. Null when
 // none has the character.
-IPDF_Font* FontForCharacter(char16_t c, IPDF_Font* caretFont, CFontList* fonts, IPDF_Document* document);
+IPDF_Font* FontForCharacter(char16_t c, IPDF_Font* caretFont, FontList* fonts, IPDF_Document* document);

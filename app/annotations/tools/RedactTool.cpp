@@ -12,8 +12,8 @@
 #include "annotations/tools/RedactionMarkSteps.h"
 #include "annotations/tools/TextLineRects.h"
 #include "annotations/tools/ToolGestures.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "security/redaction/RedactionMarks.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
@@ -26,7 +26,7 @@ constexpr int kImageObject = 3;
 constexpr QRgb kFeedbackColor = 0xFFF26969;
 
 // The tool borrows "SelectText" for one event with its flag word cleared meanwhile.
-int Borrowed(iVktEdt_Tool* tool, int (iVktEdt_Tool::*event)(PageViewItem*, uint32_t, IntPoint*), PageViewItem* item,
+int Borrowed(ToolInterface* tool, int (ToolInterface::*event)(PageViewItem*, uint32_t, IntPoint*), PageViewItem* item,
              uint32_t flags, IntPoint* point) {
     tool->SetCursorEnabled(0);
     const int handled = (tool->*event)(item, flags, point);
@@ -40,16 +40,16 @@ IntRect DragRect(IntPoint a, IntPoint b) {
 
 }  // namespace
 
-iVktEdt_Tool* RedactTool::SelectText() const {
+ToolInterface* RedactTool::SelectText() const {
     return host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
 }
 
 void RedactTool::Activate(int) {
-    if (iVktEdt_Document* document = host_ ? host_->GetActiveDocument() : nullptr)
+    if (DocumentInterface* document = host_ ? host_->GetActiveDocument() : nullptr)
         document->ClearSelection();
 }
 
-void RedactTool::Deactivate(iVktEdt_Tool*) {
+void RedactTool::Deactivate(ToolInterface*) {
     if (item_)
         item_->SetTextSelection(-1, -1);
     Reset();
@@ -75,8 +75,8 @@ int RedactTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* poin
         const FloatPoint at = item->DeviceToPagePoint(*point);
         textMode_ = text->GetCharIndexAtPos(at.x, at.y, kCharTolerance, kCharTolerance) >= 0;
     }
-    if (iVktEdt_Tool* select = textMode_ ? SelectText() : nullptr)
-        Borrowed(select, &iVktEdt_Tool::OnLButtonDown, item, flags, point);
+    if (ToolInterface* select = textMode_ ? SelectText() : nullptr)
+        Borrowed(select, &ToolInterface::OnLButtonDown, item, flags, point);
     else
         RepaintToolPage(item);
     return 1;
@@ -87,8 +87,8 @@ int RedactTool::OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point)
     if (!pressed_ || item != item_ || !point)
         return 1;
     current_ = *point;
-    if (iVktEdt_Tool* select = textMode_ ? SelectText() : nullptr)
-        Borrowed(select, &iVktEdt_Tool::OnMouseMove, item, flags, point);
+    if (ToolInterface* select = textMode_ ? SelectText() : nullptr)
+        Borrowed(select, &ToolInterface::OnMouseMove, item, flags, point);
     else
         RepaintToolPage(item);
     return 1;
@@ -102,8 +102,8 @@ int RedactTool::OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point)
     pressed_ = false;
     bool marked = false;
     if (textMode_) {
-        if (iVktEdt_Tool* select = SelectText())
-            Borrowed(select, &iVktEdt_Tool::OnLButtonUp, item_, flags, &current_);
+        if (ToolInterface* select = SelectText())
+            Borrowed(select, &ToolInterface::OnLButtonUp, item_, flags, &current_);
         marked = MarkSelectedText();
     }
     if (!marked)

@@ -5,14 +5,14 @@
 // take.
 #pragma once
 
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "pdsdk_types.h"
 #include "security/redaction/RedactionAppearance.h"
 #include "security/redaction/RedactionMarks.h"
 
 #include <vector>
 
-class RedactTool final : public iVktEdt_Tool {
+class RedactTool final : public ToolInterface {
 public:
     static constexpr char kName[] = "Redact";
     // A drag must pass this many pixels in both directions to mark a rectangle.
@@ -20,11 +20,11 @@ public:
 
     RedactionAppearance& Appearance() { return appearance_; }
 
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Release() override { Reset(); }
     const char* GetName() override { return kName; }
     void Activate(int argument) override;
-    void Deactivate(iVktEdt_Tool* replacement) override;
+    void Deactivate(ToolInterface* replacement) override;
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
@@ -39,10 +39,10 @@ private:
     void MarkDraggedRect();
     // Makes the marks as one undo step.
     void MarkAsOneStep(PageViewItem* item, const std::vector<PageRect>& rects, RedactMarkKind kind);
-    iVktEdt_Tool* SelectText() const;
+    ToolInterface* SelectText() const;
     void Reset();
 
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
     RedactionAppearance appearance_;
     bool pressed_ = false;
     bool textMode_ = false;

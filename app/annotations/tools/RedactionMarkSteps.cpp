@@ -1,13 +1,13 @@
 #include "annotations/tools/RedactionMarkSteps.h"
 
 #include "annotations/AnnotUndo.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "document/UndoManager.h"
 #include "view/PageViewItem.h"
 
-int MarkRedactionsAsOneStep(iVktEdt_AppHost& host, PageViewItem* item, const std::vector<PageRect>& rects,
+int MarkRedactionsAsOneStep(AppHost& host, PageViewItem* item, const std::vector<PageRect>& rects,
                             const RedactionAppearance& appearance, RedactMarkKind kind) {
-    iVktEdt_Document* document = item ? item->GetDocument() : nullptr;
+    DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document)
         return 0;
     UndoManager* undo = document->GetUndoManager();

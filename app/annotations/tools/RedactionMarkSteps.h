@@ -9,8 +9,8 @@
 #include "security/redaction/RedactionMarks.h"
 
 class PageViewItem;
-class iVktEdt_AppHost;
+class AppHost;
 
 // Makes one mark of the kind per rectangle (page space) on the item's page; the number made.
-int MarkRedactionsAsOneStep(iVktEdt_AppHost& host, PageViewItem* item, const std::vector<PageRect>& rects,
+int MarkRedactionsAsOneStep(AppHost& host, PageViewItem* item, const std::vector<PageRect>& rects,
                             const RedactionAppearance& appearance, RedactMarkKind kind);

@@ -85,5 +85,5 @@ QString FormatDynamicStampLine(const QString& author, const QDateTime& localTime
 }
 
 QString FormatDynamicStampLine() {
-    return FormatDynamicStampLine(CVktEdt_AnnotSettings::Entry(kAnnotStamp).author, QDateTime::currentDateTime());
+    return FormatDynamicStampLine(AnnotSettings::Entry(kAnnotStamp).author, QDateTime::currentDateTime());
 }

@@ -11,15 +11,15 @@
 #include "annotations/tools/AnnotCreation.h"
 #include "annotations/tools/TextLineRects.h"
 #include "annotations/tools/ToolGestures.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "document/UndoManager.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PermissionGate.h"
 #include "view/SelectTextTool.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
@@ -34,19 +34,19 @@ struct SelectedText {
     int second;
 };
 
-CVktEdt_PDFView* ViewOf(PageViewItem* item) {
-    iVktEdt_ViewHost* host = item ? item->GetViewHost() : nullptr;
+PdfView* ViewOf(PageViewItem* item) {
+    ViewHost* host = item ? item->GetViewHost() : nullptr;
     return host ? host->GetView() : nullptr;
 }
 
 void ShowMarkupCursor(PageViewItem* item) {
-    if (CVktEdt_PDFView* view = ViewOf(item))
+    if (PdfView* view = ViewOf(item))
         view->setCursor(Qt::IBeamCursor);
 }
 
 // The pages of the item's view, or the item alone when it has no view.
 std::vector<PageViewItem*> PagesAround(PageViewItem* item) {
-    CVktEdt_PDFView* view = ViewOf(item);
+    PdfView* view = ViewOf(item);
     if (!view)
         return {item};
     std::vector<PageViewItem*> pages;
@@ -94,7 +94,7 @@ std::vector<FloatPoint> CaretPoints(const PageRect& line) {
 // The "SelectText" tool for one event, its own cursor changes held back meanwhile.
 class BorrowedSelectText {
 public:
-    explicit BorrowedSelectText(iVktEdt_Tool* tool) : tool_(tool), concrete_(dynamic_cast<SelectTextTool*>(tool)) {
+    explicit BorrowedSelectText(ToolInterface* tool) : tool_(tool), concrete_(dynamic_cast<SelectTextTool*>(tool)) {
         tool_->SetCursorEnabled(0);
         if (concrete_)
             concrete_->SetCursorFeedback(false);
@@ -107,16 +107,16 @@ public:
     BorrowedSelectText(const BorrowedSelectText&) = delete;
     BorrowedSelectText& operator=(const BorrowedSelectText&) = delete;
 
-    iVktEdt_Tool* operator->() const { return tool_; }
+    ToolInterface* operator->() const { return tool_; }
 
 private:
-    iVktEdt_Tool* tool_;
+    ToolInterface* tool_;
     SelectTextTool* concrete_;
 };
 
 }  // namespace
 
-int CVktEdt_MarkupTool::ButtonCommand(int type) {
+int MarkupTool::ButtonCommand(int type) {
     switch (type) {
     case kAnnotUnderline: return view_commands::kUnderline;
     case kAnnotSquiggly: return view_commands::kSquiggly;
@@ -126,23 +126,23 @@ int CVktEdt_MarkupTool::ButtonCommand(int type) {
     }
 }
 
-CVktEdt_MarkupTool::CVktEdt_MarkupTool(AnnotWorkspace& workspace, const MarkupToolKind& kind)
+MarkupTool::MarkupTool(AnnotWorkspace& workspace, const MarkupToolKind& kind)
     : workspace_(workspace), name_(kind.name), type_(kind.type),
       colorPopup_(ToolPopupSlot::Kind::Color, kind.type, ButtonCommand(kind.type)) {}
 
-void CVktEdt_MarkupTool::Release() { ResetGesture(); }
+void MarkupTool::Release() { ResetGesture(); }
 
-void CVktEdt_MarkupTool::Activate(int) {
+void MarkupTool::Activate(int) {
     if (!host_)
         return;
     ClearToolSelection(*host_);
     colorPopup_.Attach(*host_);
 }
 
-void CVktEdt_MarkupTool::Deactivate(iVktEdt_Tool*) {
+void MarkupTool::Deactivate(ToolInterface*) {
     // A drag cut short leaves no half-made selection behind.
     if (pressed_ && item_) {
-        if (iVktEdt_Tool* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr)
+        if (ToolInterface* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr)
             selectText->Release();
         ClearTextSelections(item_);
     }
@@ -152,34 +152,34 @@ void CVktEdt_MarkupTool::Deactivate(iVktEdt_Tool*) {
         ClearToolSelection(*host_);
 }
 
-iVktEdt_ObjectHandler* CVktEdt_MarkupTool::GetObjectHandler() {
+ObjectHandler* MarkupTool::GetObjectHandler() {
     return host_ ? host_->GetObjectHandler(kObjectFamily) : nullptr;
 }
 
-int CVktEdt_MarkupTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) {
+int MarkupTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) {
     if (!item || !item->GetDocument() || !point)
         return 0;
     pressed_ = 1;
     item_ = item;
     start_ = *point;
     ShowMarkupCursor(item);
-    iVktEdt_Tool* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
+    ToolInterface* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
     if (!selectText)
         return 1;
     return BorrowedSelectText(selectText)->OnLButtonDown(item, flags, point);
 }
 
-int CVktEdt_MarkupTool::OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) {
+int MarkupTool::OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) {
     ShowMarkupCursor(item);
-    iVktEdt_Tool* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
+    ToolInterface* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
     if (!pressed_ || !selectText)
         return 1;
     return BorrowedSelectText(selectText)->OnMouseMove(item, flags, point);
 }
 
-int CVktEdt_MarkupTool::OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) {
+int MarkupTool::OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) {
     PageViewItem* pressed = item_;
-    iVktEdt_Tool* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
+    ToolInterface* selectText = host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
     if (!pressed_ || !pressed || !point || !selectText || IsClickGesture(start_, *point)) {
         // A click marks nothing; the text tool's drag ends without selecting.
         if (selectText && pressed) {
@@ -195,11 +195,11 @@ int CVktEdt_MarkupTool::OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint
     return MarkSelectedText(pressed) ? result : 0;
 }
 
-bool CVktEdt_MarkupTool::MarkSelectedText(PageViewItem* pressed) {
+bool MarkupTool::MarkSelectedText(PageViewItem* pressed) {
     const std::vector<SelectedText> selected = SelectedTextAround(pressed);
     if (selected.empty())
         return false;
-    iVktEdt_Document* document = pressed->GetDocument();
+    DocumentInterface* document = pressed->GetDocument();
     // The tool stays chosen when another document comes to the front: each marking asks.
     if (!document || !EnsureDocumentRight(document, DocumentRight::AnnotateAndFill, ViewOf(pressed))) {
         ClearTextSelections(pressed);
@@ -225,7 +225,7 @@ bool CVktEdt_MarkupTool::MarkSelectedText(PageViewItem* pressed) {
     return true;
 }
 
-IPDF_Annot* MakeTextMarkup(iVktEdt_AppHost& host, PageViewItem* item, int type, int first, int second) {
+IPDF_Annot* MakeTextMarkup(AppHost& host, PageViewItem* item, int type, int first, int second) {
     const std::vector<PageRect> lines = CollectTextLineRects(item->GetPageText(), first, second);
     if (lines.empty())
         return nullptr;
@@ -244,11 +244,11 @@ IPDF_Annot* MakeTextMarkup(iVktEdt_AppHost& host, PageViewItem* item, int type, 
     return annotation;
 }
 
-int CVktEdt_MarkupTool::OnLButtonDblClk(PageViewItem* item, uint32_t, IntPoint* point) {
+int MarkupTool::OnLButtonDblClk(PageViewItem* item, uint32_t, IntPoint* point) {
     return OpenNoteOfTopAnnotation(workspace_, item, point);
 }
 
-void CVktEdt_MarkupTool::ResetGesture() {
+void MarkupTool::ResetGesture() {
     pressed_ = 0;
     item_ = nullptr;
     start_ = IntPoint{-1, -1};

@@ -1,4 +1,4 @@
-// CVktEdt_MarkupTool: the text markup tools "Highlight", "Underline", "Squiggly", "StrikeOut"
+// MarkupTool: the text markup tools "Highlight", "Underline", "Squiggly", "StrikeOut"
 // and "Caret", one class that differs only in its name and the annotation type it makes. The
 // user drags over page text as with "SelectText", which the tool borrows for the selection
 // itself; when the drag ends on selected text, each page with selected text gets one markup
@@ -12,7 +12,7 @@
 
 #include "IPDF_Annot.h"
 #include "annotations/popups/ToolPopupSlot.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "pdsdk_types.h"
 
 class AnnotWorkspace;
@@ -35,27 +35,27 @@ class PageViewItem;
 // second (either order) of the item's page, with the type's defaults, a name and dates: one
 // quadrilateral per line, top to bottom (a Caret stands after the last line). The caller ends
 // it with FinishCreatedAnnot. Null when the page holds no annotations or the run no line.
-IPDF_Annot* MakeTextMarkup(iVktEdt_AppHost& host, PageViewItem* item, int type, int first, int second);
+IPDF_Annot* MakeTextMarkup(AppHost& host, PageViewItem* item, int type, int first, int second);
 
-class CVktEdt_MarkupTool final : public iVktEdt_Tool {
+class MarkupTool final : public ToolInterface {
 public:
     // The tool-strip button whose popup edits the type's colour.
     static int ButtonCommand(int type);
 
-    CVktEdt_MarkupTool(AnnotWorkspace& workspace, const MarkupToolKind& kind);
+    MarkupTool(AnnotWorkspace& workspace, const MarkupToolKind& kind);
 
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Release() override;
     const char* GetName() override { return name_; }
     void Activate(int argument) override;
-    void Deactivate(iVktEdt_Tool* replacement) override;
+    void Deactivate(ToolInterface* replacement) override;
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     // A drag keeps the mouse to itself, also when it is released between the pages.
     int IsBusy() override { return pressed_; }
-    iVktEdt_ObjectHandler* GetObjectHandler() override;
+    ObjectHandler* GetObjectHandler() override;
 
 private:
     // Makes the annotations over the text selected on the pages of the pressed item's view,
@@ -64,7 +64,7 @@ private:
     void ResetGesture();
 
     AnnotWorkspace& workspace_;
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
     const char* name_;
     int type_;
     int pressed_ = 0;

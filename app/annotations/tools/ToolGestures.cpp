@@ -6,11 +6,11 @@
 #include "IPDF_Page.h"
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotWorkspace.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
-#include "view/CVktEdt_PDFView.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 IntPoint ClampIntoPage(PageViewItem* item, const IntPoint& point) {
     if (!item)
@@ -21,18 +21,18 @@ IntPoint ClampIntoPage(PageViewItem* item, const IntPoint& point) {
 }
 
 void ShowDrawingCursor(PageViewItem* item) {
-    iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr;
+    ViewHost* view = item ? item->GetViewHost() : nullptr;
     if (view && view->GetView())
         view->GetView()->setCursor(Qt::CrossCursor);
 }
 
 void RepaintToolPage(PageViewItem* item) {
-    if (iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr)
+    if (ViewHost* view = item ? item->GetViewHost() : nullptr)
         view->InvalidateView();
 }
 
 void RedrawLiveAnnotation(PageViewItem* item) {
-    if (iVktEdt_ViewHost* view = item ? item->GetViewHost() : nullptr) {
+    if (ViewHost* view = item ? item->GetViewHost() : nullptr) {
         view->RefreshViewer();
         view->InvalidateView();
     }
@@ -44,8 +44,8 @@ void RemoveLiveAnnotation(PageViewItem* item, IPDF_Annot* annotation) {
         list->Remove(annotation);
 }
 
-void ClearToolSelection(iVktEdt_AppHost& host) {
-    iVktEdt_Document* document = host.GetActiveDocument();
+void ClearToolSelection(AppHost& host) {
+    DocumentInterface* document = host.GetActiveDocument();
     if (!document || SelectedAnnotations(document).empty())
         return;
     ClearAnnotationSelection(document);

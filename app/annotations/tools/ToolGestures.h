@@ -6,7 +6,7 @@
 class AnnotWorkspace;
 class IPDF_Annot;
 class PageViewItem;
-class iVktEdt_AppHost;
+class AppHost;
 
 // The point moved into the page's rectangle in view client pixels, so that what is drawn
 // stays on its page.
@@ -22,7 +22,7 @@ void RedrawLiveAnnotation(PageViewItem* item);
 // is gone afterwards.
 void RemoveLiveAnnotation(PageViewItem* item, IPDF_Annot* annotation);
 // Drops the active document's selected annotations; the view is drawn again when there were.
-void ClearToolSelection(iVktEdt_AppHost& host);
+void ClearToolSelection(AppHost& host);
 // A double click: the note of the top-most annotation whose rectangle holds the point
 // opens there. 1 when one did, 0 when none holds it.
 int OpenNoteOfTopAnnotation(AnnotWorkspace& workspace, PageViewItem* item, const IntPoint* point);

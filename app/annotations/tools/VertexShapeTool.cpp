@@ -18,16 +18,16 @@ constexpr int kCloseBox = 8;
 // A perimeter whose last vertex is this far from its first (in either direction) is closed.
 constexpr int kOpenGap = 2;
 
-constexpr VertexToolKind kPolygon{CVktEdt_PolygonTool::kPolygonName, kAnnotPolygon, kMeasureNone,
+constexpr VertexToolKind kPolygon{PolygonTool::kPolygonName, kAnnotPolygon, kMeasureNone,
                                   view_commands::kPolygon, tool_group_buttons::kDrawingTools,
                                   ToolPopupSlot::Kind::Shape, 3};
-constexpr VertexToolKind kArea{CVktEdt_PolygonTool::kAreaName, kAnnotPolygon, kMeasureArea,
+constexpr VertexToolKind kArea{PolygonTool::kAreaName, kAnnotPolygon, kMeasureArea,
                                view_commands::kArea, tool_group_buttons::kMeasuring,
                                ToolPopupSlot::Kind::Shape, 3};
-constexpr VertexToolKind kPolyline{CVktEdt_PolylineTool::kPolylineName, kAnnotPolyLine, kMeasureNone,
+constexpr VertexToolKind kPolyline{PolylineTool::kPolylineName, kAnnotPolyLine, kMeasureNone,
                                    view_commands::kPolyline, tool_group_buttons::kDrawingTools,
                                    ToolPopupSlot::Kind::Stroke, 2};
-constexpr VertexToolKind kPerimeter{CVktEdt_PolylineTool::kPerimeterName, kAnnotPolyLine, kMeasurePerimeter,
+constexpr VertexToolKind kPerimeter{PolylineTool::kPerimeterName, kAnnotPolyLine, kMeasurePerimeter,
                                     view_commands::kPerimeter, tool_group_buttons::kMeasuring,
                                     ToolPopupSlot::Kind::Stroke, 2};
 
@@ -54,7 +54,7 @@ void VertexShapeTool::Activate(int argument) {
         measurePanel_.Attach(*host_);
 }
 
-void VertexShapeTool::Deactivate(iVktEdt_Tool*) {
+void VertexShapeTool::Deactivate(ToolInterface*) {
     measurePanel_.Hide();
     PageViewItem* item = item_;
     DiscardLiveShape();
@@ -165,8 +165,8 @@ void VertexShapeTool::ResetGesture() {
     item_ = nullptr;
 }
 
-CVktEdt_PolygonTool::CVktEdt_PolygonTool(AnnotWorkspace& workspace, bool measured)
+PolygonTool::PolygonTool(AnnotWorkspace& workspace, bool measured)
     : VertexShapeTool(workspace, measured ? kArea : kPolygon) {}
 
-CVktEdt_PolylineTool::CVktEdt_PolylineTool(AnnotWorkspace& workspace, bool measured)
+PolylineTool::PolylineTool(AnnotWorkspace& workspace, bool measured)
     : VertexShapeTool(workspace, measured ? kPerimeter : kPolyline) {}

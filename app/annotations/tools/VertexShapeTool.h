@@ -14,7 +14,7 @@
 
 #include "annotations/popups/MeasurePanelSlot.h"
 #include "annotations/popups/ToolPopupSlot.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "pdsdk_types.h"
 
 class AnnotWorkspace;
@@ -32,13 +32,13 @@ struct VertexToolKind {
     int verticesToClose;
 };
 
-class VertexShapeTool : public iVktEdt_Tool {
+class VertexShapeTool : public ToolInterface {
 public:
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Release() override;
     const char* GetName() override { return kind_.name; }
     void Activate(int argument) override;
-    void Deactivate(iVktEdt_Tool* replacement) override;
+    void Deactivate(ToolInterface* replacement) override;
     int OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonUp(PageViewItem* item, uint32_t flags, IntPoint* point) override;
     int OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPoint* point) override;
@@ -65,7 +65,7 @@ private:
 
     AnnotWorkspace& workspace_;
     const VertexToolKind& kind_;
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
     IPDF_Annot* annotation_ = nullptr;
     int active_ = 0;
     // Page space on the page of item_.
@@ -76,18 +76,18 @@ private:
     MeasurePanelSlot measurePanel_;
 };
 
-class CVktEdt_PolygonTool final : public VertexShapeTool {
+class PolygonTool final : public VertexShapeTool {
 public:
     static constexpr char kPolygonName[] = "Polygon";
     static constexpr char kAreaName[] = "Area";
     // measured: the "Area" tool.
-    CVktEdt_PolygonTool(AnnotWorkspace& workspace, bool measured);
+    PolygonTool(AnnotWorkspace& workspace, bool measured);
 };
 
-class CVktEdt_PolylineTool final : public VertexShapeTool {
+class PolylineTool final : public VertexShapeTool {
 public:
     static constexpr char kPolylineName[] = "Polyline";
     static constexpr char kPerimeterName[] = "Perimeter";
     // measured: the "Perimeter" tool.
-    CVktEdt_PolylineTool(AnnotWorkspace& workspace, bool measured);
+    PolylineTool(AnnotWorkspace& workspace, bool measured);
 };

@@ -6,7 +6,7 @@
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
 #include "pdsdk.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/engine/EngineHandle.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::string RandomPassword() {
 
 }  // namespace
 
-std::optional<SearchSource> SearchCopy::SourceFor(iVktEdt_Document& document, bool changed) {
+std::optional<SearchSource> SearchCopy::SourceFor(DocumentInterface& document, bool changed) {
     IPDF_Document* engine = document.GetPDFDocument();
     if (!engine)
         return std::nullopt;

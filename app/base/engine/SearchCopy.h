@@ -11,14 +11,14 @@
 
 #include "base/engine/SearchSource.h"
 
-class iVktEdt_Document;
+class DocumentInterface;
 
 class SearchCopy {
 public:
     // Called on the UI thread; nullopt when there is nothing to search or no copy could be
     // written. changed: the document differs from its file even where it is not marked as
     // modified, so a copy is written.
-    std::optional<SearchSource> SourceFor(iVktEdt_Document& document, bool changed = false);
+    std::optional<SearchSource> SourceFor(DocumentInterface& document, bool changed = false);
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;

@@ -8,15 +8,15 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "pdsdk.h"
-#include "base/fonts/CFontList.h"
-#include "base/host/CVktEdt_BaseRouter.h"
+#include "base/fonts/FontList.h"
+#include "base/host/BaseRouter.h"
 #include "base/host/ForwardCall.h"
 #include "base/host/HandTool.h"
-#include "base/host/iVktEdt_AnnotHandler.h"
-#include "base/host/iVktEdt_Document.h"
-#include "base/host/iVktEdt_Module.h"
-#include "base/host/iVktEdt_ObjectHandler.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/AnnotHandlerInterface.h"
+#include "base/host/DocumentInterface.h"
+#include "base/host/ModuleInterface.h"
+#include "base/host/ObjectHandler.h"
+#include "base/host/ToolInterface.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void AppHostCore::InstallDefaultHandlers() {
     panTool_ = std::make_unique<HandTool>();
     panTool_->SetHost(this);
     AddTool(panTool_.get());
-    baseRouter_ = std::make_unique<CVktEdt_BaseRouter>(this);
+    baseRouter_ = std::make_unique<BaseRouter>(this);
     AddObjectHandler(baseRouter_.get());
     SetCurrentTool(panTool_.get(), 1);
 }
@@ -53,7 +53,7 @@ void AppHostCore::ResetState() {
 }
 
 void AppHostCore::Shutdown() {
-    modules_.Broadcast([](iVktEdt_Module* module) { module->Stop(); });
+    modules_.Broadcast([](ModuleInterface* module) { module->Stop(); });
     modules_.Clear();
     if (panTool_) {
         panTool_->Release();
@@ -73,13 +73,13 @@ void AppHostCore::Shutdown() {
     currentTool_ = nullptr;
 }
 
-iVktEdt_Document* AppHostCore::CreateBlankDocument(float width, float height, int pageCount, const char16_t* path) {
+DocumentInterface* AppHostCore::CreateBlankDocument(float width, float height, int pageCount, const char16_t* path) {
     IPDF_Document* engineDocument = PDSDK_NewDocument();
     if (!engineDocument)
         return nullptr;
     if (engineDocument->CreateNew(width, height, pageCount)) {
-        iVktEdt_AppHost* host = this;
-        if (iVktEdt_Document* document = host->OpenDocumentWindow(engineDocument, path, 0)) {
+        AppHost* host = this;
+        if (DocumentInterface* document = host->OpenDocumentWindow(engineDocument, path, 0)) {
             document->SetModified(1);
             return document;
         }
@@ -89,15 +89,15 @@ iVktEdt_Document* AppHostCore::CreateBlankDocument(float width, float height, in
 }
 
 void AppHostCore::SetCurrentToolByName(const char* name, int argument) {
-    iVktEdt_AppHost* host = this;
-    if (iVktEdt_Tool* tool = host->GetToolByName(name))
+    AppHost* host = this;
+    if (ToolInterface* tool = host->GetToolByName(name))
         host->SetCurrentTool(tool, argument);
 }
 
-void AppHostCore::SetCurrentTool(iVktEdt_Tool* tool, int argument) {
+void AppHostCore::SetCurrentTool(ToolInterface* tool, int argument) {
     if (!tool || tool == currentTool_)
         return;
-    if (iVktEdt_Tool* previous = currentTool_) {
+    if (ToolInterface* previous = currentTool_) {
         currentTool_ = nullptr;
         previous->Deactivate(tool);
     }
@@ -105,148 +105,148 @@ void AppHostCore::SetCurrentTool(iVktEdt_Tool* tool, int argument) {
     tool->Activate(argument);
 }
 
-iVktEdt_Tool* AppHostCore::GetToolByName(const char* name) {
-    return tools_.FindFirst([name](iVktEdt_Tool* tool) { return SameName(tool->GetName(), name); });
+ToolInterface* AppHostCore::GetToolByName(const char* name) {
+    return tools_.FindFirst([name](ToolInterface* tool) { return SameName(tool->GetName(), name); });
 }
 
-iVktEdt_Module* AppHostCore::GetModuleByName(const char* name) {
-    iVktEdt_AppHost* host = this;
+ModuleInterface* AppHostCore::GetModuleByName(const char* name) {
+    AppHost* host = this;
     const int count = host->GetModuleCount();
     for (int i = 0; i < count; ++i) {
-        iVktEdt_Module* module = modules_.At(i);
+        ModuleInterface* module = modules_.At(i);
         if (module && SameName(module->GetName(), name))
             return module;
     }
     return nullptr;
 }
 
-CFontList* AppHostCore::GetFontList() {
+FontList* AppHostCore::GetFontList() {
     if (!fontList_) {
-        fontList_ = std::make_unique<CFontList>();
+        fontList_ = std::make_unique<FontList>();
         fontList_->Enumerate();
     }
     return fontList_.get();
 }
 
-iVktEdt_ObjectHandler* AppHostCore::FindObjectHandlerFor(iVktEdt_ViewObject* object) {
-    if (iVktEdt_ObjectHandler* own = GetToolObjectHandler())
+ObjectHandler* AppHostCore::FindObjectHandlerFor(ViewObject* object) {
+    if (ObjectHandler* own = GetToolObjectHandler())
         return own;
     if (!object || !SameNameIgnoringCase(object->GetTypeName(), "Annot"))
         return nullptr;
     return objectHandlers_.FindFirst(
-        [](iVktEdt_ObjectHandler* handler) { return SameNameIgnoringCase(handler->GetFamilyName(), "Base"); });
+        [](ObjectHandler* handler) { return SameNameIgnoringCase(handler->GetFamilyName(), "Base"); });
 }
 
-int AppHostCore::DispatchLButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+int AppHostCore::DispatchLButtonDown(ViewHost* view, ViewObject* object, uint32_t flags,
                                      IntPoint point) {
-    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnLButtonDown, view, object, flags, point);
+    return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnLButtonDown, view, object, flags, point);
 }
 
-int AppHostCore::DispatchLButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+int AppHostCore::DispatchLButtonUp(ViewHost* view, ViewObject* object, uint32_t flags,
                                    IntPoint point) {
-    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnLButtonUp, view, object, flags, point);
+    return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnLButtonUp, view, object, flags, point);
 }
 
-int AppHostCore::DispatchLButtonDblClk(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+int AppHostCore::DispatchLButtonDblClk(ViewHost* view, ViewObject* object, uint32_t flags,
                                        IntPoint point) {
-    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnLButtonDblClk, view, object, flags, point);
+    return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnLButtonDblClk, view, object, flags, point);
 }
 
-int AppHostCore::DispatchMouseMove(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+int AppHostCore::DispatchMouseMove(ViewHost* view, ViewObject* object, uint32_t flags,
                                    IntPoint point) {
-    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnMouseMove, view, object, flags, point);
+    return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnMouseMove, view, object, flags, point);
 }
 
-int AppHostCore::DispatchRButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+int AppHostCore::DispatchRButtonDown(ViewHost* view, ViewObject* object, uint32_t flags,
                                      IntPoint point) {
-    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnRButtonDown, view, object, flags, point);
+    return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnRButtonDown, view, object, flags, point);
 }
 
-int AppHostCore::DispatchRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+int AppHostCore::DispatchRButtonUp(ViewHost* view, ViewObject* object, uint32_t flags,
                                    IntPoint point) {
-    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnRButtonUp, view, object, flags, point);
+    return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnRButtonUp, view, object, flags, point);
 }
 
-int AppHostCore::DispatchExtraEvent(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+int AppHostCore::DispatchExtraEvent(ViewHost* view, ViewObject* object, uint32_t flags,
                                     IntPoint point) {
-    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnExtraEvent, view, object, flags, point);
+    return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnExtraEvent, view, object, flags, point);
 }
 
-int AppHostCore::DispatchMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+int AppHostCore::DispatchMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags,
                                     int16_t delta, IntPoint point) {
-    return ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnMouseWheel, view, object, flags, delta, point);
+    return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnMouseWheel, view, object, flags, delta, point);
 }
 
-void AppHostCore::DispatchMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
-    ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnMouseEnter, view, object);
+void AppHostCore::DispatchMouseEnter(ViewHost* view, ViewObject* object) {
+    ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnMouseEnter, view, object);
 }
 
-void AppHostCore::DispatchMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) {
-    ForwardCall(FindObjectHandlerFor(object), &iVktEdt_ObjectHandler::OnMouseLeave, view, object);
+void AppHostCore::DispatchMouseLeave(ViewHost* view, ViewObject* object) {
+    ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnMouseLeave, view, object);
 }
 
-iVktEdt_AnnotHandler* AppHostCore::FindHandlerAccepting(IPDF_Annot* annotation) {
-    return annotHandlers_.FindFirst([annotation](iVktEdt_AnnotHandler* handler) { return handler->Accepts(annotation); });
+AnnotHandlerInterface* AppHostCore::FindHandlerAccepting(IPDF_Annot* annotation) {
+    return annotHandlers_.FindFirst([annotation](AnnotHandlerInterface* handler) { return handler->Accepts(annotation); });
 }
 
 int AppHostCore::RouteAnnotLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnLButtonDown,
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonDown,
                        pageItem, annotation, flags, point);
 }
 
 int AppHostCore::RouteAnnotLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnLButtonUp,
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonUp,
                        pageItem, annotation, flags, point);
 }
 
 int AppHostCore::RouteAnnotLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnLButtonDblClk,
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonDblClk,
                        pageItem, annotation, flags, point);
 }
 
 int AppHostCore::RouteAnnotMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnMouseMove,
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnMouseMove,
                        pageItem, annotation, flags, point);
 }
 
 int AppHostCore::RouteAnnotMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
                                       intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnMouseWheel,
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnMouseWheel,
                        pageItem, annotation, flags, delta, point);
 }
 
 int AppHostCore::RouteAnnotRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnRButtonDown,
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnRButtonDown,
                        pageItem, annotation, flags, point);
 }
 
 int AppHostCore::RouteAnnotRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnRButtonUp,
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnRButtonUp,
                        pageItem, annotation, flags, point);
 }
 
 int AppHostCore::RouteAnnotExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    return ForwardCall(FindHandlerAccepting(annotation), &iVktEdt_AnnotHandler::OnExtraEvent,
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnExtraEvent,
                        pageItem, annotation, a, b);
 }
 
-iVktEdt_ObjectHandler* AppHostCore::GetObjectHandler(const char* familyName) {
+ObjectHandler* AppHostCore::GetObjectHandler(const char* familyName) {
     return objectHandlers_.FindFirst(
-        [familyName](iVktEdt_ObjectHandler* handler) { return SameNameIgnoringCase(handler->GetFamilyName(), familyName); });
+        [familyName](ObjectHandler* handler) { return SameNameIgnoringCase(handler->GetFamilyName(), familyName); });
 }
 
-iVktEdt_ObjectHandler* AppHostCore::GetToolObjectHandler() {
-    iVktEdt_AppHost* host = this;
-    iVktEdt_Tool* tool = host->GetCurrentTool();
+ObjectHandler* AppHostCore::GetToolObjectHandler() {
+    AppHost* host = this;
+    ToolInterface* tool = host->GetCurrentTool();
     return tool ? tool->GetObjectHandler() : nullptr;
 }
 
-iVktEdt_AnnotHandler* AppHostCore::FindHandlerForAnnot(iVktEdt_ViewObject* object) {
+AnnotHandlerInterface* AppHostCore::FindHandlerForAnnot(ViewObject* object) {
     if (!object || !SameNameIgnoringCase(object->GetTypeName(), "Annot"))
         return nullptr;
     auto* annotation = static_cast<IPDF_Annot*>(object->GetEngineObject());
     // An annotation that left its page is served no more.
-    iVktEdt_PageItem* item = object->GetPageItem();
+    PageItemInterface* item = object->GetPageItem();
     IPDF_Page* page = item ? item->GetPage() : nullptr;
     IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
     if (list && list->IndexOf(annotation) < 0)
@@ -254,17 +254,17 @@ iVktEdt_AnnotHandler* AppHostCore::FindHandlerForAnnot(iVktEdt_ViewObject* objec
     return FindHandlerAccepting(annotation);
 }
 
-iVktEdt_AnnotHandler* AppHostCore::GetAnnotHandlerById(int id) {
-    return annotHandlers_.FindFirst([id](iVktEdt_AnnotHandler* handler) { return handler->GetId() == id; });
+AnnotHandlerInterface* AppHostCore::GetAnnotHandlerById(int id) {
+    return annotHandlers_.FindFirst([id](AnnotHandlerInterface* handler) { return handler->GetId() == id; });
 }
 
-iVktEdt_SelectionHandler* AppHostCore::GetSelectionHandler(const char* typeName) {
+SelectionHandler* AppHostCore::GetSelectionHandler(const char* typeName) {
     return selectionHandlers_.FindFirst(
-        [typeName](iVktEdt_SelectionHandler* handler) { return SameNameIgnoringCase(handler->GetTypeName(), typeName); });
+        [typeName](SelectionHandler* handler) { return SameNameIgnoringCase(handler->GetTypeName(), typeName); });
 }
 
 void AppHostCore::FireSignatureChosen(const char16_t* path) {
-    signatureListeners_.Broadcast([path](iVktEdt_SignatureListener* listener) { listener->OnSignatureChosen(path); });
+    signatureListeners_.Broadcast([path](SignatureListener* listener) { listener->OnSignatureChosen(path); });
 }
 
 void AppHostCore::SetAnnotKindValue(int index, int value) {
@@ -279,16 +279,16 @@ int AppHostCore::GetAnnotKindValue(int index) {
 }
 
 void AppHostCore::NotifyToolsOnSize(int value) {
-    tools_.Broadcast([value](iVktEdt_Tool* tool) { tool->OnFrameSize(value); });
+    tools_.Broadcast([value](ToolInterface* tool) { tool->OnFrameSize(value); });
 }
 
-void AppHostCore::RemoveTabListener(iVktEdt_TabListener* listener) {
+void AppHostCore::RemoveTabListener(TabListener* listener) {
     if (listener)
         tabListeners_.Remove(listener);
 }
 
 void AppHostCore::FireTabChanged(int tabId) {
-    tabListeners_.Broadcast([tabId](iVktEdt_TabListener* listener) { listener->OnTabChanged(tabId); });
+    tabListeners_.Broadcast([tabId](TabListener* listener) { listener->OnTabChanged(tabId); });
 }
 
 void AppHostCore::GetUiTheme(VktUiThemeRecord* record) {
@@ -308,151 +308,151 @@ void AppHostCore::GetUiTheme(VktUiThemeRecord* record) {
 }
 
 void AppHostCore::FireCurrentPageChanged(int pageIndex) {
-    pageViewListeners_.Broadcast([&](iVktEdt_PageViewListener* l) { l->OnCurrentPageChanged(pageIndex); });
+    pageViewListeners_.Broadcast([&](PageViewListener* l) { l->OnCurrentPageChanged(pageIndex); });
 }
 
-void AppHostCore::FirePagesChanged(iVktEdt_Document* document, const PageIndexArray& pages) {
-    pageViewListeners_.Broadcast([&](iVktEdt_PageViewListener* l) { l->OnPagesChanged(document, pages); });
+void AppHostCore::FirePagesChanged(DocumentInterface* document, const PageIndexArray& pages) {
+    pageViewListeners_.Broadcast([&](PageViewListener* l) { l->OnPagesChanged(document, pages); });
 }
 
-void AppHostCore::FireBeforeInsertPages(iVktEdt_Document* document, int position, int count) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnBeforeInsertPages(document, position, count); });
+void AppHostCore::FireBeforeInsertPages(DocumentInterface* document, int position, int count) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnBeforeInsertPages(document, position, count); });
 }
 
-void AppHostCore::FireAfterInsertPages(iVktEdt_Document* document, int position, int count) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnAfterInsertPages(document, position, count); });
+void AppHostCore::FireAfterInsertPages(DocumentInterface* document, int position, int count) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnAfterInsertPages(document, position, count); });
 }
 
-void AppHostCore::FireBeforeDeletePages(iVktEdt_Document* document, int first, int count) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnBeforeDeletePages(document, first, count); });
+void AppHostCore::FireBeforeDeletePages(DocumentInterface* document, int first, int count) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnBeforeDeletePages(document, first, count); });
 }
 
-void AppHostCore::FireAfterDeletePages(iVktEdt_Document* document, int first, int count) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnAfterDeletePages(document, first, count); });
+void AppHostCore::FireAfterDeletePages(DocumentInterface* document, int first, int count) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnAfterDeletePages(document, first, count); });
 }
 
-void AppHostCore::FireBeforeReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
+void AppHostCore::FireBeforeReplacePages(DocumentInterface* document, int first, IPDF_Document* source,
                                          const PageIndexArray& pages) {
     pageOpListeners_.Broadcast(
-        [&](iVktEdt_PageOpListener* l) { l->OnBeforeReplacePages(document, first, source, pages); });
+        [&](PageOperationListener* l) { l->OnBeforeReplacePages(document, first, source, pages); });
 }
 
-void AppHostCore::FireAfterReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
+void AppHostCore::FireAfterReplacePages(DocumentInterface* document, int first, IPDF_Document* source,
                                         const PageIndexArray& pages) {
     pageOpListeners_.Broadcast(
-        [&](iVktEdt_PageOpListener* l) { l->OnAfterReplacePages(document, first, source, pages); });
+        [&](PageOperationListener* l) { l->OnAfterReplacePages(document, first, source, pages); });
 }
 
-void AppHostCore::FireBeforeMovePage(iVktEdt_Document* document, int from, int to) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnBeforeMovePage(document, from, to); });
+void AppHostCore::FireBeforeMovePage(DocumentInterface* document, int from, int to) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnBeforeMovePage(document, from, to); });
 }
 
-void AppHostCore::FireAfterMovePage(iVktEdt_Document* document, int from, int to) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnAfterMovePage(document, from, to); });
+void AppHostCore::FireAfterMovePage(DocumentInterface* document, int from, int to) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnAfterMovePage(document, from, to); });
 }
 
-void AppHostCore::FireBeforeRotatePage(iVktEdt_Document* document, int page, int rotation) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnBeforeRotatePage(document, page, rotation); });
+void AppHostCore::FireBeforeRotatePage(DocumentInterface* document, int page, int rotation) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnBeforeRotatePage(document, page, rotation); });
 }
 
-void AppHostCore::FireAfterRotatePage(iVktEdt_Document* document, int page, int rotation) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnAfterRotatePage(document, page, rotation); });
+void AppHostCore::FireAfterRotatePage(DocumentInterface* document, int page, int rotation) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnAfterRotatePage(document, page, rotation); });
 }
 
-void AppHostCore::FireBeforeSetPageBoxes(iVktEdt_Document* document, int page, const PageRect* mediaBox,
+void AppHostCore::FireBeforeSetPageBoxes(DocumentInterface* document, int page, const PageRect* mediaBox,
                                          const PageRect* cropBox) {
     pageOpListeners_.Broadcast(
-        [&](iVktEdt_PageOpListener* l) { l->OnBeforeSetPageBoxes(document, page, mediaBox, cropBox); });
+        [&](PageOperationListener* l) { l->OnBeforeSetPageBoxes(document, page, mediaBox, cropBox); });
 }
 
-void AppHostCore::FireAfterSetPageBoxes(iVktEdt_Document* document, int page, const PageRect* mediaBox,
+void AppHostCore::FireAfterSetPageBoxes(DocumentInterface* document, int page, const PageRect* mediaBox,
                                         const PageRect* cropBox) {
     pageOpListeners_.Broadcast(
-        [&](iVktEdt_PageOpListener* l) { l->OnAfterSetPageBoxes(document, page, mediaBox, cropBox); });
+        [&](PageOperationListener* l) { l->OnAfterSetPageBoxes(document, page, mediaBox, cropBox); });
 }
 
-void AppHostCore::FireBeforeExtractPages(iVktEdt_Document* document, const PageIndexArray& pages,
+void AppHostCore::FireBeforeExtractPages(DocumentInterface* document, const PageIndexArray& pages,
                                          IPDF_Document* target) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnBeforeExtractPages(document, pages, target); });
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnBeforeExtractPages(document, pages, target); });
 }
 
-void AppHostCore::FireAfterExtractPages(iVktEdt_Document* document, const PageIndexArray& pages,
+void AppHostCore::FireAfterExtractPages(DocumentInterface* document, const PageIndexArray& pages,
                                         IPDF_Document* target) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnAfterExtractPages(document, pages, target); });
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnAfterExtractPages(document, pages, target); });
 }
 
-void AppHostCore::FireListenerPageEvent(iVktEdt_Document* document, intptr_t a, intptr_t b) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnListenerPageEvent(document, a, b); });
+void AppHostCore::FireListenerPageEvent(DocumentInterface* document, intptr_t a, intptr_t b) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnListenerPageEvent(document, a, b); });
 }
 
-void AppHostCore::FireRebuildAndRelayout(iVktEdt_Document* document, intptr_t a, intptr_t b) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->RebuildAndRelayout(document, a, b); });
+void AppHostCore::FireRebuildAndRelayout(DocumentInterface* document, intptr_t a, intptr_t b) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->RebuildAndRelayout(document, a, b); });
 }
 
-void AppHostCore::FireBeforeMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnBeforeMovePages(document, target, pages); });
+void AppHostCore::FireBeforeMovePages(DocumentInterface* document, int target, const PageIndexArray& pages) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnBeforeMovePages(document, target, pages); });
 }
 
-void AppHostCore::FireAfterMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnAfterMovePages(document, target, pages); });
+void AppHostCore::FireAfterMovePages(DocumentInterface* document, int target, const PageIndexArray& pages) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnAfterMovePages(document, target, pages); });
 }
 
-void AppHostCore::FireListenerPageQuery(iVktEdt_Document* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    pageOpListeners_.Broadcast([&](iVktEdt_PageOpListener* l) { l->OnListenerPageQuery(document, a, b, c, d); });
+void AppHostCore::FireListenerPageQuery(DocumentInterface* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    pageOpListeners_.Broadcast([&](PageOperationListener* l) { l->OnListenerPageQuery(document, a, b, c, d); });
 }
 
-void AppHostCore::FireViewActivated(iVktEdt_Document* document) {
-    docFrameListeners_.Broadcast([&](iVktEdt_DocFrameListener* l) { l->OnViewActivated(document); });
+void AppHostCore::FireViewActivated(DocumentInterface* document) {
+    docFrameListeners_.Broadcast([&](DocumentFrameListener* l) { l->OnViewActivated(document); });
 }
 
-void AppHostCore::FireDocDeactivated(iVktEdt_Document* document) {
-    docFrameListeners_.Broadcast([&](iVktEdt_DocFrameListener* l) { l->OnDocDeactivated(document); });
+void AppHostCore::FireDocDeactivated(DocumentInterface* document) {
+    docFrameListeners_.Broadcast([&](DocumentFrameListener* l) { l->OnDocDeactivated(document); });
 }
 
-void AppHostCore::FireDocClosing(iVktEdt_Document* document) {
-    docFrameListeners_.Broadcast([&](iVktEdt_DocFrameListener* l) { l->OnDocumentClosing(document); });
+void AppHostCore::FireDocClosing(DocumentInterface* document) {
+    docFrameListeners_.Broadcast([&](DocumentFrameListener* l) { l->OnDocumentClosing(document); });
 }
 
-void AppHostCore::FireBeforeSave(iVktEdt_Document* document) {
-    docFrameListeners_.Broadcast([&](iVktEdt_DocFrameListener* l) { l->OnBeforeSave(document); });
+void AppHostCore::FireBeforeSave(DocumentInterface* document) {
+    docFrameListeners_.Broadcast([&](DocumentFrameListener* l) { l->OnBeforeSave(document); });
 }
 
-void AppHostCore::FireAfterSave(iVktEdt_Document* document) {
-    docFrameListeners_.Broadcast([&](iVktEdt_DocFrameListener* l) { l->OnAfterSave(document); });
+void AppHostCore::FireAfterSave(DocumentInterface* document) {
+    docFrameListeners_.Broadcast([&](DocumentFrameListener* l) { l->OnAfterSave(document); });
 }
 
 void AppHostCore::FireTextFontChanged(int fontIndex) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnTextFontChanged(fontIndex); });
+    textFormatListeners_.Broadcast([&](TextFormatListener* l) { l->OnTextFontChanged(fontIndex); });
 }
 
 void AppHostCore::FireTextSizeChanged(float size) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnTextSizeChanged(size); });
+    textFormatListeners_.Broadcast([&](TextFormatListener* l) { l->OnTextSizeChanged(size); });
 }
 
 void AppHostCore::FireTextLayoutChoice(int choice) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnTextLayoutChoice(choice); });
+    textFormatListeners_.Broadcast([&](TextFormatListener* l) { l->OnTextLayoutChoice(choice); });
 }
 
 void AppHostCore::FireTextItalicChanged(int on) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnItalicChanged(on); });
+    textFormatListeners_.Broadcast([&](TextFormatListener* l) { l->OnItalicChanged(on); });
 }
 
 void AppHostCore::FireTextBoldChanged(int on) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnBoldChanged(on); });
+    textFormatListeners_.Broadcast([&](TextFormatListener* l) { l->OnBoldChanged(on); });
 }
 
 void AppHostCore::FireTextUnderlineChanged(int on) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnUnderlineChanged(on); });
+    textFormatListeners_.Broadcast([&](TextFormatListener* l) { l->OnUnderlineChanged(on); });
 }
 
 void AppHostCore::FireTextColorChanged(uint32_t bgr) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnTextColorChanged(bgr); });
+    textFormatListeners_.Broadcast([&](TextFormatListener* l) { l->OnTextColorChanged(bgr); });
 }
 
 void AppHostCore::FireTextStepChoice(int choice) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnTextStepChoice(choice); });
+    textFormatListeners_.Broadcast([&](TextFormatListener* l) { l->OnTextStepChoice(choice); });
 }
 
 void AppHostCore::FireTextDefaultFontChanged(int fontIndex) {
-    textFormatListeners_.Broadcast([&](iVktEdt_TextFormatListener* l) { l->OnTextDefaultFontChanged(fontIndex); });
+    textFormatListeners_.Broadcast([&](TextFormatListener* l) { l->OnTextDefaultFontChanged(fontIndex); });
 }

@@ -21,8 +21,8 @@
 #include "base/host/PageViewToolbars.h"
 #include "base/host/TextRecognition.h"
 #include "base/host/TranslationWorkflows.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/AppHost.h"
+#include "base/host/Listeners.h"
 
 // Reads again the tabs that show the file at path.
 using ReplacedFileReloader = std::function<void(const QString& path)>;
@@ -30,7 +30,7 @@ using ReplacedFileReloader = std::function<void(const QString& path)>;
 class IAiService;
 class IConvertService;
 
-class AppHostCore : public iVktEdt_AppHost {
+class AppHostCore : public AppHost {
 public:
     static constexpr int kAnnotKindCount = 28;
 
@@ -43,44 +43,44 @@ public:
     void InstallDefaultHandlers();
 
     // The first registered annotation handler that accepts the annotation; null when none.
-    iVktEdt_AnnotHandler* FindHandlerAccepting(IPDF_Annot* annotation);
+    AnnotHandlerInterface* FindHandlerAccepting(IPDF_Annot* annotation);
 
-    // iVktEdt_AppHost
+    // AppHost
     void ResetState() override;
     void Shutdown() override;
-    iVktEdt_Document* GetActiveDocument() override { return nullptr; }
-    iVktEdt_Document* OpenDocumentWindow(IPDF_Document*, const char16_t*, int) override { return nullptr; }
-    iVktEdt_Document* CreateBlankDocument(float width, float height, int pageCount, const char16_t* path) override;
-    iVktEdt_Document* OpenDocumentFile(const char16_t*) override { return nullptr; }
+    DocumentInterface* GetActiveDocument() override { return nullptr; }
+    DocumentInterface* OpenDocumentWindow(IPDF_Document*, const char16_t*, int) override { return nullptr; }
+    DocumentInterface* CreateBlankDocument(float width, float height, int pageCount, const char16_t* path) override;
+    DocumentInterface* OpenDocumentFile(const char16_t*) override { return nullptr; }
     // The documents open in the main window, in the order their windows were made.
-    virtual std::vector<iVktEdt_Document*> GetOpenDocuments() { return {}; }
+    virtual std::vector<DocumentInterface*> GetOpenDocuments() { return {}; }
 
-    void AddTool(iVktEdt_Tool* tool) override { tools_.Add(tool); }
-    iVktEdt_Tool* GetCurrentTool() override { return currentTool_; }
+    void AddTool(ToolInterface* tool) override { tools_.Add(tool); }
+    ToolInterface* GetCurrentTool() override { return currentTool_; }
     void SetCurrentToolByName(const char* name, int argument) override;
-    void SetCurrentTool(iVktEdt_Tool* tool, int argument) override;
-    iVktEdt_Tool* GetToolByName(const char* name) override;
+    void SetCurrentTool(ToolInterface* tool, int argument) override;
+    ToolInterface* GetToolByName(const char* name) override;
 
-    void AddPageOpListener(iVktEdt_PageOpListener* listener) override { pageOpListeners_.Add(listener); }
+    void AddPageOpListener(PageOperationListener* listener) override { pageOpListeners_.Add(listener); }
     int GetPageOpListenerCount() override { return pageOpListeners_.Count(); }
-    iVktEdt_PageOpListener* GetPageOpListenerAt(int index) override { return pageOpListeners_.At(index); }
-    void AddPageViewListener(iVktEdt_PageViewListener* listener) override { pageViewListeners_.Add(listener); }
+    PageOperationListener* GetPageOpListenerAt(int index) override { return pageOpListeners_.At(index); }
+    void AddPageViewListener(PageViewListener* listener) override { pageViewListeners_.Add(listener); }
     int GetPageViewListenerCount() override { return pageViewListeners_.Count(); }
-    iVktEdt_PageViewListener* GetPageViewListenerAt(int index) override { return pageViewListeners_.At(index); }
-    void AddDocFrameListener(iVktEdt_DocFrameListener* listener) override { docFrameListeners_.Add(listener); }
+    PageViewListener* GetPageViewListenerAt(int index) override { return pageViewListeners_.At(index); }
+    void AddDocFrameListener(DocumentFrameListener* listener) override { docFrameListeners_.Add(listener); }
     int GetDocFrameListenerCount() override { return docFrameListeners_.Count(); }
-    iVktEdt_DocFrameListener* GetDocFrameListenerAt(int index) override { return docFrameListeners_.At(index); }
+    DocumentFrameListener* GetDocFrameListenerAt(int index) override { return docFrameListeners_.At(index); }
     void AddObserver(void* observer) override { observers_.Add(observer); }
     int GetObserverCount() override { return observers_.Count(); }
     void* GetObserverAt(int index) override { return observers_.At(index); }
-    void AddTextFormatListener(iVktEdt_TextFormatListener* listener) override { textFormatListeners_.Add(listener); }
+    void AddTextFormatListener(TextFormatListener* listener) override { textFormatListeners_.Add(listener); }
     int GetTextFormatListenerCount() override { return textFormatListeners_.Count(); }
-    iVktEdt_TextFormatListener* GetTextFormatListenerAt(int index) override { return textFormatListeners_.At(index); }
+    TextFormatListener* GetTextFormatListenerAt(int index) override { return textFormatListeners_.At(index); }
 
-    void AddModule(iVktEdt_Module* module) override { modules_.Add(module); }
+    void AddModule(ModuleInterface* module) override { modules_.Add(module); }
     int GetModuleCount() override { return modules_.Count(); }
-    iVktEdt_Module* GetModuleByName(const char* name) override;
-    iVktEdt_Module* GetModuleAt(int index) override { return modules_.At(index); }
+    ModuleInterface* GetModuleByName(const char* name) override;
+    ModuleInterface* GetModuleAt(int index) override { return modules_.At(index); }
 
     // The plugin layer takes these entries once it exists; until then every entry is refused.
     int RegisterPluginEntries(const void*) override { return -1; }
@@ -92,21 +92,21 @@ public:
     int RegisterPluginContextMenuItem(const void*) override { return -1; }
     int UnregisterPluginContextMenuItem(const char*) override { return -1; }
 
-    CFontList* GetFontList() override;
+    FontList* GetFontList() override;
 
-    int DispatchLButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
-    int DispatchLButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
-    int DispatchLButtonDblClk(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+    int DispatchLButtonDown(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchLButtonUp(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchLButtonDblClk(ViewHost* view, ViewObject* object, uint32_t flags,
                               IntPoint point) override;
-    int DispatchMouseMove(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
-    int DispatchRButtonDown(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
-    int DispatchRButtonUp(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, IntPoint point) override;
-    int DispatchExtraEvent(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags,
+    int DispatchMouseMove(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchRButtonDown(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchRButtonUp(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchExtraEvent(ViewHost* view, ViewObject* object, uint32_t flags,
                            IntPoint point) override;
-    int DispatchMouseWheel(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object, uint32_t flags, int16_t delta,
+    int DispatchMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags, int16_t delta,
                            IntPoint point) override;
-    void DispatchMouseEnter(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
-    void DispatchMouseLeave(iVktEdt_ViewHost* view, iVktEdt_ViewObject* object) override;
+    void DispatchMouseEnter(ViewHost* view, ViewObject* object) override;
+    void DispatchMouseLeave(ViewHost* view, ViewObject* object) override;
 
     int RouteAnnotLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int RouteAnnotLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
@@ -118,26 +118,26 @@ public:
     int RouteAnnotRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int RouteAnnotExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
 
-    void AddObjectHandler(iVktEdt_ObjectHandler* handler) override { objectHandlers_.Add(handler); }
-    iVktEdt_ObjectHandler* GetObjectHandler(const char* familyName) override;
-    iVktEdt_ObjectHandler* GetToolObjectHandler() override;
+    void AddObjectHandler(ObjectHandler* handler) override { objectHandlers_.Add(handler); }
+    ObjectHandler* GetObjectHandler(const char* familyName) override;
+    ObjectHandler* GetToolObjectHandler() override;
 
-    void AddAnnotHandler(iVktEdt_AnnotHandler* handler) override { annotHandlers_.Add(handler); }
+    void AddAnnotHandler(AnnotHandlerInterface* handler) override { annotHandlers_.Add(handler); }
     int GetAnnotHandlerCount() override { return annotHandlers_.Count(); }
-    iVktEdt_AnnotHandler* FindHandlerForAnnot(iVktEdt_ViewObject* object) override;
-    iVktEdt_AnnotHandler* GetAnnotHandlerAt(int index) override { return annotHandlers_.At(index); }
-    iVktEdt_AnnotHandler* GetAnnotHandlerById(int id) override;
+    AnnotHandlerInterface* FindHandlerForAnnot(ViewObject* object) override;
+    AnnotHandlerInterface* GetAnnotHandlerAt(int index) override { return annotHandlers_.At(index); }
+    AnnotHandlerInterface* GetAnnotHandlerById(int id) override;
 
-    void AddSelectionHandler(iVktEdt_SelectionHandler* handler) override { selectionHandlers_.Add(handler); }
+    void AddSelectionHandler(SelectionHandler* handler) override { selectionHandlers_.Add(handler); }
     int GetSelectionHandlerCount() override { return selectionHandlers_.Count(); }
-    iVktEdt_SelectionHandler* GetSelectionHandlerAt(int index) override { return selectionHandlers_.At(index); }
-    iVktEdt_SelectionHandler* GetSelectionHandler(const char* typeName) override;
+    SelectionHandler* GetSelectionHandlerAt(int index) override { return selectionHandlers_.At(index); }
+    SelectionHandler* GetSelectionHandler(const char* typeName) override;
 
     void Reserved74() override {}
     void Reserved75() override {}
     void Reserved76() override {}
 
-    void AddSignatureListener(iVktEdt_SignatureListener* listener) override { signatureListeners_.Add(listener); }
+    void AddSignatureListener(SignatureListener* listener) override { signatureListeners_.Add(listener); }
     void FireSignatureChosen(const char16_t* path) override;
 
     void SetAnnotKindValue(int index, int value) override;
@@ -147,8 +147,8 @@ public:
 
     void SetToolButtonPopupAllViews(int, QWidget*) override {}
     void NotifyToolsOnSize(int value) override;
-    void AddTabListener(iVktEdt_TabListener* listener) override { tabListeners_.Add(listener); }
-    void RemoveTabListener(iVktEdt_TabListener* listener) override;
+    void AddTabListener(TabListener* listener) override { tabListeners_.Add(listener); }
+    void RemoveTabListener(TabListener* listener) override;
     void FireTabChanged(int tabId) override;
 
     void GetUiTheme(VktUiThemeRecord* record) override;
@@ -187,45 +187,45 @@ public:
     const DocumentCompressOpener& GetDocumentCompressOpener() const { return compressOpener_; }
 
     // Listener removal; nothing happens for a listener that is not registered.
-    virtual void RemovePageOpListener(iVktEdt_PageOpListener* listener) { pageOpListeners_.Remove(listener); }
-    virtual void RemovePageViewListener(iVktEdt_PageViewListener* listener) { pageViewListeners_.Remove(listener); }
-    virtual void RemoveDocFrameListener(iVktEdt_DocFrameListener* listener) { docFrameListeners_.Remove(listener); }
+    virtual void RemovePageOpListener(PageOperationListener* listener) { pageOpListeners_.Remove(listener); }
+    virtual void RemovePageViewListener(PageViewListener* listener) { pageViewListeners_.Remove(listener); }
+    virtual void RemoveDocFrameListener(DocumentFrameListener* listener) { docFrameListeners_.Remove(listener); }
 
     // Page-view broadcasts.
     virtual void FireCurrentPageChanged(int pageIndex);
-    virtual void FirePagesChanged(iVktEdt_Document* document, const PageIndexArray& pages);
+    virtual void FirePagesChanged(DocumentInterface* document, const PageIndexArray& pages);
 
     // Page-operation broadcasts, in the order of the listener's operations.
-    virtual void FireBeforeInsertPages(iVktEdt_Document* document, int position, int count);
-    virtual void FireAfterInsertPages(iVktEdt_Document* document, int position, int count);
-    virtual void FireBeforeDeletePages(iVktEdt_Document* document, int first, int count);
-    virtual void FireAfterDeletePages(iVktEdt_Document* document, int first, int count);
-    virtual void FireBeforeReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
+    virtual void FireBeforeInsertPages(DocumentInterface* document, int position, int count);
+    virtual void FireAfterInsertPages(DocumentInterface* document, int position, int count);
+    virtual void FireBeforeDeletePages(DocumentInterface* document, int first, int count);
+    virtual void FireAfterDeletePages(DocumentInterface* document, int first, int count);
+    virtual void FireBeforeReplacePages(DocumentInterface* document, int first, IPDF_Document* source,
                                         const PageIndexArray& pages);
-    virtual void FireAfterReplacePages(iVktEdt_Document* document, int first, IPDF_Document* source,
+    virtual void FireAfterReplacePages(DocumentInterface* document, int first, IPDF_Document* source,
                                        const PageIndexArray& pages);
-    virtual void FireBeforeMovePage(iVktEdt_Document* document, int from, int to);
-    virtual void FireAfterMovePage(iVktEdt_Document* document, int from, int to);
-    virtual void FireBeforeRotatePage(iVktEdt_Document* document, int page, int rotation);
-    virtual void FireAfterRotatePage(iVktEdt_Document* document, int page, int rotation);
-    virtual void FireBeforeSetPageBoxes(iVktEdt_Document* document, int page, const PageRect* mediaBox,
+    virtual void FireBeforeMovePage(DocumentInterface* document, int from, int to);
+    virtual void FireAfterMovePage(DocumentInterface* document, int from, int to);
+    virtual void FireBeforeRotatePage(DocumentInterface* document, int page, int rotation);
+    virtual void FireAfterRotatePage(DocumentInterface* document, int page, int rotation);
+    virtual void FireBeforeSetPageBoxes(DocumentInterface* document, int page, const PageRect* mediaBox,
                                         const PageRect* cropBox);
-    virtual void FireAfterSetPageBoxes(iVktEdt_Document* document, int page, const PageRect* mediaBox,
+    virtual void FireAfterSetPageBoxes(DocumentInterface* document, int page, const PageRect* mediaBox,
                                        const PageRect* cropBox);
-    virtual void FireBeforeExtractPages(iVktEdt_Document* document, const PageIndexArray& pages, IPDF_Document* target);
-    virtual void FireAfterExtractPages(iVktEdt_Document* document, const PageIndexArray& pages, IPDF_Document* target);
-    virtual void FireListenerPageEvent(iVktEdt_Document* document, intptr_t a, intptr_t b);
-    virtual void FireRebuildAndRelayout(iVktEdt_Document* document, intptr_t a, intptr_t b);
-    virtual void FireBeforeMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages);
-    virtual void FireAfterMovePages(iVktEdt_Document* document, int target, const PageIndexArray& pages);
-    virtual void FireListenerPageQuery(iVktEdt_Document* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
+    virtual void FireBeforeExtractPages(DocumentInterface* document, const PageIndexArray& pages, IPDF_Document* target);
+    virtual void FireAfterExtractPages(DocumentInterface* document, const PageIndexArray& pages, IPDF_Document* target);
+    virtual void FireListenerPageEvent(DocumentInterface* document, intptr_t a, intptr_t b);
+    virtual void FireRebuildAndRelayout(DocumentInterface* document, intptr_t a, intptr_t b);
+    virtual void FireBeforeMovePages(DocumentInterface* document, int target, const PageIndexArray& pages);
+    virtual void FireAfterMovePages(DocumentInterface* document, int target, const PageIndexArray& pages);
+    virtual void FireListenerPageQuery(DocumentInterface* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
 
     // Document-window broadcasts.
-    void FireViewActivated(iVktEdt_Document* document);
-    void FireDocDeactivated(iVktEdt_Document* document);
-    void FireDocClosing(iVktEdt_Document* document);
-    void FireBeforeSave(iVktEdt_Document* document);
-    void FireAfterSave(iVktEdt_Document* document);
+    void FireViewActivated(DocumentInterface* document);
+    void FireDocDeactivated(DocumentInterface* document);
+    void FireDocClosing(DocumentInterface* document);
+    void FireBeforeSave(DocumentInterface* document);
+    void FireAfterSave(DocumentInterface* document);
 
     // Text-format broadcasts.
     void FireTextFontChanged(int fontIndex);
@@ -245,22 +245,22 @@ protected:
 private:
     // The handler that takes pointer events on the object: the current tool's own, else the
     // "Base" router for annotations; null when none.
-    iVktEdt_ObjectHandler* FindObjectHandlerFor(iVktEdt_ViewObject* object);
+    ObjectHandler* FindObjectHandlerFor(ViewObject* object);
 
-    HostRegistry<iVktEdt_Tool> tools_;
-    HostRegistry<iVktEdt_Module> modules_;
-    HostRegistry<iVktEdt_PageOpListener> pageOpListeners_;
-    HostRegistry<iVktEdt_ObjectHandler> objectHandlers_;
-    HostRegistry<iVktEdt_PageViewListener> pageViewListeners_;
-    HostRegistry<iVktEdt_DocFrameListener> docFrameListeners_;
+    HostRegistry<ToolInterface> tools_;
+    HostRegistry<ModuleInterface> modules_;
+    HostRegistry<PageOperationListener> pageOpListeners_;
+    HostRegistry<ObjectHandler> objectHandlers_;
+    HostRegistry<PageViewListener> pageViewListeners_;
+    HostRegistry<DocumentFrameListener> docFrameListeners_;
     HostRegistry<void> observers_;
-    HostRegistry<iVktEdt_TextFormatListener> textFormatListeners_;
-    HostRegistry<iVktEdt_AnnotHandler> annotHandlers_;
-    HostRegistry<iVktEdt_SelectionHandler> selectionHandlers_;
-    HostRegistry<iVktEdt_SignatureListener> signatureListeners_;
-    HostRegistry<iVktEdt_TabListener> tabListeners_;
+    HostRegistry<TextFormatListener> textFormatListeners_;
+    HostRegistry<AnnotHandlerInterface> annotHandlers_;
+    HostRegistry<SelectionHandler> selectionHandlers_;
+    HostRegistry<SignatureListener> signatureListeners_;
+    HostRegistry<TabListener> tabListeners_;
 
-    iVktEdt_Tool* currentTool_ = nullptr;
+    ToolInterface* currentTool_ = nullptr;
     std::array<int, kAnnotKindCount + 1> annotKindValues_{};
     int hostState_ = 0;
     PageViewToolbars pageViewToolbars_;
@@ -272,7 +272,7 @@ private:
     TextRecognitionOpener textRecognitionOpener_;
     DocumentCompressOpener compressOpener_;
     ReplacedFileReloader replacedFileReloader_;
-    std::unique_ptr<CFontList> fontList_;
-    std::unique_ptr<iVktEdt_Tool> panTool_;
-    std::unique_ptr<iVktEdt_ObjectHandler> baseRouter_;
+    std::unique_ptr<FontList> fontList_;
+    std::unique_ptr<ToolInterface> panTool_;
+    std::unique_ptr<ObjectHandler> baseRouter_;
 };

@@ -11,7 +11,7 @@
 
 #include "IPDF_Bookmark.h"
 
-class CVktEdt_PDFView;
+class PdfView;
 
 struct DestinationPromptCalls {
     // OK: the page view's place at that moment (page, left, top, zoom).
@@ -22,4 +22,4 @@ struct DestinationPromptCalls {
 
 // Makes the prompt over the view, shown and centred on it, and answers it; the caller owns it
 // and deletes it when it is no longer wanted (the window it stands over may delete it first).
-using DestinationPromptMaker = std::function<QPointer<QWidget>(CVktEdt_PDFView& view, DestinationPromptCalls calls)>;
+using DestinationPromptMaker = std::function<QPointer<QWidget>(PdfView& view, DestinationPromptCalls calls)>;

@@ -7,7 +7,7 @@
 #include <functional>
 
 class QWidget;
-class iVktEdt_Document;
+class DocumentInterface;
 
 // Opens the optimizer on the document's file, modal over parent.
-using DocumentCompressOpener = std::function<void(QWidget* parent, iVktEdt_Document* document)>;
+using DocumentCompressOpener = std::function<void(QWidget* parent, DocumentInterface* document)>;

@@ -1,5 +1,5 @@
 #include "base/host/HandTool.h"
 
-#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/AppHost.h"
 
-iVktEdt_ObjectHandler* HandTool::GetObjectHandler() { return host_ ? host_->GetObjectHandler("Base") : nullptr; }
+ObjectHandler* HandTool::GetObjectHandler() { return host_ ? host_->GetObjectHandler("Base") : nullptr; }

@@ -3,17 +3,17 @@
 // Panning itself is the page view's.
 #pragma once
 
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 
-class HandTool final : public iVktEdt_Tool {
+class HandTool final : public ToolInterface {
 public:
-    void SetHost(iVktEdt_AppHost* host) override { host_ = host; }
+    void SetHost(AppHost* host) override { host_ = host; }
     void Release() override {}
     const char* GetName() override { return "Hand"; }
     void Activate(int) override {}
-    void Deactivate(iVktEdt_Tool*) override {}
-    iVktEdt_ObjectHandler* GetObjectHandler() override;
+    void Deactivate(ToolInterface*) override {}
+    ObjectHandler* GetObjectHandler() override;
 
 private:
-    iVktEdt_AppHost* host_ = nullptr;
+    AppHost* host_ = nullptr;
 };

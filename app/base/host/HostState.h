@@ -1,4 +1,4 @@
-// The bits of the host's state word (iVktEdt_AppHost::SetHostState and GetHostState).
+// The bits of the host's state word (AppHost::SetHostState and GetHostState).
 #pragma once
 
 namespace host_state {

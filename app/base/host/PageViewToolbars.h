@@ -12,10 +12,10 @@
 #include <functional>
 #include <memory>
 
-class CVktEdt_PDFView;
+class PdfView;
 class PageViewItem;
 class QWidget;
-class iVktEdt_AppHost;
+class AppHost;
 
 // The tab tool strip over a page view's pages.
 class PageViewToolStrip {
@@ -31,7 +31,7 @@ public:
 
 struct PageViewToolbars {
     // Makes the tab tool strip of a page view that shows a document.
-    std::function<std::unique_ptr<PageViewToolStrip>(CVktEdt_PDFView& view, iVktEdt_AppHost& host)> makeToolStrip;
+    std::function<std::unique_ptr<PageViewToolStrip>(PdfView& view, AppHost& host)> makeToolStrip;
     // Makes the floating toolbar over the view, hidden and at its own size; its buttons hand
     // their commands to run.
     std::function<QWidget*(QWidget* view, std::function<void(int command)> run)> makeSelectionToolbar;
@@ -41,5 +41,5 @@ struct PageViewToolbars {
         placeSelectionToolbar;
     // Runs a command of the floating toolbar on the text selected on the page item: markup, a
     // note, a link or a bookmark.
-    std::function<void(iVktEdt_AppHost& host, PageViewItem* item, int command)> runSelectionCommand;
+    std::function<void(AppHost& host, PageViewItem* item, int command)> runSelectionCommand;
 };

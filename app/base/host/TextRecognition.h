@@ -6,9 +6,9 @@
 #include <functional>
 
 class QWidget;
-class iVktEdt_Document;
+class DocumentInterface;
 
 enum class TextRecognitionKind { RecognizeText, DoubleLayer };
 
 // Opens the dialog of that kind for the document, modal over parent.
-using TextRecognitionOpener = std::function<void(QWidget* parent, iVktEdt_Document* document, TextRecognitionKind)>;
+using TextRecognitionOpener = std::function<void(QWidget* parent, DocumentInterface* document, TextRecognitionKind)>;

@@ -7,13 +7,13 @@
 
 #include <functional>
 
-class CVktEdt_PDFView;
+class PdfView;
 class PageViewItem;
 
 struct TranslationWorkflows {
     // mode: what the text request asks for (an AiTextMode: translate, explain or summarize).
     std::function<void(PageViewItem* item, int mode)> translateSelection;
-    std::function<void(CVktEdt_PDFView& view)> translateDocument;
+    std::function<void(PdfView& view)> translateDocument;
     // The view of a translated copy was made: its translation pass starts.
-    std::function<void(CVktEdt_PDFView& view)> startTranslationPass;
+    std::function<void(PdfView& view)> startTranslationPass;
 };

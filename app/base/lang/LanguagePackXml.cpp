@@ -11,18 +11,18 @@ namespace {
 constexpr int kElementChild = 1;
 constexpr char kSeparator[] = "|||";
 
-QString Attribute(iVkt_XmlElement* element, const char* name) {
+QString Attribute(IPDF_XmlElement* element, const char* name) {
     const char16_t* value = element->GetAttribute(name);
     return value ? QString::fromUtf16(value) : QString();
 }
 
-bool HasAllGeometry(iVkt_XmlElement* element) {
+bool HasAllGeometry(IPDF_XmlElement* element) {
     return element->HasAttribute("left") && element->HasAttribute("top") && element->HasAttribute("width") &&
            element->HasAttribute("height");
 }
 
 // The text of an entry found by its id.
-QString EntryText(iVkt_XmlElement* entry, LangTextMode mode) {
+QString EntryText(IPDF_XmlElement* entry, LangTextMode mode) {
     QString text = UnescapeLangText(Attribute(entry, "text"));
     if (mode == LangTextMode::WithGeometry && HasAllGeometry(entry)) {
         text += QLatin1String(kSeparator);
@@ -33,7 +33,7 @@ QString EntryText(iVkt_XmlElement* entry, LangTextMode mode) {
 }
 
 template <typename Accept>
-XmlHandle FindChild(iVkt_XmlElement* element, Accept accept) {
+XmlHandle FindChild(IPDF_XmlElement* element, Accept accept) {
     if (!element)
         return nullptr;
     const int count = element->CountChildren();
@@ -49,15 +49,15 @@ XmlHandle FindChild(iVkt_XmlElement* element, Accept accept) {
 
 }  // namespace
 
-XmlHandle FindXmlChildByName(iVkt_XmlElement* element, const char* name) {
-    return FindChild(element, [name](iVkt_XmlElement* child) {
+XmlHandle FindXmlChildByName(IPDF_XmlElement* element, const char* name) {
+    return FindChild(element, [name](IPDF_XmlElement* child) {
         const char* tag = child->GetTagName();
         return tag && strcasecmp(tag, name) == 0;
     });
 }
 
-XmlHandle FindXmlChildById(iVkt_XmlElement* element, const QString& key) {
-    return FindChild(element, [&key](iVkt_XmlElement* child) {
+XmlHandle FindXmlChildById(IPDF_XmlElement* element, const QString& key) {
+    return FindChild(element, [&key](IPDF_XmlElement* child) {
         return child->HasAttribute("id") && Attribute(child, "id").compare(key, Qt::CaseInsensitive) == 0;
     });
 }
@@ -76,7 +76,7 @@ QString UnescapeLangText(const QString& text) {
     return result;
 }
 
-QString FindItemText(iVkt_XmlElement* element, const QString& key, LangTextMode mode) {
+QString FindItemText(IPDF_XmlElement* element, const QString& key, LangTextMode mode) {
     if (!element)
         return {};
     if (XmlHandle entry = FindXmlChildById(element, key))
@@ -84,7 +84,7 @@ QString FindItemText(iVkt_XmlElement* element, const QString& key, LangTextMode 
     // Depth first with a stack of its own: a pack nests as deep as its author likes.
     struct Level {
         XmlHandle owned;  // null for the starting element, which the caller owns
-        iVkt_XmlElement* element;
+        IPDF_XmlElement* element;
         int next;
     };
     std::vector<Level> levels;
@@ -108,13 +108,13 @@ QString FindItemText(iVkt_XmlElement* element, const QString& key, LangTextMode 
                 return text;
             continue;
         }
-        iVkt_XmlElement* raw = child.get();
+        IPDF_XmlElement* raw = child.get();
         levels.push_back({std::move(child), raw, 0});
     }
     return {};
 }
 
-QString LookupLangEntry(iVkt_XmlElement* root, const char* section, const char* group, const QString& entryKey,
+QString LookupLangEntry(IPDF_XmlElement* root, const char* section, const char* group, const QString& entryKey,
                         const QString& itemKey, LangTextMode mode, bool dialogItself) {
     if (!root || !section || !*section || !group || !*group || entryKey.isEmpty())
         return {};

@@ -10,15 +10,15 @@
 
 #include <memory>
 
-#include "iVkt_XmlElement.h"
+#include "IPDF_XmlElement.h"
 
 struct XmlRelease {
-    void operator()(iVkt_XmlElement* element) const {
+    void operator()(IPDF_XmlElement* element) const {
         if (element)
             element->Release();
     }
 };
-using XmlHandle = std::unique_ptr<iVkt_XmlElement, XmlRelease>;
+using XmlHandle = std::unique_ptr<IPDF_XmlElement, XmlRelease>;
 
 enum class LangTextMode {
     Text,           // the entry's text
@@ -27,19 +27,19 @@ enum class LangTextMode {
 };
 
 // The first child element whose tag equals the name; null when none.
-XmlHandle FindXmlChildByName(iVkt_XmlElement* element, const char* name);
+XmlHandle FindXmlChildByName(IPDF_XmlElement* element, const char* name);
 // The first child element whose "id" equals the key; null when none.
-XmlHandle FindXmlChildById(iVkt_XmlElement* element, const QString& key);
+XmlHandle FindXmlChildById(IPDF_XmlElement* element, const QString& key);
 
 // Replaces \t and \n from the start, stopping at the first backslash followed by anything else.
 QString UnescapeLangText(const QString& text);
 
 // Depth-first: the text of the first element below `element` whose "id" is the key.
-QString FindItemText(iVkt_XmlElement* element, const QString& key, LangTextMode mode);
+QString FindItemText(IPDF_XmlElement* element, const QString& key, LangTextMode mode);
 
 // The text of an item of an entry of a group, or of the entry itself when the item key is
 // empty (or is "0" while the dialog itself is being localised). Empty when anything is missing.
-QString LookupLangEntry(iVkt_XmlElement* root, const char* section, const char* group, const QString& entryKey,
+QString LookupLangEntry(IPDF_XmlElement* root, const char* section, const char* group, const QString& entryKey,
                         const QString& itemKey, LangTextMode mode, bool dialogItself = false);
 
 struct LangGeometry {

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 #include "base/settings/SettingKinds.h"
 
 // The value brought into the setting's range; for a choice outside its range or a decimal
@@ -34,8 +34,8 @@ public:
     bool Write(const TextSetting& setting, const QString& value, int sectionNumber = 0);
 
     // The store itself, for what is not a single setting (counting and removing sections).
-    CProfileStore& Store() { return store_; }
+    ProfileStore& Store() { return store_; }
 
 private:
-    CProfileStore store_;
+    ProfileStore store_;
 };

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "batch/optimizer/CPDFOptimizeDlg.h"
+#include "batch/optimizer/PdfOptimizeDialog.h"
 #include "batch/optimizer/OptimizerLayout.h"
 #include "batch/optimizer/OptimizerPainting.h"
 #include "batch/optimizer/OptimizerStyle.h"
@@ -25,7 +25,7 @@ constexpr unsigned kStageNames[kStageCount] = {kStageAnalyzing,      kStageImage
 
 }  // namespace
 
-void CPDFOptimizeDlg::PaintCardFrame(QPainter& painter, const QRect& card, bool headerRule) {
+void PdfOptimizeDialog::PaintCardFrame(QPainter& painter, const QRect& card, bool headerRule) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRoundRectGdip(painter, QRectF(card), 12, s.background);
     DrawRoundRectGdip(painter, QRectF(card), 12, s.border);
@@ -34,7 +34,7 @@ void CPDFOptimizeDlg::PaintCardFrame(QPainter& painter, const QRect& card, bool 
     DrawHorizontalLine(painter, card.left(), card.right() + 1, card.bottom() + 1 - 58, s.divider);
 }
 
-void CPDFOptimizeDlg::PaintCardCross(QPainter& painter, const QRect& card, int button) {
+void PdfOptimizeDialog::PaintCardCross(QPainter& painter, const QRect& card, int button) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const QRect cross(card.right() + 1 - 36, card.top() + 12, 24, 24);
     if (NextRegionHovered())
@@ -44,7 +44,7 @@ void CPDFOptimizeDlg::PaintCardCross(QPainter& painter, const QRect& card, int b
 }
 
 // A footer button ending at right; answers its left edge.
-int CPDFOptimizeDlg::PaintFooterButtonLeftOf(QPainter& painter, const QRect& card, int right, unsigned text,
+int PdfOptimizeDialog::PaintFooterButtonLeftOf(QPainter& painter, const QRect& card, int right, unsigned text,
                                              ButtonLook look, bool enabled, int button, int minimumWidth) {
     const QString label = LoadAppResourceText(text);
     const int buttonWidth = std::max(MeasureTextGdip(label, kFooterButtonPixels, false) + 30, minimumWidth);
@@ -56,7 +56,7 @@ int CPDFOptimizeDlg::PaintFooterButtonLeftOf(QPainter& painter, const QRect& car
     return place.left();
 }
 
-void CPDFOptimizeDlg::PaintAnalysisCard(QPainter& painter) {
+void PdfOptimizeDialog::PaintAnalysisCard(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const QRect card = kAnalysisCardRect;
     const int x = card.left(), y = card.top(), w = card.width();
@@ -133,7 +133,7 @@ void CPDFOptimizeDlg::PaintAnalysisCard(QPainter& painter) {
     PaintFooterButtonLeftOf(painter, card, card.right() + 1 - 18, kDone, ButtonLook::Ghost, true, kCloseDetailsButton);
 }
 
-void CPDFOptimizeDlg::PaintConfirmCard(QPainter& painter) {
+void PdfOptimizeDialog::PaintConfirmCard(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     unsigned warnings[8];
     const int count = ListDestructiveItems(settings_.DestructiveMask(), warnings, 8);
@@ -167,7 +167,7 @@ void CPDFOptimizeDlg::PaintConfirmCard(QPainter& painter) {
     PaintFooterButtonLeftOf(painter, card, continueLeft - 8, kBack, ButtonLook::Ghost, true, kBackButton);
 }
 
-void CPDFOptimizeDlg::PaintProgressCard(QPainter& painter) {
+void PdfOptimizeDialog::PaintProgressCard(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const QRect card = kProgressCardRect;
     const int x = card.left(), y = card.top(), w = card.width(), h = card.height();
@@ -224,7 +224,7 @@ void CPDFOptimizeDlg::PaintProgressCard(QPainter& painter) {
                             kProgressCancelButton);
 }
 
-void CPDFOptimizeDlg::PaintResultCard(QPainter& painter) {
+void PdfOptimizeDialog::PaintResultCard(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const QRect card = kResultCardRect;
     const int x = card.left(), y = card.top(), w = card.width();

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "batch/optimizer/CPDFOptimizeDlg.h"
+#include "batch/optimizer/PdfOptimizeDialog.h"
 #include "batch/optimizer/OptimizerLayout.h"
 #include "batch/optimizer/OptimizerPainting.h"
 #include "batch/optimizer/OptimizerStyle.h"
@@ -27,7 +27,7 @@ int RowHeight(unsigned description) { return description ? kRowWithDescription :
 
 }  // namespace
 
-QRect CPDFOptimizeDlg::PaintGroupBox(QPainter& painter, const QRect& rect, int icon, const QString& title,
+QRect PdfOptimizeDialog::PaintGroupBox(QPainter& painter, const QRect& rect, int icon, const QString& title,
                                      const QString& tag) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRoundRectGdip(painter, QRectF(rect), 10, s.cardBackground);
@@ -41,7 +41,7 @@ QRect CPDFOptimizeDlg::PaintGroupBox(QPainter& painter, const QRect& rect, int i
     return Edges(rect.left() + 14, rect.top() + 34, rect.right() + 1 - 14, rect.bottom() + 1 - 12);
 }
 
-void CPDFOptimizeDlg::PaintOptionRow(QPainter& painter, const QRect& row, int option, unsigned title,
+void PdfOptimizeDialog::PaintOptionRow(QPainter& painter, const QRect& row, int option, unsigned title,
                                      unsigned description, bool enabled) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const int32_t* field = settings_.OptionField(option);
@@ -62,7 +62,7 @@ void CPDFOptimizeDlg::PaintOptionRow(QPainter& painter, const QRect& row, int op
         AddHitRegion(row, kOptionRow, option);
 }
 
-void CPDFOptimizeDlg::PaintOptionRows(QPainter& painter, const QRect& inner, std::initializer_list<OptionLine> lines) {
+void PdfOptimizeDialog::PaintOptionRows(QPainter& painter, const QRect& inner, std::initializer_list<OptionLine> lines) {
     int top = inner.top();
     for (const OptionLine& line : lines) {
         const int height = RowHeight(line.description);
@@ -72,7 +72,7 @@ void CPDFOptimizeDlg::PaintOptionRows(QPainter& painter, const QRect& inner, std
     }
 }
 
-void CPDFOptimizeDlg::PaintDropDownBox(QPainter& painter, const QRect& box, int list, const QString& text,
+void PdfOptimizeDialog::PaintDropDownBox(QPainter& painter, const QRect& box, int list, const QString& text,
                                        bool enabled) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const bool hovered = enabled && NextRegionHovered();
@@ -92,7 +92,7 @@ void CPDFOptimizeDlg::PaintDropDownBox(QPainter& painter, const QRect& box, int 
         AddHitRegion(box, kDropDownBox, list);
 }
 
-void CPDFOptimizeDlg::PaintCategoryPage(QPainter& painter) {
+void PdfOptimizeDialog::PaintCategoryPage(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const QRect pane = kCategoryPage;
     FillRectColor(painter, pane, s.background);
@@ -124,7 +124,7 @@ void CPDFOptimizeDlg::PaintCategoryPage(QPainter& painter) {
     painter.restore();
 }
 
-int CPDFOptimizeDlg::PaintImagesPage(QPainter& painter, int x0, int width, int y) {
+int PdfOptimizeDialog::PaintImagesPage(QPainter& painter, int x0, int width, int y) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const bool enabled = settings_.CountEnabled(kImagesCategory) > 0;
     const int left = x0 + 14;
@@ -189,7 +189,7 @@ int CPDFOptimizeDlg::PaintImagesPage(QPainter& painter, int x0, int width, int y
     return y + 352;
 }
 
-int CPDFOptimizeDlg::PaintFontsPage(QPainter& painter, int x0, int width, int y) {
+int PdfOptimizeDialog::PaintFontsPage(QPainter& painter, int x0, int width, int y) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const int left = x0 + 14;
     const int right = x0 + width - 14;
@@ -232,7 +232,7 @@ int CPDFOptimizeDlg::PaintFontsPage(QPainter& painter, int x0, int width, int y)
     return group.bottom() + 1 + 10;
 }
 
-int CPDFOptimizeDlg::PaintDiscardObjectsPage(QPainter& painter, int x0, int width, int y) {
+int PdfOptimizeDialog::PaintDiscardObjectsPage(QPainter& painter, int x0, int width, int y) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const int left = x0 + 14;
     const int right = x0 + width - 14;
@@ -256,7 +256,7 @@ int CPDFOptimizeDlg::PaintDiscardObjectsPage(QPainter& painter, int x0, int widt
     return y + 380;
 }
 
-int CPDFOptimizeDlg::PaintUserDataPage(QPainter& painter, int x0, int width, int y) {
+int PdfOptimizeDialog::PaintUserDataPage(QPainter& painter, int x0, int width, int y) {
     const QRect inner =
         PaintGroupBox(painter, Edges(x0, y, x0 + width, y + 246), 3, LoadAppResourceText(kDiscardUserData), QString());
     PaintOptionRows(painter, inner,
@@ -268,7 +268,7 @@ int CPDFOptimizeDlg::PaintUserDataPage(QPainter& painter, int x0, int width, int
     return y + 256;
 }
 
-int CPDFOptimizeDlg::PaintCleanUpPage(QPainter& painter, int x0, int width, int y) {
+int PdfOptimizeDialog::PaintCleanUpPage(QPainter& painter, int x0, int width, int y) {
     const QRect streams = PaintGroupBox(painter, Edges(x0, y, x0 + width, y + 168), 4,
                                         LoadAppResourceText(kStreamsAndObjects), QString());
     PaintOptionRows(painter, streams,

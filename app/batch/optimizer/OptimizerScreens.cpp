@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "batch/optimizer/CPDFOptimizeDlg.h"
+#include "batch/optimizer/PdfOptimizeDialog.h"
 #include "batch/optimizer/OptimizerLayout.h"
 #include "batch/optimizer/OptimizerPainting.h"
 #include "batch/optimizer/OptimizerStyle.h"
@@ -26,7 +26,7 @@ constexpr int kDropDownRowHeight = 28;
 
 }  // namespace
 
-QRect CPDFOptimizeDlg::CardRect() const {
+QRect PdfOptimizeDialog::CardRect() const {
     if (overlay_ == kAnalysisCard)
         return kAnalysisCardRect;
     if (overlay_ == kConfirmCard) {
@@ -40,7 +40,7 @@ QRect CPDFOptimizeDlg::CardRect() const {
     return {};
 }
 
-void CPDFOptimizeDlg::PaintAll(QPainter& painter) {
+void PdfOptimizeDialog::PaintAll(QPainter& painter) {
     OptimizerStyle::Reload();
     const OptimizerStyle& style = OptimizerStyle::Instance();
     hitRegions_.clear();
@@ -71,7 +71,7 @@ void CPDFOptimizeDlg::PaintAll(QPainter& painter) {
     DrawRoundRectGdip(painter, QRectF(rect()), 0, style.border);
 }
 
-void CPDFOptimizeDlg::PaintButton(QPainter& painter, const QRect& rect, const QString& text, ButtonLook look,
+void PdfOptimizeDialog::PaintButton(QPainter& painter, const QRect& rect, const QString& text, ButtonLook look,
                                   bool enabled, bool hovered) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     hovered = hovered && enabled;
@@ -106,7 +106,7 @@ void CPDFOptimizeDlg::PaintButton(QPainter& painter, const QRect& rect, const QS
     DrawTextGdip(painter, text, box, textColor, TextLookOf(kButtonTextPixels, false, TextAlign::Centre, true));
 }
 
-void CPDFOptimizeDlg::PaintHeader(QPainter& painter) {
+void PdfOptimizeDialog::PaintHeader(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRectColor(painter, kHeader, s.background);
     FillRoundRectGdip(painter, QRectF(18, 15, 22, 22), 6, s.accentTint);
@@ -122,7 +122,7 @@ void CPDFOptimizeDlg::PaintHeader(QPainter& painter) {
     DrawHorizontalLine(painter, 0, width(), 51, s.divider);
 }
 
-void CPDFOptimizeDlg::PaintPresetBand(QPainter& painter) {
+void PdfOptimizeDialog::PaintPresetBand(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRectColor(painter, kPresetBand, s.background);
     const int cardWidth = (844 - 3 * kPresetCardGap) / kPresetCount;
@@ -142,7 +142,7 @@ void CPDFOptimizeDlg::PaintPresetBand(QPainter& painter) {
     DrawHorizontalLine(painter, 0, width(), 121, s.divider);
 }
 
-void CPDFOptimizeDlg::PaintCategoryColumn(QPainter& painter) {
+void PdfOptimizeDialog::PaintCategoryColumn(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRectColor(painter, kCategoryColumn, s.panelBackground);
     DrawVerticalLine(painter, 209, kCategoryColumn.top(), kCategoryColumn.bottom() + 1, s.divider);
@@ -181,7 +181,7 @@ void CPDFOptimizeDlg::PaintCategoryColumn(QPainter& painter) {
                         s.fontFace, false, 0);
 }
 
-void CPDFOptimizeDlg::PaintAnalysisBand(QPainter& painter) {
+void PdfOptimizeDialog::PaintAnalysisBand(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRectColor(painter, kAnalysisBand, analysisValid_ ? s.accentTint : s.accentWashLight);
     DrawHorizontalLine(painter, 0, width(), 588, s.divider);
@@ -224,7 +224,7 @@ void CPDFOptimizeDlg::PaintAnalysisBand(QPainter& painter) {
     }
 }
 
-void CPDFOptimizeDlg::PaintFooter(QPainter& painter) {
+void PdfOptimizeDialog::PaintFooter(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRectColor(painter, kFooter, s.background);
     DrawHorizontalLine(painter, 0, width(), 632, s.divider);
@@ -249,7 +249,7 @@ void CPDFOptimizeDlg::PaintFooter(QPainter& painter) {
     AddHitRegion(cancel, kButton, kFooterCancelButton);
 }
 
-void CPDFOptimizeDlg::PaintDropDownList(QPainter& painter) {
+void PdfOptimizeDialog::PaintDropDownList(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     AddHitRegion(rect(), kDropDownCatcher);
     const int left = dropDownAnchor_.left();

@@ -39,7 +39,7 @@ uint32_t BlendOptimizerColors(uint32_t a, int percentA, uint32_t b, int percentB
 namespace {
 
 void FillFromTheme(OptimizerStyle& s) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     const auto slot = [theme](int number, uint32_t fallback) { return theme ? theme->Color(number) : fallback; };
     s.background = slot(kBackgroundSlot, 0xFFEBEBEB);
     s.text = slot(kTextSlot, 0xFF3D3D3D);

@@ -6,18 +6,18 @@
 #include "editing/EditContentModule.h"
 #include "view/SelectTextModule.h"
 
-iVktEdt_Module* CreateSelectTextModule(void* instance, iVktEdt_AppHost* host) {
+ModuleInterface* CreateSelectTextModule(void* instance, AppHost* host) {
     return CreateSelectTextToolModule(instance, host);
 }
 
-iVktEdt_Module* CreateEditContentModule(void* instance, iVktEdt_AppHost* host) {
+ModuleInterface* CreateEditContentModule(void* instance, AppHost* host) {
     return CreateEditContentToolModule(instance, host);
 }
 
-iVktEdt_Module* CreateAnnotationModule(void* instance, iVktEdt_AppHost* host) {
+ModuleInterface* CreateAnnotationModule(void* instance, AppHost* host) {
     return CreateAnnotationToolModule(instance, host);
 }
 
-iVktEdt_Module* CreateSignatureModule(void* instance, iVktEdt_AppHost* host) {
+ModuleInterface* CreateSignatureModule(void* instance, AppHost* host) {
     return CreateHandSignatureModule(instance, host);
 }

@@ -5,12 +5,12 @@
 
 #include <array>
 
-#include "base/host/iVktEdt_Module.h"
+#include "base/host/ModuleInterface.h"
 
-iVktEdt_Module* CreateSelectTextModule(void* instance, iVktEdt_AppHost* host);
-iVktEdt_Module* CreateEditContentModule(void* instance, iVktEdt_AppHost* host);
-iVktEdt_Module* CreateAnnotationModule(void* instance, iVktEdt_AppHost* host);
-iVktEdt_Module* CreateSignatureModule(void* instance, iVktEdt_AppHost* host);
+ModuleInterface* CreateSelectTextModule(void* instance, AppHost* host);
+ModuleInterface* CreateEditContentModule(void* instance, AppHost* host);
+ModuleInterface* CreateAnnotationModule(void* instance, AppHost* host);
+ModuleInterface* CreateSignatureModule(void* instance, AppHost* host);
 
 inline constexpr std::array<VktModuleFactory, 4> kModuleFactories = {
     CreateSelectTextModule, CreateEditContentModule, CreateAnnotationModule, CreateSignatureModule};

@@ -3,11 +3,11 @@
 #include "base/resources/StringTable.h"
 #include "base/jobs/HeldJob.h"
 #include "base/values/AppVersion.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "base/lang/LanguageLayer.h"
-#include "frame/update/UpdateDownloadDlg.h"
+#include "frame/update/UpdateDownloadDialog.h"
 #include "cloud/HttpRequest.h"
-#include "ui/kit/CVktEdt_ToastTip.h"
+#include "ui/kit/ToastTip.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -20,7 +20,7 @@
 
 namespace {
 
-void Tell(QWidget* parent, const QString& text) { CVktEdt_PromptDlg::ShowNotice(QString(), text, parent); }
+void Tell(QWidget* parent, const QString& text) { PromptDialog::ShowNotice(QString(), text, parent); }
 
 // The tip "Checking for updates..." stays over the window until the answer arrives; this is
 // only its longest life, should the answer never come.
@@ -37,7 +37,7 @@ bool OfferUpdate(QWidget* parent, const UpdateRecord& record) {
         for (const QString& line : description.split(u'|'))
             text += QStringLiteral("\r\n\u2022 ") + line;
     }
-    CVktEdt_PromptDlg prompt(QString(), text, parent);
+    PromptDialog prompt(QString(), text, parent);
     prompt.OkButton()->setText(LoadLangString(strings::kUpdateAccept));
     prompt.CancelButton()->setText(LoadLangString(strings::kUpdateSkip));
     return prompt.DoModal() == 1;
@@ -56,7 +56,7 @@ void OnChecked(QWidget* parent, UpdateCheckOutcome outcome, const UpdateRecord& 
     }
     if (!OfferUpdate(parent, record))
         return;
-    UpdateDownloadDlg dialog(record, UpdaterFolder(), parent);
+    UpdateDownloadDialog dialog(record, UpdaterFolder(), parent);
     QString stored;
     switch (dialog.Run(stored)) {
     case UpdateDownloadOutcome::Stored:
@@ -82,9 +82,9 @@ namespace {
 void StartCheck(QWidget* parent, const UpdateSource& source, bool quiet) {
     QWidget* window = parent ? parent->window() : nullptr;
     // A check the user asked for shows that it is running.
-    QPointer<CVktEdt_ToastTip> checking;
+    QPointer<ToastTip> checking;
     if (!quiet && window) {
-        checking = new CVktEdt_ToastTip(LoadLangString(strings::kUpdateChecking), window);
+        checking = new ToastTip(LoadLangString(strings::kUpdateChecking), window);
         checking->ShowAtBottomFor(kCheckingTipMs);
     }
     const QString version = GetAppVersionString(true);

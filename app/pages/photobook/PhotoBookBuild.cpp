@@ -1,8 +1,8 @@
 #include "pages/photobook/PhotoBookBuild.h"
 
 #include "IPDF_Progress.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "pdsdk.h"
@@ -22,13 +22,13 @@ EngineDocumentHandle BuildPhotoBookDocument(const PDSDK_PhotoBookLayout& layout,
     return EngineDocumentHandle(creator->DetachDocument(1));
 }
 
-PhotoBookBuildOutcome BuildAndOpenPhotoBook(iVktEdt_AppHost& host, const PDSDK_PhotoBookLayout& layout,
+PhotoBookBuildOutcome BuildAndOpenPhotoBook(AppHost& host, const PDSDK_PhotoBookLayout& layout,
                                             const std::vector<PhotoBookPicture>& pictures, IPDF_Progress* progress) {
     EngineDocumentHandle document = BuildPhotoBookDocument(layout, pictures, progress);
     if (!document)
         return progress && progress->IsCancelled() ? PhotoBookBuildOutcome::Cancelled : PhotoBookBuildOutcome::Failed;
     const QString title = LoadLangString(strings::kUntitled);
-    iVktEdt_Document* opened =
+    DocumentInterface* opened =
         host.OpenDocumentWindow(document.get(), reinterpret_cast<const char16_t*>(title.utf16()), 0);
     if (!opened)
         return PhotoBookBuildOutcome::Failed;

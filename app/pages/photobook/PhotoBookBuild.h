@@ -11,7 +11,7 @@
 #include "base/engine/EngineHandle.h"
 
 class IPDF_Progress;
-class iVktEdt_AppHost;
+class AppHost;
 
 struct PhotoBookPicture {
     QString path;
@@ -25,5 +25,5 @@ EngineDocumentHandle BuildPhotoBookDocument(const PDSDK_PhotoBookLayout& layout,
                                             const std::vector<PhotoBookPicture>& pictures, IPDF_Progress* progress);
 
 // Builds the document and opens it in a document window titled "Untitled", marked changed.
-PhotoBookBuildOutcome BuildAndOpenPhotoBook(iVktEdt_AppHost& host, const PDSDK_PhotoBookLayout& layout,
+PhotoBookBuildOutcome BuildAndOpenPhotoBook(AppHost& host, const PDSDK_PhotoBookLayout& layout,
                                             const std::vector<PhotoBookPicture>& pictures, IPDF_Progress* progress);

@@ -2,8 +2,8 @@
 #include <QFileDialog>
 #include <QUrl>
 
-#include "panels/attachments/AttachmentDescriptionDlg.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "panels/attachments/AttachmentDescriptionDialog.h"
+#include "dialogs/PromptDialog.h"
 #include "panels/attachments/AttachmentFiles.h"
 #include "panels/attachments/AttachmentPrompts.h"
 #include "base/resources/StringTable.h"
@@ -22,7 +22,7 @@ public:
     }
 
     bool AskDescription(QWidget* parent, const QRect& rowOnScreen, QString& description) override {
-        AttachmentDescriptionDlg dialog(rowOnScreen, description, parent);
+        AttachmentDescriptionDialog dialog(rowOnScreen, description, parent);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         description = dialog.Text();
@@ -30,7 +30,7 @@ public:
     }
 
     void ReportFailure(QWidget* parent, const QString& message) override {
-        CVktEdt_PromptDlg::ShowNotice(LoadLangString(strings::kNavAttachments), message, parent);
+        PromptDialog::ShowNotice(LoadLangString(strings::kNavAttachments), message, parent);
     }
 
     void ShowInDesktopViewer(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

@@ -1,10 +1,10 @@
 #include "panels/attachments/AttachmentPanelHeader.h"
 
 #include "panels/attachments/AttachmentCommandIds.h"
-#include "panels/attachments/CVktEdt_NavAttachmentView.h"
+#include "panels/attachments/AttachmentsPanel.h"
 #include "base/resources/StringTable.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 using namespace attachment_commands;
 
@@ -26,7 +26,7 @@ constexpr int kItemButtons[] = {kOpenButton, kDescribeButton, kSaveAsButton, kDe
 
 AttachmentPanelHeader::AttachmentPanelHeader(const QString& title, QWidget* parent)
     : NavPanelContainer(title, parent) {
-    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    ThemeManager& theme = *ThemeManager::GetInstance();
     MakeRow(kButtons, [&theme](int n) { return theme.GetAttachmentPanelIcon(n); });
     EnableItemButtons(0);
 }
@@ -67,7 +67,7 @@ void AttachmentPanelHeader::OnCommand(int id) {
     }
 }
 
-void AttachmentPanelHeader::FillButtonMenu(int, CVktEdt_PopupMenu& menu) {
+void AttachmentPanelHeader::FillButtonMenu(int, PopupMenu& menu) {
     menu.AppendItem("Open attachment", kOpenItem);
     menu.AppendItem("Add attachment", kAddItem);
     menu.AppendItem("Attachment save as", kSaveAsItem);

@@ -5,23 +5,23 @@
 
 #include "panels/navpanel/NavPanelContainer.h"
 
-class CVktEdt_NavAttachmentView;
+class AttachmentsPanel;
 
 class AttachmentPanelHeader : public NavPanelContainer {
     Q_OBJECT
 public:
     AttachmentPanelHeader(const QString& title, QWidget* parent);
 
-    void SetView(CVktEdt_NavAttachmentView* view) { view_ = view; }
+    void SetView(AttachmentsPanel* view) { view_ = view; }
     void EnableItemButtons(int enable) override;
     bool ItemButtonsEnabled() const { return enabled_; }
     // A button's or the Options menu's command, as a click sends it.
     void OnCommand(int id) override;
 
 protected:
-    void FillButtonMenu(int id, CVktEdt_PopupMenu& menu) override;
+    void FillButtonMenu(int id, PopupMenu& menu) override;
 
 private:
-    CVktEdt_NavAttachmentView* view_ = nullptr;
+    AttachmentsPanel* view_ = nullptr;
     bool enabled_ = false;
 };

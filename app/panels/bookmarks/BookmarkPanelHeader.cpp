@@ -1,8 +1,8 @@
 #include "panels/bookmarks/BookmarkPanelHeader.h"
 
 #include "panels/bookmarks/BookmarkCommandIds.h"
-#include "panels/bookmarks/CVktEdt_NavCatalogView.h"
-#include "panels/bookmarks/CVktEdt_TreeCtrl2.h"
+#include "panels/bookmarks/BookmarksPanel.h"
+#include "panels/bookmarks/BookmarkTreeView.h"
 #include "base/resources/StringTable.h"
 #include "ui/ThemeManager.h"
 
@@ -21,7 +21,7 @@ constexpr NavPanelContainer::RowButton kButtons[] = {
 }  // namespace
 
 BookmarkPanelHeader::BookmarkPanelHeader(const QString& title, QWidget* parent) : NavPanelContainer(title, parent) {
-    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    ThemeManager& theme = *ThemeManager::GetInstance();
     MakeRow(kButtons, [&theme](int n) { return theme.GetBookmarkPanelIcon(n); });
     EnableItemButtons(0);
 }
@@ -37,4 +37,4 @@ void BookmarkPanelHeader::OnCommand(int id) {
         view_->Tree().OnCommand(id);
 }
 
-void BookmarkPanelHeader::FillButtonMenu(int, CVktEdt_PopupMenu& menu) { FillBookmarkItemMenu(menu); }
+void BookmarkPanelHeader::FillButtonMenu(int, PopupMenu& menu) { FillBookmarkItemMenu(menu); }

@@ -5,20 +5,20 @@
 
 #include "panels/navpanel/NavPanelContainer.h"
 
-class CVktEdt_NavCatalogView;
+class BookmarksPanel;
 
 class BookmarkPanelHeader : public NavPanelContainer {
     Q_OBJECT
 public:
     BookmarkPanelHeader(const QString& title, QWidget* parent);
 
-    void SetView(CVktEdt_NavCatalogView* view) { view_ = view; }
+    void SetView(BookmarksPanel* view) { view_ = view; }
     void EnableItemButtons(int enable) override;
 
 protected:
     void OnCommand(int id) override;
-    void FillButtonMenu(int id, CVktEdt_PopupMenu& menu) override;
+    void FillButtonMenu(int id, PopupMenu& menu) override;
 
 private:
-    CVktEdt_NavCatalogView* view_ = nullptr;
+    BookmarksPanel* view_ = nullptr;
 };

@@ -3,14 +3,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "panels/comments/CVktEdt_NavAnnotListView.h"
+#include "panels/comments/CommentsPanel.h"
 #include "panels/comments/CommentCommandIds.h"
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PopupMenu.h"
 
 using namespace comment_commands;
 
@@ -40,8 +40,8 @@ constexpr NavPanelContainer::RowButton kButtons[] = {
 }  // namespace
 
 CommentPanelHeader::CommentPanelHeader(const QString& title, QWidget* parent)
-    : NavPanelContainer(title, parent), searchBox_(new CVktEdt_Edit(this)) {
-    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    : NavPanelContainer(title, parent), searchBox_(new SkinnedEdit(this)) {
+    ThemeManager& theme = *ThemeManager::GetInstance();
     SetRowTop(kCommentRowTop);
     MakeRow(kButtons, [&theme](int n) { return theme.GetCommentPanelIcon(n); });
     searchBox_->SetPlaceholder(LoadLangString(strings::kSearchComment));
@@ -84,7 +84,7 @@ void CommentPanelHeader::OnCommand(int id) {
     }
 }
 
-void CommentPanelHeader::FillButtonMenu(int, CVktEdt_PopupMenu& menu) {
+void CommentPanelHeader::FillButtonMenu(int, PopupMenu& menu) {
     menu.AppendItem("Import annotation", kImportAnnotations);
     menu.AppendItem("Export annotation", kExportAnnotations);
 }
@@ -105,7 +105,7 @@ void CommentPanelHeader::resizeEvent(QResizeEvent* event) {
 
 void CommentPanelHeader::paintEvent(QPaintEvent* event) {
     NavPanelContainer::paintEvent(event);
-    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager& theme = *ThemeManager::GetInstance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The frame holds the search box and the clear mark as one field.

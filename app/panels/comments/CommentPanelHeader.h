@@ -9,8 +9,8 @@
 
 #include "panels/navpanel/NavPanelContainer.h"
 
-class CVktEdt_Edit;
-class CVktEdt_NavAnnotListView;
+class SkinnedEdit;
+class CommentsPanel;
 
 class CommentPanelHeader : public NavPanelContainer {
     Q_OBJECT
@@ -21,15 +21,15 @@ public:
 
     CommentPanelHeader(const QString& title, QWidget* parent);
 
-    void SetView(CVktEdt_NavAnnotListView* view) { view_ = view; }
+    void SetView(CommentsPanel* view) { view_ = view; }
     void EnableItemButtons(int enable) override;
-    CVktEdt_Edit* SearchBox() const { return searchBox_; }
+    SkinnedEdit* SearchBox() const { return searchBox_; }
     QRect ClearMarkRect() const { return clearMark_; }
     // A button's or the Options menu's command, as a click sends it.
     void OnCommand(int id) override;
 
 protected:
-    void FillButtonMenu(int id, CVktEdt_PopupMenu& menu) override;
+    void FillButtonMenu(int id, PopupMenu& menu) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -41,8 +41,8 @@ private:
     QRect SearchFrame() const;
     void OnClearMark();
 
-    CVktEdt_NavAnnotListView* view_ = nullptr;
-    CVktEdt_Edit* searchBox_;
+    CommentsPanel* view_ = nullptr;
+    SkinnedEdit* searchBox_;
     QRect clearMark_;
     bool clearMarkHot_ = false;
     bool searchFrameHot_ = false;

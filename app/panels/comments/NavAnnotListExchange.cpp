@@ -1,4 +1,4 @@
-// CVktEdt_NavAnnotListView: sorting the cards, and the document's comments written to a file
+// CommentsPanel: sorting the cards, and the document's comments written to a file
 // and read back from one. The file holds the program's annotation container (the one that
 // copying annotations puts on the clipboard), each annotation marked with its page.
 #include <QFile>
@@ -12,13 +12,13 @@
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotUndo.h"
 #include "annotations/AnnotXmlFilter.h"
-#include "iVkt_XmlElement.h"
-#include "panels/comments/CVktEdt_NavAnnotListView.h"
+#include "IPDF_XmlElement.h"
+#include "panels/comments/CommentsPanel.h"
 #include "panels/comments/CommentFilePrompts.h"
 #include "pdsdk.h"
 #include "base/resources/StringTable.h"
 #include "base/host/AppHostCore.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
@@ -31,7 +31,7 @@ constexpr char kImportStepName[] = "Import Comments";
 // A comment file larger than this is not read.
 constexpr qint64 kLargestCommentFile = 64 * 1024 * 1024;
 
-bool AppendMarked(iVkt_XmlElement* root, IPDF_Annot* annotation, int page) {
+bool AppendMarked(IPDF_XmlElement* root, IPDF_Annot* annotation, int page) {
     XmlElementPtr element(annotation ? annotation->ExportXml() : nullptr);
     if (!element)
         return false;
@@ -42,24 +42,24 @@ bool AppendMarked(iVkt_XmlElement* root, IPDF_Annot* annotation, int page) {
 
 }  // namespace
 
-void CVktEdt_NavAnnotListView::SetFilePrompts(std::unique_ptr<CommentFilePrompts> prompts) {
+void CommentsPanel::SetFilePrompts(std::unique_ptr<CommentFilePrompts> prompts) {
     filePrompts_ = std::move(prompts);
 }
 
-CommentFilePrompts& CVktEdt_NavAnnotListView::FilePrompts() {
+CommentFilePrompts& CommentsPanel::FilePrompts() {
     if (!filePrompts_)
         filePrompts_ = MakeCommentFileDialogPrompts();
     return *filePrompts_;
 }
 
-void CVktEdt_NavAnnotListView::ToggleSortByDate() {
+void CommentsPanel::ToggleSortByDate() {
     sortByDate_ = !sortByDate_;
     Rebuild();
     Relayout();
     update();
 }
 
-void CVktEdt_NavAnnotListView::SortCards(std::vector<IPDF_Annot*>& annotations) const {
+void CommentsPanel::SortCards(std::vector<IPDF_Annot*>& annotations) const {
     if (!sortByDate_)
         return;
     // Newest first; comments without a date keep their page order after the dated ones.
@@ -67,7 +67,7 @@ void CVktEdt_NavAnnotListView::SortCards(std::vector<IPDF_Annot*>& annotations) 
                      [](IPDF_Annot* a, IPDF_Annot* b) { return CommentDateKey(a) > CommentDateKey(b); });
 }
 
-QByteArray CVktEdt_NavAnnotListView::SerializeComments() const {
+QByteArray CommentsPanel::SerializeComments() const {
     XmlElementPtr root(PDSDK_NewXmlElement("", "Annots"));
     const int count = document_ ? document_->GetPageCount() : 0;
     if (!root)
@@ -90,7 +90,7 @@ QByteArray CVktEdt_NavAnnotListView::SerializeComments() const {
     return bytes;
 }
 
-void CVktEdt_NavAnnotListView::ExportComments() {
+void CommentsPanel::ExportComments() {
     const QByteArray container = SerializeComments();
     if (container.isEmpty()) {
         FilePrompts().ReportFailure(this, LoadLangString(strings::kCommentExportNone));
@@ -105,7 +105,7 @@ void CVktEdt_NavAnnotListView::ExportComments() {
         FilePrompts().ReportFailure(this, LoadLangString(strings::kCommentExportFailed).arg(path));
 }
 
-void CVktEdt_NavAnnotListView::ImportComments() {
+void CommentsPanel::ImportComments() {
     IPDF_Document* engine = document_ ? document_->GetPDFDocument() : nullptr;
     if (!engine || !EnsureDocumentRight(document_, DocumentRight::AnnotateAndFill, this))
         return;
@@ -121,7 +121,7 @@ void CVktEdt_NavAnnotListView::ImportComments() {
         FilePrompts().ReportFailure(this, LoadLangString(strings::kCommentImportUnreadable).arg(path));
 }
 
-int CVktEdt_NavAnnotListView::AddComments(const QByteArray& container) {
+int CommentsPanel::AddComments(const QByteArray& container) {
     AnnotationContainer read = ReadAnnotationContainer(container.constData(), static_cast<int>(container.size()));
     const int pageCount = document_->GetPageCount();
     const auto pageOf = [pageCount](const PastedAnnotation& entry) {

@@ -1,4 +1,4 @@
-// CVktEdt_NavAnnotListView: the mouse (chevrons, selecting a card, its delete button), the
+// CommentsPanel: the mouse (chevrons, selecting a card, its delete button), the
 // wheel and the keys.
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,12 +9,12 @@
 
 #include "IPDF_Annot.h"
 #include "annotations/AnnotEdits.h"
-#include "panels/comments/CVktEdt_NavAnnotListView.h"
+#include "panels/comments/CommentsPanel.h"
 #include "base/host/AppHostCore.h"
-#include "base/host/iVktEdt_Document.h"
-#include "view/CVktEdt_PDFView.h"
+#include "base/host/DocumentInterface.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kXyzDestination = 1;
 
 }  // namespace
 
-CVktEdt_NavAnnotListView::Hit CVktEdt_NavAnnotListView::HitTest(QPoint point) const {
+CommentsPanel::Hit CommentsPanel::HitTest(QPoint point) const {
     if (searching_) {
         for (const auto& card : found_) {
             if (Shown(card->rect).contains(point))
@@ -44,7 +44,7 @@ CVktEdt_NavAnnotListView::Hit CVktEdt_NavAnnotListView::HitTest(QPoint point) co
     return {};
 }
 
-CommentPageGroup* CVktEdt_NavAnnotListView::ChevronAt(QPoint point) const {
+CommentPageGroup* CommentsPanel::ChevronAt(QPoint point) const {
     if (searching_)
         return nullptr;
     for (const auto& group : groups_) {
@@ -54,18 +54,18 @@ CommentPageGroup* CVktEdt_NavAnnotListView::ChevronAt(QPoint point) const {
     return nullptr;
 }
 
-int CVktEdt_NavAnnotListView::ContentBottom() const {
+int CommentsPanel::ContentBottom() const {
     if (searching_)
         return found_.empty() ? 0 : found_.back()->rect.bottom() + 1;
     return groups_.empty() ? 0 : groups_.back()->EffectiveBottom() + 1;
 }
 
-void CVktEdt_NavAnnotListView::ScrollTo(int offset) {
+void CommentsPanel::ScrollTo(int offset) {
     (searching_ ? foundOffset_ : offset_) = std::min(offset, 0);
     update();
 }
 
-void CVktEdt_NavAnnotListView::mousePressEvent(QMouseEvent* event) {
+void CommentsPanel::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     setFocus(Qt::MouseFocusReason);
@@ -87,7 +87,7 @@ void CVktEdt_NavAnnotListView::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void CVktEdt_NavAnnotListView::mouseReleaseEvent(QMouseEvent* event) {
+void CommentsPanel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint point = event->position().toPoint();
@@ -123,7 +123,7 @@ void CVktEdt_NavAnnotListView::mouseReleaseEvent(QMouseEvent* event) {
     update();
 }
 
-void CVktEdt_NavAnnotListView::ToggleGroup(CommentPageGroup& group) {
+void CommentsPanel::ToggleGroup(CommentPageGroup& group) {
     group.expanded = !group.expanded;
     const int shift = group.expanded ? group.CardsHeight() : -group.CardsHeight();
     bool following = false;
@@ -134,7 +134,7 @@ void CVktEdt_NavAnnotListView::ToggleGroup(CommentPageGroup& group) {
     }
 }
 
-void CVktEdt_NavAnnotListView::OnCardClicked(CommentCard* card, int page) {
+void CommentsPanel::OnCardClicked(CommentCard* card, int page) {
     CommentCard*& selected = searching_ ? foundSelected_ : selected_;
     if (selected)
         selected->selected = false;
@@ -144,13 +144,13 @@ void CVktEdt_NavAnnotListView::OnCardClicked(CommentCard* card, int page) {
     update();
 }
 
-void CVktEdt_NavAnnotListView::SelectAndShow(IPDF_Annot* annotation, int page) {
+void CommentsPanel::SelectAndShow(IPDF_Annot* annotation, int page) {
     PageViewItem* item = PageItemOf(page);
     if (!item || !document_)
         return;
     document_->ClearSelection();
     SelectAnnotation(item, annotation, true);
-    iVktEdt_ViewHost* view = item->GetViewHost();
+    ViewHost* view = item->GetViewHost();
     if (!view)
         return;
     view->InvalidateView();
@@ -158,7 +158,7 @@ void CVktEdt_NavAnnotListView::SelectAndShow(IPDF_Annot* annotation, int page) {
     view->GoToDestination({page, kXyzDestination, rect.left, rect.top, static_cast<float>(view->GetZoom())});
 }
 
-void CVktEdt_NavAnnotListView::OnDeleteClicked(CommentCard* card, int page) {
+void CommentsPanel::OnDeleteClicked(CommentCard* card, int page) {
     IPDF_Annot* annotation = card->annotation;
     PageViewItem* item = PageItemOf(page);
     if (!item || !document_)
@@ -176,7 +176,7 @@ void CVktEdt_NavAnnotListView::OnDeleteClicked(CommentCard* card, int page) {
     update();
 }
 
-void CVktEdt_NavAnnotListView::mouseMoveEvent(QMouseEvent* event) {
+void CommentsPanel::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (!searching_) {
         for (const auto& group : groups_) {
@@ -213,7 +213,7 @@ void CVktEdt_NavAnnotListView::mouseMoveEvent(QMouseEvent* event) {
         update();
 }
 
-void CVktEdt_NavAnnotListView::leaveEvent(QEvent*) {
+void CommentsPanel::leaveEvent(QEvent*) {
     for (CommentCard** hovered : {&hovered_, &foundHovered_}) {
         if (*hovered)
             (*hovered)->hovered = (*hovered)->deleteShown = (*hovered)->deleteHot = false;
@@ -228,7 +228,7 @@ void CVktEdt_NavAnnotListView::leaveEvent(QEvent*) {
     update();
 }
 
-void CVktEdt_NavAnnotListView::wheelEvent(QWheelEvent* event) {
+void CommentsPanel::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     const int bottom = ContentBottom();
     if (bottom == 0 || delta == 0)
@@ -241,7 +241,7 @@ void CVktEdt_NavAnnotListView::wheelEvent(QWheelEvent* event) {
     }
 }
 
-void CVktEdt_NavAnnotListView::keyPressEvent(QKeyEvent* event) {
+void CommentsPanel::keyPressEvent(QKeyEvent* event) {
     const int bottom = ContentBottom();
     const bool taller = bottom > height();
     const int lowest = height() - bottom - kListTop;

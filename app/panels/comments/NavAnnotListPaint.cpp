@@ -1,9 +1,9 @@
-// CVktEdt_NavAnnotListView: painting the groups and cards, and the empty list.
+// CommentsPanel: painting the groups and cards, and the empty list.
 #include <QPainter>
 
 #include <algorithm>
 
-#include "panels/comments/CVktEdt_NavAnnotListView.h"
+#include "panels/comments/CommentsPanel.h"
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "ui/DrawingPrimitives.h"
@@ -49,32 +49,32 @@ void DrawCentred(QPainter& painter, const QImage* image, const QRect& box) {
 
 }  // namespace
 
-QRect CVktEdt_NavAnnotListView::ChevronRect(const CommentPageGroup& group) const {
-    const int side = CVktEdt_ThemeManager::GetInstance()->GetCommentListChevronBoxSize();
+QRect CommentsPanel::ChevronRect(const CommentPageGroup& group) const {
+    const int side = ThemeManager::GetInstance()->GetCommentListChevronBoxSize();
     const int right = group.rect.left() + group.rect.width() - kCardInset;
     return {right - side, group.rect.top() + (CommentPageGroup::kHeaderHeight - side) / 2, side, side};
 }
 
-QRect CVktEdt_NavAnnotListView::DeleteBoxRect(const CommentCard& card) const {
-    const QImage* image = CVktEdt_ThemeManager::GetInstance()->GetCommentListIcon(kDeleteImage);
+QRect CommentsPanel::DeleteBoxRect(const CommentCard& card) const {
+    const QImage* image = ThemeManager::GetInstance()->GetCommentListIcon(kDeleteImage);
     const int side = image ? static_cast<int>(image->deviceIndependentSize().width()) : kDeleteBoxHeight;
     return {card.rect.left() + card.rect.width() - kCardInset - side, card.rect.top() + kCardInset, side,
             kDeleteBoxHeight};
 }
 
-QRect CVktEdt_NavAnnotListView::PictureRect() const {
+QRect CommentsPanel::PictureRect() const {
     const QSize size = picture_.isNull() ? QSize() : picture_.deviceIndependentSize().toSize();
     return {std::max((width() - size.width()) / 2, 0), kPictureTop, size.width(), size.height()};
 }
 
-QRect CVktEdt_NavAnnotListView::EmptyTextRect() const {
+QRect CommentsPanel::EmptyTextRect() const {
     return {0, PictureRect().bottom() + 1 + kEmptyTextGap, width(), kEmptyTextHeight};
 }
 
-QRect CVktEdt_NavAnnotListView::Shown(const QRect& rect) const { return rect.translated(0, Offset()); }
+QRect CommentsPanel::Shown(const QRect& rect) const { return rect.translated(0, Offset()); }
 
-void CVktEdt_NavAnnotListView::paintEvent(QPaintEvent*) {
-    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+void CommentsPanel::paintEvent(QPaintEvent*) {
+    const ThemeManager& theme = *ThemeManager::GetInstance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor::fromRgba(theme.Color(kBackgroundSlot)));
@@ -91,10 +91,10 @@ void CVktEdt_NavAnnotListView::paintEvent(QPaintEvent*) {
         PaintGroup(painter, *group);
 }
 
-void CVktEdt_NavAnnotListView::PaintEmpty(QPainter& painter) {
+void CommentsPanel::PaintEmpty(QPainter& painter) {
     if (picture_.isNull())
         return;
-    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager& theme = *ThemeManager::GetInstance();
     painter.drawImage(PictureRect(), picture_);
     TextBoxFormat format;
     format.centre = true;
@@ -103,8 +103,8 @@ void CVktEdt_NavAnnotListView::PaintEmpty(QPainter& painter) {
                    theme.Color(kEmptyTextSlot), theme.FaceName(), kEmptyTextPoints, kFontRegular);
 }
 
-void CVktEdt_NavAnnotListView::PaintGroup(QPainter& painter, const CommentPageGroup& group) const {
-    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+void CommentsPanel::PaintGroup(QPainter& painter, const CommentPageGroup& group) const {
+    const ThemeManager& theme = *ThemeManager::GetInstance();
     const QRect header = Shown(group.HeaderRect());
     painter.setFont(boldFont_);
     painter.setPen(QColor::fromRgba(theme.Color(theme_slot::kText)));
@@ -131,8 +131,8 @@ void CVktEdt_NavAnnotListView::PaintGroup(QPainter& painter, const CommentPageGr
     }
 }
 
-void CVktEdt_NavAnnotListView::PaintCard(QPainter& painter, const CommentCard& card) const {
-    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+void CommentsPanel::PaintCard(QPainter& painter, const CommentCard& card) const {
+    const ThemeManager& theme = *ThemeManager::GetInstance();
     const QRect shown = Shown(card.rect);
     const uint32_t fill = theme.Color(card.hovered ? kCardHoverSlot : card.selected ? kCardSelectedSlot : kCardSlot);
     DrawRoundRect(painter, shown, kCardCorner, 1, fill, true, fill);

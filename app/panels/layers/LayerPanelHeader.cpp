@@ -13,7 +13,7 @@ constexpr NavPanelContainer::RowButton kButtons[] = {
 }  // namespace
 
 LayerPanelHeader::LayerPanelHeader(const QString& title, QWidget* parent) : NavPanelContainer(title, parent) {
-    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    ThemeManager& theme = *ThemeManager::GetInstance();
     MakeRow(kButtons, [&theme](int n) { return theme.GetBookmarkPanelIcon(n); });
     Row()->SetEnabled(kOptions, false);
 }

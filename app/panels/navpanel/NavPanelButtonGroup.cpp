@@ -32,7 +32,7 @@ NavPanelButtonGroup::NavPanelButtonGroup(QWidget* owner, int minimumSide) : Tool
 }
 
 void NavPanelButtonGroup::Paint(QPainter& painter) {
-    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager& theme = *ThemeManager::GetInstance();
     for (int i = 0; i < GetCount(); ++i) {
         const ToolbarButtonItem* item = GetItem(i);
         if (!item->IsVisible() || item->Rect().isEmpty())

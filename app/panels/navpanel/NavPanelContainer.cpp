@@ -8,7 +8,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool NavPanelContainer::event(QEvent* event) {
 }
 
 void NavPanelContainer::paintEvent(QPaintEvent*) {
-    const CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager& theme = *ThemeManager::GetInstance();
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(theme.Color(kBackgroundSlot)));
     if (!title_.isEmpty()) {
@@ -117,7 +117,7 @@ void NavPanelContainer::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void NavPanelContainer::RunButtonMenu(const PanelButton& button) {
-    CVktEdt_PopupMenu menu(this);
+    PopupMenu menu(this);
     menu.itemHeight = kMenuRowHeight;
     menu.minimumWidth = kMenuWidth;
     FillButtonMenu(button.command, menu);

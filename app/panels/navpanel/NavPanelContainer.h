@@ -13,7 +13,7 @@
 
 #include "panels/navpanel/PanelButtonRow.h"
 
-class CVktEdt_PopupMenu;
+class PopupMenu;
 
 class NavPanelContainer : public QWidget {
     Q_OBJECT
@@ -66,7 +66,7 @@ protected:
     // A button's (or its menu's) command.
     virtual void OnCommand(int) {}
     // Fills the drop-down of a button with a menu.
-    virtual void FillButtonMenu(int, CVktEdt_PopupMenu&) {}
+    virtual void FillButtonMenu(int, PopupMenu&) {}
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -9,7 +9,7 @@
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CheckBox.h"
 
 namespace search_panel {
 
@@ -17,7 +17,7 @@ namespace {
 constexpr qreal kCorner = 6.0;
 }
 
-QColor SlotColor(int slot) { return theme_color::ToQColor(CVktEdt_ThemeManager::GetInstance()->Color(slot)); }
+QColor SlotColor(int slot) { return theme_color::ToQColor(ThemeManager::GetInstance()->Color(slot)); }
 
 void DrawBoxFrame(QPainter& painter, const QRect& rect, int slot) {
     painter.save();
@@ -49,8 +49,8 @@ void DrawCentredImage(QPainter& painter, const QRect& square, const QImage* imag
 bool RetintCheckBoxesOnThemeChange(QWidget& page, const QEvent& event, int slot) {
     if (event.type() != ThemeChangedEventType())
         return false;
-    const uint32_t colour = CVktEdt_ThemeManager::GetInstance()->Color(slot);
-    for (CVktEdt_CheckBox* box : page.findChildren<CVktEdt_CheckBox*>())
+    const uint32_t colour = ThemeManager::GetInstance()->Color(slot);
+    for (CheckBox* box : page.findChildren<CheckBox*>())
         box->SetBackgroundColor(colour);
     page.update();
     return true;

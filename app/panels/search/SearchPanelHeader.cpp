@@ -1,6 +1,6 @@
 #include "panels/search/SearchPanelHeader.h"
 
-#include "panels/search/CVktEdt_NavSearchingView.h"
+#include "panels/search/SearchPanel.h"
 #include "base/host/AppHostCore.h"
 #include "panels/search/SearchPanelIds.h"
 #include "ui/ThemeManager.h"
@@ -20,14 +20,14 @@ constexpr NavPanelContainer::RowButton kTabs[] = {
 
 SearchPanelHeader::SearchPanelHeader(const QString& title, AppHostCore& host, QWidget* parent)
     : NavPanelContainer(title, parent), host_(host), openDocuments_([&host] { return host.GetOpenDocuments(); }) {
-    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    ThemeManager& theme = *ThemeManager::GetInstance();
     MakeRow(kTabs, [&theme](int n) { return theme.GetSearchPanelIcon(n); });
     Row()->CheckOnly(kCmdNormalSearch);
 }
 
 SearchPanelHeader::~SearchPanelHeader() { delete advanced_.data(); }
 
-void SearchPanelHeader::SetView(CVktEdt_NavSearchingView* view) { view_ = view; }
+void SearchPanelHeader::SetView(SearchPanel* view) { view_ = view; }
 
 int SearchPanelHeader::CheckedTab() const {
     for (const PanelButton& button : Row()->Buttons()) {
@@ -69,7 +69,7 @@ void SearchPanelHeader::OnSearchReplace() {
 
 void SearchPanelHeader::OnAdvancedSearch() {
     if (!advanced_) {
-        advanced_ = new AdvancedSearchDlg(host_, openDocuments_, window());
+        advanced_ = new AdvancedSearchDialog(host_, openDocuments_, window());
         if (!request_.text.isEmpty())
             advanced_->StartRequest(request_);
     }

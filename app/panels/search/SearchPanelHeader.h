@@ -10,23 +10,23 @@
 #include <vector>
 
 #include "panels/navpanel/NavPanelContainer.h"
-#include "panels/search/AdvancedSearchDlg.h"
+#include "panels/search/AdvancedSearchDialog.h"
 
 class AppHostCore;
-class CVktEdt_NavSearchingView;
-class iVktEdt_AppHost;
-class iVktEdt_Document;
+class SearchPanel;
+class AppHost;
+class DocumentInterface;
 
 class SearchPanelHeader : public NavPanelContainer {
     Q_OBJECT
 public:
-    using DocumentList = std::function<std::vector<iVktEdt_Document*>()>;
+    using DocumentList = std::function<std::vector<DocumentInterface*>()>;
 
     // The host must outlive the header.
     SearchPanelHeader(const QString& title, AppHostCore& host, QWidget* parent = nullptr);
     ~SearchPanelHeader() override;
 
-    void SetView(CVktEdt_NavSearchingView* view);
+    void SetView(SearchPanel* view);
     // Where an advanced search of all open documents finds them (the host's open documents
     // unless set); asked when such a search starts.
     void SetOpenDocuments(DocumentList openDocuments) { openDocuments_ = std::move(openDocuments); }
@@ -38,15 +38,15 @@ public:
 
     // The command of the checked tab.
     int CheckedTab() const;
-    AdvancedSearchDlg* AdvancedSearch() const { return advanced_; }
+    AdvancedSearchDialog* AdvancedSearch() const { return advanced_; }
 
 protected:
     void OnCommand(int id) override;
 
 private:
-    iVktEdt_AppHost& host_;
+    AppHost& host_;
     DocumentList openDocuments_;
-    QPointer<CVktEdt_NavSearchingView> view_;
-    QPointer<AdvancedSearchDlg> advanced_;
+    QPointer<SearchPanel> view_;
+    QPointer<AdvancedSearchDialog> advanced_;
     AdvancedSearchRequest request_;
 };

@@ -18,7 +18,7 @@ using namespace search_panel;
 namespace {
 
 QFont TreeFont(int pixels) {
-    QFont font(CVktEdt_ThemeManager::GetInstance()->FaceName());
+    QFont font(ThemeManager::GetInstance()->FaceName());
     font.setPixelSize(pixels);
     return font;
 }
@@ -27,7 +27,7 @@ QFont TreeFont(int pixels) {
 
 SearchResultTree::SearchResultTree(QWidget* parent)
     : QAbstractScrollArea(parent), paintFont_(TreeFont(kPaintPixels)), measureFont_(TreeFont(kMeasurePixels)) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager* theme = ThemeManager::GetInstance();
     fileImage_ = theme->RenderPdfFileIcon(kFileIconWidth, kFileIconHeight);
     expandedArrow_ = theme->RenderExpandChevron(true, kArrowSize, kArrowSize);
     collapsedArrow_ = theme->RenderExpandChevron(false, kArrowSize, kArrowSize);

@@ -8,7 +8,7 @@
 #include "IPDF_Font.h"
 #include "pdsdk.h"
 #include "base/resources/StringTable.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 
 namespace {
@@ -71,7 +71,7 @@ ParagraphRange LocateMatch(IPDF_LogicalStructAnalyser& analyser, const PageRect&
     return {paragraph, std::min(start, end), std::max(start, end)};
 }
 
-ReplaceTextUndo::ReplaceTextUndo(const QString& name, iVktEdt_Document* document,
+ReplaceTextUndo::ReplaceTextUndo(const QString& name, DocumentInterface* document,
                                  std::shared_ptr<PageParagraphsCache> pages, ShowPages show, Tell tell)
     : name_(name),
       document_(document),

@@ -13,11 +13,11 @@
 #include "panels/search/ParagraphText.h"
 #include "panels/search/ReplacedParagraph.h"
 #include "pdsdk_types.h"
-#include "base/host/iVktEdt_Listeners.h"
-#include "document/iVktEdt_UndoAction.h"
+#include "base/host/Listeners.h"
+#include "document/UndoAction.h"
 
 class IPDF_Document;
-class iVktEdt_Document;
+class DocumentInterface;
 
 enum class ReplaceOutcome {
     Replaced,
@@ -53,11 +53,11 @@ ParagraphRange LocateMatch(IPDF_LogicalStructAnalyser& analyser, const PageRect&
 // While a page is as it was analysed, the engine's records of the edits take them back; once
 // it was read again (saving does that), each changed paragraph is found again by its text. When
 // that text is no longer there the step changes nothing and says so.
-class ReplaceTextUndo : public iVktEdt_UndoAction {
+class ReplaceTextUndo : public UndoAction {
 public:
     using ShowPages = std::function<void(const PageIndexArray& pages)>;
     using Tell = std::function<void(const QString& message)>;
-    ReplaceTextUndo(const QString& name, iVktEdt_Document* document, std::shared_ptr<PageParagraphsCache> pages,
+    ReplaceTextUndo(const QString& name, DocumentInterface* document, std::shared_ptr<PageParagraphsCache> pages,
                     ShowPages show, Tell tell);
 
     // The look of the replacements made from now on.
@@ -101,7 +101,7 @@ private:
     void Switch(bool toDone);
 
     QString name_;
-    iVktEdt_Document* document_;
+    DocumentInterface* document_;
     // The document the fonts of the edits belong to.
     IPDF_Document* engine_;
     std::shared_ptr<PageParagraphsCache> pages_;

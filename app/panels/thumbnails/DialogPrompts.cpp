@@ -5,18 +5,18 @@
 #include <utility>
 
 #include "IPDF_Document.h"
-#include "pages/CExtractPageRangeDlg.h"
-#include "pages/CInsertFilesDlg.h"
-#include "pages/CReplacePagesDlg.h"
-#include "pages/CInsertBlankPagesDlg.h"
-#include "security/CUnlockPasswordDlg.h"
+#include "pages/ExtractPageRangeDialog.h"
+#include "pages/InsertFilesDialog.h"
+#include "pages/ReplacePagesDialog.h"
+#include "pages/InsertBlankPagesDialog.h"
+#include "security/UnlockPasswordDialog.h"
 #include "security/PermissionPassword.h"
 #include "panels/thumbnails/SourceDocument.h"
 #include "panels/thumbnails/ThumbnailPrompts.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "dialogs/PromptDialog.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 
 namespace {
@@ -27,10 +27,10 @@ QString AskPdfFile(QWidget* parent, const QString& title) {
 
 class DialogPrompts final : public ThumbnailPrompts {
 public:
-    explicit DialogPrompts(iVktEdt_AppHost& host) : host_(host) {}
+    explicit DialogPrompts(AppHost& host) : host_(host) {}
 
     int AskBlankPageCount(QWidget* parent) override {
-        CInsertBlankPagesDlg dialog(parent);
+        InsertBlankPagesDialog dialog(parent);
         return dialog.exec() == QDialog::Accepted ? dialog.PageAmount() : 0;
     }
 
@@ -38,7 +38,7 @@ public:
 
     bool AskInsertPages(QWidget* parent, const QString& path, int pageCount, int sourcePageCount,
                         InsertFromFileChoice& choice) override {
-        CInsertFilesDlg dialog(parent);
+        InsertFilesDialog dialog(parent);
         dialog.SetFilePath(path);
         dialog.SetFilePageCount(sourcePageCount);
         dialog.SetDocumentPageCount(pageCount);
@@ -56,7 +56,7 @@ public:
         // The source read to count its pages is kept, so a protected file is unlocked once.
         QString readPath;
         EngineDocumentHandle readSource;
-        CReplacePagesDlg dialog([](QWidget* owner) { return AskPdfFile(owner, QStringLiteral("Replace Pages")); },
+        ReplacePagesDialog dialog([](QWidget* owner) { return AskPdfFile(owner, QStringLiteral("Replace Pages")); },
                                 [&](QWidget* owner, const QString& path) {
                                     readSource = LoadSource(path, *this, owner);
                                     readPath = path;
@@ -79,7 +79,7 @@ public:
     }
 
     bool AskExtractPages(QWidget* parent, int firstPage, int pageCount, ExtractChoice& choice) override {
-        CExtractPageRangeDlg dialog(parent);
+        ExtractPageRangeDialog dialog(parent);
         dialog.SetInitialRange(choice.rangeText);
         dialog.SetCurrentPage(firstPage);
         dialog.SetPageCount(pageCount);
@@ -91,7 +91,7 @@ public:
     }
 
     QString AskSourcePassword(QWidget* parent, const QString& path, bool) override {
-        CUnlockPasswordDlg prompt(parent);
+        UnlockPasswordDialog prompt(parent);
         prompt.SetPromptInfo(path, QFileInfo(path).fileName());
         std::optional<QByteArray> typed = prompt.Ask();
         if (!typed)
@@ -107,17 +107,17 @@ public:
     }
 
     void TellSourceRefused(QWidget* parent, const QString& path) override {
-        CVktEdt_PromptDlg::ShowNotice(QString(), PagesRefusal(path), parent);
+        PromptDialog::ShowNotice(QString(), PagesRefusal(path), parent);
     }
 
     void RefuseDeletingAllPages(QWidget* parent) override {
-        CVktEdt_PromptDlg refusal(QString(), LoadLangString(strings::kKeepOnePage), parent);
+        PromptDialog refusal(QString(), LoadLangString(strings::kKeepOnePage), parent);
         refusal.DoModal();
     }
 
     bool OpenExtracted(IPDF_Document* document) override {
         const QString title = LoadLangString(strings::kUntitled);
-        iVktEdt_Document* opened = host_.OpenDocumentWindow(document, reinterpret_cast<const char16_t*>(title.utf16()), 0);
+        DocumentInterface* opened = host_.OpenDocumentWindow(document, reinterpret_cast<const char16_t*>(title.utf16()), 0);
         if (!opened)
             return false;
         opened->SetModified(1);
@@ -125,11 +125,11 @@ public:
     }
 
 private:
-    iVktEdt_AppHost& host_;
+    AppHost& host_;
 };
 
 }  // namespace
 
-std::unique_ptr<ThumbnailPrompts> MakeDialogPrompts(iVktEdt_AppHost& host) {
+std::unique_ptr<ThumbnailPrompts> MakeDialogPrompts(AppHost& host) {
     return std::make_unique<DialogPrompts>(host);
 }

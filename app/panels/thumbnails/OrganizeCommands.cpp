@@ -1,13 +1,13 @@
 #include "panels/thumbnails/OrganizeCommands.h"
 
 #include "base/host/AppHostCore.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelIds.h"
-#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "panels/thumbnails/ThumbnailsPanel.h"
 #include "panels/thumbnails/PageCommands.h"
 #include "panels/thumbnails/PageRanges.h"
 #include "panels/thumbnails/ThumbnailPrompts.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ PageChoice PageInView(int page) {
     return choice;
 }
 
-bool RunInDocumentWindow(AppHostCore& host, CVktEdt_NavPageThumbnView* organizer, CVktEdt_NavPanelView* panel,
-                         CVktEdt_PDFView* pageView, int id) {
+bool RunInDocumentWindow(AppHostCore& host, ThumbnailsPanel* organizer, NavigationPanel* panel,
+                         PdfView* pageView, int id) {
     if (organizer)
         return organizer->OnCommand(id);
     const bool thumbnailsOpen = panel && panel->IsExpanded() && panel->CurrentButton() == nav_panel::kThumbnails;
-    if (CVktEdt_NavPageThumbnView* thumbnails = thumbnailsOpen ? panel->ThumbnailsView() : nullptr)
+    if (ThumbnailsPanel* thumbnails = thumbnailsOpen ? panel->ThumbnailsView() : nullptr)
         return thumbnails->OnCommand(id);
     if (!pageView || !pageView->Document())
         return false;
@@ -35,8 +35,8 @@ bool RunInDocumentWindow(AppHostCore& host, CVktEdt_NavPageThumbnView* organizer
 
 }  // namespace
 
-CommandStop OrganizeCommandStop(AppHostCore& host, CVktEdt_NavPageThumbnView* organizer,
-                                CVktEdt_NavPanelView* navPanel, CVktEdt_PDFView* pageView) {
+CommandStop OrganizeCommandStop(AppHostCore& host, ThumbnailsPanel* organizer,
+                                NavigationPanel* navPanel, PdfView* pageView) {
     return {[&host, organizer, navPanel, pageView](int id) {
                 return PageCommands::Takes(id) && RunInDocumentWindow(host, organizer, navPanel, pageView, id);
             },

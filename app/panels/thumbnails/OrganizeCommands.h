@@ -6,12 +6,12 @@
 #include "commands/CommandRouter.h"
 
 class AppHostCore;
-class CVktEdt_NavPageThumbnView;
-class CVktEdt_NavPanelView;
-class CVktEdt_PDFView;
+class ThumbnailsPanel;
+class NavigationPanel;
+class PdfView;
 
 // A stop of the main window's route that runs the page commands (PageCommands::Takes) in a
 // document window: its organiser while shown (else null), its navigation panel (or none) and
 // its page view, which must outlive the stop (a route lasts one dispatch).
-CommandStop OrganizeCommandStop(AppHostCore& host, CVktEdt_NavPageThumbnView* organizer,
-                                CVktEdt_NavPanelView* navPanel, CVktEdt_PDFView* pageView);
+CommandStop OrganizeCommandStop(AppHostCore& host, ThumbnailsPanel* organizer,
+                                NavigationPanel* navPanel, PdfView* pageView);

@@ -8,7 +8,7 @@
 
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/engine/EngineHandle.h"
 #include "panels/thumbnails/PageOperationSteps.h"
 #include "panels/thumbnails/PageRanges.h"
@@ -24,7 +24,7 @@ using page_steps::UndoGroup;
 using namespace thumbnail_commands;
 
 
-PageCommands::PageCommands(iVktEdt_Document* document, ThumbnailPrompts& prompts, QWidget* parent)
+PageCommands::PageCommands(DocumentInterface* document, ThumbnailPrompts& prompts, QWidget* parent)
     : document_(document), prompts_(prompts), parent_(parent) {}
 
 bool PageCommands::Takes(int id) {

@@ -11,7 +11,7 @@
 
 class QWidget;
 class ThumbnailPrompts;
-class iVktEdt_Document;
+class DocumentInterface;
 
 // The pages a command acts on.
 struct PageChoice {
@@ -24,7 +24,7 @@ struct PageChoice {
 class PageCommands {
 public:
     // The document, the host and the prompts must outlive the object; dialogs open over parent.
-    PageCommands(iVktEdt_Document* document, ThumbnailPrompts& prompts, QWidget* parent);
+    PageCommands(DocumentInterface* document, ThumbnailPrompts& prompts, QWidget* parent);
 
     // Whether the id is one of the page commands, as the thumbnails' menu or the Organize tab
     // numbers it.
@@ -46,7 +46,7 @@ public:
 private:
     bool HasPages(const PageChoice& choice) const;
 
-    iVktEdt_Document* document_;
+    DocumentInterface* document_;
     ThumbnailPrompts& prompts_;
     QWidget* parent_;
 };

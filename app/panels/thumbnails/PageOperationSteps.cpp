@@ -2,12 +2,12 @@
 
 #include <QString>
 
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "document/UndoManager.h"
 
 namespace page_steps {
 
-UndoGroup::UndoGroup(iVktEdt_Document* document, const char* name)
+UndoGroup::UndoGroup(DocumentInterface* document, const char* name)
     : manager_(document ? document->GetUndoManager() : nullptr) {
     if (manager_)
         manager_->BeginGroup(QString::fromLatin1(name), 1);

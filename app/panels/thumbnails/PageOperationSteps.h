@@ -3,14 +3,14 @@
 #pragma once
 
 class UndoManager;
-class iVktEdt_Document;
+class DocumentInterface;
 
 namespace page_steps {
 
 // One undo step, under the name, for the steps recorded while it lives.
 class UndoGroup {
 public:
-    UndoGroup(iVktEdt_Document* document, const char* name);
+    UndoGroup(DocumentInterface* document, const char* name);
     ~UndoGroup();
     UndoGroup(const UndoGroup&) = delete;
     UndoGroup& operator=(const UndoGroup&) = delete;

@@ -1,11 +1,11 @@
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 
-#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "panels/thumbnails/ThumbnailsPanel.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "base/resources/StringTable.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_MenuItem.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenuEntry.h"
+#include "ui/kit/PopupMenu.h"
 
 using namespace thumbnail_commands;
 
@@ -23,8 +23,8 @@ constexpr NavPanelContainer::RowButton kButtons[] = {
 
 }  // namespace
 
-void FillThumbnailPageMenu(CVktEdt_PopupMenu& menu) {
-    CVktEdt_MenuItem* insert = menu.AppendItem("Insert Page", 0);
+void FillThumbnailPageMenu(PopupMenu& menu) {
+    PopupMenuEntry* insert = menu.AppendItem("Insert Page", 0);
     insert->AddSubItem("Blank Page", kInsertBlankPages);
     insert->AddSubItem("From PDF", kInsertFromFile);
     menu.AppendItem("Replace Page", kReplacePages);
@@ -38,7 +38,7 @@ void FillThumbnailPageMenu(CVktEdt_PopupMenu& menu) {
 }
 
 ThumbnailPanelHeader::ThumbnailPanelHeader(const QString& title, QWidget* parent) : NavPanelContainer(title, parent) {
-    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    ThemeManager& theme = *ThemeManager::GetInstance();
     MakeRow(kButtons, [&theme](int n) { return theme.GetThumbnailPanelIcon(n); });
 }
 
@@ -61,4 +61,4 @@ void ThumbnailPanelHeader::OnCommand(int id) {
         view_->OnCommand(id);
 }
 
-void ThumbnailPanelHeader::FillButtonMenu(int, CVktEdt_PopupMenu& menu) { FillThumbnailPageMenu(menu); }
+void ThumbnailPanelHeader::FillButtonMenu(int, PopupMenu& menu) { FillThumbnailPageMenu(menu); }

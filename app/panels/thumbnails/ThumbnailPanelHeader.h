@@ -5,14 +5,14 @@
 
 #include "panels/navpanel/NavPanelContainer.h"
 
-class CVktEdt_NavPageThumbnView;
+class ThumbnailsPanel;
 
 class ThumbnailPanelHeader : public NavPanelContainer {
     Q_OBJECT
 public:
     ThumbnailPanelHeader(const QString& title, QWidget* parent);
 
-    void SetView(CVktEdt_NavPageThumbnView* view) { view_ = view; }
+    void SetView(ThumbnailsPanel* view) { view_ = view; }
     // Rotate and Delete act on the focused page: enabled with one (value not negative);
     // Delete stays disabled for a one-page document.
     void EnableRotateDelete(int value, int pageCount);
@@ -20,11 +20,11 @@ public:
 
 protected:
     void OnCommand(int id) override;
-    void FillButtonMenu(int id, CVktEdt_PopupMenu& menu) override;
+    void FillButtonMenu(int id, PopupMenu& menu) override;
 
 private:
-    CVktEdt_NavPageThumbnView* view_ = nullptr;
+    ThumbnailsPanel* view_ = nullptr;
 };
 
 // The thumbnails' page menu, as the Options button and the view's context menu show it.
-void FillThumbnailPageMenu(CVktEdt_PopupMenu& menu);
+void FillThumbnailPageMenu(PopupMenu& menu);

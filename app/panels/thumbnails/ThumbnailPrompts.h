@@ -15,7 +15,7 @@
 
 class IPDF_Document;
 class QWidget;
-class iVktEdt_AppHost;
+class AppHost;
 
 struct InsertFromFileChoice {
     int position = 0;  // the pages go before the page of this index (page count: at the end)
@@ -73,4 +73,4 @@ public:
 };
 
 // The prompts of the running program: its dialogs and its host's document windows.
-std::unique_ptr<ThumbnailPrompts> MakeDialogPrompts(iVktEdt_AppHost& host);
+std::unique_ptr<ThumbnailPrompts> MakeDialogPrompts(AppHost& host);

@@ -6,9 +6,9 @@
 #include "IPDF_DIBitmap.h"
 #include "IPDF_Page.h"
 #include "IPDF_RenderContext.h"
-#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "panels/thumbnails/ThumbnailsPanel.h"
 #include "pdsdk.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "ui/ThemeManager.h"
 #include "base/engine/EngineHandle.h"
 
@@ -30,7 +30,7 @@ uint32_t ThumbnailViewerHost::GetTimeMs() {
 
 void ThumbnailViewerHost::OnDrawBackground(IPDF_DIBitmap* bitmap) {
     if (bitmap)
-        bitmap->Clear(CVktEdt_ThemeManager::GetInstance()->Color(kBackgroundSlot));
+        bitmap->Clear(ThemeManager::GetInstance()->Color(kBackgroundSlot));
 }
 
 void ThumbnailViewerHost::OnDrawPage(IPDF_DIBitmap* bitmap, int index) {

@@ -5,11 +5,11 @@
 
 #include "IPDF_Viewer.h"
 
-class CVktEdt_NavPageThumbnView;
+class ThumbnailsPanel;
 
 class ThumbnailViewerHost final : public IPDF_ViewerHost {
 public:
-    explicit ThumbnailViewerHost(CVktEdt_NavPageThumbnView* view) : view_(view) {}
+    explicit ThumbnailViewerHost(ThumbnailsPanel* view) : view_(view) {}
     ~ThumbnailViewerHost() = default;
 
     IPDF_Document* GetDocument() override;
@@ -31,5 +31,5 @@ public:
     void OnVisiblePageChanged(int index) override;
 
 private:
-    CVktEdt_NavPageThumbnView* view_;
+    ThumbnailsPanel* view_;
 };

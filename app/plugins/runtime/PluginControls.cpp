@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
 
 namespace plugins {
 
@@ -26,22 +26,22 @@ QString Text(const char16_t* text) { return text ? QString::fromUtf16(text) : QS
 QWidget* MakeControl(const PluginControlDesc& desc, QWidget* parent) {
     switch (desc.kind) {
     case PELCARO_CONTROL_PUSH_BUTTON: {
-        auto* button = new CVktEdt_PushButton(Text(desc.text), parent);
-        button->SetLook(desc.flags & PELCARO_CONTROL_PRIMARY ? CVktEdt_PushButton::Look::kPrimary
-                                                             : CVktEdt_PushButton::Look::kSecondary);
+        auto* button = new PushButton(Text(desc.text), parent);
+        button->SetLook(desc.flags & PELCARO_CONTROL_PRIMARY ? PushButton::Look::kPrimary
+                                                             : PushButton::Look::kSecondary);
         return button;
     }
     case PELCARO_CONTROL_CHECK_BOX:
-        return new CVktEdt_CheckBox(Text(desc.text), parent);
+        return new CheckBox(Text(desc.text), parent);
     case PELCARO_CONTROL_RADIO_BUTTON:
-        return new CVktEdt_RadioButton(Text(desc.text), parent);
+        return new RadioButton(Text(desc.text), parent);
     case PELCARO_CONTROL_EDIT: {
-        auto* edit = new CVktEdt_Edit(parent);
+        auto* edit = new SkinnedEdit(parent);
         edit->setText(Text(desc.text));
         return edit;
     }
     case PELCARO_CONTROL_DROP_DOWN: {
-        auto* combo = new CVktEdt_ComboBox(parent);
+        auto* combo = new ComboBox(parent);
         combo->SetControlId(desc.controlId);
         for (const QString& piece : Text(desc.items).split(u';')) {
             if (!piece.trimmed().isEmpty())
@@ -85,7 +85,7 @@ int32_t SetText(PluginWindow* window, const char16_t* text) {
         button->setText(Text(text));
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
         edit->setText(Text(text));
-    else if (auto* combo = qobject_cast<CVktEdt_ComboBox*>(widget))
+    else if (auto* combo = qobject_cast<ComboBox*>(widget))
         combo->SetDisplayText(Text(text));
     else
         return 0;
@@ -97,7 +97,7 @@ QString WidgetText(QWidget* widget) {
         return button->text();
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         return edit->text();
-    if (auto* combo = qobject_cast<CVktEdt_ComboBox*>(widget))
+    if (auto* combo = qobject_cast<ComboBox*>(widget))
         return combo->DisplayText();
     return {};
 }
@@ -131,33 +131,33 @@ int32_t Move(PluginWindow* window, const PluginRect* rect) {
 }
 
 void AddItem(PluginWindow* window, const char16_t* text) {
-    if (auto* combo = qobject_cast<CVktEdt_ComboBox*>(FindPluginWidget(window)); combo && text)
+    if (auto* combo = qobject_cast<ComboBox*>(FindPluginWidget(window)); combo && text)
         combo->AddString(QString::fromUtf16(text));
 }
 
 int32_t GetSelection(PluginWindow* window) {
-    auto* combo = qobject_cast<CVktEdt_ComboBox*>(FindPluginWidget(window));
+    auto* combo = qobject_cast<ComboBox*>(FindPluginWidget(window));
     return combo ? combo->GetCurSel() : -1;
 }
 
 void SetSelection(PluginWindow* window, int32_t index) {
-    if (auto* combo = qobject_cast<CVktEdt_ComboBox*>(FindPluginWidget(window)))
+    if (auto* combo = qobject_cast<ComboBox*>(FindPluginWidget(window)))
         combo->SetCurSel(index);
 }
 
 int32_t GetCheck(PluginWindow* window) {
-    auto* button = qobject_cast<CVktEdt_RadioButton*>(FindPluginWidget(window));
+    auto* button = qobject_cast<RadioButton*>(FindPluginWidget(window));
     return button ? button->GetCheck() : 0;
 }
 
 void SetCheck(PluginWindow* window, int32_t state) {
-    if (auto* button = qobject_cast<CVktEdt_RadioButton*>(FindPluginWidget(window)))
+    if (auto* button = qobject_cast<RadioButton*>(FindPluginWidget(window)))
         button->SetCheck(state);
 }
 
 void AddToGroup(PluginWindow* a, PluginWindow* b) {
-    auto* first = qobject_cast<CVktEdt_RadioButton*>(FindPluginWidget(a));
-    auto* second = qobject_cast<CVktEdt_RadioButton*>(FindPluginWidget(b));
+    auto* first = qobject_cast<RadioButton*>(FindPluginWidget(a));
+    auto* second = qobject_cast<RadioButton*>(FindPluginWidget(b));
     if (first && second)
         first->AddToGroup(second);
 }

@@ -2,9 +2,9 @@
 
 #include <QMenu>
 
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "plugins/runtime/PluginEntryRegistry.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace plugins {
 
@@ -30,7 +30,7 @@ int ForEachItem(const PluginEntryRegistry& registry, int32_t context, Separator 
 
 }  // namespace
 
-int AppendPluginMenuItems(const PluginEntryRegistry& registry, CVktEdt_PopupMenu& menu, int32_t context) {
+int AppendPluginMenuItems(const PluginEntryRegistry& registry, PopupMenu& menu, int32_t context) {
     return ForEachItem(
         registry, context, [&menu] { menu.AppendSeparator(); },
         [&menu](const QString& title, int command) { menu.AppendItem(title, command); });
@@ -54,7 +54,7 @@ int RefreshPluginMenuItems(PluginEntryRegistry& registry, QMenu& menu, int32_t c
         });
 }
 
-int AppendPluginCommands(const PluginEntryRegistry& registry, CVktEdt_PopupMenu& menu) {
+int AppendPluginCommands(const PluginEntryRegistry& registry, PopupMenu& menu) {
     const int count = registry.CountEntries(EntrySurface::Command);
     if (count <= 0)
         return 0;
@@ -66,7 +66,7 @@ int AppendPluginCommands(const PluginEntryRegistry& registry, CVktEdt_PopupMenu&
     return count;
 }
 
-PluginPageObject* PluginContextPage(iVktEdt_Document* document) {
+PluginPageObject* PluginContextPage(DocumentInterface* document) {
     return document ? reinterpret_cast<PluginPageObject*>(document->GetCurrentPageObject(nullptr)) : nullptr;
 }
 

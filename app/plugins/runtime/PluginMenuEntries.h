@@ -7,9 +7,9 @@
 
 #include "plugins/sdk/pelcaro_plugin.h"
 
-class CVktEdt_PopupMenu;
+class PopupMenu;
 class QMenu;
-class iVktEdt_Document;
+class DocumentInterface;
 
 namespace plugins {
 
@@ -17,17 +17,17 @@ class PluginEntryRegistry;
 
 // A separator and one item per live item of the context; nothing (not even the separator)
 // when the context has none. Returns the number of items added.
-int AppendPluginMenuItems(const PluginEntryRegistry& registry, CVktEdt_PopupMenu& menu, int32_t context);
+int AppendPluginMenuItems(const PluginEntryRegistry& registry, PopupMenu& menu, int32_t context);
 // For a menu of the desktop's kind, rebuilt each time it opens: drops the plugin items it
 // holds and appends the context's current ones, each of which calls its plugin when chosen.
 int RefreshPluginMenuItems(PluginEntryRegistry& registry, QMenu& menu, int32_t context);
 
 // A separator and one item per live plain command (command 34900 + its position); nothing
 // without one. Returns the number of items added.
-int AppendPluginCommands(const PluginEntryRegistry& registry, CVktEdt_PopupMenu& menu);
+int AppendPluginCommands(const PluginEntryRegistry& registry, PopupMenu& menu);
 
 // The page the plugin is told about: the current page of the document, or null.
-PluginPageObject* PluginContextPage(iVktEdt_Document* document);
+PluginPageObject* PluginContextPage(DocumentInterface* document);
 
 // True when command is a plugin item's (its callback then ran, when it is still live).
 bool InvokePluginMenuCommand(PluginEntryRegistry& registry, int command, PluginPageObject* page);

@@ -71,7 +71,7 @@ void Text(PluginPainter*, const char16_t* text, const PluginRect* rect, int32_t 
     format.singleLine = ellipsis != 0 && noWrap != 0;
     format.right = right != 0;
     format.top = top != 0;
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     const QString face = family ? QString::fromUtf16(family) : theme ? theme->FaceName() : QString();
     DrawTextInRect(*painter, QString::fromUtf16(text),
                    QRectF(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top), format, argb,

@@ -6,19 +6,19 @@
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "plugins/ui/CPluginInstallPromptDlg.h"
+#include "dialogs/PromptDialog.h"
+#include "plugins/ui/PluginInstallPromptDialog.h"
 #include "platform/shell/FileManager.h"
 
 PluginManagerPrompts PluginManagerPrompts::ProgramPrompts(QWidget* parent) {
     const QPointer<QWidget> owner(parent);
     PluginManagerPrompts prompts;
     prompts.ask = [owner](const QString& question) {
-        CVktEdt_PromptDlg prompt(QString(), question, owner);
+        PromptDialog prompt(QString(), question, owner);
         return prompt.DoModal() == 1;
     };
     prompts.tell = [owner](const QString& message) {
-        CVktEdt_PromptDlg prompt(QString(), message, owner);
+        PromptDialog prompt(QString(), message, owner);
         prompt.CancelButton()->hide();
         prompt.DoModal();
     };
@@ -27,7 +27,7 @@ PluginManagerPrompts PluginManagerPrompts::ProgramPrompts(QWidget* parent) {
         return folder.isEmpty() ? std::filesystem::path() : std::filesystem::path(folder.toStdString());
     };
     prompts.offerRestart = [owner](const std::vector<MyPluginEntry>& changed) {
-        return CPluginInstallPromptDlg::Ask(PromptMode::RestartAfterChange, changed, owner) == PromptAnswer::Accept;
+        return PluginInstallPromptDialog::Ask(PromptMode::RestartAfterChange, changed, owner) == PromptAnswer::Accept;
     };
     prompts.showFolder = [](const std::filesystem::path& folder) {
         platform::ShowInFolder(QString::fromStdString((folder / "plugin.json").string()));

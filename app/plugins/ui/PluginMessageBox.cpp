@@ -1,7 +1,7 @@
 #include "plugins/ui/PluginMessageBox.h"
 
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 
-void TellPluginMessage(QWidget* parent, const QString& message) { CVktEdt_PromptDlg::ShowNotice(QString(), message, parent); }
+void TellPluginMessage(QWidget* parent, const QString& message) { PromptDialog::ShowNotice(QString(), message, parent); }
 
-bool AskPluginQuestion(QWidget* parent, const QString& question) { return CVktEdt_PromptDlg::Ask(QString(), question, parent); }
+bool AskPluginQuestion(QWidget* parent, const QString& question) { return PromptDialog::Ask(QString(), question, parent); }

@@ -7,7 +7,7 @@
 #include "cloud/ApiClient.h"
 #include "plugins/ui/PluginMessageBox.h"
 #include "plugins/PluginChecks.h"
-#include "plugins/ui/CPluginInstallPromptDlg.h"
+#include "plugins/ui/PluginInstallPromptDialog.h"
 #include "plugins/ui/PluginInstallTexts.h"
 #include "plugins/ui/PluginWorkProgress.h"
 
@@ -19,7 +19,7 @@ OfferFlowSteps OfferFlowSteps::Program(QWidget* mainWindow, plugins::PluginInsta
     const QPointer<QWidget> owner(mainWindow);
     OfferFlowSteps steps;
     steps.prompt = [owner](PromptMode mode, const std::vector<MyPluginEntry>& entries) {
-        return CPluginInstallPromptDlg::Ask(mode, entries, owner);
+        return PluginInstallPromptDialog::Ask(mode, entries, owner);
     };
     steps.download = [owner, &installer](const plugins::PluginOffer& offer, std::string& error) {
         const cloud::RequestContext service = cloud::ApiClient::Instance().Context();

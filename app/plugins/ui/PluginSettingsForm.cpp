@@ -8,9 +8,9 @@
 
 #include "plugins/ui/PluginMessageBox.h"
 #include "plugins/ui/PluginRunTexts.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ QString ProblemText(plugins::SettingsProblem problem) {
 
 PluginSettingsForm::PluginSettingsForm(std::vector<plugins::SettingsField> fields, const QString& pluginName,
                                        QWidget* parent, Warn warn)
-    : PluginPopupWnd(parent), fields_(std::move(fields)), warn_(std::move(warn)) {
+    : PluginPopupWindow(parent), fields_(std::move(fields)), warn_(std::move(warn)) {
     int contentHeight = 2 * 12;
     for (const plugins::SettingsField& field : fields_)
         contentHeight += RowHeight(field);
@@ -75,7 +75,7 @@ PluginSettingsForm::PluginSettingsForm(std::vector<plugins::SettingsField> field
         const plugins::SettingsField& field = fields_[i];
         const QString label = QString::fromStdString(field.label);
         if (field.control == Control::CheckBox) {
-            auto* check = new CVktEdt_CheckBox(label, content);
+            auto* check = new CheckBox(label, content);
             check->setGeometry(kMargin, y, width - 2 * kMargin, kControlHeight);
             check->SetCheck(field.checked ? 1 : 0);
             controls_.push_back(check);
@@ -88,7 +88,7 @@ PluginSettingsForm::PluginSettingsForm(std::vector<plugins::SettingsField> field
         const int controlWidth = width - 2 * kMargin - (browses ? kBrowseWidth + 8 : 0);
         QWidget* control = nullptr;
         if (field.control == Control::DropDown) {
-            auto* list = new CVktEdt_ComboBox(content);
+            auto* list = new ComboBox(content);
             for (const plugins::SettingsChoice& choice : field.choices)
                 list->AddString(QString::fromStdString(choice.title));
             list->SetCurSel(field.choices.empty() ? -1 : field.choice);
@@ -104,7 +104,7 @@ PluginSettingsForm::PluginSettingsForm(std::vector<plugins::SettingsField> field
         if (!firstFocus)
             firstFocus = control;
         if (browses) {
-            auto* browse = new CVktEdt_PushButton(texts::Text(texts::kBrowse), content);
+            auto* browse = new PushButton(texts::Text(texts::kBrowse), content);
             ApplyDialogButtonColors(nullptr, browse);
             browse->setGeometry(width - kMargin - kBrowseWidth, y + 20, kBrowseWidth, kControlHeight);
             connect(browse, &QAbstractButton::clicked, this, [this, i] { Browse(i); });
@@ -113,8 +113,8 @@ PluginSettingsForm::PluginSettingsForm(std::vector<plugins::SettingsField> field
     }
     scroller_->setWidget(content);
 
-    auto* ok = new CVktEdt_PushButton(texts::Text(texts::kOk), this);
-    auto* cancel = new CVktEdt_PushButton(texts::Text(texts::kCancel), this);
+    auto* ok = new PushButton(texts::Text(texts::kOk), this);
+    auto* cancel = new PushButton(texts::Text(texts::kCancel), this);
     ApplyDialogButtonColors(ok, cancel);
     const int buttonTop = client.bottom() - kMargin - kButtonHeight + 4;
     cancel->setGeometry(client.right() - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
@@ -129,9 +129,9 @@ std::vector<plugins::SettingsInput> PluginSettingsForm::Inputs() const {
     std::vector<plugins::SettingsInput> inputs;
     for (QWidget* control : controls_) {
         plugins::SettingsInput input;
-        if (auto* check = qobject_cast<CVktEdt_CheckBox*>(control))
+        if (auto* check = qobject_cast<CheckBox*>(control))
             input.checked = check->GetCheck() != 0;
-        else if (auto* list = qobject_cast<CVktEdt_ComboBox*>(control))
+        else if (auto* list = qobject_cast<ComboBox*>(control))
             input.choice = list->GetCurSel();
         else if (auto* edit = qobject_cast<QLineEdit*>(control))
             input.text = edit->text().toStdString();
@@ -168,7 +168,7 @@ bool AskPluginSettings(QWidget* parent, const std::string& schema, const QString
     if (fields.empty())
         return true;
     PluginSettingsForm form(std::move(fields), pluginName, parent);
-    if (form.RunModalLoop() != PluginPopupWnd::kConfirmed)
+    if (form.RunModalLoop() != PluginPopupWindow::kConfirmed)
         return false;
     settings = form.ResultText();
     return true;

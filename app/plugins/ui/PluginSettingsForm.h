@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "plugins/ui/PluginPopupWnd.h"
+#include "plugins/ui/PluginPopupWindow.h"
 #include "plugins/ui/PluginSettingsFields.h"
 
-class CVktEdt_PushButton;
+class PushButton;
 class QScrollArea;
 
-class PluginSettingsForm : public PluginPopupWnd {
+class PluginSettingsForm : public PluginPopupWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 560;
@@ -27,7 +27,7 @@ public:
                        Warn warn = {});
 
     const std::vector<plugins::SettingsField>& Fields() const { return fields_; }
-    // The control of field i: a CVktEdt_CheckBox, a CVktEdt_ComboBox or a QLineEdit.
+    // The control of field i: a CheckBox, a ComboBox or a QLineEdit.
     QWidget* Control(size_t i) const { return controls_.at(i); }
     QScrollArea* Scroller() const { return scroller_; }
     // The settings JSON after OK.

@@ -12,7 +12,7 @@
 #include "platform/shell/FileManager.h"
 #include "plugins/tasks/TaskWorkspace.h"
 #include "plugins/ui/PluginRunTexts.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ QString PathText(const fs::path& path) {
 
 }  // namespace
 
-PluginTaskProgressWnd::PluginTaskProgressWnd(const QString& title, QWidget* parent) : PluginPopupWnd(parent) {
+PluginTaskProgressWindow::PluginTaskProgressWindow(const QString& title, QWidget* parent) : PluginPopupWindow(parent) {
     Create(title, kProgressWidth, kCaptionHeight + kProgressClientHeight + kFrameWidth);
     const QRect client = ClientArea();
     const int width = client.width() - 2 * kMargin;
@@ -42,20 +42,20 @@ PluginTaskProgressWnd::PluginTaskProgressWnd(const QString& title, QWidget* pare
     bar_->setGeometry(client.left() + kMargin, client.top() + 52, width, 22);
     bar_->setTextVisible(false);
     bar_->setRange(0, 0);  // moving until the task reports
-    cancel_ = new CVktEdt_PushButton(texts::Text(texts::kCancel), this);
+    cancel_ = new PushButton(texts::Text(texts::kCancel), this);
     ApplyDialogButtonColors(nullptr, cancel_);
     cancel_->setGeometry(client.right() - kMargin - 80, client.top() + 90, 80, kButtonHeight);
-    connect(cancel_, &QAbstractButton::clicked, this, &PluginTaskProgressWnd::OnCloseRequest);
+    connect(cancel_, &QAbstractButton::clicked, this, &PluginTaskProgressWindow::OnCloseRequest);
 }
 
-PluginTaskProgressWnd::~PluginTaskProgressWnd() {
+PluginTaskProgressWindow::~PluginTaskProgressWindow() {
     if (worker_.joinable()) {
         shared_->cancel = true;
         worker_.join();
     }
 }
 
-plugins::TaskResult PluginTaskProgressWnd::RunTask(plugins::TaskRequest request, TaskRunner runner) {
+plugins::TaskResult PluginTaskProgressWindow::RunTask(plugins::TaskRequest request, TaskRunner runner) {
     const std::shared_ptr<Shared> shared = shared_;
     request.cancel = &shared->cancel;
     request.progress = [shared](int percent, const std::string& message) {
@@ -74,7 +74,7 @@ plugins::TaskResult PluginTaskProgressWnd::RunTask(plugins::TaskRequest request,
     return shared->result;
 }
 
-bool PluginTaskProgressWnd::OnIdle() {
+bool PluginTaskProgressWindow::OnIdle() {
     if (shared_->finished.load(std::memory_order_acquire)) {
         EndLoop(shared_->result.ok ? kConfirmed : kClosed);
         return true;
@@ -96,7 +96,7 @@ bool PluginTaskProgressWnd::OnIdle() {
     return false;
 }
 
-void PluginTaskProgressWnd::OnCloseRequest() {
+void PluginTaskProgressWindow::OnCloseRequest() {
     if (shared_->finished)
         return;
     shared_->cancel = true;
@@ -112,35 +112,35 @@ TaskOutputDesktop TaskOutputDesktop::Program(QWidget* parent) {
     return desktop;
 }
 
-PluginTaskOutputWnd::PluginTaskOutputWnd(plugins::TaskResult result, fs::path outputFolder, TaskOutputDesktop desktop,
+PluginTaskOutputWindow::PluginTaskOutputWindow(plugins::TaskResult result, fs::path outputFolder, TaskOutputDesktop desktop,
                                          QWidget* parent)
-    : PluginPopupWnd(parent), result_(std::move(result)), outputFolder_(std::move(outputFolder)),
+    : PluginPopupWindow(parent), result_(std::move(result)), outputFolder_(std::move(outputFolder)),
       desktop_(std::move(desktop)) {
     Create(texts::Text(texts::kOutputTitle), kOutputWidth, kCaptionHeight + kOutputClientHeight + kFrameWidth);
     const QRect client = ClientArea();
     const int width = client.width() - 2 * kMargin;
-    AddPaintedText(texts::Text(texts::kOutputFiles), CVktEdt_DialogLabel::Look::Label,
+    AddPaintedText(texts::Text(texts::kOutputFiles), DialogLabel::Look::Label,
                    QRect(client.left() + kMargin, client.top() + 12, width, 24));
     list_ = new QListWidget(this);
     list_->setGeometry(client.left() + kMargin, client.top() + 40, width, 220);
     for (const std::string& output : result_.outputs)
         list_->addItem(QString::fromStdString(output));
     const int buttonTop = client.bottom() - 16 - kButtonHeight;
-    openFile_ = new CVktEdt_PushButton(texts::Text(texts::kOpenFile), this);
-    openFolder_ = new CVktEdt_PushButton(LoadLangString(strings::kOpenPluginFolder), this);
-    auto* done = new CVktEdt_PushButton(texts::Text(texts::kDone), this);
+    openFile_ = new PushButton(texts::Text(texts::kOpenFile), this);
+    openFolder_ = new PushButton(LoadLangString(strings::kOpenPluginFolder), this);
+    auto* done = new PushButton(texts::Text(texts::kDone), this);
     ApplyDialogButtonColors(done, openFile_);
     ApplyDialogButtonColors(nullptr, openFolder_);
     openFile_->setGeometry(client.left() + kMargin, buttonTop, 120, kButtonHeight);
     openFolder_->setGeometry(openFile_->geometry().right() + 9, buttonTop, 150, kButtonHeight);
     done->setGeometry(client.right() - kMargin - 80, buttonTop, 80, kButtonHeight);
-    connect(openFile_, &QAbstractButton::clicked, this, &PluginTaskOutputWnd::OpenFile);
-    connect(openFolder_, &QAbstractButton::clicked, this, &PluginTaskOutputWnd::OpenFolder);
-    connect(done, &QAbstractButton::clicked, this, &PluginTaskOutputWnd::OnOkRequest);
+    connect(openFile_, &QAbstractButton::clicked, this, &PluginTaskOutputWindow::OpenFile);
+    connect(openFolder_, &QAbstractButton::clicked, this, &PluginTaskOutputWindow::OpenFolder);
+    connect(done, &QAbstractButton::clicked, this, &PluginTaskOutputWindow::OnOkRequest);
     done->setFocus();
 }
 
-fs::path PluginTaskOutputWnd::FileToOpen() const {
+fs::path PluginTaskOutputWindow::FileToOpen() const {
     if (!result_.copiedFiles.empty())
         return result_.copiedFiles.front();
     if (!result_.outputs.empty() && !result_.outputsFolder.empty())
@@ -148,13 +148,13 @@ fs::path PluginTaskOutputWnd::FileToOpen() const {
     return {};
 }
 
-fs::path PluginTaskOutputWnd::FolderToOpen() const {
+fs::path PluginTaskOutputWindow::FolderToOpen() const {
     if (!result_.copiedFiles.empty())
         return result_.copiedFiles.front().parent_path();
     return outputFolder_.empty() ? result_.outputsFolder : outputFolder_;
 }
 
-void PluginTaskOutputWnd::OpenFile() {
+void PluginTaskOutputWindow::OpenFile() {
     const fs::path file = FileToOpen();
     std::error_code error;
     if (file.empty() || !fs::exists(file, error)) {
@@ -169,7 +169,7 @@ void PluginTaskOutputWnd::OpenFile() {
     desktop_.openFile(file);
 }
 
-void PluginTaskOutputWnd::OpenFolder() {
+void PluginTaskOutputWindow::OpenFolder() {
     // A copied file is shown selected in its folder; without one, the folder itself.
     if (!result_.copiedFiles.empty())
         desktop_.showInFolder(result_.copiedFiles.front());

@@ -1,6 +1,6 @@
-// The two windows around one run of a task plugin. PluginTaskProgressWnd runs the task on a
+// The two windows around one run of a task plugin. PluginTaskProgressWindow runs the task on a
 // worker thread, shows the percentage and message the task reports and lets the user ask it
-// to stop; it stays until the task has ended, and Enter does not close it. PluginTaskOutputWnd
+// to stop; it stays until the task has ended, and Enter does not close it. PluginTaskOutputWindow
 // lists the files the task produced and opens one (plain data files only) or their folder.
 #pragma once
 
@@ -12,20 +12,20 @@
 #include <thread>
 
 #include "plugins/tasks/TaskProtocol.h"
-#include "plugins/ui/PluginPopupWnd.h"
+#include "plugins/ui/PluginPopupWindow.h"
 
-class CVktEdt_PushButton;
+class PushButton;
 class QLabel;
 class QListWidget;
 class QProgressBar;
 
-class PluginTaskProgressWnd : public PluginPopupWnd {
+class PluginTaskProgressWindow : public PluginPopupWindow {
     Q_OBJECT
 public:
     using TaskRunner = std::function<plugins::TaskResult(const plugins::TaskRequest& request)>;
 
-    PluginTaskProgressWnd(const QString& title, QWidget* parent = nullptr);
-    ~PluginTaskProgressWnd() override;
+    PluginTaskProgressWindow(const QString& title, QWidget* parent = nullptr);
+    ~PluginTaskProgressWindow() override;
 
     // Runs the request through runner on a worker thread while the window is shown; answers
     // the task's result once the task has ended.
@@ -33,7 +33,7 @@ public:
 
     QLabel* Status() const { return status_; }
     QProgressBar* Bar() const { return bar_; }
-    CVktEdt_PushButton* CancelButton() const { return cancel_; }
+    PushButton* CancelButton() const { return cancel_; }
 
     // Asks the task to stop; the window closes once it has.
     void OnCloseRequest() override;
@@ -57,7 +57,7 @@ private:
     std::thread worker_;
     QLabel* status_ = nullptr;
     QProgressBar* bar_ = nullptr;
-    CVktEdt_PushButton* cancel_ = nullptr;
+    PushButton* cancel_ = nullptr;
 };
 
 // What the output window asks of the desktop; tests give their own.
@@ -70,15 +70,15 @@ struct TaskOutputDesktop {
     static TaskOutputDesktop Program(QWidget* parent);
 };
 
-class PluginTaskOutputWnd : public PluginPopupWnd {
+class PluginTaskOutputWindow : public PluginPopupWindow {
     Q_OBJECT
 public:
-    PluginTaskOutputWnd(plugins::TaskResult result, std::filesystem::path outputFolder, TaskOutputDesktop desktop,
+    PluginTaskOutputWindow(plugins::TaskResult result, std::filesystem::path outputFolder, TaskOutputDesktop desktop,
                         QWidget* parent = nullptr);
 
     QListWidget* List() const { return list_; }
-    CVktEdt_PushButton* OpenFileButton() const { return openFile_; }
-    CVktEdt_PushButton* OpenFolderButton() const { return openFolder_; }
+    PushButton* OpenFileButton() const { return openFile_; }
+    PushButton* OpenFolderButton() const { return openFolder_; }
 
     // The first copied file, else the outputs folder's first output; empty when neither.
     std::filesystem::path FileToOpen() const;
@@ -92,6 +92,6 @@ private:
     std::filesystem::path outputFolder_;
     TaskOutputDesktop desktop_;
     QListWidget* list_ = nullptr;
-    CVktEdt_PushButton* openFile_ = nullptr;
-    CVktEdt_PushButton* openFolder_ = nullptr;
+    PushButton* openFile_ = nullptr;
+    PushButton* openFolder_ = nullptr;
 };

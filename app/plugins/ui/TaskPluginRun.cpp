@@ -12,7 +12,7 @@
 #include "plugins/tasks/TaskWorkspace.h"
 #include "plugins/ui/PluginRunTexts.h"
 #include "plugins/ui/PluginSettingsForm.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace texts = plugin_run_texts;
 // The progress window is captioned with the plugin's title; its body says what is going on.
 plugins::TaskResult RunWithProgress(QWidget* parent, const QString& title, const plugins::TaskRequest& request,
                                     const plugins::TaskHostSetting& host) {
-    PluginTaskProgressWnd progress(title, parent);
+    PluginTaskProgressWindow progress(title, parent);
     return progress.RunTask(request, [host](const plugins::TaskRequest& task) { return plugins::PluginTaskHost(task, host); });
 }
 
@@ -38,7 +38,7 @@ TaskRunPrompts TaskRunPrompts::Program(QWidget* parent) {
     prompts.warn = prompts.tell;
     prompts.ask = [parent](const QString& question) { return AskPluginQuestion(parent, question); };
     prompts.choosePlugin = [parent](const std::vector<plugins::InstalledPluginInfo>& candidates) {
-        CVktEdt_PopupMenu menu(parent);
+        PopupMenu menu(parent);
         for (size_t i = 0; i < candidates.size(); ++i)
             menu.AppendItem(QString::fromStdString(candidates[i].title), static_cast<int>(i) + 1);
         const QPoint at = QCursor::pos();
@@ -130,7 +130,7 @@ bool RunTaskPluginInteractive(QWidget* parent, const std::string& id, std::vecto
         prompts.warn(texts::RunFailureText(title, QString::fromStdString(result.message)));
         return false;
     }
-    PluginTaskOutputWnd output(result, outputFolder, prompts.desktop, parent);
+    PluginTaskOutputWindow output(result, outputFolder, prompts.desktop, parent);
     output.RunModalLoop();
     return true;
 }

@@ -8,7 +8,7 @@
 
 #include "security/hand-sign/HandSignTexts.h"
 #include "security/look/SidePanelStyle.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ constexpr int kPad = 5;
 
 PlacedSignaturePopup::PlacedSignaturePopup(std::function<void()> onCopy, std::function<void()> onDelete)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), onCopy_(std::move(onCopy)), onDelete_(std::move(onDelete)) {
-    copy_ = new CVktEdt_PushButton(HandSignText(kCopy), this);
-    delete_ = new CVktEdt_PushButton(HandSignText(kDelete), this);
+    copy_ = new PushButton(HandSignText(kCopy), this);
+    delete_ = new PushButton(HandSignText(kDelete), this);
     copy_->setGeometry(kPad, kPad, kButtonWidth, kButtonHeight);
     delete_->setGeometry(2 * kPad + kButtonWidth, kPad, kButtonWidth, kButtonHeight);
     copy_->setToolTip(HandSignText(kCopyHint));

@@ -7,15 +7,15 @@
 
 #include <functional>
 
-class CVktEdt_PushButton;
+class PushButton;
 
 class PlacedSignaturePopup : public QWidget {
     Q_OBJECT
 public:
     PlacedSignaturePopup(std::function<void()> onCopy, std::function<void()> onDelete);
 
-    CVktEdt_PushButton* DeleteButton() const { return delete_; }
-    CVktEdt_PushButton* CopyButton() const { return copy_; }
+    PushButton* DeleteButton() const { return delete_; }
+    PushButton* CopyButton() const { return copy_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -28,6 +28,6 @@ protected:
 private:
     std::function<void()> onCopy_;
     std::function<void()> onDelete_;
-    CVktEdt_PushButton* copy_;
-    CVktEdt_PushButton* delete_;
+    PushButton* copy_;
+    PushButton* delete_;
 };

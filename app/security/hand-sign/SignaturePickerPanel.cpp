@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "security/hand-sign/CPlaceSignDlg.h"
+#include "security/hand-sign/PlaceSignatureDialog.h"
 #include "security/hand-sign/HandSignTexts.h"
 #include "security/hand-sign/SignatureSlotButton.h"
 #include "security/look/SidePanelStyle.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -38,11 +38,11 @@ SignaturePickerPanel::SignaturePickerPanel(HandSignatureStore store, std::functi
         slots_[i]->setGeometry(kSide, kSlotsTop, kWidth - 2 * kSide, kSlotHeight);
         connect(slots_[i], &SignatureSlotButton::clicked, this, [this, i] { Choose(static_cast<int>(i)); });
     }
-    create_ = new CVktEdt_PushButton(HandSignText(kCreate), this);
-    create_->SetLook(CVktEdt_PushButton::Look::kPrimary);
+    create_ = new PushButton(HandSignText(kCreate), this);
+    create_->SetLook(PushButton::Look::kPrimary);
     connect(create_, &QAbstractButton::clicked, this, &SignaturePickerPanel::CreateSignature);
     create_signature_ = [this] {
-        CPlaceSignDlg dialog(store_, nullptr);
+        PlaceSignatureDialog dialog(store_, nullptr);
         return dialog.exec() == QDialog::Accepted ? dialog.ResultPath() : QString();
     };
     Reload();

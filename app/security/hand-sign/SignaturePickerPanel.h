@@ -12,7 +12,7 @@
 
 #include "security/hand-sign/HandSignatureStore.h"
 
-class CVktEdt_PushButton;
+class PushButton;
 class SignatureSlotButton;
 
 class SignaturePickerPanel : public QWidget {
@@ -28,7 +28,7 @@ public:
     void Reload();
     int Count() const { return count_; }
     SignatureSlotButton* Slot(int index) const { return slots_[static_cast<size_t>(index)]; }
-    CVktEdt_PushButton* CreateButton() const { return create_; }
+    PushButton* CreateButton() const { return create_; }
     // Replaces the New Signature dialog (for tests): answers the new file, empty for none.
     void SetCreator(std::function<QString()> create) { create_signature_ = std::move(create); }
     // Where the hint above "Create" is written, and the room its wrapped text takes there.
@@ -56,7 +56,7 @@ private:
     std::function<void(const QString&)> onChosen_;
     std::function<QString()> create_signature_;
     std::array<SignatureSlotButton*, HandSignatureStore::kSlots> slots_{};
-    CVktEdt_PushButton* create_;
+    PushButton* create_;
     int count_ = 0;
     bool entered_ = false;
     bool creating_ = false;

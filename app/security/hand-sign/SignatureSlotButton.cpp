@@ -15,7 +15,7 @@ constexpr double kPressedWash = 0.25;
 
 }  // namespace
 
-SignatureSlotButton::SignatureSlotButton(QWidget* parent) : CVktEdt_IconLabel(parent) {
+SignatureSlotButton::SignatureSlotButton(QWidget* parent) : IconLabel(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     ApplyStyle();
@@ -39,26 +39,26 @@ void SignatureSlotButton::LoadSignature(const QString& path) {
 }
 
 void SignatureSlotButton::resizeEvent(QResizeEvent* event) {
-    CVktEdt_IconLabel::resizeEvent(event);
+    IconLabel::resizeEvent(event);
     if (!path_.isEmpty())
         LoadSignature(path_);
 }
 
 void SignatureSlotButton::mouseMoveEvent(QMouseEvent* event) {
-    CVktEdt_IconLabel::mouseMoveEvent(event);
+    IconLabel::mouseMoveEvent(event);
     // The picker follows the pointer over its tiles too.
     event->ignore();
 }
 
 void SignatureSlotButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
-        return CVktEdt_IconLabel::mousePressEvent(event);
+        return IconLabel::mousePressEvent(event);
     SetSelected(true);
 }
 
 void SignatureSlotButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !IsSelected())
-        return CVktEdt_IconLabel::mouseReleaseEvent(event);
+        return IconLabel::mouseReleaseEvent(event);
     SetSelected(false);
     if (rect().contains(event->position().toPoint()))
         emit clicked();
@@ -69,6 +69,6 @@ void SignatureSlotButton::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter: emit clicked(); return;
-    default: CVktEdt_IconLabel::keyPressEvent(event);
+    default: IconLabel::keyPressEvent(event);
     }
 }

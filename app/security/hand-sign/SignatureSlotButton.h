@@ -6,9 +6,9 @@
 #include <QImage>
 #include <QString>
 
-#include "ui/kit/CVktEdt_IconLabel.h"
+#include "ui/kit/IconLabel.h"
 
-class SignatureSlotButton : public CVktEdt_IconLabel {
+class SignatureSlotButton : public IconLabel {
     Q_OBJECT
 public:
     explicit SignatureSlotButton(QWidget* parent);

@@ -35,7 +35,7 @@ QColor MixColor(QColor first, QColor second, double factor) {
     return QColor(mix(first.red(), second.red()), mix(first.green(), second.green()), mix(first.blue(), second.blue()));
 }
 
-SidePanelStyle SidePanelStyle::FromTheme(const CVktEdt_ThemeManager* theme) {
+SidePanelStyle SidePanelStyle::FromTheme(const ThemeManager* theme) {
     const auto slot = [theme](int number, QRgb fallback) {
         return QColor::fromRgb(theme ? theme->Color(number) | 0xFF000000u : fallback);
     };
@@ -66,4 +66,4 @@ SidePanelStyle SidePanelStyle::FromTheme(const CVktEdt_ThemeManager* theme) {
     return s;
 }
 
-SidePanelStyle SidePanelStyle::Current() { return FromTheme(CVktEdt_ThemeManager::PeekInstance()); }
+SidePanelStyle SidePanelStyle::Current() { return FromTheme(ThemeManager::PeekInstance()); }

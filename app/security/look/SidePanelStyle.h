@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QString>
 
-class CVktEdt_ThemeManager;
+class ThemeManager;
 
 // Mixes two colours channel by channel: factor 0 gives the first, 1 the second (limited to
 // 0..1); the result is opaque.
@@ -36,7 +36,7 @@ struct SidePanelStyle {
     QString fontFace;
 
     // The style of the theme; without one, the built-in light colours.
-    static SidePanelStyle FromTheme(const CVktEdt_ThemeManager* theme);
+    static SidePanelStyle FromTheme(const ThemeManager* theme);
     // The style of the running theme.
     static SidePanelStyle Current();
 };

@@ -5,9 +5,9 @@
 #include "IPDF_PageText.h"
 #include "base/engine/EngineHandle.h"
 #include "base/engine/PageWalk.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 
-RedactScan::RedactScan(iVktEdt_Document& document, PageFinds onPage, Ended onEnd)
+RedactScan::RedactScan(DocumentInterface& document, PageFinds onPage, Ended onEnd)
     : document_(document), onPage_(std::move(onPage)), onEnd_(std::move(onEnd)), receiver_(std::make_unique<QObject>()) {}
 
 RedactScan::~RedactScan() { Stop(); }

@@ -17,7 +17,7 @@
 #include "security/redaction/RedactSearch.h"
 
 class PageWalk;
-class iVktEdt_Document;
+class DocumentInterface;
 
 class RedactScan {
 public:
@@ -31,7 +31,7 @@ public:
     using Ended = std::function<void(End end)>;
 
     // The document must outlive the scan.
-    RedactScan(iVktEdt_Document& document, PageFinds onPage, Ended onEnd);
+    RedactScan(DocumentInterface& document, PageFinds onPage, Ended onEnd);
     ~RedactScan();
     RedactScan(const RedactScan&) = delete;
     RedactScan& operator=(const RedactScan&) = delete;
@@ -47,7 +47,7 @@ private:
     bool Current(uint64_t generation);
     void Finish(End end);
 
-    iVktEdt_Document& document_;
+    DocumentInterface& document_;
     const PageFinds onPage_;
     const Ended onEnd_;
     // The context of the queued deliveries: they are dropped once the scan is gone.

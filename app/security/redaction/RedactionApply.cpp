@@ -12,10 +12,10 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageOrganizer.h"
 #include "base/engine/EngineHandle.h"
-#include "base/fonts/CFontList.h"
-#include "base/host/iVktEdt_Document.h"
-#include "base/host/iVktEdt_Listeners.h"
-#include "base/host/iVktEdt_ObjectHandler.h"
+#include "base/fonts/FontList.h"
+#include "base/host/DocumentInterface.h"
+#include "base/host/Listeners.h"
+#include "base/host/ObjectHandler.h"
 #include "pdsdk.h"
 #include "security/redaction/RedactionMarks.h"
 
@@ -90,7 +90,7 @@ EngineDocumentHandle KeepPages(IPDF_Document* engine, const PageIndexArray& page
     return copy;
 }
 
-IPDF_Font* OverlayFont(CFontList* fonts, IPDF_Document* engine, const QString& name) {
+IPDF_Font* OverlayFont(FontList* fonts, IPDF_Document* engine, const QString& name) {
     if (!fonts || !engine)
         return nullptr;
     int index = fonts->FindByName(name);
@@ -101,7 +101,7 @@ IPDF_Font* OverlayFont(CFontList* fonts, IPDF_Document* engine, const QString& n
 
 // Erases what lies under the page's marks, adds their cover blocks and writes the content;
 // false when the page could not be read whole or written again.
-bool RewritePage(MarkedPage& m, IPDF_Document* engine, CFontList* fonts, const RedactionAppearance& appearance) {
+bool RewritePage(MarkedPage& m, IPDF_Document* engine, FontList* fonts, const RedactionAppearance& appearance) {
     std::vector<PageRect> rects;
     for (const RedactMarkEntry& mark : m.marks)
         rects.push_back(mark.rect);
@@ -124,7 +124,7 @@ float EstimatedOverlayWidth(const QString& text, float size) {
     return width;
 }
 
-bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, CFontList* fonts, PageRect rect,
+bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, FontList* fonts, PageRect rect,
                         const QString& text, const RedactionAppearance& appearance) {
     if (!page)
         return false;
@@ -154,8 +154,8 @@ bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, CFontList* fonts
     return true;
 }
 
-RedactApplyResult ApplyRedactionMarks(iVktEdt_Document* document, const RedactionAppearance& appearance,
-                                      CFontList* fonts, int first, int last, const RedactProgressFn& progress) {
+RedactApplyResult ApplyRedactionMarks(DocumentInterface* document, const RedactionAppearance& appearance,
+                                      FontList* fonts, int first, int last, const RedactProgressFn& progress) {
     RedactApplyResult result;
     if (!document || !document->GetPDFDocument()) {
         result.status = RedactApplyResult::kNoDocument;
@@ -173,7 +173,7 @@ RedactApplyResult ApplyRedactionMarks(iVktEdt_Document* document, const Redactio
     for (int index = 0; index < pageCount; ++index) {
         if (!InRange(index, first, last))
             continue;
-        iVktEdt_PageItem* item = document->GetPageObject(index);
+        PageItemInterface* item = document->GetPageObject(index);
         IPDF_Page* page = item ? item->GetPage() : nullptr;
         IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
         if (!list)
@@ -227,7 +227,7 @@ RedactApplyResult ApplyRedactionMarks(iVktEdt_Document* document, const Redactio
     return result;
 }
 
-bool RemoveDocumentMetadata(iVktEdt_Document* document) {
+bool RemoveDocumentMetadata(DocumentInterface* document) {
     IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
     EngineHandle<IPDF_Optimizer> optimizer{engine ? PDSDK_NewOptimizer() : nullptr};
     if (!optimizer)
@@ -243,7 +243,7 @@ bool RemoveDocumentMetadata(iVktEdt_Document* document) {
     return true;
 }
 
-int RemoveHiddenContent(iVktEdt_Document* document) {
+int RemoveHiddenContent(DocumentInterface* document) {
     IPDF_Document* engine = document ? document->GetPDFDocument() : nullptr;
     if (!engine)
         return 0;
@@ -257,7 +257,7 @@ int RemoveHiddenContent(iVktEdt_Document* document) {
     }
     const int pages = document->GetPageCount();
     for (int index = 0; index < pages; ++index) {
-        iVktEdt_PageItem* item = document->GetPageObject(index);
+        PageItemInterface* item = document->GetPageObject(index);
         IPDF_AnnotList* list = item && item->GetPage() ? item->GetPage()->GetAnnotList() : nullptr;
         if (!list)
             continue;

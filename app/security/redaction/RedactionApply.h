@@ -14,10 +14,10 @@
 #include "pdsdk_types.h"
 #include "security/redaction/RedactionAppearance.h"
 
-class CFontList;
+class FontList;
 class IPDF_Document;
 class IPDF_Page;
-class iVktEdt_Document;
+class DocumentInterface;
 
 struct RedactApplyResult {
     enum Status {
@@ -46,12 +46,12 @@ using RedactProgressFn = std::function<void(int percent)>;
 
 // Applies the marks of the pages from first to last (zero-based, both included); a first
 // page below 0 means every page. fonts finds the overlay text's font (null: plain blocks).
-RedactApplyResult ApplyRedactionMarks(iVktEdt_Document* document, const RedactionAppearance& appearance,
-                                      CFontList* fonts, int first, int last, const RedactProgressFn& progress);
+RedactApplyResult ApplyRedactionMarks(DocumentInterface* document, const RedactionAppearance& appearance,
+                                      FontList* fonts, int first, int last, const RedactProgressFn& progress);
 
 // Writes one cover block, and its overlay text when there is one, on top of the page's
 // content. False only when the block itself could not be added.
-bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, CFontList* fonts, PageRect rect,
+bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, FontList* fonts, PageRect rect,
                         const QString& text, const RedactionAppearance& appearance);
 
 // The estimated width of the overlay text at the size: narrow for ASCII, square otherwise.
@@ -60,8 +60,8 @@ float EstimatedOverlayWidth(const QString& text, float size);
 // Removes the document information (title, author, keywords, producer and the rest), the XMP
 // metadata and the private data applications keep with the document and its pages; false when
 // the document could not be changed.
-bool RemoveDocumentMetadata(iVktEdt_Document* document);
+bool RemoveDocumentMetadata(DocumentInterface* document);
 
 // Removes the document's attachments, its file-attachment annotations and its bookmarks;
 // answers how many it removed.
-int RemoveHiddenContent(iVktEdt_Document* document);
+int RemoveHiddenContent(DocumentInterface* document);

@@ -8,8 +8,8 @@
 
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
-#include "base/host/iVktEdt_Document.h"
-#include "base/host/iVktEdt_ObjectHandler.h"
+#include "base/host/DocumentInterface.h"
+#include "base/host/ObjectHandler.h"
 #include "security/redaction/RedactionTexts.h"
 
 namespace {
@@ -39,8 +39,8 @@ bool SameText(const char16_t* text, const char16_t* expected) {
     return text && std::u16string_view(text) == std::u16string_view(expected);
 }
 
-IPDF_Page* PageOf(iVktEdt_Document* document, int index) {
-    iVktEdt_PageItem* item = document ? document->GetPageObject(index) : nullptr;
+IPDF_Page* PageOf(DocumentInterface* document, int index) {
+    PageItemInterface* item = document ? document->GetPageObject(index) : nullptr;
     return item ? item->GetPage() : nullptr;
 }
 
@@ -86,7 +86,7 @@ RedactMarkKind RedactionMarkKind(IPDF_Annot* annot, IPDF_Page* page) {
     return whole ? RedactMarkKind::Page : RedactMarkKind::Area;
 }
 
-IPDF_Annot* CreateRedactionMark(iVktEdt_Document& document, IPDF_Page* page, PageRect rect,
+IPDF_Annot* CreateRedactionMark(DocumentInterface& document, IPDF_Page* page, PageRect rect,
                                 const RedactionAppearance& appearance, RedactMarkKind kind) {
     IPDF_AnnotList* list = page ? page->GetAnnotList() : nullptr;
     if (!list)
@@ -158,7 +158,7 @@ int CountMarkedPages(const std::vector<RedactMarkEntry>& marks) {
     return static_cast<int>(pages.size());
 }
 
-std::vector<RedactMarkEntry> CollectRedactionMarks(iVktEdt_Document* document) {
+std::vector<RedactMarkEntry> CollectRedactionMarks(DocumentInterface* document) {
     std::vector<RedactMarkEntry> entries;
     const int pages = document ? document->GetPageCount() : 0;
     for (int index = 0; index < pages; ++index) {
@@ -189,7 +189,7 @@ void SetRedactionMarkFill(IPDF_Annot* annot, int fillColor) {
     annot->GenerateAppearance();
 }
 
-bool RemoveRedactionMark(iVktEdt_Document* document, IPDF_Annot* annot) {
+bool RemoveRedactionMark(DocumentInterface* document, IPDF_Annot* annot) {
     if (!document || !annot)
         return false;
     const int pages = document->GetPageCount();
@@ -206,7 +206,7 @@ bool RemoveRedactionMark(iVktEdt_Document* document, IPDF_Annot* annot) {
     return false;
 }
 
-int ClearRedactionMarks(iVktEdt_Document* document) {
+int ClearRedactionMarks(DocumentInterface* document) {
     int removed = 0;
     const int pages = document ? document->GetPageCount() : 0;
     for (int index = 0; index < pages; ++index) {

@@ -12,7 +12,7 @@
 
 class IPDF_Annot;
 class IPDF_Page;
-class iVktEdt_Document;
+class DocumentInterface;
 
 namespace redaction {
 
@@ -51,7 +51,7 @@ bool IsRedactionMark(IPDF_Annot* annot);
 // the document, with the appearance's fill and overlay text; marks the document modified.
 // Null when the page has no annotation list or the annotation cannot be made. A mark made
 // without a kind over the whole visible page counts as a page mark.
-IPDF_Annot* CreateRedactionMark(iVktEdt_Document& document, IPDF_Page* page, PageRect rect,
+IPDF_Annot* CreateRedactionMark(DocumentInterface& document, IPDF_Page* page, PageRect rect,
                                 const RedactionAppearance& appearance, RedactMarkKind kind = RedactMarkKind::Area);
 // The kind a mark was made as.
 RedactMarkKind RedactionMarkKind(IPDF_Annot* annot, IPDF_Page* page);
@@ -64,7 +64,7 @@ PageRect VisiblePageRect(IPDF_Page* page);
 int CountMarkedPages(const std::vector<RedactMarkEntry>& marks);
 
 // Every pending mark of the document in page order and, within a page, in list order.
-std::vector<RedactMarkEntry> CollectRedactionMarks(iVktEdt_Document* document);
+std::vector<RedactMarkEntry> CollectRedactionMarks(DocumentInterface* document);
 // The marks of one page's annotation list.
 std::vector<RedactMarkEntry> CollectPageMarks(IPDF_Page* page, int pageIndex);
 
@@ -74,7 +74,7 @@ void SetRedactionMarkText(IPDF_Annot* annot, const QString& text);
 void SetRedactionMarkFill(IPDF_Annot* annot, int fillColor);
 
 // Removes one mark from the page it lies on; false when it is on no page of the document.
-bool RemoveRedactionMark(iVktEdt_Document* document, IPDF_Annot* annot);
+bool RemoveRedactionMark(DocumentInterface* document, IPDF_Annot* annot);
 // Removes every mark of the document and, when there were any, clears its undo history;
 // answers how many went.
-int ClearRedactionMarks(iVktEdt_Document* document);
+int ClearRedactionMarks(DocumentInterface* document);

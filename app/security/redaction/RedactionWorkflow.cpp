@@ -5,10 +5,10 @@
 
 
 #include "IPDF_Document.h"
-#include "base/host/iVktEdt_Document.h"
-#include "security/redaction/CRedactApplyDlg.h"
-#include "security/redaction/CRedactProgressDlg.h"
-#include "security/redaction/CRedactResultDlg.h"
+#include "base/host/DocumentInterface.h"
+#include "security/redaction/RedactionApplyDialog.h"
+#include "security/redaction/RedactionProgressDialog.h"
+#include "security/redaction/RedactionResultDialog.h"
 #include "security/redaction/RedactionMarks.h"
 #include "security/redaction/RedactionTexts.h"
 
@@ -27,10 +27,10 @@ void FillDefaults(RedactionPrompts& prompts, QWidget* parent) {
     }
     if (!prompts.confirm) {
         prompts.confirm = [parent](int marks, int pages, int signatures, RedactionApplyChoice* choice) {
-            CRedactApplyDlg dialog(marks, pages, signatures, parent);
+            RedactionApplyDialog dialog(marks, pages, signatures, parent);
             if (dialog.exec() != QDialog::Accepted)
                 return false;
-            choice->currentPageOnly = dialog.ChosenRange() == CRedactApplyDlg::kCurrentPage;
+            choice->currentPageOnly = dialog.ChosenRange() == RedactionApplyDialog::kCurrentPage;
             choice->createBackup = dialog.CreateBackup();
             choice->removeMetadata = dialog.RemoveMetadata();
             choice->removeAttachmentsAndBookmarks = dialog.RemoveAttachmentsAndBookmarks();
@@ -39,7 +39,7 @@ void FillDefaults(RedactionPrompts& prompts, QWidget* parent) {
     }
     if (!prompts.showResult) {
         prompts.showResult = [parent](const RedactionReport& report, IPDF_Document* engine, const QString& path) {
-            CRedactResultDlg dialog(report, engine, path, parent);
+            RedactionResultDialog dialog(report, engine, path, parent);
             dialog.exec();
         };
     }
@@ -58,8 +58,8 @@ int CountSignedSignatures(IPDF_Document* engine) {
     return signedCount;
 }
 
-RedactionRun RunRedactionWorkflow(iVktEdt_Document* document, int currentPage, const RedactionAppearance& appearance,
-                                  CFontList* fonts, QWidget* parent, RedactionPrompts prompts) {
+RedactionRun RunRedactionWorkflow(DocumentInterface* document, int currentPage, const RedactionAppearance& appearance,
+                                  FontList* fonts, QWidget* parent, RedactionPrompts prompts) {
     FillDefaults(prompts, parent);
     RedactionRun run;
     const std::vector<RedactMarkEntry> marks = CollectRedactionMarks(document);
@@ -80,7 +80,7 @@ RedactionRun RunRedactionWorkflow(iVktEdt_Document* document, int currentPage, c
     run.started = true;
     const int first = choice.currentPageOnly ? currentPage : -1;
     {
-        QPointer<CRedactProgressDlg> progress = new CRedactProgressDlg(parent);
+        QPointer<RedactionProgressDialog> progress = new RedactionProgressDialog(parent);
         progress->setAttribute(Qt::WA_DeleteOnClose);
         progress->show();
         run.result = ApplyRedactionMarks(document, appearance, fonts, first, first, [&progress](int percent) {

@@ -10,10 +10,10 @@
 #include "security/redaction/RedactionApply.h"
 #include "security/redaction/RedactionFiles.h"
 
-class CFontList;
+class FontList;
 class IPDF_Document;
 class QWidget;
-class iVktEdt_Document;
+class DocumentInterface;
 
 struct RedactionApplyChoice {
     bool currentPageOnly = false;
@@ -39,8 +39,8 @@ struct RedactionRun {
     QString backupPath;
 };
 
-RedactionRun RunRedactionWorkflow(iVktEdt_Document* document, int currentPage, const RedactionAppearance& appearance,
-                                  CFontList* fonts, QWidget* parent, RedactionPrompts prompts);
+RedactionRun RunRedactionWorkflow(DocumentInterface* document, int currentPage, const RedactionAppearance& appearance,
+                                  FontList* fonts, QWidget* parent, RedactionPrompts prompts);
 
 // The number of signature fields that hold a signature.
 int CountSignedSignatures(IPDF_Document* engine);

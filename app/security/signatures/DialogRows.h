@@ -3,8 +3,8 @@
 
 #include <QString>
 
-class CRedactUiDlg;
-class CVktEdt_PushButton;
+class RedactionUiDialog;
+class PushButton;
 class QLabel;
 class QWidget;
 
@@ -14,12 +14,12 @@ constexpr int kDialogButtonWidth = 96;
 constexpr int kDialogButtonHeight = 30;
 
 // Puts the label at the left of the row at top and control beside it; answers the next row's top.
-int AddDialogRow(CRedactUiDlg& dialog, int top, int labelWidth, const QString& label, QWidget* control);
+int AddDialogRow(RedactionUiDialog& dialog, int top, int labelWidth, const QString& label, QWidget* control);
 
 // The top of the row of buttons at the bottom of the dialog.
-int DialogButtonsTop(const CRedactUiDlg& dialog);
+int DialogButtonsTop(const RedactionUiDialog& dialog);
 // The dialog's message in the body, above the buttons, from left to the right margin.
-QLabel* AddDialogMessage(CRedactUiDlg& dialog, int left, const QString& text);
+QLabel* AddDialogMessage(RedactionUiDialog& dialog, int left, const QString& text);
 // The answer of a question dialog at the bottom right: reject (secondary look) at the right
 // edge, accept (primary look, acceptWidth wide) before it; they close the dialog so.
-void AddAnswerButtons(CRedactUiDlg& dialog, CVktEdt_PushButton* accept, int acceptWidth, CVktEdt_PushButton* reject);
+void AddAnswerButtons(RedactionUiDialog& dialog, PushButton* accept, int acceptWidth, PushButton* reject);

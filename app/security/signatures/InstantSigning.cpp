@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "security/signatures/CPassphraseDlg.h"
+#include "security/signatures/PassphraseDialog.h"
 #include "security/signatures/SignatureAppearance.h"
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/SignatureTexts.h"
@@ -35,7 +35,7 @@ InstantSigningResult SignWithLastId(SignatureRequest& request, QWidget* parent) 
     request.appearance = RenderSignatureAppearance(AppearanceSizeFor(request.rect.width(), request.rect.height()), text,
                                                    settings.lastStyle);
 
-    CPassphraseDlg prompt(SignatureText(kSignTitle), SignatureText(kInstantSignAs).arg(request.name),
+    PassphraseDialog prompt(SignatureText(kSignTitle), SignatureText(kInstantSignAs).arg(request.name),
                           SignatureText(kSign), parent);
     while (prompt.exec() == QDialog::Accepted) {
         const SigningOutcome outcome = SignDocument(request, store, prompt.TakePassphrase());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int ShownBitsOf(const SignatureStyle& style) {
 }  // namespace
 
 SignatureSettings SignatureSettings::Load() {
-    CProfileStore store;
+    ProfileStore store;
     SignatureSettings settings;
     settings.verifyOnOpen = store.GetProfileInt(kSection, kVerifyOnOpen, 1) != 0;
     settings.instantSign = store.GetProfileInt(kSection, kInstantSign, 0) != 0;
@@ -54,7 +54,7 @@ SignatureSettings SignatureSettings::Load() {
 }
 
 void SignatureSettings::Save() const {
-    CProfileStore store;
+    ProfileStore store;
     store.WriteProfileInt(kSection, kVerifyOnOpen, verifyOnOpen ? 1 : 0);
     store.WriteProfileInt(kSection, kInstantSign, instantSign ? 1 : 0);
     store.WriteProfileInt(kSection, kSaveCopy, saveCopy ? 1 : 0);

@@ -137,6 +137,6 @@ SignatureStatusIcon::SignatureStatusIcon(StatusIcon icon, QWidget* parent) : QWi
 
 void SignatureStatusIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(CVktEdt_ThemeManager::GetWindowBkColor()));
+    painter.fillRect(rect(), QColor::fromRgba(ThemeManager::GetWindowBkColor()));
     PaintStatusIcon(painter, QRectF(rect()), icon_);
 }

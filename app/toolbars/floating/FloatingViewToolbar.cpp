@@ -20,9 +20,9 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 #include "ui/kit/OverlayShadows.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ constexpr qreal kUnavailableOpacity = 0.4;
 constexpr unsigned kTooltips[FloatingViewToolbar::kIconButtons] = {12850, 12851, 12852, 12849, 12787, 34331, 57634};
 
 bool CanTranslate(QWidget* view) {
-    const auto* pageView = qobject_cast<CVktEdt_PDFView*>(view);
+    const auto* pageView = qobject_cast<PdfView*>(view);
     return pageView && pageView->Host().GetTranslationWorkflows().translateSelection;
 }
 
@@ -79,7 +79,7 @@ FloatingViewToolbar::~FloatingViewToolbar() {
 }
 
 void FloatingViewToolbar::LoadImages() {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     images_.clear();
     theme->LoadTextSelectionBarIconsInto(images_);
     labelImage_ = theme->RenderAiAssistantIcon(kLabelImageSide, kLabelImageSide);
@@ -88,7 +88,7 @@ void FloatingViewToolbar::LoadImages() {
 QString FloatingViewToolbar::Label() const { return LoadLangString(static_cast<unsigned>(labelledCommand_)); }
 
 void FloatingViewToolbar::Layout() {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     const int side = theme->GetViewToolbarButtonSize();
     const int gap = theme->GetViewToolbarButtonGap();
     const int divider = theme->GetViewToolbarDividerWidth();
@@ -207,7 +207,7 @@ void FloatingViewToolbar::resizeEvent(QResizeEvent* event) {
 }
 
 void FloatingViewToolbar::paintEvent(QPaintEvent*) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect inner = contentsRect();
@@ -295,7 +295,7 @@ void FloatingViewToolbar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FloatingViewToolbar::ShowMenu() {
-    CVktEdt_PopupMenu menu(this);
+    PopupMenu menu(this);
     for (int command : kMenuCommands)
         menu.AppendItem(MenuLabel(command), command);
     const QRect labelled = rects_[kLabelled];

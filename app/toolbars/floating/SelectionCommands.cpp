@@ -14,18 +14,18 @@
 #include "annotations/AnnotUndo.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
-#include "annotations/CVktEdt_LinkSettingDlg.h"
+#include "annotations/LinkSettingsDialog.h"
 #include "annotations/tools/AnnotCreation.h"
 #include "annotations/tools/TextMarkupTool.h"
 #include "base/host/DocumentWindowPanels.h"
-#include "base/host/iVktEdt_AppHost.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/AppHost.h"
+#include "base/host/DocumentInterface.h"
 #include "cloud/ITextActionService.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
 #include "document/UndoManager.h"
-#include "view/iVktEdt_ViewHost.h"
+#include "view/ViewHost.h"
 
 namespace selection_command {
 namespace {
@@ -53,8 +53,8 @@ struct SelectedPage {
     int end;
 };
 
-CVktEdt_PDFView* ViewOf(PageViewItem* item) {
-    iVktEdt_ViewHost* host = item ? item->GetViewHost() : nullptr;
+PdfView* ViewOf(PageViewItem* item) {
+    ViewHost* host = item ? item->GetViewHost() : nullptr;
     return host ? host->GetView() : nullptr;
 }
 
@@ -70,7 +70,7 @@ std::vector<SelectedPage> SelectedPages(PageViewItem* item) {
     std::vector<SelectedPage> pages;
     int start = -1;
     int end = -1;
-    CVktEdt_PDFView* view = ViewOf(item);
+    PdfView* view = ViewOf(item);
     if (!view) {
         if (SelectionOf(item, &start, &end))
             pages.push_back({item, std::min(start, end), std::max(start, end)});
@@ -123,7 +123,7 @@ IPDF_Annot* AddOverQuads(PageViewItem* item, int type, std::vector<FloatPoint> q
     return annotation;
 }
 
-void Recorded(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
+void Recorded(AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
     item->GetDocument()->GetUndoManager()->AddAction(new AnnotAddUndo(host, AnnotRef::Of(item, annotation), nullptr));
     TellAnnotationAdded(item, annotation);
 }
@@ -144,7 +144,7 @@ QString UndoName(int command) {
 
 // Markup over the selection of every page, with the type's defaults, as one undo step; the
 // annotations made.
-std::vector<std::pair<PageViewItem*, IPDF_Annot*>> AddMarkup(iVktEdt_AppHost& host,
+std::vector<std::pair<PageViewItem*, IPDF_Annot*>> AddMarkup(AppHost& host,
                                                               const std::vector<SelectedPage>& pages, int command) {
     const int type = command == kUnderline ? kAnnotUnderline : command == kStrikeOut ? kAnnotStrikeOut
                                                                                       : kAnnotHighlight;
@@ -163,7 +163,7 @@ std::vector<std::pair<PageViewItem*, IPDF_Annot*>> AddMarkup(iVktEdt_AppHost& ho
     return made;
 }
 
-void OpenNote(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
+void OpenNote(AppHost& host, PageViewItem* item, IPDF_Annot* annotation) {
     auto* module = dynamic_cast<AnnotationModule*>(host.GetModuleByName(kAnnotationModule));
     AnnotWorkspace* workspace = module ? module->Workspace() : nullptr;
     if (!workspace)
@@ -176,14 +176,14 @@ void OpenNote(iVktEdt_AppHost& host, PageViewItem* item, IPDF_Annot* annotation)
 std::optional<LinkSettings> AskLinkTarget(const Prompts& prompts, QWidget* parent) {
     if (prompts.linkTarget)
         return prompts.linkTarget(parent);
-    CVktEdt_LinkSettingDlg dialog(LinkSettings{}, parent);
+    LinkSettingsDialog dialog(LinkSettings{}, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.Settings();
 }
 
-bool AddLink(iVktEdt_AppHost& host, SelectedPage page, const Prompts& prompts) {
-    const QPointer<CVktEdt_PDFView> view = ViewOf(page.item);
+bool AddLink(AppHost& host, SelectedPage page, const Prompts& prompts) {
+    const QPointer<PdfView> view = ViewOf(page.item);
     const int index = view ? view->IndexOfPageItem(page.item) : -1;
     const std::optional<LinkSettings> target = AskLinkTarget(prompts, view);
     if (!target || target->address.trimmed().isEmpty() || !view)
@@ -212,7 +212,7 @@ bool AddLink(iVktEdt_AppHost& host, SelectedPage page, const Prompts& prompts) {
 }
 
 bool AddBookmark(const SelectedPage& page) {
-    CVktEdt_PDFView* view = ViewOf(page.item);
+    PdfView* view = ViewOf(page.item);
     DocumentWindowPanels* container = nullptr;
     for (QWidget* around = view; around && !container; around = around->parentWidget())
         container = dynamic_cast<DocumentWindowPanels*>(around);
@@ -238,7 +238,7 @@ QString UnavailableReason(int command, bool canTranslate) {
     return {};
 }
 
-bool Run(iVktEdt_AppHost& host, PageViewItem* item, int command, const Prompts& prompts) {
+bool Run(AppHost& host, PageViewItem* item, int command, const Prompts& prompts) {
     if (command >= kFirstTranslate && command <= kLastTranslate) {
         // What the translation's own window adds, it records itself.
         int start = -1;

@@ -16,7 +16,7 @@
 
 class PageViewItem;
 class QWidget;
-class iVktEdt_AppHost;
+class AppHost;
 
 namespace selection_command {
 
@@ -45,6 +45,6 @@ QString UnavailableReason(int command, bool canTranslate = false);
 // Runs the command on the selection of the page item's view; true when it changed the
 // document (or, for a bookmark, the outline). Commands this module does not know, a view
 // without a selection and a document that refuses annotations change nothing.
-bool Run(iVktEdt_AppHost& host, PageViewItem* item, int command, const Prompts& prompts = {});
+bool Run(AppHost& host, PageViewItem* item, int command, const Prompts& prompts = {});
 
 }  // namespace selection_command

@@ -10,7 +10,7 @@
 #include "toolbars/framework/ToolbarPaint.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int kPopupAboveLift = 40;
 }  // namespace
 
 int ToolbarButtonItem::ArrowWidth() {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     const QImage* marker = theme ? theme->GetDropDownArrowIcon() : nullptr;
     return marker ? ImageSize(marker).width() : kDefaultArrowWidth;
 }
@@ -146,7 +146,7 @@ void ToolbarButtonItem::SetArrowHot(bool hot) {
 void ToolbarButtonItem::Paint(QPainter& painter) {
     if (!visible_)
         return;
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     if (separator_) {
         const int x = rect_.x() + rect_.width() / 2;
         DrawLineGdip(painter, kSeparatorColor, 1.0f, x, rect_.y(), x, rect_.y() + rect_.height());
@@ -294,7 +294,7 @@ void ToolbarButtonItem::ShowDropDownMenu(QPoint) {
     QRect anchor = ToScreen(rect_, owner_);
     if (popupAbove_)
         anchor.translate(0, -kPopupAboveLift);
-    CVktEdt_PopupMenu menu(owner_);
+    PopupMenu menu(owner_);
     menu_(menu);
     const int chosen = menu.TrackPopup(0, anchor.x(), anchor.y() + anchor.height());
     if (chosen > 0)

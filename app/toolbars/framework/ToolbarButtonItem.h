@@ -21,7 +21,7 @@
 
 #include "commands/CommandRouter.h"
 
-class CVktEdt_PopupMenu;
+class PopupMenu;
 class QImage;
 class QPainter;
 
@@ -31,7 +31,7 @@ public:
     // open a popup under the button.
     using ClickCallback = std::function<void(QWidget* window, QPoint screenPoint)>;
     // Fills the drop-down menu shown under the button when it is pressed.
-    using MenuFiller = std::function<void(CVktEdt_PopupMenu& menu)>;
+    using MenuFiller = std::function<void(PopupMenu& menu)>;
 
     // Popup flags: when the popup window shows.
     static constexpr int kPopupOnHoverChecked = 2;

@@ -104,7 +104,7 @@ void ToolbarTabButtonItem::Paint(QPainter& painter) {
     PaintBase(painter);
     if (!IsVisible() || !(checked_ || hot_))
         return;
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     const uint32_t color = theme->Color(checked_ ? kUnderlineCheckedSlot : kUnderlineHotSlot);
     const QRect& rect = Rect();
     const int textWidth = MeasureLabel().width();

@@ -18,7 +18,7 @@ QSize ImageSize(const QImage* image) {
 float ToolbarFontSize(float points) { return points > 0 ? points : kDefaultPoints; }
 
 QSize MeasureToolbarText(const QString& text, float points, int style) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     const QString face = theme && !theme->FaceName().isEmpty() ? theme->FaceName() : QStringLiteral("sans-serif");
     return MeasureText(text, face, ToolbarFontSize(points), style);
 }

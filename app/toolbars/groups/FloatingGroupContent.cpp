@@ -6,10 +6,10 @@
 #include "base/lang/LanguageLayer.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
-#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "toolbars/pane/MainToolPane.h"
 #include "toolbars/pane/ZoomDisplay.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ constexpr int kMenuItemHeightSlot = 493;
 constexpr int kMenuGap = 2;
 constexpr int kDefaultZoomPercent = 100;
 
-int MenuItemHeight() { return CVktEdt_ThemeManager::GetInstance()->Metric(kMenuItemHeightSlot); }
+int MenuItemHeight() { return ThemeManager::GetInstance()->Metric(kMenuItemHeightSlot); }
 
 }  // namespace
 
-FloatingGroupContent::FloatingGroupContent(CVktEdt_ToolPane& pane) : pane_(&pane) {}
+FloatingGroupContent::FloatingGroupContent(MainToolPane& pane) : pane_(&pane) {}
 
 FloatingGroupContent::~FloatingGroupContent() = default;
 
@@ -64,7 +64,7 @@ void FloatingGroupContent::OnMouseLeave() {
     }
 }
 
-LabelledGroupContent::LabelledGroupContent(CVktEdt_ToolPane& pane, unsigned labelString)
+LabelledGroupContent::LabelledGroupContent(MainToolPane& pane, unsigned labelString)
     : FloatingGroupContent(pane), labelString_(labelString), label_(LoadLangString(labelString)) {}
 
 QString LabelledGroupContent::Text() {
@@ -80,7 +80,7 @@ void FileGroupContent::OpenMenu(const QRect& screenBox) {
         Owner()->update();
 }
 
-ZoomGroupContent::ZoomGroupContent(CVktEdt_ToolPane& pane) : FloatingGroupContent(pane) {}
+ZoomGroupContent::ZoomGroupContent(MainToolPane& pane) : FloatingGroupContent(pane) {}
 
 QString ZoomGroupContent::Text() {
     return ZoomText(pane_ ? pane_->GetCurrentZoomPercent(kDefaultZoomPercent) : kDefaultZoomPercent);
@@ -95,7 +95,7 @@ void TabGroupContent::OpenMenu(const QRect& screenBox) {
     ToolbarButtonRow* tabs = pane_ ? pane_->TabGroup() : nullptr;
     if (!tabs || !Owner())
         return;
-    CVktEdt_PopupMenu menu(Owner());
+    PopupMenu menu(Owner());
     menu.minimumWidth = kMenuWidth;
     menu.itemHeight = MenuItemHeight();
     for (int i = 0; i < tabs->GetCount(); ++i) {

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class CVktEdt_ToolPane;
+class MainToolPane;
 class QPainter;
 class QWidget;
 
@@ -36,13 +36,13 @@ public:
     void OnMouseLeave();
 
 protected:
-    explicit FloatingGroupContent(CVktEdt_ToolPane& pane);
+    explicit FloatingGroupContent(MainToolPane& pane);
     // The text in the box.
     virtual QString Text() = 0;
     // Opens the menu under the box (screen rectangle).
     virtual void OpenMenu(const QRect& screenBox) = 0;
 
-    QPointer<CVktEdt_ToolPane> pane_;
+    QPointer<MainToolPane> pane_;
 
 private:
     QPointer<QWidget> owner_;
@@ -55,7 +55,7 @@ private:
 // while it is empty.
 class LabelledGroupContent : public FloatingGroupContent {
 protected:
-    LabelledGroupContent(CVktEdt_ToolPane& pane, unsigned labelString);
+    LabelledGroupContent(MainToolPane& pane, unsigned labelString);
     QString Text() override;
 
 private:
@@ -66,7 +66,7 @@ private:
 class FileGroupContent : public LabelledGroupContent {
 public:
     static constexpr unsigned kLabelString = 126;  // "File"
-    explicit FileGroupContent(CVktEdt_ToolPane& pane) : LabelledGroupContent(pane, kLabelString) {}
+    explicit FileGroupContent(MainToolPane& pane) : LabelledGroupContent(pane, kLabelString) {}
 
 protected:
     void OpenMenu(const QRect& screenBox) override;
@@ -74,7 +74,7 @@ protected:
 
 class ZoomGroupContent : public FloatingGroupContent {
 public:
-    explicit ZoomGroupContent(CVktEdt_ToolPane& pane);
+    explicit ZoomGroupContent(MainToolPane& pane);
 
 protected:
     QString Text() override;
@@ -85,7 +85,7 @@ class TabGroupContent : public LabelledGroupContent {
 public:
     static constexpr unsigned kLabelString = 34885;  // "Tools"
     static constexpr int kMenuWidth = 140;
-    explicit TabGroupContent(CVktEdt_ToolPane& pane) : LabelledGroupContent(pane, kLabelString) {}
+    explicit TabGroupContent(MainToolPane& pane) : LabelledGroupContent(pane, kLabelString) {}
 
 protected:
     void OpenMenu(const QRect& screenBox) override;

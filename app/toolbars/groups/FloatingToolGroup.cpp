@@ -13,7 +13,7 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 #include "ui/kit/OverlayShadows.h"
 
 namespace {
@@ -171,7 +171,7 @@ void FloatingToolGroup::LayoutContent() {
 }
 
 void FloatingToolGroup::paintEvent(QPaintEvent*) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const uint32_t fill = theme->Color(kFillSlot) | 0xFF000000u;
@@ -213,8 +213,8 @@ void FloatingToolGroup::mouseMoveEvent(QMouseEvent* event) {
 void FloatingToolGroup::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() == Qt::RightButton) {
-        CVktEdt_PopupMenu menu(this);
-        menu.itemHeight = CVktEdt_ThemeManager::GetInstance()->Metric(kMenuItemHeightSlot);
+        PopupMenu menu(this);
+        menu.itemHeight = ThemeManager::GetInstance()->Metric(kMenuItemHeightSlot);
         menu.AppendItem(QString::fromLatin1(kCloseText), kCloseCommand);
         const QPoint at = mapToGlobal(QPoint(0, height()));
         if (menu.TrackPopup(0, at.x(), at.y()) == kCloseCommand)

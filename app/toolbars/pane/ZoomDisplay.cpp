@@ -8,8 +8,8 @@
 #include "IPDF_Viewer.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/PopupMenu.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct FitChoice {
 constexpr FitChoice kFits[] = {{3, 33104, "Fit Page"}, {4, 33105, "Fit Width"}, {5, 33106, "Fit Height"}};
 
 QSize MarkerSize() {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     const QImage* marker = theme ? theme->GetDropDownArrowIcon() : nullptr;
     return marker ? marker->deviceIndependentSize().toSize() : QSize();
 }
@@ -43,11 +43,11 @@ QSize MarkerSize() {
 
 QString ZoomText(int percent) { return QStringLiteral("%1%").arg(percent); }
 
-int ZoomPercentOf(CVktEdt_PDFView& view) { return static_cast<int>(view.GetZoom() * 100); }
+int ZoomPercentOf(PdfView& view) { return static_cast<int>(view.GetZoom() * 100); }
 
 QSize MeasureZoomBox(const QString& text) {
     const QSize marker = MarkerSize();
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     if (marker.isEmpty() || !theme)
         return {};
     const QSize label = MeasureText(text, theme->FaceName(), kZoomBoxTextSize, 0);
@@ -58,7 +58,7 @@ QRect DrawZoomBox(QPainter& painter, const QRect& area, int rightOffset, const Q
     const QSize size = MeasureZoomBox(text);
     if (size.isEmpty())
         return {};
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     const int right = area.x() + area.width() - rightOffset;
     const int left = right - size.width() + 4;
     const int top = area.y() + (area.height() - size.height() + 4) / 2;
@@ -75,8 +75,8 @@ QRect DrawZoomBox(QPainter& painter, const QRect& area, int rightOffset, const Q
     return box;
 }
 
-void RunZoomMenu(CVktEdt_PDFView& view, const QRect& anchor, QWidget* parent) {
-    CVktEdt_PopupMenu menu(parent);
+void RunZoomMenu(PdfView& view, const QRect& anchor, QWidget* parent) {
+    PopupMenu menu(parent);
     for (const ZoomLevel& level : kLevels)
         menu.AppendItem(ZoomText(level.percent), level.command);
     for (const FitChoice& fit : kFits)

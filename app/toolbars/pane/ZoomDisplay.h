@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-class CVktEdt_PDFView;
+class PdfView;
 class QPainter;
 class QWidget;
 
@@ -15,7 +15,7 @@ inline constexpr float kZoomBoxTextSize = 9.0f;
 // "%d%%".
 QString ZoomText(int percent);
 // The view's zoom times 100, truncated.
-int ZoomPercentOf(CVktEdt_PDFView& view);
+int ZoomPercentOf(PdfView& view);
 // Marker width + text width + 5 by the largest of text height, 32 and marker height, + 4;
 // empty without the theme's drop-down marker.
 QSize MeasureZoomBox(const QString& text);
@@ -23,4 +23,4 @@ QSize MeasureZoomBox(const QString& text);
 // box (grown by 2); an empty rectangle when nothing could be measured.
 QRect DrawZoomBox(QPainter& painter, const QRect& area, int rightOffset, const QString& text, bool hot);
 // The zoom levels and fits, the current one checked; a choice zooms the view.
-void RunZoomMenu(CVktEdt_PDFView& view, const QRect& anchor, QWidget* parent);
+void RunZoomMenu(PdfView& view, const QRect& anchor, QWidget* parent);

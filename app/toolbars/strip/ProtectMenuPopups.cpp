@@ -68,7 +68,7 @@ constexpr int kPictureSide = 15;
 constexpr int kApplyRedaction = 33129;
 
 QColor SlotColor(int slot) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     return QColor::fromRgba(theme ? theme->Color(slot) | 0xFF000000u : 0xFF808080u);
 }
 
@@ -208,7 +208,7 @@ void ProtectMenuPopup::keyPressEvent(QKeyEvent* event) {
 }
 
 void ProtectMenuPopup::paintEvent(QPaintEvent*) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     const QString face = theme ? theme->FaceName() : QString();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -9,7 +9,7 @@
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarMenuButtonItem.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ QString OverflowEntryText(const ToolbarButtonItem& item) {
 }  // namespace
 
 StripOverflow::StripOverflow(QWidget* strip) : strip_(strip), button_(std::make_unique<ToolbarMenuButtonItem>()) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     button_->Init(QStringLiteral("\u00BB"), LoadLangString(kOverflowTipString), {}, strip,
                   strip ? strip->parentWidget() : nullptr, kOverflowButtonId);
     button_->SetNoCommand(true);
@@ -86,21 +86,21 @@ void StripOverflow::Paint(QPainter& painter) const {
 
 void StripOverflow::OpenMenu() {
     const std::vector<ToolbarButtonItem*> items = Folded();
-    CVktEdt_PopupMenu menu(strip_);
+    PopupMenu menu(strip_);
     for (size_t i = 0; i < items.size(); ++i) {
         const int entry = static_cast<int>(i) + 1;
         menu.AppendItem(OverflowEntryText(*items[i]), entry);
         if (const QImage* image = items[i]->NormalImage())
             menu.SetItemImage(entry, *image);
         if (items[i]->IsDisabled())
-            menu.SetItemState(entry, CVktEdt_PopupMenu::kGrayed);
+            menu.SetItemState(entry, PopupMenu::kGrayed);
         else if (items[i]->IsChecked())
-            menu.SetItemState(entry, CVktEdt_PopupMenu::kChecked);
+            menu.SetItemState(entry, PopupMenu::kChecked);
     }
     const QRect place = button_->Rect();
     const QPoint below = strip_->mapToGlobal(QPoint(place.x() + place.width(), place.y() + place.height() + 1));
     const QPointer<QWidget> strip = strip_;
-    const int chosen = menu.TrackPopup(CVktEdt_PopupMenu::kRightAlign, below.x(), below.y());
+    const int chosen = menu.TrackPopup(PopupMenu::kRightAlign, below.x(), below.y());
     if (!strip)
         return;
     button_->SetChecked(false);

@@ -142,7 +142,7 @@ constexpr ButtonRow kToolRows[] = {
 
 // Which theme sets a tab's own rows take their images from; a missing getter leaves the
 // image null whatever the row says.
-using IconGetter = const QImage* (CVktEdt_ThemeManager::*)(int) const;
+using IconGetter = const QImage* (ThemeManager::*)(int) const;
 struct TabSets {
     std::span<const ButtonRow> rows;
     IconGetter normal;
@@ -151,7 +151,7 @@ struct TabSets {
 };
 
 TabSets SetsOf(StripTab tab) {
-    using T = CVktEdt_ThemeManager;
+    using T = ThemeManager;
     switch (tab) {
     case StripTab::Read:
         return {kReadRows, nullptr, nullptr, nullptr};
@@ -171,12 +171,12 @@ TabSets SetsOf(StripTab tab) {
     return {};
 }
 
-const QImage* Image(const CVktEdt_ThemeManager& theme, IconGetter getter, int index) {
+const QImage* Image(const ThemeManager& theme, IconGetter getter, int index) {
     return getter && index > 0 ? (theme.*getter)(index) : nullptr;
 }
 
 ToolbarMenuButtonItem* MakeButton(const ButtonRow& row, const TabSets& sets, bool comment, QWidget* strip,
-                                  const ProtectPopups& popups, CVktEdt_ThemeManager& theme) {
+                                  const ProtectPopups& popups, ThemeManager& theme) {
     auto* item = new ToolbarMenuButtonItem;
     if (row.command == kSeparator) {
         item->Init({}, {}, {}, strip, nullptr, kSeparator);
@@ -192,9 +192,9 @@ ToolbarMenuButtonItem* MakeButton(const ButtonRow& row, const TabSets& sets, boo
     item->SetMainFramePopup(false);
     item->SetPopupAbove(false);
     if (row.flags & kViewSets) {
-        item->SetImages(Image(theme, &CVktEdt_ThemeManager::GetViewToolIcon, row.normal),
-                        Image(theme, &CVktEdt_ThemeManager::GetActiveViewToolIcon, row.checked),
-                        Image(theme, &CVktEdt_ThemeManager::GetViewToolIcon, row.disabled));
+        item->SetImages(Image(theme, &ThemeManager::GetViewToolIcon, row.normal),
+                        Image(theme, &ThemeManager::GetActiveViewToolIcon, row.checked),
+                        Image(theme, &ThemeManager::GetViewToolIcon, row.disabled));
     } else {
         item->SetImages(Image(theme, sets.normal, row.normal), Image(theme, sets.checked, row.checked),
                         Image(theme, sets.disabled, row.disabled));
@@ -214,7 +214,7 @@ ToolbarMenuButtonItem* MakeButton(const ButtonRow& row, const TabSets& sets, boo
 }  // namespace
 
 void BuildTabButtons(StripTab tab, ToolbarButtonGroup& group, QWidget* strip, const ProtectPopups& popups) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     if (!theme)
         return;
     const TabSets sets = SetsOf(tab);

@@ -22,12 +22,12 @@
 #include "toolbars/strip/ProtectMenuPopups.h"
 #include "toolbars/framework/ButtonIdNames.h"
 #include "plugins/runtime/PluginMenuEntries.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeChangedEvent.h"
 #include "security/redaction/RedactionMarks.h"
 #include "ui/ThemeManager.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 
 namespace {
@@ -47,13 +47,13 @@ void ClearHot(ToolbarButtonItem* item) {
 
 // The redaction drop-down counts the marks of the page view's document, and choosing the
 // marking tool while it is current changes nothing.
-void FollowRedaction(ProtectMenuPopup& popup, CVktEdt_PDFView* view) {
-    const QPointer<CVktEdt_PDFView> pageView(view);
+void FollowRedaction(ProtectMenuPopup& popup, PdfView* view) {
+    const QPointer<PdfView> pageView(view);
     popup.SetPendingCount([pageView] {
         return pageView ? static_cast<int>(CollectRedactionMarks(pageView->Document()).size()) : 0;
     });
     popup.SetAlreadyActive([pageView](int command) {
-        iVktEdt_Tool* tool = pageView ? pageView->Host().GetCurrentTool() : nullptr;
+        ToolInterface* tool = pageView ? pageView->Host().GetCurrentTool() : nullptr;
         return command == view_commands::kRedaction && tool && tool->GetName() &&
                std::strcmp(tool->GetName(), RedactTool::kName) == 0;
     });
@@ -79,7 +79,7 @@ ProtectPopups TabToolStrip::EnsureProtectPopups() {
         ProtectMenuPopup* signature = ProtectMenuPopup::CreateSignature(owner);
         signaturePopup_ = signature;
         ProtectMenuPopup* redaction = ProtectMenuPopup::CreateRedaction(owner);
-        FollowRedaction(*redaction, dynamic_cast<CVktEdt_PDFView*>(parentWidget()));
+        FollowRedaction(*redaction, dynamic_cast<PdfView*>(parentWidget()));
         redactionPopup_ = redaction;
         // The drop-down of a checked button shows while the pointer is over the button; a
         // click there leaves it open instead of closing it.
@@ -105,7 +105,7 @@ int TabToolStrip::AddPluginButtons(ToolbarButtonRow& group, int32_t tabSlot) {
     const QPointer<QWidget> view = parentWidget();
     return AddPluginRibbonButtons(plugins::PluginEntryRegistry::Instance(), group, tabSlot, this, view,
                                   [view]() -> PluginPageObject* {
-                                      auto* pageView = qobject_cast<CVktEdt_PDFView*>(view.data());
+                                      auto* pageView = qobject_cast<PdfView*>(view.data());
                                       return plugins::PluginContextPage(pageView ? pageView->Document() : nullptr);
                                   });
 }
@@ -320,7 +320,7 @@ void TabToolStrip::UpdateCommandStates() {
 }
 
 void TabToolStrip::ApplyThemeColors() {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     const auto colour = [theme](ToolbarButtonItem& item) {
         item.SetTextColors(theme->Color(kTextSlot), theme->Color(kHotTextSlot), theme->Color(kCheckedTextSlot));
         item.SetBackgroundColors(theme->Color(kHotBackgroundSlot), 0x00FFFFFF, theme->Color(kCheckedBackgroundSlot));
@@ -367,7 +367,7 @@ bool TabToolStrip::event(QEvent* event) {
 }
 
 void TabToolStrip::paintEvent(QPaintEvent*) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const uint32_t background = theme->Color(kBackgroundSlot) | 0xFF000000u;

@@ -4,25 +4,25 @@
 
 #include <algorithm>
 
-#include "base/host/iVktEdt_AppHost.h"
+#include "base/host/AppHost.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
-#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "toolbars/pane/MainToolPane.h"
 #include "toolbars/strip/TabToolStrip.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/OverlayShadows.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/ToolGroups.h"
 
-ViewToolStrip::ViewToolStrip(CVktEdt_PDFView& view, iVktEdt_AppHost& host) : view_(view), host_(host) {
-    CVktEdt_ToolPane* pane = Pane();
+ViewToolStrip::ViewToolStrip(PdfView& view, AppHost& host) : view_(view), host_(host) {
+    MainToolPane* pane = Pane();
     strip_ = new TabToolStrip(&view, pane ? &pane->Configuration() : nullptr);
     const int tab = pane ? pane->CurrentTabIndex() : 0;
     if (!strip_->SelectTab(tab))
         strip_->SelectTab(0);
     InstallCallbacks();
     if (pane)
-        connect(pane, &CVktEdt_ToolPane::ConfigurationApplied, this, &ViewToolStrip::Place);
+        connect(pane, &MainToolPane::ConfigurationApplied, this, &ViewToolStrip::Place);
     host_.AddTabListener(this);
     view_.installEventFilter(this);
     Place();
@@ -44,16 +44,16 @@ void ViewToolStrip::SetButtonPopup(int buttonId, QWidget* popup) {
         strip_->SetButtonPopup(buttonId, popup);
 }
 
-CVktEdt_ToolPane* ViewToolStrip::Pane() const {
+MainToolPane* ViewToolStrip::Pane() const {
     QWidget* window = view_.window();
-    return window ? window->findChild<CVktEdt_ToolPane*>() : nullptr;
+    return window ? window->findChild<MainToolPane*>() : nullptr;
 }
 
 void ViewToolStrip::InstallCallbacks() {
     if (!strip_)
         return;
     QPointer<TabToolStrip> strip = strip_;
-    CVktEdt_PDFView* view = &view_;
+    PdfView* view = &view_;
     strip_->SetButtonCallback(strip_buttons::kDisplayMode, [view, strip](QWidget*, QPoint at) {
         view->ShowDisplayModeMenu(at);
         if (strip)
@@ -83,7 +83,7 @@ void ViewToolStrip::InstallCallbacks() {
     strip_->SetAfterUpdatePass([view, strip] {
         if (!strip)
             return;
-        CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+        ThemeManager& theme = *ThemeManager::GetInstance();
         for (const int button : {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes,
                                  tool_group_buttons::kMeasuring}) {
             if (!strip->FindButton(button))
@@ -106,7 +106,7 @@ void ViewToolStrip::Place() {
     if (!strip_)
         return;
     const int width = view_.width();
-    CVktEdt_ToolPane* pane = Pane();
+    MainToolPane* pane = Pane();
     FloatingGroupSet* groups = pane ? &pane->FloatingGroups() : nullptr;
     // The first layout case whose docked floating groups leave the strip its whole width:
     // all on the strip's line, then the file group below, then all of them below.
@@ -141,7 +141,7 @@ bool ViewToolStrip::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Resize) {
             Place();
         } else if (event->type() == QEvent::Show && strip_) {
-            if (CVktEdt_ToolPane* pane = Pane())
+            if (MainToolPane* pane = Pane())
                 pane->SelectTabButton(strip_->GetCurrentTabCommand());
             Place();
         }

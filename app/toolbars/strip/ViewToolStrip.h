@@ -8,14 +8,14 @@
 #include <QPointer>
 
 #include "base/host/PageViewToolbars.h"
-#include "base/host/iVktEdt_Listeners.h"
+#include "base/host/Listeners.h"
 #include "toolbars/strip/TabToolStrip.h"
 
-class CVktEdt_PDFView;
-class CVktEdt_ToolPane;
-class iVktEdt_AppHost;
+class PdfView;
+class MainToolPane;
+class AppHost;
 
-class ViewToolStrip : public QObject, public PageViewToolStrip, public iVktEdt_TabListener {
+class ViewToolStrip : public QObject, public PageViewToolStrip, public TabListener {
 public:
     static constexpr int kInset = 12;  // the least room left on either side
     static constexpr int kTop = 6;
@@ -25,7 +25,7 @@ public:
     static constexpr int kShadowKind = 0;
     static constexpr float kShadowRadius = 5.0f;
 
-    ViewToolStrip(CVktEdt_PDFView& view, iVktEdt_AppHost& host);
+    ViewToolStrip(PdfView& view, AppHost& host);
     ~ViewToolStrip() override;
 
     // PageViewToolStrip
@@ -37,17 +37,17 @@ public:
     // the pane's tabs and the floating groups follow it.
     void Place();
 
-    // iVktEdt_TabListener
+    // TabListener
     void OnTabChanged(int tabId) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CVktEdt_ToolPane* Pane() const;
+    MainToolPane* Pane() const;
     void InstallCallbacks();
 
-    CVktEdt_PDFView& view_;
-    iVktEdt_AppHost& host_;
+    PdfView& view_;
+    AppHost& host_;
     QPointer<TabToolStrip> strip_;
 };

@@ -5,12 +5,12 @@
 namespace compare_look {
 
 QColor Slot(int slot) {
-    const QColor color = QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(slot));
+    const QColor color = QColor::fromRgba(ThemeManager::GetInstance()->Color(slot));
     return QColor(color.red(), color.green(), color.blue());
 }
 
 QFont Font(int pixelSize, int weight) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     QFont font(theme && !theme->FaceName().isEmpty() ? theme->FaceName() : QStringLiteral("Inter"));
     font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));

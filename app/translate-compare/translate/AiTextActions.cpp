@@ -5,7 +5,7 @@
 #include "cloud/TranslateLanguages.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 
 namespace translate {
 
@@ -80,7 +80,7 @@ int RunAiTextOperation(IAiService& ai, int kind, int reserved, int languageKey, 
 void ShowAiError(const QString& errorText, QWidget* parent) {
     if (errorText.isEmpty())
         return;
-    CVktEdt_PromptDlg::ShowNotice(QString(), errorText, parent);
+    PromptDialog::ShowNotice(QString(), errorText, parent);
 }
 
 }  // namespace translate

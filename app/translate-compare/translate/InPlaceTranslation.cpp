@@ -8,7 +8,7 @@
 #include "IPDF_Page.h"
 #include "IPDF_Paragraph.h"
 #include "base/engine/EngineHandle.h"
-#include "base/fonts/CFontList.h"
+#include "base/fonts/FontList.h"
 #include "translate-compare/translate/AiTextActions.h"
 #include "translate-compare/translate/ParagraphMarkup.h"
 
@@ -269,14 +269,14 @@ TranslationFace TranslationFaceFor(int languageKey) {
     return {QString::fromLatin1(kDefaultFace), 0};
 }
 
-IPDF_Font* AddTranslationFont(IPDF_Document& fontDocument, const CFontList* fonts, int languageKey) {
+IPDF_Font* AddTranslationFont(IPDF_Document& fontDocument, const FontList* fonts, int languageKey) {
     const TranslationFace face = TranslationFaceFor(languageKey);
     if (fonts) {
         // The standard fonts at the head of the list cover Latin text alone.
         int index = fonts->FindByName(face.faceName);
-        if (index < CFontList::kFirstListedId && face.charset != 0)
+        if (index < FontList::kFirstListedId && face.charset != 0)
             index = fonts->FindByCharset(face.charset);
-        if (index >= CFontList::kFirstListedId)
+        if (index >= FontList::kFirstListedId)
             if (IPDF_Font* font = fonts->AddToDocument(&fontDocument, index))
                 return font;
     }
@@ -320,7 +320,7 @@ QString BuildPageRequestOf(IPDF_Page& page) {
     return BuildPageRequest(*analyser);
 }
 
-int TranslateParagraphsInPlace(IAiService& ai, const CFontList* fonts, IPDF_Document* document, int pageIndex,
+int TranslateParagraphsInPlace(IAiService& ai, const FontList* fonts, IPDF_Document* document, int pageIndex,
                                IPDF_Document* fontDocument, IPDF_Page* page, int kind, int reserved, int languageKey,
                                QString* errorText) {
     if (errorText)

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-class CFontList;
+class FontList;
 class IAiService;
 class IPDF_Document;
 class IPDF_Font;
@@ -41,7 +41,7 @@ TranslationFace TranslationFaceFor(int languageKey);
 
 // The face of the language key, added to the document: the font list's entry of that face
 // or character set when it has an installed one, else the installed face closest to it.
-IPDF_Font* AddTranslationFont(IPDF_Document& fontDocument, const CFontList* fonts, int languageKey);
+IPDF_Font* AddTranslationFont(IPDF_Document& fontDocument, const FontList* fonts, int languageKey);
 
 // Writes the answer into the analysed page's paragraphs (those it holds now, in order) and
 // regenerates the page's content. A paragraph whose marker is missing, or whose translation
@@ -55,7 +55,7 @@ QString BuildPageRequestOf(IPDF_Page& page);
 // The whole rewrite of one page: request, answer, writing. 1 when the page was rewritten; 0
 // leaves it as it was (no text, another kind, a failed request, no face), with a failed
 // request's text in errorText. The page is the document's page of that index; null loads it.
-int TranslateParagraphsInPlace(IAiService& ai, const CFontList* fonts, IPDF_Document* document, int pageIndex,
+int TranslateParagraphsInPlace(IAiService& ai, const FontList* fonts, IPDF_Document* document, int pageIndex,
                                IPDF_Document* fontDocument, IPDF_Page* page, int kind, int reserved, int languageKey,
                                QString* errorText);
 

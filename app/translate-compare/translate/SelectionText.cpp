@@ -112,7 +112,7 @@ std::vector<QString> CollectSelectedLines(PageViewItem& item) {
     return CollectSelectedLines(*text, *analyser, start, end);
 }
 
-IPDF_Annot* CreateAnnotForSelection(iVktEdt_AppHost& host, PageViewItem& item, const QString& text, int type) {
+IPDF_Annot* CreateAnnotForSelection(AppHost& host, PageViewItem& item, const QString& text, int type) {
     int start = -1;
     int end = -1;
     item.GetTextSelection(&start, &end);

@@ -10,7 +10,7 @@ class IPDF_Annot;
 class IPDF_LogicalStructAnalyser;
 class IPDF_PageText;
 class PageViewItem;
-class iVktEdt_AppHost;
+class AppHost;
 
 namespace translate {
 
@@ -24,6 +24,6 @@ std::vector<QString> CollectSelectedLines(PageViewItem& item);
 
 // A note (type 1) by the selection's first line or a highlight (type 10) over its lines, with
 // the text as contents, recorded as one undo step; null when nothing was made.
-IPDF_Annot* CreateAnnotForSelection(iVktEdt_AppHost& host, PageViewItem& item, const QString& text, int type);
+IPDF_Annot* CreateAnnotForSelection(AppHost& host, PageViewItem& item, const QString& text, int type);
 
 }  // namespace translate

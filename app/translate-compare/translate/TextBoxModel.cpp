@@ -15,7 +15,7 @@ namespace {
 constexpr qreal kPointSize = 10.5;
 
 QFont BoxFont() {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     QFont font(theme && !theme->FaceName().isEmpty() ? theme->FaceName() : QStringLiteral("Sans Serif"));
     font.setPointSizeF(kPointSize);
     return font;

@@ -7,23 +7,23 @@
 #include "base/host/AppHostCore.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "base/host/HostState.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "cloud/ServiceHub.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "document/CNorvantaDoc.h"
+#include "dialogs/PromptDialog.h"
+#include "document/PdfDocument.h"
 #include "translate-compare/translate/AiTextActions.h"
-#include "translate-compare/translate/CTransPromptDlg.h"
-#include "translate-compare/translate/CTranslatePopupDlg.h"
-#include "translate-compare/translate/CTranslateSettingsDlg.h"
+#include "translate-compare/translate/TranslatePromptDialog.h"
+#include "translate-compare/translate/TranslatePopupDialog.h"
+#include "translate-compare/translate/TranslateSettingsDialog.h"
 #include "translate-compare/translate/SelectionText.h"
 #include "translate-compare/translate/TextActionInstall.h"
 #include "translate-compare/translate/TranslateTexts.h"
 #include "translate-compare/translate/TranslationPass.h"
 #include "translate-compare/translate/TranslationResultView.h"
-#include "ui/kit/CVktEdt_ProgressWnd.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/ProgressWindow.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
 
@@ -32,12 +32,12 @@ namespace translate {
 namespace {
 
 void Prompt(unsigned message, QWidget* parent) {
-    CVktEdt_PromptDlg::ShowNotice(translate_texts::TranslateText(translate_texts::kTranslatePdf),
+    PromptDialog::ShowNotice(translate_texts::TranslateText(translate_texts::kTranslatePdf),
                                   translate_texts::TranslateText(message), parent);
 }
 
 // The document's file, or empty for a document that lives in memory only.
-QString FileOf(iVktEdt_Document& document) {
+QString FileOf(DocumentInterface& document) {
     const char16_t* path = document.GetPathName();
     const QString file = path ? QString::fromUtf16(path) : QString();
     return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
@@ -45,7 +45,7 @@ QString FileOf(iVktEdt_Document& document) {
 
 // The translation page of the right panel of the view's document window; null until that
 // panel was made.
-TranslationResultView* TranslationPageOf(CVktEdt_PDFView& view) {
+TranslationResultView* TranslationPageOf(PdfView& view) {
     QWidget* window = view.parentWidget();
     return window ? window->findChild<TranslationResultView*>() : nullptr;
 }
@@ -56,22 +56,22 @@ TranslationFeature::TranslationFeature(AppHostCore& host, ServiceHub& hub) : hos
     InstallTextActions(hub, host);
     TranslationWorkflows workflows;
     workflows.translateSelection = [this](PageViewItem* item, int mode) { TranslateSelection(item, mode); };
-    workflows.translateDocument = [this](CVktEdt_PDFView& view) { TranslateDocument(view); };
-    workflows.startTranslationPass = [this](CVktEdt_PDFView& view) { StartTranslationPass(view); };
+    workflows.translateDocument = [this](PdfView& view) { TranslateDocument(view); };
+    workflows.startTranslationPass = [this](PdfView& view) { StartTranslationPass(view); };
     host.SetTranslationWorkflows(std::move(workflows));
 }
 
 TranslationFeature::~TranslationFeature() { host_.SetTranslationWorkflows({}); }
 
 void TranslationFeature::TranslateSelection(PageViewItem* item, int mode) {
-    iVktEdt_ViewHost* viewHost = item ? item->GetViewHost() : nullptr;
-    CVktEdt_PDFView* view = viewHost ? viewHost->GetView() : nullptr;
+    ViewHost* viewHost = item ? item->GetViewHost() : nullptr;
+    PdfView* view = viewHost ? viewHost->GetView() : nullptr;
     if (!view || !EnsureDocumentRight(item->GetDocument(), DocumentRight::Copy, view))
         return;
-    if (CTransPromptDlg::Wanted()) {
-        CTransPromptDlg tip(view->window());
+    if (TranslatePromptDialog::Wanted()) {
+        TranslatePromptDialog tip(view->window());
         tip.exec();
-        CTransPromptDlg::MarkShown();
+        TranslatePromptDialog::MarkShown();
     }
     if (host_.GetHostState() & host_state::kTranslationMode) {
         TranslationResultView* page = TranslationPageOf(*view);
@@ -82,8 +82,8 @@ void TranslationFeature::TranslateSelection(PageViewItem* item, int mode) {
         page->SetSourceText(item, QStringList(lines.begin(), lines.end()).join(QStringLiteral("\r\n")));
         return;
     }
-    CTranslatePopupDlg popup(host_, item, hub_.GetTextActionService(), requests_, view->window());
-    QObject::connect(&popup, &CTranslatePopupDlg::RequestFailed, view,
+    TranslatePopupDialog popup(host_, item, hub_.GetTextActionService(), requests_, view->window());
+    QObject::connect(&popup, &TranslatePopupDialog::RequestFailed, view,
                      [view](const QString& error) { ShowAiError(error, view->window()); }, Qt::QueuedConnection);
     // Centred over the page view.
     popup.SetTextMode(mode);
@@ -92,8 +92,8 @@ void TranslationFeature::TranslateSelection(PageViewItem* item, int mode) {
     popup.exec();
 }
 
-void TranslationFeature::TranslateDocument(CVktEdt_PDFView& view) {
-    iVktEdt_Document* document = view.Document();
+void TranslationFeature::TranslateDocument(PdfView& view) {
+    DocumentInterface* document = view.Document();
     QWidget* parent = view.window();
     if (!document || !document->GetPDFDocument())
         return;
@@ -109,18 +109,18 @@ void TranslationFeature::TranslateDocument(CVktEdt_PDFView& view) {
     // The pages' text goes to the service: the document must allow copying it.
     if (!EnsureDocumentRight(document, DocumentRight::Copy, &view))
         return;
-    CTranslateSettingsDlg settings(parent);
+    TranslateSettingsDialog settings(parent);
     settings.SetSourceFile(file, document->GetPageCount());
     if (settings.exec() != QDialog::Accepted)
         return;
     QByteArray password = settings.SourcePassword();
     if (settings.SourcePath() == file)
-        if (const auto* own = dynamic_cast<const CNorvantaDoc*>(document); own && own->HasCurrentPassword())
+        if (const auto* own = dynamic_cast<const PdfDocument*>(document); own && own->HasCurrentPassword())
             password = own->CurrentPassword();
     const int layout = settings.GetOutputMode();
     EngineDocument copy;
     {
-        CVktEdt_ProgressWnd progress(parent, LoadLangString(strings::kCross));
+        ProgressWindow progress(parent, LoadLangString(strings::kCross));
         progress.SetRange(0, settings.PageCount(), 1);
         copy = MakeTranslationCopy(settings.SourcePath(), password, layout, [&progress](int done, int) {
             progress.SetPos(done);
@@ -147,8 +147,8 @@ void TranslationFeature::TranslateDocument(CVktEdt_PDFView& view) {
         plans_.erase(opened);
 }
 
-void TranslationFeature::StartTranslationPass(CVktEdt_PDFView& view) {
-    iVktEdt_Document* document = view.Document();
+void TranslationFeature::StartTranslationPass(PdfView& view) {
+    DocumentInterface* document = view.Document();
     const auto plan = document ? plans_.find(document->GetPDFDocument()) : plans_.end();
     if (plan == plans_.end())
         return;

@@ -14,7 +14,7 @@
 #include "translate-compare/translate/TranslationCopy.h"
 
 class AppHostCore;
-class CVktEdt_PDFView;
+class PdfView;
 class IPDF_Document;
 class PageViewItem;
 class ServiceHub;
@@ -32,8 +32,8 @@ public:
     // mode: an AiTextMode. In translation mode the selection goes to the right panel's
     // translation page (when the panel is shown), otherwise to the popup.
     void TranslateSelection(PageViewItem* item, int mode);
-    void TranslateDocument(CVktEdt_PDFView& view);
-    void StartTranslationPass(CVktEdt_PDFView& view);
+    void TranslateDocument(PdfView& view);
+    void StartTranslationPass(PdfView& view);
 
 private:
     AppHostCore& host_;

@@ -6,14 +6,14 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "IPDF_Paragraph.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "cloud/HttpRequest.h"
 #include "cloud/ITextActionService.h"
 #include "translate-compare/translate/InPlaceTranslation.h"
 #include "translate-compare/translate/TranslationWindowParts.h"
 #include "translate-compare/translate/TranslateTexts.h"
 #include "ui/ThemeManager.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
 
 namespace translate {
@@ -25,7 +25,7 @@ constexpr int kSpinnerSide = 40;
 
 }  // namespace
 
-PassOverlay::PassOverlay(CVktEdt_PDFView& view) : QWidget(&view), view_(view) {
+PassOverlay::PassOverlay(PdfView& view) : QWidget(&view), view_(view) {
     setObjectName(QStringLiteral("TranslationPassOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -76,8 +76,8 @@ void PassOverlay::paintEvent(QPaintEvent*) {
     }
 }
 
-TranslationPass::TranslationPass(CVktEdt_PDFView& view, PassPlan plan, ITextActionService* service,
-                                 const CFontList* fonts)
+TranslationPass::TranslationPass(PdfView& view, PassPlan plan, ITextActionService* service,
+                                 const FontList* fonts)
     : QObject(&view),
       view_(view),
       plan_(std::move(plan)),
@@ -140,7 +140,7 @@ void TranslationPass::OnPage(int outputIndex, bool ok, const QString& answer, co
     }
     PageViewItem* item = view_.GetPageItem(outputIndex);
     IPDF_Page* page = item ? item->GetPage() : nullptr;
-    iVktEdt_Document* document = view_.Document();
+    DocumentInterface* document = view_.Document();
     if (page && !answer.isEmpty() && document && document->GetPDFDocument()) {
         if (!font_)
             font_ = AddTranslationFont(*document->GetPDFDocument(), fonts_, plan_.languageKey);

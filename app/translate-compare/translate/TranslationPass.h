@@ -14,8 +14,8 @@
 #include "base/jobs/BackgroundJob.h"
 #include "translate-compare/translate/TranslationCopy.h"
 
-class CFontList;
-class CVktEdt_PDFView;
+class FontList;
+class PdfView;
 class IPDF_Font;
 class ITextActionService;
 
@@ -24,7 +24,7 @@ namespace translate {
 // Paints the pass's state over the page view; lets every click through.
 class PassOverlay : public QWidget {
 public:
-    explicit PassOverlay(CVktEdt_PDFView& view);
+    explicit PassOverlay(PdfView& view);
     void SetPending(std::set<int> pages) { pending_ = std::move(pages); }
     void Done(int page) { pending_.erase(page); }
     void Failed(int page) { failed_ = page; }
@@ -37,7 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CVktEdt_PDFView& view_;
+    PdfView& view_;
     std::set<int> pending_;
     int failed_ = -1;
     int angle_ = 0;
@@ -50,7 +50,7 @@ public:
     static constexpr char kThreadName[] = "translate-pass";
 
     // The pass belongs to the view: it goes with it.
-    TranslationPass(CVktEdt_PDFView& view, PassPlan plan, ITextActionService* service, const CFontList* fonts);
+    TranslationPass(PdfView& view, PassPlan plan, ITextActionService* service, const FontList* fonts);
     ~TranslationPass() override;
 
     void Start();
@@ -66,10 +66,10 @@ private:
     void OnPage(int outputIndex, bool ok, const QString& answer, const QString& error);
     void OnEnd();
 
-    CVktEdt_PDFView& view_;
+    PdfView& view_;
     PassPlan plan_;
     ITextActionService* service_;
-    const CFontList* fonts_;
+    const FontList* fonts_;
     IPDF_Font* font_ = nullptr;
     PassOverlay* overlay_;
     QTimer spinner_;

@@ -9,7 +9,7 @@
 
 #include "IPDF_PageText.h"
 #include "base/host/DocumentWindowPanels.h"
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "commands/ToolbarCommandTarget.h"
@@ -18,8 +18,8 @@
 #include "translate-compare/translate/TranslationWindowParts.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/PushButton.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PageViewItem.h"
 
@@ -46,11 +46,11 @@ constexpr CommandRow kCommands[] = {
     {TranslationResultView::kResultShowingMode, false}, {TranslationResultView::kZoom, false},
 };
 
-uint32_t SlotColor(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slot); }
+uint32_t SlotColor(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 
 }  // namespace
 
-TranslationResultView::TranslationResultView(CVktEdt_PDFView* pageView, QWidget* parent)
+TranslationResultView::TranslationResultView(PdfView* pageView, QWidget* parent)
     : QWidget(parent), pageView_(pageView) {
     setObjectName(QStringLiteral("TranslationResultView"));
     setMouseTracking(true);
@@ -58,13 +58,13 @@ TranslationResultView::TranslationResultView(CVktEdt_PDFView* pageView, QWidget*
     setAttribute(Qt::WA_OpaquePaintEvent);
     const QString missing = translate_texts::TranslateText(translate_texts::kResultCommandMissing);
     for (const CommandRow& row : kCommands) {
-        auto* button = new CVktEdt_PushButton(translate_texts::TranslateText(static_cast<unsigned>(row.command)), this);
-        button->SetLook(CVktEdt_PushButton::Look::kSecondary);
+        auto* button = new PushButton(translate_texts::TranslateText(static_cast<unsigned>(row.command)), this);
+        button->SetLook(PushButton::Look::kSecondary);
         button->setEnabled(row.available);
         if (!row.available)
             button->setToolTip(missing);
         const int command = row.command;
-        connect(button, &CVktEdt_PushButton::clicked, this, [this, command] { OnCommand(command); });
+        connect(button, &PushButton::clicked, this, [this, command] { OnCommand(command); });
         buttons_.push_back({row.command, button});
     }
     sourceLabel_ = new QLabel(this);
@@ -91,7 +91,7 @@ bool TranslationResultView::OnCommand(int command) {
     case kLockTranslatedText: ToggleLockTranslation(); return true;
     case kUndo:
     case kRedo: {
-        iVktEdt_Document* document = pageView_ ? pageView_->Document() : nullptr;
+        DocumentInterface* document = pageView_ ? pageView_->Document() : nullptr;
         UndoManager* undo = document ? document->GetUndoManager() : nullptr;
         if (!undo)
             return true;
@@ -129,15 +129,15 @@ void TranslationResultView::CopySourceText() {
 void TranslationResultView::ToggleLockTranslation() {
     locked_ = !locked_;
     // The lock shows in the button's look: the primary look while it holds.
-    if (CVktEdt_PushButton* button = CommandButton(kLockTranslatedText))
-        button->SetLook(locked_ ? CVktEdt_PushButton::Look::kPrimary : CVktEdt_PushButton::Look::kSecondary);
+    if (PushButton* button = CommandButton(kLockTranslatedText))
+        button->SetLook(locked_ ? PushButton::Look::kPrimary : PushButton::Look::kSecondary);
 }
 
 QRect TranslationResultView::CloseBox() const {
     return QRect(width() - kMargin - kCloseSide, (kHeaderHeight - kCloseSide) / 2, kCloseSide, kCloseSide);
 }
 
-CVktEdt_PushButton* TranslationResultView::CommandButton(int command) const {
+PushButton* TranslationResultView::CommandButton(int command) const {
     const auto row = std::find_if(buttons_.begin(), buttons_.end(),
                                   [command](const CommandButtonRow& r) { return r.command == command; });
     return row != buttons_.end() ? row->button : nullptr;
@@ -154,7 +154,7 @@ void TranslationResultView::Place() {
 }
 
 void TranslationResultView::paintEvent(QPaintEvent*) {
-    const QString face = CVktEdt_ThemeManager::GetInstance()->FaceName();
+    const QString face = ThemeManager::GetInstance()->FaceName();
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(SlotColor(kBackgroundSlot)));
     TextBoxFormat title;

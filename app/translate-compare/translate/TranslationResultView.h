@@ -11,8 +11,8 @@
 
 #include "dialogs/DialogLook.h"
 
-class CVktEdt_PDFView;
-class CVktEdt_PushButton;
+class PdfView;
+class PushButton;
 class PageViewItem;
 class QLabel;
 
@@ -39,7 +39,7 @@ public:
 
     // The page view (its document, its pages, its print and full-screen keys) must outlive
     // the page.
-    TranslationResultView(CVktEdt_PDFView* pageView, QWidget* parent);
+    TranslationResultView(PdfView* pageView, QWidget* parent);
 
     // The page whose selection the page works on, and the text gathered from it.
     void SetSourceText(PageViewItem* item, const QString& text);
@@ -54,7 +54,7 @@ public:
     void ToggleLockTranslation();
 
     QRect CloseBox() const;
-    CVktEdt_PushButton* CommandButton(int command) const;
+    PushButton* CommandButton(int command) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,12 +69,12 @@ protected:
 private:
     struct CommandButtonRow {
         int command;
-        CVktEdt_PushButton* button;
+        PushButton* button;
     };
     PageViewItem* SourceItem() const;
     void Place();
 
-    CVktEdt_PDFView* pageView_;
+    PdfView* pageView_;
     // The source page by index: page items come and go as the view rebuilds them.
     int sourcePage_ = -1;
     QString sourceText_;

@@ -10,7 +10,7 @@
 #include "base/lang/Localize.h"
 #include "cloud/TranslateLanguages.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupList.h"
+#include "ui/kit/PopupList.h"
 
 namespace translate {
 
@@ -25,7 +25,7 @@ constexpr int kCloseInset = 12;
 }  // namespace
 
 QColor ThemeSlot(int slot) {
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::PeekInstance();
+    const ThemeManager* theme = ThemeManager::PeekInstance();
     return QColor::fromRgba(theme ? theme->Color(slot) : 0xFF808080u);
 }
 
@@ -50,7 +50,7 @@ int StartLanguageKey() {
 }
 
 int PickLanguage(QWidget* owner, const QRect& field, int currentKey) {
-    CVktEdt_PopupList list(owner);
+    PopupList list(owner);
     list.SetRowHeight(kListRowHeight);
     list.SetRequestedWidth(field.width());
     for (int row = 1; row < cloud::GetTranslateLanguageCount(); ++row) {
@@ -61,9 +61,9 @@ int PickLanguage(QWidget* owner, const QRect& field, int currentKey) {
         list.AddItem(LoadLangString(static_cast<unsigned>(stringId)))->SetData(key);
     }
     list.SetAnchor(owner->mapToGlobal(field.bottomLeft() + QPoint(0, 2)));
-    if (list.DoModal() != CVktEdt_PopupList::kOk)
+    if (list.DoModal() != PopupList::kOk)
         return -1;
-    const CVktEdt_DropDownItem* chosen = list.GetChosenItem();
+    const DropDownItem* chosen = list.GetChosenItem();
     return chosen && chosen->GetData() != currentKey ? chosen->GetData() : -1;
 }
 

@@ -4,9 +4,9 @@
 
 #include <QHBoxLayout>
 
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
-inline QHBoxLayout* DialogButtonRow(CVktEdt_PushButton* primary, CVktEdt_PushButton* secondary) {
+inline QHBoxLayout* DialogButtonRow(PushButton* primary, PushButton* secondary) {
     ApplyDialogButtonColors(primary, secondary);
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/kit/CVktEdt_ShadowStyle.h"
+#include "ui/kit/ShadowStyle.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ public:
         std::erase_if(entries_, [](const Entry& entry) { return entry.floating.isNull(); });
         for (const Entry& entry : entries_) {
             const QRect rect = Current(entry);
-            const CVktEdt_ShadowStyle style = GetShadowStyleForKind(entry.kind, entry.radius);
+            const ShadowStyle style = GetShadowStyleForKind(entry.kind, entry.radius);
             if (rect.width() > 0 && rect.height() > 0 && style.UsedLayers() > 0)
                 DrawShadowRect(painter, rect, style);
         }

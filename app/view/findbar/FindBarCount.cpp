@@ -2,10 +2,10 @@
 
 #include <numeric>
 
-#include "base/host/iVktEdt_Document.h"
+#include "base/host/DocumentInterface.h"
 #include "view/find/FindSearch.h"
 
-FindBarCount::FindBarCount(iVktEdt_Document* document, std::function<void()> changed)
+FindBarCount::FindBarCount(DocumentInterface* document, std::function<void()> changed)
     : document_(document), changed_(std::move(changed)), receiver_(std::make_unique<QObject>()) {}
 
 FindBarCount::~FindBarCount() { Stop(); }

@@ -16,13 +16,13 @@
 #include "view/find/FindHit.h"
 
 class FindSearch;
-class iVktEdt_Document;
+class DocumentInterface;
 
 class FindBarCount {
 public:
     // changed runs on the UI thread after each page that came in and once the count is complete.
     // The document must outlive the count.
-    FindBarCount(iVktEdt_Document* document, std::function<void()> changed);
+    FindBarCount(DocumentInterface* document, std::function<void()> changed);
     ~FindBarCount();
     FindBarCount(const FindBarCount&) = delete;
     FindBarCount& operator=(const FindBarCount&) = delete;
@@ -47,7 +47,7 @@ private:
     void AddPage(uint64_t generation, int page, std::vector<int> hits);
     void Finish(uint64_t generation);
 
-    iVktEdt_Document* document_;
+    DocumentInterface* document_;
     const std::function<void()> changed_;
     // The context of the queued deliveries: they are dropped once the count is gone.
     std::unique_ptr<QObject> receiver_;

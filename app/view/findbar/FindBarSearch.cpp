@@ -4,9 +4,9 @@
 
 #include "IPDF_Page.h"
 #include "IPDF_PageText.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
-FindBarSearch::FindBarSearch(CVktEdt_PDFView& view)
+FindBarSearch::FindBarSearch(PdfView& view)
     : view_(view), count_(view.Document(), [this] {
           UpdatePosition();
           if (countChanged_)

@@ -15,7 +15,7 @@
 #include "pdsdk_types.h"
 #include "view/findbar/FindBarCount.h"
 
-class CVktEdt_PDFView;
+class PdfView;
 class IPDF_PageText;
 
 class FindBarSearch {
@@ -27,7 +27,7 @@ public:
     };
 
     // The view must outlive the search.
-    explicit FindBarSearch(CVktEdt_PDFView& view);
+    explicit FindBarSearch(PdfView& view);
     // Runs whenever the place of the hit shown last changed because more pages were counted.
     void OnCountChanged(std::function<void()> changed) { countChanged_ = std::move(changed); }
 
@@ -78,7 +78,7 @@ private:
     // Places the hit shown last among the hits counted so far.
     void UpdatePosition();
 
-    CVktEdt_PDFView& view_;
+    PdfView& view_;
     std::u16string text_;
     bool matchCase_ = false;
     bool wholeWord_ = false;

@@ -9,8 +9,8 @@
 #include "IPDF_FormFill.h"
 #include "IPDF_Viewer.h"
 #include "pdsdk.h"
-#include "base/host/iVktEdt_Document.h"
-#include "view/CVktEdt_PDFView.h"
+#include "base/host/DocumentInterface.h"
+#include "view/PdfView.h"
 #include "view/InputCodes.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
@@ -54,7 +54,7 @@ int ToFormFlags(Qt::KeyboardModifiers modifiers) {
     return flags;
 }
 
-FormFiller::FormFiller(CVktEdt_PDFView& view, iVktEdt_Document* document) : view_(view), document_(document) {}
+FormFiller::FormFiller(PdfView& view, DocumentInterface* document) : view_(view), document_(document) {}
 
 FormFiller::~FormFiller() {
     delete picker_.data();

@@ -16,13 +16,13 @@
 #include "base/engine/EngineHandle.h"
 #include "view/forms/FieldDates.h"
 
-class CVktEdt_PDFView;
+class PdfView;
 class FormDatePicker;
 class IPDF_DIBitmap;
 class IPDF_FormFill;
 class IPDF_Page;
 class PageViewItem;
-class iVktEdt_Document;
+class DocumentInterface;
 struct PDSDK_SystemTime;
 
 // The modifier word of the form-fill operations.
@@ -31,7 +31,7 @@ int ToFormFlags(Qt::KeyboardModifiers modifiers);
 class FormFiller {
 public:
     // The view and the document must outlive the filler.
-    FormFiller(CVktEdt_PDFView& view, iVktEdt_Document* document);
+    FormFiller(PdfView& view, DocumentInterface* document);
     ~FormFiller();
     FormFiller(const FormFiller&) = delete;
     FormFiller& operator=(const FormFiller&) = delete;
@@ -87,8 +87,8 @@ private:
     // a signed document asks before its first change.
     bool MayFill();
 
-    CVktEdt_PDFView& view_;
-    iVktEdt_Document* document_;
+    PdfView& view_;
+    DocumentInterface* document_;
     IPDF_FormFill* formFill_ = nullptr;
     bool triedEnvironment_ = false;
     bool fieldsCounted_ = false;

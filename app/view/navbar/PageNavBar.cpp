@@ -17,7 +17,7 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_ShadowWnd.h"
+#include "ui/kit/ShadowWindow.h"
 #include "view/navbar/PageNavPainting.h"
 
 namespace {
@@ -56,7 +56,7 @@ constexpr unsigned kPartTips[PageNavBar::kPartCount] = {strings::kPageNavExpandS
                                                         strings::kPageNavPrevious, strings::kPageNavGoTo,
                                                         strings::kPageNavNext,     strings::kPageNavLast};
 
-uint32_t Color(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slot); }
+uint32_t Color(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ PageNavBar::PageNavBar(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     if (parent) {
-        shadow_ = new CVktEdt_ShadowWnd(this);
+        shadow_ = new ShadowWindow(this);
         shadow_->SetStyle(PageNavShadowStyle(kShadowSize));
     }
     RecalcLayout(false);

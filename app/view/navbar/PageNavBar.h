@@ -19,7 +19,7 @@
 
 #include "view/navbar/PageNumberEdit.h"
 
-class CVktEdt_ShadowWnd;
+class ShadowWindow;
 
 class PageNavBar : public QWidget {
     Q_OBJECT
@@ -93,5 +93,5 @@ private:
     bool caretShown_ = false;
     QBasicTimer caretTimer_;
     QBasicTimer jumpTimer_;
-    CVktEdt_ShadowWnd* shadow_ = nullptr;
+    ShadowWindow* shadow_ = nullptr;
 };

@@ -9,7 +9,7 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_ShadowStyle.h"
+#include "ui/kit/ShadowStyle.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ constexpr float kShadowCorner = 5.0f;
 
 }  // namespace
 
-int PageNavButtonSize() { return CVktEdt_ThemeManager::GetInstance()->GetPageNavButtonSize(); }
+int PageNavButtonSize() { return ThemeManager::GetInstance()->GetPageNavButtonSize(); }
 
-int PageNavStripWidth() { return CVktEdt_ThemeManager::GetInstance()->GetPageNavStripWidth(); }
+int PageNavStripWidth() { return ThemeManager::GetInstance()->GetPageNavStripWidth(); }
 
 QFont PageNavFont() {
-    return MakeUiFont(CVktEdt_ThemeManager::GetInstance()->FaceName(), kPageTextPoints, kFontRegular);
+    return MakeUiFont(ThemeManager::GetInstance()->FaceName(), kPageTextPoints, kFontRegular);
 }
 
 QSize MeasurePageNavText(const QString& text) {
@@ -35,13 +35,13 @@ QSize MeasurePageNavText(const QString& text) {
 void DrawPageNavText(QPainter& painter, const QString& text, const QRect& box, Qt::Alignment alignment) {
     painter.save();
     painter.setFont(PageNavFont());
-    painter.setPen(theme_color::ToQColor(CVktEdt_ThemeManager::GetInstance()->Color(kPageTextSlot)));
+    painter.setPen(theme_color::ToQColor(ThemeManager::GetInstance()->Color(kPageTextSlot)));
     painter.drawText(box, static_cast<int>(alignment) | Qt::TextSingleLine, text);
     painter.restore();
 }
 
 void DrawPageNavIcon(QPainter& painter, int image, const QRect& box) {
-    const QImage* icon = CVktEdt_ThemeManager::GetInstance()->GetPageNavigationIcon(image);
+    const QImage* icon = ThemeManager::GetInstance()->GetPageNavigationIcon(image);
     if (!icon || icon->isNull())
         return;
     const QSizeF size = icon->deviceIndependentSize();
@@ -49,8 +49,8 @@ void DrawPageNavIcon(QPainter& painter, int image, const QRect& box) {
     painter.drawImage(QRectF(at, size), *icon);
 }
 
-CVktEdt_ShadowStyle PageNavShadowStyle(int size) {
-    CVktEdt_ShadowStyle style = MakeDefaultShadowStyle(kShadowCorner);
+ShadowStyle PageNavShadowStyle(int size) {
+    ShadowStyle style = MakeDefaultShadowStyle(kShadowCorner);
     style.margin = 2 * size;
     style.layers[0].blur = size;
     return style;

@@ -9,7 +9,7 @@
 #include <QString>
 
 class QPainter;
-struct CVktEdt_ShadowStyle;
+struct ShadowStyle;
 
 // The side of an arrow button.
 int PageNavButtonSize();
@@ -25,4 +25,4 @@ void DrawPageNavText(QPainter& painter, const QString& text, const QRect& box, Q
 void DrawPageNavIcon(QPainter& painter, int image, const QRect& box);
 
 // A soft shadow reaching size pixels beyond the window.
-CVktEdt_ShadowStyle PageNavShadowStyle(int size);
+ShadowStyle PageNavShadowStyle(int size);

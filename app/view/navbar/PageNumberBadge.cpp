@@ -13,7 +13,7 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_ShadowWnd.h"
+#include "ui/kit/ShadowWindow.h"
 #include "view/navbar/PageNavPainting.h"
 
 namespace {
@@ -32,7 +32,7 @@ constexpr int kIconPartHotSlot = 435;
 
 constexpr int kExpandIcon = 1;
 
-uint32_t Color(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slot); }
+uint32_t Color(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ PageNumberBadge::PageNumberBadge(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     if (parent) {
-        shadow_ = new CVktEdt_ShadowWnd(this);
+        shadow_ = new ShadowWindow(this);
         shadow_->SetStyle(PageNavShadowStyle(kShadowSize));
     }
     MeasureText();

@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
-class CVktEdt_ShadowWnd;
+class ShadowWindow;
 
 class PageNumberBadge : public QWidget {
     Q_OBJECT
@@ -49,5 +49,5 @@ private:
     int index_ = 0;
     int count_ = 0;
     QPoint downPoint_{-1, -1};
-    CVktEdt_ShadowWnd* shadow_ = nullptr;
+    ShadowWindow* shadow_ = nullptr;
 };

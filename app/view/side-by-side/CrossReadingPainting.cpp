@@ -1,4 +1,4 @@
-// CCrossReadingDlg: painting. The whole client area is drawn through one picture: the
+// CrossReadingDialog: painting. The whole client area is drawn through one picture: the
 // background, the title line and its rule, the divider between the sides, the close box,
 // the two labels and the two side panels.
 #include <QPaintEvent>
@@ -11,7 +11,7 @@
 #include "base/resources/StringTable.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
-#include "view/side-by-side/CCrossReadingDlg.h"
+#include "view/side-by-side/CrossReadingDialog.h"
 #include "view/side-by-side/CrossReadingLayout.h"
 #include "view/side-by-side/FirstPageThumbnail.h"
 
@@ -53,8 +53,8 @@ constexpr size_t kBrowseHotIcon = 1;
 constexpr size_t kSwapIcon = 2;
 constexpr size_t kSwapHotIcon = 3;
 
-uint32_t Color(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slot); }
-const QString& Face() { return CVktEdt_ThemeManager::GetInstance()->FaceName(); }
+uint32_t Color(int slot) { return ThemeManager::GetInstance()->Color(slot); }
+const QString& Face() { return ThemeManager::GetInstance()->FaceName(); }
 
 const QImage* IconAt(const IconList& icons, size_t index) {
     return index < icons.size() && !icons[index].isNull() ? &icons[index] : nullptr;
@@ -64,14 +64,14 @@ QSize IconSize(const QImage& icon) { return (QSizeF(icon.size()) / icon.devicePi
 
 }  // namespace
 
-void CCrossReadingDlg::DrawControlText(QPainter& painter, int id, float points, int style, int slot) const {
+void CrossReadingDialog::DrawControlText(QPainter& painter, int id, float points, int style, int slot) const {
     TextBoxFormat format;
     format.ellipsis = true;
     format.singleLine = true;
     DrawTextInRect(painter, ControlText(id), ControlRect(id), format, Color(slot), Face(), points, style);
 }
 
-void CCrossReadingDlg::DrawCloseBox(QPainter& painter) const {
+void CrossReadingDialog::DrawCloseBox(QPainter& painter) const {
     const QRect box = CloseBox();
     const uint32_t plate = closeHot_ ? kCloseHotFill : Color(kBackgroundSlot);
     DrawRoundRect(painter, box, kPlateCorner, 1, plate, true, plate);
@@ -81,7 +81,7 @@ void CCrossReadingDlg::DrawCloseBox(QPainter& painter) const {
     DrawLineGdip(painter, cross, 2, inner.right() + 1, inner.top(), inner.left(), inner.bottom() + 1);
 }
 
-void CCrossReadingDlg::paintEvent(QPaintEvent*) {
+void CrossReadingDialog::paintEvent(QPaintEvent*) {
     QImage picture(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(devicePixelRatio());
     {
@@ -109,7 +109,7 @@ void CCrossReadingDlg::paintEvent(QPaintEvent*) {
     QPainter(this).drawImage(0, 0, picture);
 }
 
-void CCrossReadingDlg::DrawSidePanel(QPainter& painter, SideState& state, int panelId) {
+void CrossReadingDialog::DrawSidePanel(QPainter& painter, SideState& state, int panelId) {
     const QRect panel = ControlRect(panelId);
     DrawRoundRect(painter, state.frame, kFrameCorner, 1, Color(state.frameHot ? kFrameHotLineSlot : kFrameLineSlot),
                   true, Color(state.frameHot ? kFrameHotFillSlot : kFrameFillSlot));

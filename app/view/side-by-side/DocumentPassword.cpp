@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "IPDF_Document.h"
-#include "security/CUnlockPasswordDlg.h"
+#include "security/UnlockPasswordDialog.h"
 #include "security/UnlockPromptLoop.h"
 #include "base/engine/EngineHandle.h"
 #include "base/values/SecretWipe.h"
@@ -20,7 +20,7 @@ FilePasswordAsker UnlockPrompt(QWidget* parent) {
     // The program's one unlock prompt: it tests what is typed against the file itself and
     // says "Incorrect password" until a password opens it or the user cancels.
     return [parent](const QString& path, bool) {
-        CUnlockPasswordDlg prompt(parent);
+        UnlockPasswordDialog prompt(parent);
         prompt.SetPromptInfo(path, QFileInfo(path).fileName());
         return PasswordAnswerOf(prompt.Ask());
     };

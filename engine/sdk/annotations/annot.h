@@ -120,7 +120,7 @@ public:
     const char* GetCustomString(const char* key) override;
     void SetAnnotID(const char* id) override;
     const char* GetAnnotID() override;
-    iVkt_XmlElement* ExportXml() override;
+    IPDF_XmlElement* ExportXml() override;
     void SetText(const char16_t*, IPDF_Font*, float, int, float, float) override {}
     void SetTextUtf8(const char*, IPDF_Font*, float, int, float, float) override {}
     void SetAKExtras(IPDF_DIBitmap*, const uint8_t*, int, float, float, float, float) override {}

@@ -365,11 +365,11 @@ bool CPDSDK_AnnotXML::WriteStreamToFile(const std::string& bytes, Element& eleme
     return true;
 }
 
-iVkt_XmlElement* CPDSDK_AnnotImpl::ExportXml() {
+IPDF_XmlElement* CPDSDK_AnnotImpl::ExportXml() {
     if (!dict_)
         return nullptr;
     auto root = NewElement("Annot");
     CPDSDK_AnnotXML writer(doc_);
     writer.WriteAnnot(dict_, *root);
-    return CVkt_XmlElement::Own(std::move(root));
+    return XmlElement::Own(std::move(root));
 }

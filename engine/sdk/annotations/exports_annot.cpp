@@ -9,9 +9,9 @@
 #include "sdk/document.h"
 #include "sdk/xml/xml_element.h"
 
-PDSDK_EXPORT IPDF_Annot* PDSDK_NewAnnotFromXML(iVkt_XmlElement* element, IPDF_Document* document) {
+PDSDK_EXPORT IPDF_Annot* PDSDK_NewAnnotFromXML(IPDF_XmlElement* element, IPDF_Document* document) {
     auto* impl = dynamic_cast<CPDSDK_DocumentImpl*>(document);
-    auto* handle = static_cast<CVkt_XmlElement*>(element);
+    auto* handle = static_cast<XmlElement*>(element);
     if (!handle || !impl || !impl->Pdf())
         return nullptr;
     try {

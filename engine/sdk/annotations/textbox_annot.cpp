@@ -192,13 +192,13 @@ int CPDSDK_TextBoxAnnot::GetColor(int* color) {
         return 0;
     const std::string da = Bytes(Get(Dict(), "DA"));
     int kind = 0;
-    return !da.empty() && CMarkupAnnot_DefualAppearance(da).GetColor(*color, kind) ? 1 : 0;
+    return !da.empty() && CMarkupAnnot_DefaultAppearance(da).GetColor(*color, kind) ? 1 : 0;
 }
 
 void CPDSDK_TextBoxAnnot::SetColor(int color) {
     if (!Dict())
         return;
-    CMarkupAnnot_DefualAppearance da(Bytes(Get(Dict(), "DA")));
+    CMarkupAnnot_DefaultAppearance da(Bytes(Get(Dict(), "DA")));
     da.SetColor(color);
     PutLiteral(Dict(), "DA", da.Text());
 }
@@ -334,9 +334,9 @@ void CPDSDK_TextBoxAnnot::LayoutCallout() {
 void CPDSDK_TextBoxAnnot::WriteDefaultFont(const std::string& textContent) {
     std::string name;
     float size = 0;
-    if (!CMarkupAnnot_DefualAppearance(textContent).GetFont(name, size) || size <= 0)
+    if (!CMarkupAnnot_DefaultAppearance(textContent).GetFont(name, size) || size <= 0)
         return;
-    CMarkupAnnot_DefualAppearance da(Bytes(Get(Dict(), "DA")));
+    CMarkupAnnot_DefaultAppearance da(Bytes(Get(Dict(), "DA")));
     da.SetFont(name, size);
     PutLiteral(Dict(), "DA", da.Text());
 }

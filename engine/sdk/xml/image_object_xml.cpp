@@ -146,9 +146,9 @@ std::shared_ptr<CPDF_Image> ReadImage(pdf_document* doc, const std::string& colo
 
 }  // namespace
 
-iVkt_XmlElement* WriteImageObjectXml(const CPDF_Image& image, const fz_matrix& pageMatrix, const ImageLook& look,
+IPDF_XmlElement* WriteImageObjectXml(const CPDF_Image& image, const fz_matrix& pageMatrix, const ImageLook& look,
                                      const std::string& fileName) {
-    CVkt_XmlElement* element = CVkt_XmlElement::Own(std::make_unique<xml::Element>(xml::QualifiedName{{}, kTag}));
+    XmlElement* element = XmlElement::Own(std::make_unique<xml::Element>(xml::QualifiedName{{}, kTag}));
     element->SetAttributeInteger("Type", kTypeValue);
     const float values[6] = {pageMatrix.a, pageMatrix.b, pageMatrix.c, pageMatrix.d, pageMatrix.e, pageMatrix.f};
     const char* names[6] = {"a", "b", "c", "d", "e", "f"};
@@ -182,8 +182,8 @@ iVkt_XmlElement* WriteImageObjectXml(const CPDF_Image& image, const fz_matrix& p
     return element;
 }
 
-std::unique_ptr<CPDF_ImageObject> ReadImageObjectXml(iVkt_XmlElement* element, pdf_document* doc, float x, float y) {
-    auto* handle = static_cast<CVkt_XmlElement*>(element);
+std::unique_ptr<CPDF_ImageObject> ReadImageObjectXml(IPDF_XmlElement* element, pdf_document* doc, float x, float y) {
+    auto* handle = static_cast<XmlElement*>(element);
     if (!handle || !handle->Element() || !doc || handle->Element()->Tag().local != kTag)
         return nullptr;
     const std::string colourPath = Utf16ToUtf8(handle->GetAttribute("ImgData"));

@@ -9,7 +9,7 @@
 #include "core/text_encoding.h"
 #include "sdk/xml/image_object_xml.h"
 
-iVkt_XmlElement* CPDSDK_PageObject::ToXml(const char16_t* path) {
+IPDF_XmlElement* CPDSDK_PageObject::ToXml(const char16_t* path) {
     const CPDF_ImageObject* image = Image();
     if (!image || !image->Image() || !path)
         return nullptr;
@@ -24,7 +24,7 @@ iVkt_XmlElement* CPDSDK_PageObject::ToXml(const char16_t* path) {
     }
 }
 
-PDSDK_EXPORT IPDF_PageObject* PDSDK_NewPageObjectFromXML(iVkt_XmlElement* element, IPDF_Page* page, float x,
+PDSDK_EXPORT IPDF_PageObject* PDSDK_NewPageObjectFromXML(IPDF_XmlElement* element, IPDF_Page* page, float x,
                                                          float y) {
     auto* impl = dynamic_cast<CPDSDK_PageImpl*>(page);
     if (!element || !impl || !impl->Pdf())

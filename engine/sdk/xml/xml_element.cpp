@@ -31,55 +31,55 @@ void CopyName(const std::string& name, char* buffer) {
 
 }  // namespace
 
-CVkt_XmlElement* CVkt_XmlElement::Own(ElementPtr root) { return new CVkt_XmlElement(root.release(), true); }
+XmlElement* XmlElement::Own(ElementPtr root) { return new XmlElement(root.release(), true); }
 
-CVkt_XmlElement* CVkt_XmlElement::Borrow(pdsdk::xml::Element* element) { return new CVkt_XmlElement(element, false); }
+XmlElement* XmlElement::Borrow(pdsdk::xml::Element* element) { return new XmlElement(element, false); }
 
-CVkt_XmlElement::~CVkt_XmlElement() {
+XmlElement::~XmlElement() {
     if (ownsTree_)
         delete element_;
 }
 
-const char* CVkt_XmlElement::GetTagName() {
+const char* XmlElement::GetTagName() {
     tagCache_ = element_ ? element_->Tag().local : std::string();
     return tagCache_.c_str();
 }
 
-void CVkt_XmlElement::SetTagName(const char* qualifiedName) {
+void XmlElement::SetTagName(const char* qualifiedName) {
     if (element_)
         element_->SetTag(QualifiedName::Split(Bytes(qualifiedName)));
 }
 
-void CVkt_XmlElement::SetTag(const char* prefix, const char* localName) {
+void XmlElement::SetTag(const char* prefix, const char* localName) {
     if (element_)
         element_->SetTag(QualifiedName{std::string(Bytes(prefix)), std::string(Bytes(localName))});
 }
 
-const Attribute* CVkt_XmlElement::Find(const char* qualifiedName) const {
+const Attribute* XmlElement::Find(const char* qualifiedName) const {
     return element_ ? element_->FindAttribute(QualifiedName::Split(Bytes(qualifiedName))) : nullptr;
 }
 
-int CVkt_XmlElement::HasAttribute(const char* qualifiedName) { return Find(qualifiedName) ? 1 : 0; }
+int XmlElement::HasAttribute(const char* qualifiedName) { return Find(qualifiedName) ? 1 : 0; }
 
-const char16_t* CVkt_XmlElement::GetAttribute(const char* qualifiedName) {
+const char16_t* XmlElement::GetAttribute(const char* qualifiedName) {
     const Attribute* attribute = Find(qualifiedName);
     attributeCache_ = attribute ? attribute->value : std::u16string();
     return attributeCache_.c_str();
 }
 
-int CVkt_XmlElement::GetAttributeInteger(const char* qualifiedName) {
+int XmlElement::GetAttributeInteger(const char* qualifiedName) {
     const Attribute* attribute = Find(qualifiedName);
     return attribute ? pdsdk::xml::ReadInteger(attribute->value) : 0;
 }
 
-float CVkt_XmlElement::GetAttributeFloat(const char* qualifiedName) {
+float XmlElement::GetAttributeFloat(const char* qualifiedName) {
     const Attribute* attribute = Find(qualifiedName);
     return attribute ? pdsdk::xml::ReadFloat(attribute->value) : 0.0f;
 }
 
-int CVkt_XmlElement::CountAttributes() { return element_ ? static_cast<int>(element_->Attributes().size()) : 0; }
+int XmlElement::CountAttributes() { return element_ ? static_cast<int>(element_->Attributes().size()) : 0; }
 
-const char16_t* CVkt_XmlElement::GetAttributeAt(int index, char* prefix, char* localName) {
+const char16_t* XmlElement::GetAttributeAt(int index, char* prefix, char* localName) {
     attributeCache_.clear();
     if (!element_ || index < 0 || static_cast<size_t>(index) >= element_->Attributes().size())
         return attributeCache_.c_str();
@@ -90,9 +90,9 @@ const char16_t* CVkt_XmlElement::GetAttributeAt(int index, char* prefix, char* l
     return attributeCache_.c_str();
 }
 
-int CVkt_XmlElement::CountChildren() { return element_ ? static_cast<int>(element_->Children().size()) : 0; }
+int XmlElement::CountChildren() { return element_ ? static_cast<int>(element_->Children().size()) : 0; }
 
-iVkt_XmlElement* CVkt_XmlElement::GetChildElement(int index) {
+IPDF_XmlElement* XmlElement::GetChildElement(int index) {
     if (!element_ || index < 0)
         return nullptr;
     pdsdk::xml::Element* child = element_->ChildElement(static_cast<size_t>(index));
@@ -101,8 +101,8 @@ iVkt_XmlElement* CVkt_XmlElement::GetChildElement(int index) {
 
 // Only a free-standing element can be moved in: one that already has a parent, or that
 // holds this element, would end up in two trees or in a cycle.
-void CVkt_XmlElement::AppendChild(iVkt_XmlElement* child) {
-    auto* handle = static_cast<CVkt_XmlElement*>(child);
+void XmlElement::AppendChild(IPDF_XmlElement* child) {
+    auto* handle = static_cast<XmlElement*>(child);
     if (!element_ || !handle || !handle->element_)
         return;
     pdsdk::xml::Element* moved = handle->element_;
@@ -112,27 +112,27 @@ void CVkt_XmlElement::AppendChild(iVkt_XmlElement* child) {
     handle->ownsTree_ = false;
 }
 
-void CVkt_XmlElement::AppendContent(const char16_t* text, int isCData) {
+void XmlElement::AppendContent(const char16_t* text, int isCData) {
     if (element_)
         element_->AppendContent(Content{Wide(text), isCData != 0});
 }
 
-void CVkt_XmlElement::SetAttributeW(const char* qualifiedName, const char16_t* value) {
+void XmlElement::SetAttributeW(const char* qualifiedName, const char16_t* value) {
     if (element_)
         element_->SetAttribute(QualifiedName::Split(Bytes(qualifiedName)), Wide(value));
 }
 
-void CVkt_XmlElement::SetAttributeInteger(const char* qualifiedName, int value) {
+void XmlElement::SetAttributeInteger(const char* qualifiedName, int value) {
     if (element_)
         element_->SetAttribute(QualifiedName::Split(Bytes(qualifiedName)), pdsdk::xml::FormatInteger(value));
 }
 
-void CVkt_XmlElement::SetAttributeFloat(const char* qualifiedName, float value) {
+void XmlElement::SetAttributeFloat(const char* qualifiedName, float value) {
     if (element_)
         element_->SetAttribute(QualifiedName::Split(Bytes(qualifiedName)), pdsdk::xml::FormatFloat(value));
 }
 
-int CVkt_XmlElement::Serialize(char* buffer, int length) {
+int XmlElement::Serialize(char* buffer, int length) {
     if (!element_)
         return 0;
     std::string bytes;
@@ -149,13 +149,13 @@ int CVkt_XmlElement::Serialize(char* buffer, int length) {
     return static_cast<int>(count);
 }
 
-int CVkt_XmlElement::GetChildType(int index) {
+int XmlElement::GetChildType(int index) {
     if (!element_ || index < 0 || static_cast<size_t>(index) >= element_->Children().size())
         return 0;
     return element_->ChildElement(static_cast<size_t>(index)) ? 1 : 2;
 }
 
-const char16_t* CVkt_XmlElement::GetContent(int index) {
+const char16_t* XmlElement::GetContent(int index) {
     const Content* content = element_ && index >= 0 ? element_->ChildContent(static_cast<size_t>(index)) : nullptr;
     contentCache_ = content ? content->text : std::u16string();
     return contentCache_.c_str();

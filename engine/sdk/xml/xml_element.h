@@ -1,18 +1,18 @@
-// CVkt_XmlElement: a handle on one element of an XML tree, which may own that tree.
+// XmlElement: a handle on one element of an XML tree, which may own that tree.
 #pragma once
 
 #include <string>
 
-#include "iVkt_XmlElement.h"
+#include "IPDF_XmlElement.h"
 #include "sdk/xml/xml_tree.h"
 
-class CVkt_XmlElement : public iVkt_XmlElement {
+class XmlElement : public IPDF_XmlElement {
 public:
     // A handle that owns a new tree.
-    static CVkt_XmlElement* Own(pdsdk::xml::ElementPtr root);
+    static XmlElement* Own(pdsdk::xml::ElementPtr root);
     // A handle on an element that something else keeps alive.
-    static CVkt_XmlElement* Borrow(pdsdk::xml::Element* element);
-    ~CVkt_XmlElement() override;
+    static XmlElement* Borrow(pdsdk::xml::Element* element);
+    ~XmlElement() override;
 
     void Release() override { delete this; }
     const char* GetTagName() override;
@@ -25,8 +25,8 @@ public:
     int CountAttributes() override;
     const char16_t* GetAttributeAt(int index, char* prefix, char* localName) override;
     int CountChildren() override;
-    iVkt_XmlElement* GetChildElement(int index) override;
-    void AppendChild(iVkt_XmlElement* child) override;
+    IPDF_XmlElement* GetChildElement(int index) override;
+    void AppendChild(IPDF_XmlElement* child) override;
     void AppendContent(const char16_t* text, int isCData) override;
     void SetAttributeW(const char* qualifiedName, const char16_t* value) override;
     void SetAttributeInteger(const char* qualifiedName, int value) override;
@@ -39,7 +39,7 @@ public:
     bool OwnsTree() const { return ownsTree_; }
 
 private:
-    CVkt_XmlElement(pdsdk::xml::Element* element, bool ownsTree) : element_(element), ownsTree_(ownsTree) {}
+    XmlElement(pdsdk::xml::Element* element, bool ownsTree) : element_(element), ownsTree_(ownsTree) {}
     const pdsdk::xml::Attribute* Find(const char* qualifiedName) const;
 
     pdsdk::xml::Element* element_;

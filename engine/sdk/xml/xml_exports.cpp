@@ -5,17 +5,17 @@
 #include "sdk/xml/xml_element.h"
 #include "sdk/xml/xml_parser.h"
 
-PDSDK_EXPORT iVkt_XmlElement* PDSDK_NewXmlElement(const char* prefix, const char* tag) {
+PDSDK_EXPORT IPDF_XmlElement* PDSDK_NewXmlElement(const char* prefix, const char* tag) {
     pdsdk::xml::QualifiedName name{prefix ? prefix : "", tag ? tag : ""};
-    return CVkt_XmlElement::Own(std::make_unique<pdsdk::xml::Element>(std::move(name)));
+    return XmlElement::Own(std::make_unique<pdsdk::xml::Element>(std::move(name)));
 }
 
-PDSDK_EXPORT iVkt_XmlElement* PDSDK_ParseXmlFromBuf(const char* buffer, int length) {
+PDSDK_EXPORT IPDF_XmlElement* PDSDK_ParseXmlFromBuf(const char* buffer, int length) {
     if (!buffer || length <= 0)
         return nullptr;
     try {
         pdsdk::xml::ElementPtr root = pdsdk::xml::Parse(std::string_view(buffer, static_cast<size_t>(length)));
-        return root ? CVkt_XmlElement::Own(std::move(root)) : nullptr;
+        return root ? XmlElement::Own(std::move(root)) : nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

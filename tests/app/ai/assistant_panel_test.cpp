@@ -38,15 +38,15 @@
 #include "base/settings/Settings.h"
 #include "cloud/SessionTokenFile.h"
 #include "commands/CommandRouter.h"
-#include "commands/MainFrameCommands.h"
-#include "panels/rightpanel/CVktEdt_RightPanelView.h"
+#include "commands/MainWindowCommands.h"
+#include "panels/rightpanel/RightPanelView.h"
 #include "../cloud/silent_service.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_LinkButton.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/PushButton.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -187,7 +187,7 @@ protected:
     }};
     std::atomic<int> sessionsMade_{0};
     std::unique_ptr<panel_test::OpenWindow> window_;
-    CVktEdt_PDFView* pageView_ = nullptr;
+    PdfView* pageView_ = nullptr;
     AiAssistantPanel* panel_ = nullptr;
 };
 
@@ -695,15 +695,15 @@ TEST_F(AssistantPanelTest, AHistoryReadBeforeAnAccountChangeIsReadAgain) {
 // A theme change reaches the open panel: its style, boxes and transcript take the new colours
 // without reopening it.
 TEST_F(AssistantPanelTest, TheStyleFollowsAThemeChange) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     ASSERT_NE(theme, nullptr);
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, true);
+    theme->ApplyTheme(0, ThemeManager::kLightMode, false, true);
     QCoreApplication::processEvents();
     EXPECT_EQ(AiPanelStyle::Get().surfaceColor, 0xFFFFFFFFu);
     const QColor lightBackground = panel_->Transcript()->palette().color(QPalette::Base);
     const QColor lightText = panel_->Input()->palette().color(QPalette::Text);
 
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kDarkMode, false, true);
+    theme->ApplyTheme(0, ThemeManager::kDarkMode, false, true);
     QCoreApplication::processEvents();
     const AiPanelStyle& dark = AiPanelStyle::Get();
     EXPECT_EQ(dark.surfaceColor, theme->Color(theme_slot::kControlBackground));
@@ -713,7 +713,7 @@ TEST_F(AssistantPanelTest, TheStyleFollowsAThemeChange) {
     EXPECT_NE(panel_->Input()->palette().color(QPalette::Text), lightText);
     EXPECT_EQ(panel_->Input()->palette().color(QPalette::Active, QPalette::Base), StyleColor(dark.surfaceColor));
 
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, true);
+    theme->ApplyTheme(0, ThemeManager::kLightMode, false, true);
     QCoreApplication::processEvents();
     EXPECT_EQ(panel_->Transcript()->palette().color(QPalette::Base), lightBackground);
 }

@@ -24,32 +24,32 @@
 #include "ai/commands/AiCommandTable.h"
 #include "ai/commands/LoadPdfWithPasswordPrompt.h"
 #include "ai/commands/ParseAssistantAnswer.h"
-#include "ai/smart-command/CSmartCommandDlg.h"
+#include "ai/smart-command/SmartCommandDialog.h"
 #include "ai/smart-command/SmartChatList.h"
 #include "cloud/AiService.h"
 #include "app/view/view_test_support.h"
 #include "base/engine/EngineHandle.h"
 #include "document/UndoManager.h"
-#include "frame/CNorvantaView.h"
-#include "frame/CVktEdt_ShowView.h"
+#include "frame/DocumentView.h"
+#include "frame/ReadingPane.h"
 #include "frame/SmartCommandHooks.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelIds.h"
-#include "panels/search/AdvancedSearchDlg.h"
-#include "panels/search/AdvancedSearchOptionsDlg.h"
+#include "panels/search/AdvancedSearchDialog.h"
+#include "panels/search/AdvancedSearchOptionsDialog.h"
 #include "panels/search/SearchPanelHeader.h"
-#include "security/CUnlockPasswordDlg.h"
+#include "security/UnlockPasswordDialog.h"
 #include "security/PasswordField.h"
-#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/SkinnedEdit.h"
 #include "support/image_contrast.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_ImageButton.h"
-#include "ui/kit/CVktEdt_LineEdit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/ImageButton.h"
+#include "ui/kit/SkinnedLineEdit.h"
+#include "ui/kit/PushButton.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ protected:
             services_.password = password;
         document_ = view_test::OpenDocument(QString::fromStdString(path_.string()), services_);
         ASSERT_TRUE(document_);
-        window_ = std::make_unique<CNorvantaView>(document_.get(), services_.host);
+        window_ = std::make_unique<DocumentView>(document_.get(), services_.host);
         window_->resize(700, 600);
         window_->OnInitialUpdate();
         window_->GetPDFView()->grab();
@@ -158,8 +158,8 @@ protected:
     std::filesystem::path original_;
     std::filesystem::path path_;
     std::vector<std::string> originalTexts_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CNorvantaView> window_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<DocumentView> window_;
 };
 
 // Ctrl+Z in the Smart Command window takes back the step its run made while the input box is
@@ -167,7 +167,7 @@ protected:
 // undoes the typing. Ctrl+Y brings the step back.
 TEST_F(SmartCommandRunTest, CtrlZInTheWindowUndoesTheRunUnlessTheBoxHasText) {
     OpenSixPages();
-    CSmartCommandDlg dialog(window_->GetPDFView(), services_.host, nullptr, window_.get());
+    SmartCommandDialog dialog(window_->GetPDFView(), services_.host, nullptr, window_.get());
     dialog.show();
     ASSERT_EQ(Run(Answer("rotatePage", R"([{"sPage":2,"ePage":2,"rotate":90}])")), 1);
     ASSERT_EQ(Rotation(1), 1);
@@ -357,7 +357,7 @@ TEST_F(SmartCommandRunTest, ClosingTheWindowEndsARequestTheServiceLeavesHanging)
     services_.host.SetAiServiceSource([&] { return &ai; });
     const AiCommandHooks hooks;
     {
-        CSmartCommandDlg dialog(window_->GetPDFView(), services_.host, &hooks, nullptr);
+        SmartCommandDialog dialog(window_->GetPDFView(), services_.host, &hooks, nullptr);
         dialog.show();
         dialog.Input()->setText(QStringLiteral("rotate pages 2-3 by 90"));
         dialog.OnOK();
@@ -465,7 +465,7 @@ TEST_F(SmartCommandRunTest, InsertedPagesOfAFileThatKeepsThemNeedItsPermissionPa
         int wrongShown = 0;
         QTimer answerPrompts;
         QObject::connect(&answerPrompts, &QTimer::timeout, [&] {
-            auto* prompt = qobject_cast<CUnlockPasswordDlg*>(QApplication::activeModalWidget());
+            auto* prompt = qobject_cast<UnlockPasswordDialog*>(QApplication::activeModalWidget());
             if (!prompt || prompt->IsShowingError())
                 return;
             const bool permission = prompt->Message().contains(QLatin1String("does not allow its pages"));
@@ -577,7 +577,7 @@ TEST_F(SmartCommandRunTest, WindowShowsTheFirstCardAndChangesNothingBeforeRun) {
     });
     services_.host.SetAiServiceSource([&] { return &ai; });
     const AiCommandHooks hooks;
-    CSmartCommandDlg dialog(window_->GetPDFView(), services_.host, &hooks, nullptr);
+    SmartCommandDialog dialog(window_->GetPDFView(), services_.host, &hooks, nullptr);
     dialog.show();
     EXPECT_FALSE(dialog.StartButton()->isEnabled());
     const QImage disabledStart = dialog.StartButton()->CurrentImage();
@@ -686,8 +686,8 @@ TEST(LoadPdfWithPasswordPromptTest, LoadedCancelledAndFailedAreToldApart) {
 // text colour on their bubbles with the contrast of body text.
 TEST(SmartChatListLook, BubbleTextsReadInBothThemes) {
     view_test::StartQtEngineAndTheme();
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
-    for (const int mode : {CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode}) {
+    ThemeManager* theme = ThemeManager::GetInstance();
+    for (const int mode : {ThemeManager::kLightMode, ThemeManager::kDarkMode}) {
         theme->ApplyTheme(0, mode, false, false);
         SmartChatList list;
         list.resize(320, 300);
@@ -699,9 +699,9 @@ TEST(SmartChatListLook, BubbleTextsReadInBothThemes) {
             EXPECT_GE(pelcaro_test::StrongestContrast(
                           shown, bubble.rect.translated(0, list.ScrollOffset()).adjusted(4, 8, -4, -8)),
                       4.5)
-                << (mode == CVktEdt_ThemeManager::kDarkMode ? "dark, side " : "light, side ") << bubble.side;
+                << (mode == ThemeManager::kDarkMode ? "dark, side " : "light, side ") << bubble.side;
     }
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    theme->ApplyTheme(0, ThemeManager::kLightMode, false, false);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Document.h"
 #include "annotations/AnnotXmlFilter.h"
-#include "iVkt_XmlElement.h"
+#include "IPDF_XmlElement.h"
 #include "pdsdk.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::string Annot(const std::string& subtype, const std::string& extra = std::st
 AnnotationContainer Read(const std::string& xml) { return ReadAnnotationContainer(xml.data(), static_cast<int>(xml.size())); }
 
 // The tags of the element's children.
-std::vector<std::string> Keys(iVkt_XmlElement* element) {
+std::vector<std::string> Keys(IPDF_XmlElement* element) {
     std::vector<std::string> keys;
     for (int i = 0; i < element->CountChildren(); ++i) {
         if (XmlElementPtr child{element->GetChildElement(i)})

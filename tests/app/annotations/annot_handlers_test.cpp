@@ -36,24 +36,24 @@
 #include "annotations/AnnotRef.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
-#include "annotations/popups/CVktEdt_ShapePropertyPopup.h"
+#include "annotations/popups/ShapePropertyPopup.h"
 #include "annotations/popups/PopupPlacement.h"
 #include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
-#include "ui/kit/CVktEdt_Slider.h"
-#include "annotations/CVktEdt_FreeTextTool.h"
-#include "annotations/CVktEdt_NotePopup.h"
-#include "annotations/CVktEdt_LinkSettingDlg.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/Slider.h"
+#include "annotations/FreeTextTool.h"
+#include "annotations/NotePopup.h"
+#include "annotations/LinkSettingsDialog.h"
+#include "ui/kit/PushButton.h"
 #include "annotations/LinkSettings.h"
 #include "annotations/LinkTargets.h"
 #include "app/view/view_test_support.h"
-#include "base/host/iVktEdt_AnnotHandler.h"
+#include "base/host/AnnotHandlerInterface.h"
 #include "support/pdf_builder.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "commands/CommandRouter.h"
 #include "frame/application/EngineStreamFiles.h"
 #include "pdsdk.h"
@@ -65,16 +65,16 @@ namespace {
 // Document services whose page items are the view's.
 class ViewServices final : public view_test::QuietServices {
 public:
-    CVktEdt_PDFView* view = nullptr;
+    PdfView* view = nullptr;
     // Where "Save As" writes.
     QString savePath;
 
     QString AskSavePath(const QString&) override { return savePath; }
 
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
+    PageItemInterface* PageItem(PdfDocument*, int index) override {
         return view && index >= 0 && index < view->PageItemCount() ? view->GetPageItem(index) : nullptr;
     }
-    iVktEdt_PageItem* PageItemByDict(CNorvantaDoc*, PDSDK_Object* dict) override {
+    PageItemInterface* PageItemByDict(PdfDocument*, PDSDK_Object* dict) override {
         for (int i = 0; view && i < view->PageItemCount(); ++i) {
             PageViewItem* item = view->GetPageItem(i);
             if (item && item->GetPage() && item->GetPage()->GetPageDict() == dict)
@@ -82,7 +82,7 @@ public:
         }
         return nullptr;
     }
-    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc*, int* index) override {
+    PageItemInterface* CurrentPageItem(PdfDocument*, int* index) override {
         const int current = view ? std::max(view->CurrentPage(), 0) : -1;
         if (index)
             *index = current;
@@ -91,7 +91,7 @@ public:
 };
 
 // Counts what every handler is told about removals.
-class RemovalSpy final : public iVktEdt_AnnotHandler {
+class RemovalSpy final : public AnnotHandlerInterface {
 public:
     int removals = 0;
     int GetId() override { return -1; }
@@ -104,9 +104,9 @@ public:
     int OnRButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
     int OnRButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
     int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    void DrawDragFeedback(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
-    void ApplyDrag(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
-    void InvalidateDragArea(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
+    void DrawDragFeedback(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
+    void ApplyDrag(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
+    void InvalidateDragArea(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
     void OnAnnotRemoving(void*, IPDF_Annot*) override { ++removals; }
 };
 
@@ -183,8 +183,8 @@ std::string Describe(const PageRect& r) {
 // One open document shown in its own view.
 struct OpenView {
     ViewServices services;
-    std::unique_ptr<CNorvantaDoc> document;
-    std::unique_ptr<CVktEdt_PDFView> view;
+    std::unique_ptr<PdfDocument> document;
+    std::unique_ptr<PdfView> view;
 };
 
 class AnnotHandlersTest : public testing::Test {
@@ -202,11 +202,11 @@ protected:
     OpenView& Open(const std::filesystem::path& path) {
         auto open = std::make_unique<OpenView>();
         open->services.host.InstallDefaultHandlers();
-        modules_.push_back(std::unique_ptr<iVktEdt_Module>(CreateAnnotationToolModule(nullptr, &open->services.host)));
+        modules_.push_back(std::unique_ptr<ModuleInterface>(CreateAnnotationToolModule(nullptr, &open->services.host)));
         modules_.back()->Init();
         open->document = view_test::OpenDocument(QString::fromStdString(path.string()), open->services);
         EXPECT_TRUE(open->document);
-        open->view = std::make_unique<CVktEdt_PDFView>(open->document.get(), open->services.host);
+        open->view = std::make_unique<PdfView>(open->document.get(), open->services.host);
         open->services.view = open->view.get();
         open->view->resize(QSize(800, 1000));
         open->view->OnInitialUpdate();
@@ -330,7 +330,7 @@ protected:
 
     RemovalSpy spy_;
     std::vector<std::unique_ptr<OpenView>> views_;
-    std::vector<std::unique_ptr<iVktEdt_Module>> modules_;
+    std::vector<std::unique_ptr<ModuleInterface>> modules_;
     ulong clock_ = 100000;
 };
 
@@ -585,7 +585,7 @@ TEST_F(AnnotHandlersTest, TheLinkDialogStartsFromTheLinkAndRefusesAnEmptyAddress
     IPDF_Annot* web = AddLink(open, {100, 300, 300, 330});
     web->SetURI("https://example.com/start");
     web->SetBorderWidth(3);
-    CVktEdt_LinkSettingDlg dialog(ReadLinkSettings(web));
+    LinkSettingsDialog dialog(ReadLinkSettings(web));
     EXPECT_EQ(dialog.AddressEdit()->text(), QStringLiteral("https://example.com/start"));
     EXPECT_EQ(dialog.Settings().borderWidth, 3);
     EXPECT_TRUE(dialog.OkButton()->isEnabled());
@@ -767,7 +767,7 @@ TEST_F(AnnotHandlersTest, PropertyChangesAreUndoneOneByOne) {
     note->SetColor(0x00CCFF);
     note->GenerateAppearance();
     PageViewItem* item = open.view->GetPageItem(0);
-    iVktEdt_AppHost& host = open.services.host;
+    AppHost& host = open.services.host;
     UndoManager* undo = open.document->GetUndoManager();
     const struct {
         IPDF_Annot* annotation;
@@ -818,7 +818,7 @@ TEST_F(AnnotHandlersTest, OnlyALineColourBecomesTheColourOfNewAnnotationsOfItsKi
     IPDF_Annot* note = List(open)->CreateAnnot(kAnnotText);
     note->SetRect({300, 500, 320, 520});
     PageViewItem* item = open.view->GetPageItem(0);
-    iVktEdt_AppHost& host = open.services.host;
+    AppHost& host = open.services.host;
     const struct {
         const char* name;
         IPDF_Annot* annotation;
@@ -845,7 +845,7 @@ TEST_F(AnnotHandlersTest, ThePropertyPopupChangesItsAnnotationAndGoesWithIt) {
     PageViewItem* item = open.view->GetPageItem(0);
     const AnnotRef ref = AnnotRef::Of(item, square);
     const QPoint corner = Client(open, {200, 500});
-    auto* popup = dynamic_cast<CVktEdt_ShapePropertyPopup*>(
+    auto* popup = dynamic_cast<ShapePropertyPopup*>(
         Workspace().Popups().ShowProperties(item, square, {corner.x(), corner.y()}));
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->isHidden());
@@ -856,11 +856,11 @@ TEST_F(AnnotHandlersTest, ThePropertyPopupChangesItsAnnotationAndGoesWithIt) {
     popup->OpacitySlider()->setValue(40);
     EXPECT_NEAR(ref.Resolve()->GetOpacity(), 0.4f, 1e-3);
     // The thickness is the kit's slider: its channel in the theme's text colour up to the thumb.
-    CVktEdt_Slider* thickness = popup->ThicknessSlider();
+    Slider* thickness = popup->ThicknessSlider();
     const QImage slider = thickness->grab().toImage();
     const QRect channel = thickness->ChannelRect();
     const QColor filled = slider.pixelColor((channel.left() + thickness->ThumbRect().left()) / 2, channel.center().y());
-    const QColor text = QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(theme_slot::kText));
+    const QColor text = QColor::fromRgba(ThemeManager::GetInstance()->Color(theme_slot::kText));
     EXPECT_LT(std::abs(filled.red() - text.red()) + std::abs(filled.green() - text.green()) +
                   std::abs(filled.blue() - text.blue()),
               30);
@@ -904,11 +904,11 @@ TEST_F(AnnotHandlersTest, ThePopupNoteEditsTheTextOfItsAnnotation) {
     note->GenerateAppearance();
     PageViewItem* item = open.view->GetPageItem(0);
     const AnnotRef ref = AnnotRef::Of(item, note);
-    iVktEdt_AnnotHandler* handler = open.services.host.GetAnnotHandlerById(kAnnotText);
+    AnnotHandlerInterface* handler = open.services.host.GetAnnotHandlerById(kAnnotText);
     ASSERT_NE(handler, nullptr);
     IntPoint at{Client(open, {310, 510}).x(), Client(open, {310, 510}).y()};
     EXPECT_EQ(handler->OnLButtonDblClk(item, note, 0, reinterpret_cast<intptr_t>(&at)), 1);
-    CVktEdt_NotePopup* popup = Workspace().Popups().Note();
+    NotePopup* popup = Workspace().Popups().Note();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->Editor()->toPlainText(), QStringLiteral("first"));
     open.document->SetModified(0);
@@ -948,7 +948,7 @@ TEST_F(AnnotHandlersTest, ATextBoxMovesResizesAndIsEditedInPlace) {
 
     open.document->SetModified(0);
     DoubleClick(open, Client(open, {180, 530}));
-    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(open.services.host.GetCurrentTool());
+    auto* tool = dynamic_cast<FreeTextTool*>(open.services.host.GetCurrentTool());
     ASSERT_NE(tool, nullptr) << "a double click did not start editing the text";
     ASSERT_TRUE(tool->IsEditing());
     Type(open, QStringLiteral("XY"));

@@ -26,19 +26,19 @@
 #include "annotations/AnnotRef.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
-#include "annotations/popups/CVktEdt_AnnotColorPopup.h"
-#include "annotations/popups/CVktEdt_AnnotContextPopup.h"
-#include "annotations/popups/CVktEdt_ShapePropertyPopup.h"
-#include "annotations/popups/CVktEdt_StrokePropertyPopup.h"
+#include "annotations/popups/AnnotColorPopup.h"
+#include "annotations/popups/AnnotContextPopup.h"
+#include "annotations/popups/ShapePropertyPopup.h"
+#include "annotations/popups/StrokePropertyPopup.h"
 #include "annotations/tools/AnnotSettings.h"
 #include "app/view/view_test_support.h"
 #include "document/UndoManager.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "ui/kit/CMyComboBox.h"
-#include "ui/kit/CVktEdt_Slider.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/PropertyComboBox.h"
+#include "ui/kit/Slider.h"
+#include "view/PdfView.h"
 #include "tool_view_fixture.h"
 
 namespace {
@@ -86,7 +86,7 @@ protected:
     void Open(const std::filesystem::path& path) {
         document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
         ASSERT_TRUE(document_);
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         services_.view = view_.get();
         view_->resize(QSize(800, 1000));
         view_->OnInitialUpdate();
@@ -165,9 +165,9 @@ protected:
     }
 
     tool_test::ToolViewServices services_;
-    std::unique_ptr<iVktEdt_Module> module_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<ModuleInterface> module_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
     ulong clock_ = 0;
 };
 
@@ -177,7 +177,7 @@ TEST_F(AnnotPopupsTest, TheColourPopupRecoloursItsAnnotationOnceAndMakesItTheDef
     Open(BlankPage("colour.pdf"));
     IPDF_Annot* highlight = Add(kAnnotHighlight, {100, 600, 300, 620}, 0x00FFFF);
     const AnnotRef ref = AnnotRef::Of(Item(), highlight);
-    auto* popup = dynamic_cast<CVktEdt_AnnotColorPopup*>(Workspace().Popups().ShowProperties(Item(), highlight, {0, 0}));
+    auto* popup = dynamic_cast<AnnotColorPopup*>(Workspace().Popups().ShowProperties(Item(), highlight, {0, 0}));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->CurrentColor(), 0x00FFFF);
     const SwatchRow& row = popup->Row();
@@ -194,15 +194,15 @@ TEST_F(AnnotPopupsTest, TheColourPopupRecoloursItsAnnotationOnceAndMakesItTheDef
     EXPECT_EQ(ColorOf(ref.Resolve()), green);
     EXPECT_EQ(popup->CurrentColor(), green);
     EXPECT_EQ(Undo()->GetPosition(), steps + 1);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotHighlight).borderColor, green);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotHighlight).fillColor, green);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotHighlight).borderColor, green);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotHighlight).fillColor, green);
     EXPECT_TRUE(document_->IsModified());
     Undo()->Undo();
     EXPECT_EQ(ColorOf(ref.Resolve()), 0x00FFFF);
 
     // An annotation without a colour shows the no-colour mark.
     IPDF_Annot* bare = Add(kAnnotUnderline, {100, 500, 300, 520}, -1);
-    popup = dynamic_cast<CVktEdt_AnnotColorPopup*>(Workspace().Popups().ShowProperties(Item(), bare, {0, 0}));
+    popup = dynamic_cast<AnnotColorPopup*>(Workspace().Popups().ShowProperties(Item(), bare, {0, 0}));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->CurrentColor(), -1);
 }
@@ -210,7 +210,7 @@ TEST_F(AnnotPopupsTest, TheColourPopupRecoloursItsAnnotationOnceAndMakesItTheDef
 // In tool mode the colour popup sets the colour of the next note the note tool makes.
 TEST_F(AnnotPopupsTest, TheToolColourPopupColoursTheNextNote) {
     Open(BlankPage("note.pdf"));
-    CVktEdt_AnnotColorPopup popup(AnnotPopupTarget::ForTool(services_.host, kAnnotText), nullptr);
+    AnnotColorPopup popup(AnnotPopupTarget::ForTool(services_.host, kAnnotText), nullptr);
     popup.show();
     PressRelease(&popup, popup.Row().Hit(4).center(), popup.Row().Hit(4).center());
     const int orange = SwatchRow::PresetColor(4);
@@ -234,7 +234,7 @@ TEST_F(AnnotPopupsTest, TheStrokePopupChangesOpacityAndThicknessOneStepEach) {
     IPDF_Annot* line = Add(kAnnotLine, {100, 600, 300, 700});
     line->SetOpacity(0.53f);
     const AnnotRef ref = AnnotRef::Of(Item(), line);
-    auto* popup = dynamic_cast<CVktEdt_StrokePropertyPopup*>(Workspace().Popups().ShowProperties(Item(), line, {0, 0}));
+    auto* popup = dynamic_cast<StrokePropertyPopup*>(Workspace().Popups().ShowProperties(Item(), line, {0, 0}));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->OpacityList()->BoxText(), QStringLiteral("53%"));
     EXPECT_EQ(popup->OpacitySlider()->value(), 53);
@@ -257,7 +257,7 @@ TEST_F(AnnotPopupsTest, TheStrokePopupChangesOpacityAndThicknessOneStepEach) {
     popup->OpacitySlider()->setSliderDown(false);
     EXPECT_NEAR(ref.Resolve()->GetOpacity(), 0.85f, 1e-4);
     EXPECT_EQ(Undo()->GetPosition(), steps + 3);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).opacityPercent, 85);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotLine).opacityPercent, 85);
 
     popup->OpacityList()->setCurrentIndex(2);
     emit popup->OpacityList()->activated(2);
@@ -285,11 +285,11 @@ TEST_F(AnnotPopupsTest, TheStrokePopupChangesOpacityAndThicknessOneStepEach) {
 // the next rectangle the tool draws.
 TEST_F(AnnotPopupsTest, TheToolShapePopupStylesTheNextRectangle) {
     Open(BlankPage("shape.pdf"));
-    CVktEdt_ShapePropertyPopup popup(AnnotPopupTarget::ForTool(services_.host, kAnnotSquare), nullptr);
+    ShapePropertyPopup popup(AnnotPopupTarget::ForTool(services_.host, kAnnotSquare), nullptr);
     popup.show();
-    EXPECT_EQ(popup.FillColor(), CVktEdt_AnnotSettings::Entry(kAnnotSquare).fillColor);
-    const SwatchRow& border = popup.Row(CVktEdt_ShapePropertyPopup::kBorderRow);
-    const SwatchRow& fill = popup.Row(CVktEdt_ShapePropertyPopup::kFillRow);
+    EXPECT_EQ(popup.FillColor(), AnnotSettings::Entry(kAnnotSquare).fillColor);
+    const SwatchRow& border = popup.Row(ShapePropertyPopup::kBorderRow);
+    const SwatchRow& fill = popup.Row(ShapePropertyPopup::kFillRow);
     // A press on a fill swatch released over the border swatch above it does nothing.
     PressRelease(&popup, fill.Hit(3).center(), border.Hit(3).center());
     EXPECT_NE(popup.BorderColor(), SwatchRow::PresetColor(3));
@@ -311,7 +311,7 @@ TEST_F(AnnotPopupsTest, TheToolShapePopupStylesTheNextRectangle) {
 
     // The fill's no-colour choice leaves the next shape unfilled.
     popup.ApplyFillColor(-1);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotSquare).fillColor, -1);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotSquare).fillColor, -1);
     services_.host.SetCurrentToolByName("Rectangle", 0);
     Stroke({At(300, 700), At(350, 650), At(400, 600)});
     ASSERT_EQ(Made().size(), 2u);
@@ -320,12 +320,12 @@ TEST_F(AnnotPopupsTest, TheToolShapePopupStylesTheNextRectangle) {
 
 // A defaults opacity that is no multiple of ten shows as it is, rounded: 0.85 stays 85%.
 TEST_F(AnnotPopupsTest, ToolDefaultsShowTheirOpacityRounded) {
-    CVktEdt_AnnotSettings::Entry(kAnnotInk).opacityPercent = OpacityPercent(0.85f);
-    CVktEdt_StrokePropertyPopup popup(AnnotPopupTarget::ForTool(services_.host, kAnnotInk), nullptr);
+    AnnotSettings::Entry(kAnnotInk).opacityPercent = OpacityPercent(0.85f);
+    StrokePropertyPopup popup(AnnotPopupTarget::ForTool(services_.host, kAnnotInk), nullptr);
     popup.show();
     EXPECT_EQ(popup.OpacityList()->BoxText(), QStringLiteral("85%"));
     EXPECT_EQ(popup.OpacitySlider()->value(), 85);
-    CVktEdt_AnnotSettings::Entry(kAnnotInk).opacityPercent = 0;
+    AnnotSettings::Entry(kAnnotInk).opacityPercent = 0;
     popup.hide();
     popup.show();
     EXPECT_EQ(popup.OpacityList()->BoxText(), QStringLiteral("0%"));
@@ -343,7 +343,7 @@ TEST_F(AnnotPopupsTest, APopupChangeGoesThroughThePermissionCheck) {
     IPDF_Annot* square = Add(kAnnotSquare, {100, 600, 200, 700});
     const AnnotRef ref = AnnotRef::Of(Item(), square);
     auto* popup =
-        dynamic_cast<CVktEdt_ShapePropertyPopup*>(Workspace().Popups().ShowProperties(Item(), square, {0, 0}));
+        dynamic_cast<ShapePropertyPopup*>(Workspace().Popups().ShowProperties(Item(), square, {0, 0}));
     ASSERT_NE(popup, nullptr);
     const int steps = Undo()->GetPosition();
     ModalCloser closer;
@@ -380,27 +380,27 @@ TEST_F(AnnotPopupsTest, TheContextBarActsOnItsAnnotation) {
     highlight->SetPoints(quadPoints, 4, 0);
     highlight->GenerateAppearance();
 
-    CVktEdt_AnnotContextPopup* bar = Workspace().Popups().ShowContext(Item(), highlight, {10, 10});
+    AnnotContextPopup* bar = Workspace().Popups().ShowContext(Item(), highlight, {10, 10});
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->ToolTipText(CVktEdt_AnnotContextPopup::kCopy), QStringLiteral("Copy Text"));
+    EXPECT_EQ(bar->ToolTipText(AnnotContextPopup::kCopy), QStringLiteral("Copy Text"));
     // The colour palette for text markup, the line widths for shapes.
-    EXPECT_EQ(bar->IconNumber(CVktEdt_AnnotContextPopup::kProperty), 1);
+    EXPECT_EQ(bar->IconNumber(AnnotContextPopup::kProperty), 1);
     QApplication::clipboard()->clear();
     // Pressed on Delete and released on Copy: nothing.
-    PressRelease(bar, bar->ButtonRect(CVktEdt_AnnotContextPopup::kDelete).center(),
-                 bar->ButtonRect(CVktEdt_AnnotContextPopup::kCopy).center());
+    PressRelease(bar, bar->ButtonRect(AnnotContextPopup::kDelete).center(),
+                 bar->ButtonRect(AnnotContextPopup::kCopy).center());
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     EXPECT_EQ(Made().size(), 1u);
-    PressRelease(bar, bar->ButtonRect(CVktEdt_AnnotContextPopup::kCopy).center(),
-                 bar->ButtonRect(CVktEdt_AnnotContextPopup::kCopy).center());
+    PressRelease(bar, bar->ButtonRect(AnnotContextPopup::kCopy).center(),
+                 bar->ButtonRect(AnnotContextPopup::kCopy).center());
     EXPECT_FALSE(expected.isEmpty());
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
 
     bar->show();
     const QPoint corner = bar->pos();
-    PressRelease(bar, bar->ButtonRect(CVktEdt_AnnotContextPopup::kProperty).center(),
-                 bar->ButtonRect(CVktEdt_AnnotContextPopup::kProperty).center());
-    auto* colour = dynamic_cast<CVktEdt_AnnotColorPopup*>(bar->PropertyPopup());
+    PressRelease(bar, bar->ButtonRect(AnnotContextPopup::kProperty).center(),
+                 bar->ButtonRect(AnnotContextPopup::kProperty).center());
+    auto* colour = dynamic_cast<AnnotColorPopup*>(bar->PropertyPopup());
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->pos(), corner);
     EXPECT_FALSE(colour->isHidden());
@@ -408,13 +408,13 @@ TEST_F(AnnotPopupsTest, TheContextBarActsOnItsAnnotation) {
     IPDF_Annot* square = Add(kAnnotSquare, {300, 300, 400, 400});
     SelectAnnotation(Item(), square, false);
     bar = Workspace().Popups().ShowContext(Item(), square, {10, 10});
-    EXPECT_EQ(bar->ToolTipText(CVktEdt_AnnotContextPopup::kCopy), QStringLiteral("Copy"));
-    EXPECT_EQ(bar->IconNumber(CVktEdt_AnnotContextPopup::kProperty), 5);
-    EXPECT_NE(dynamic_cast<CVktEdt_ShapePropertyPopup*>(bar->ShowPropertyPopup()), nullptr);
+    EXPECT_EQ(bar->ToolTipText(AnnotContextPopup::kCopy), QStringLiteral("Copy"));
+    EXPECT_EQ(bar->IconNumber(AnnotContextPopup::kProperty), 5);
+    EXPECT_NE(dynamic_cast<ShapePropertyPopup*>(bar->ShowPropertyPopup()), nullptr);
     const int steps = Undo()->GetPosition();
     bar = Workspace().Popups().ShowContext(Item(), square, {10, 10});
-    PressRelease(bar, bar->ButtonRect(CVktEdt_AnnotContextPopup::kDelete).center(),
-                 bar->ButtonRect(CVktEdt_AnnotContextPopup::kDelete).center());
+    PressRelease(bar, bar->ButtonRect(AnnotContextPopup::kDelete).center(),
+                 bar->ButtonRect(AnnotContextPopup::kDelete).center());
     EXPECT_EQ(List()->IndexOf(square), -1);
     EXPECT_EQ(Undo()->GetPosition(), steps + 1);
     // The bar of a deleted annotation goes with it.
@@ -432,7 +432,7 @@ TEST_F(AnnotPopupsTest, AClickOnTheSelectedShapeOpensItsStyleBar) {
     services_.host.SetCurrentToolByName("Hand", 0);
     Mouse(QEvent::MouseButtonPress, At(200, 650), Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, At(200, 650), Qt::NoButton);
-    CVktEdt_ShapeStyleBar* bar = Workspace().Popups().ShapeBar();
+    ShapeStyleBar* bar = Workspace().Popups().ShapeBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->Shows(circle));
     EXPECT_FALSE(bar->isHidden());
@@ -444,7 +444,7 @@ TEST_F(AnnotPopupsTest, AClickOnTheSelectedShapeOpensItsStyleBar) {
 // replaced list is let go and the new one is hooked.
 TEST_F(AnnotPopupsTest, TheComboBoxPaintsItsOwnScrollBarOverTheListItHooked) {
     QWidget owner;
-    CMyComboBox combo(&owner);
+    PropertyComboBox combo(&owner);
     combo.SetItemHeight(24);
     combo.setMaxVisibleItems(10);
     combo.ApplyTheme();
@@ -460,8 +460,8 @@ TEST_F(AnnotPopupsTest, TheComboBoxPaintsItsOwnScrollBarOverTheListItHooked) {
     combo.showPopup();
     ComboScrollGeometry g = combo.ScrollGeometry();
     ASSERT_TRUE(g.shown);
-    EXPECT_GE(g.thumb.height(), CMyComboBox::kMinThumbHeight);
-    EXPECT_EQ(g.strip.width(), CMyComboBox::kScrollStripWidth);
+    EXPECT_GE(g.thumb.height(), PropertyComboBox::kMinThumbHeight);
+    EXPECT_EQ(g.strip.width(), PropertyComboBox::kScrollStripWidth);
     combo.ScrollListTo(1000);
     g = combo.ScrollGeometry();
     EXPECT_EQ(g.top, g.range);

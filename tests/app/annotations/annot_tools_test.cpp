@@ -20,14 +20,14 @@
 #include "annotations/tools/AnnotCreation.h"
 #include "annotations/tools/AnnotSettings.h"
 #include "app/view/view_test_support.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "document/UndoManager.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "tool_view_fixture.h"
 
 namespace {
@@ -56,7 +56,7 @@ protected:
     void Open(const std::filesystem::path& path) {
         document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
         ASSERT_TRUE(document_);
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         services_.view = view_.get();
         view_->resize(QSize(800, 1000));
         view_->OnInitialUpdate();
@@ -115,16 +115,16 @@ protected:
     }
 
     tool_test::ToolViewServices services_;
-    std::unique_ptr<iVktEdt_Module> module_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<ModuleInterface> module_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
     ulong clock_ = 0;
 };
 
 TEST_F(AnnotToolsTest, TheModuleRegistersItsToolsInTheirOrder) {
     std::vector<std::string> names;
     for (const char* name : {"Ink", "Eraser", "Note", "Rectangle", "Ellipse"}) {
-        iVktEdt_Tool* tool = services_.host.GetToolByName(name);
+        ToolInterface* tool = services_.host.GetToolByName(name);
         ASSERT_NE(tool, nullptr) << name;
         EXPECT_STREQ(tool->GetName(), name);
     }
@@ -138,12 +138,12 @@ TEST_F(AnnotToolsTest, TheModuleRegistersItsToolsInTheirOrder) {
 }
 
 TEST_F(AnnotToolsTest, DefaultsStartFreshAndKeepRoundedOpacityAcrossARestart) {
-    CVktEdt_AnnotSettings::FreeInstance();
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotHighlight).borderColor, 0x36EEFF);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotHighlight).borderWidth, 1);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotHighlight).opacityPercent, 100);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLink).opacityPercent, 80);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotUnderline).borderColor, 0x008000);
+    AnnotSettings::FreeInstance();
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotHighlight).borderColor, 0x36EEFF);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotHighlight).borderWidth, 1);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotHighlight).opacityPercent, 100);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotLink).opacityPercent, 80);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotUnderline).borderColor, 0x008000);
 
     struct Case {
         int type;
@@ -152,22 +152,22 @@ TEST_F(AnnotToolsTest, DefaultsStartFreshAndKeepRoundedOpacityAcrossARestart) {
     };
     const Case cases[] = {{kAnnotSquare, 0.85f, 85}, {kAnnotCircle, 0.45f, 45}, {kAnnotInk, 0.53f, 53}};
     for (const Case& c : cases) {
-        CVktEdt_AnnotSettings::Entry(c.type).opacityPercent = OpacityPercent(c.opacity);
-        ASSERT_TRUE(CVktEdt_AnnotSettings::Save(c.type));
+        AnnotSettings::Entry(c.type).opacityPercent = OpacityPercent(c.opacity);
+        ASSERT_TRUE(AnnotSettings::Save(c.type));
     }
-    CVktEdt_AnnotSettings::FreeInstance();
+    AnnotSettings::FreeInstance();
     for (const Case& c : cases)
-        EXPECT_EQ(CVktEdt_AnnotSettings::Entry(c.type).opacityPercent, c.percent) << c.type;
+        EXPECT_EQ(AnnotSettings::Entry(c.type).opacityPercent, c.percent) << c.type;
 
     // An older profile's tenths are read while no percent is stored.
     Settings settings;
     ASSERT_TRUE(settings.Write(setting::kAnnotDefaultsOpacityTenths, 6, kAnnotPolygon));
-    CVktEdt_AnnotSettings::FreeInstance();
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotPolygon).opacityPercent, 60);
+    AnnotSettings::FreeInstance();
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotPolygon).opacityPercent, 60);
     settings.Store().DeleteProfileValue(QStringLiteral("AnnotSetting\\%1").arg(kAnnotPolygon), QStringLiteral("Opacity"));
     for (const Case& c : cases)
         settings.Store().DeleteProfileValue(QStringLiteral("AnnotSetting\\%1").arg(c.type), QStringLiteral("OpacityPercent"));
-    CVktEdt_AnnotSettings::FreeInstance();
+    AnnotSettings::FreeInstance();
 }
 
 TEST_F(AnnotToolsTest, ABoxDragMakesOneAnnotationOnlyPastTheClickBox) {

@@ -9,7 +9,7 @@
 
 #include "IPDF_Paragraph.h"
 #include "annotations/AnnotUndo.h"
-#include "annotations/CVktEdt_FreeTextTool.h"
+#include "annotations/FreeTextTool.h"
 #include "annotations/tools/FreeTextStyle.h"
 #include "document/UndoManager.h"
 #include "tool_view_fixture.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 
 // An undo step that names no annotation.
-class PlainStep final : public iVktEdt_UndoAction {
+class PlainStep final : public UndoAction {
 public:
     void Release() override { delete this; }
     QString GetName() const override { return QStringLiteral("Plain"); }
@@ -31,7 +31,7 @@ public:
 
 class FreeTextToolTest : public tool_test::ToolViewTest {
 protected:
-    CVktEdt_FreeTextTool* TextTool(const char* name) { return dynamic_cast<CVktEdt_FreeTextTool*>(Tool(name)); }
+    FreeTextTool* TextTool(const char* name) { return dynamic_cast<FreeTextTool*>(Tool(name)); }
     UndoManager* Undo() { return document_->GetUndoManager(); }
 
     void Type(const QString& text) {
@@ -120,7 +120,7 @@ TEST_F(FreeTextToolTest, TypingEditsTheNewBoxOneStepPerEditAndIsSaved) {
     Open(kFourPages, "type.pdf");
     Choose("TypeWriter");
     Click(At(100, 700));
-    CVktEdt_FreeTextTool* tool = TextTool("TypeWriter");
+    FreeTextTool* tool = TextTool("TypeWriter");
     ASSERT_TRUE(tool->IsEditing());
     const int steps = Undo()->GetCount();
     Type(QStringLiteral("Hello"));
@@ -180,7 +180,7 @@ TEST_F(FreeTextToolTest, DraggingOverTheTextSelectsItAndTypingReplacesItInOneSte
     Open(kFourPages, "select.pdf");
     Choose("Textbox");
     Click(At(100, 600));
-    CVktEdt_FreeTextTool* tool = TextTool("Textbox");
+    FreeTextTool* tool = TextTool("Textbox");
     Type(QStringLiteral("Hello World"));
     IPDF_Paragraph* paragraph = OnlyBox()->GetParagraph();
     // The middle of the caret at an index, in view pixels.
@@ -320,7 +320,7 @@ TEST_F(FreeTextToolTest, StyleChangesApplyToTheSelectionOrTheNextText) {
     Open(kFourPages, "style.pdf");
     Choose("Textbox");
     Click(At(100, 600));
-    CVktEdt_FreeTextTool* tool = TextTool("Textbox");
+    FreeTextTool* tool = TextTool("Textbox");
     // Words long enough that a taller character after them would read as text of its own.
     const QString words = QStringLiteral("ab cd ef");
     const int end = static_cast<int>(words.size());
@@ -365,7 +365,7 @@ TEST_F(FreeTextToolTest, BoxStyleChangesAreOneStepEachAndAreSaved) {
     Open(kFourPages, "box-style.pdf");
     Choose("Textbox");
     Click(At(100, 600));
-    CVktEdt_FreeTextTool* tool = TextTool("Textbox");
+    FreeTextTool* tool = TextTool("Textbox");
     Type(QStringLiteral("Hi"));
     Key(Qt::Key_A, Qt::ControlModifier);
     int from = -1;
@@ -435,7 +435,7 @@ TEST_F(FreeTextToolTest, RecolouredTextIsTheDefaultAppearancesColour) {
     Open(kFourPages, "box-green.pdf");
     Choose("Textbox");
     Click(At(100, 600));
-    CVktEdt_FreeTextTool* tool = TextTool("Textbox");
+    FreeTextTool* tool = TextTool("Textbox");
     Type(QStringLiteral("Hi"));
     Key(Qt::Key_A, Qt::ControlModifier);
     int color = -1;

@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "annotations/AnnotEdits.h"
-#include "annotations/popups/CVktEdt_MeasureToolStylePanel.h"
+#include "annotations/popups/MeasureToolStylePanel.h"
 #include "annotations/popups/MeasurePanelLayout.h"
 #include "annotations/tools/AnnotSettings.h"
-#include "annotations/tools/CVktEdt_LineTool.h"
+#include "annotations/tools/LineTool.h"
 #include "annotations/tools/VertexShapeTool.h"
 #include "document/UndoManager.h"
 #include "annotations/tools/AnnotCreation.h"
@@ -112,10 +112,10 @@ TEST_F(LineToolsTest, TheSixToolsRegisterWithTheirButtons) {
         {"Perimeter", view_commands::kPerimeter, tool_group_buttons::kMeasuring},
     };
     for (const Case& c : cases) {
-        iVktEdt_Tool* tool = Tool(c.name);
+        ToolInterface* tool = Tool(c.name);
         ASSERT_NE(tool, nullptr) << c.name;
         EXPECT_STREQ(tool->GetName(), c.name);
-        if (auto* line = dynamic_cast<CVktEdt_LineTool*>(tool)) {
+        if (auto* line = dynamic_cast<LineTool*>(tool)) {
             EXPECT_EQ(line->ToolCommand(), c.command) << c.name;
             EXPECT_EQ(line->GroupCommand(), c.group) << c.name;
         } else {
@@ -550,10 +550,10 @@ protected:
         QCoreApplication::sendEvent(panel, &event);
     }
     // The measurement panels that exist, of the kind.
-    static std::vector<CVktEdt_MeasureToolStylePanel*> Panels(int kind) {
-        std::vector<CVktEdt_MeasureToolStylePanel*> found;
+    static std::vector<MeasureToolStylePanel*> Panels(int kind) {
+        std::vector<MeasureToolStylePanel*> found;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* panel = dynamic_cast<CVktEdt_MeasureToolStylePanel*>(widget);
+            auto* panel = dynamic_cast<MeasureToolStylePanel*>(widget);
             if (panel && panel->Kind() == kind)
                 found.push_back(panel);
         }
@@ -573,7 +573,7 @@ TEST_F(MeasurePanelTest, EachMeasuringToolLoadsItsOnePanelAndHidesItWhenLeft) {
         Choose("Hand");
         Choose(c.tool);
         ASSERT_EQ(Panels(c.kind).size(), 1u) << c.tool;
-        CVktEdt_MeasureToolStylePanel* panel = Panels(c.kind).front();
+        MeasureToolStylePanel* panel = Panels(c.kind).front();
         EXPECT_EQ(panel->height(), c.height) << c.tool;
         panel->show();
         Choose("Hand");
@@ -588,7 +588,7 @@ TEST_F(MeasurePanelTest, ChoicesAreSavedInTheKindsDefaultsAndTheNextDimensionUse
     Open(kFourPages, "panel.pdf");
     Choose("Distance");
     ASSERT_EQ(Panels(kDistance).size(), 1u);
-    CVktEdt_MeasureToolStylePanel* panel = Panels(kDistance).front();
+    MeasureToolStylePanel* panel = Panels(kDistance).front();
     panel->show();
 
     // 8 pt from the width presets.
@@ -599,7 +599,7 @@ TEST_F(MeasurePanelTest, ChoicesAreSavedInTheKindsDefaultsAndTheNextDimensionUse
     Press(panel, ListRowRect(kDistance, kWidthList, 7).center());
     EXPECT_EQ(panel->OpenList(), kNoList);
     EXPECT_EQ(panel->height(), 205);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).borderWidth, 8);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotLine).borderWidth, 8);
 
     // The opacity slider is saved once, when the button comes up.
     const QRect opacity = RowRect(kDistance, kOpacityRow);
@@ -607,9 +607,9 @@ TEST_F(MeasurePanelTest, ChoicesAreSavedInTheKindsDefaultsAndTheNextDimensionUse
     Press(panel, QPoint(kTrackLeft + 10, TrackBand(opacity).center().y()));
     Press(panel, QPoint(half, TrackBand(opacity).center().y()), QEvent::MouseMove);
     EXPECT_EQ(panel->OpacityPercent(), 50);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).opacityPercent, 100);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotLine).opacityPercent, 100);
     Press(panel, QPoint(half, TrackBand(opacity).center().y()), QEvent::MouseButtonRelease);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).opacityPercent, 50);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotLine).opacityPercent, 50);
 
     // Hovering the border preview shows the swatches; the blue one becomes the colour.
     const QRect border = RowRect(kDistance, kBorderRow);
@@ -618,12 +618,12 @@ TEST_F(MeasurePanelTest, ChoicesAreSavedInTheKindsDefaultsAndTheNextDimensionUse
     Press(panel, SwatchRect(border, 4).center());
     const int blue = 86 | 111 << 8 | 255 << 16;
     EXPECT_EQ(services_.host.GetAnnotKindValue(kAnnotLine), blue);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).borderColor, blue);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotLine).borderColor, blue);
 
     // What was saved comes back after a restart.
-    CVktEdt_AnnotSettings::FreeInstance();
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).borderWidth, 8);
-    EXPECT_EQ(CVktEdt_AnnotSettings::Entry(kAnnotLine).opacityPercent, 50);
+    AnnotSettings::FreeInstance();
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotLine).borderWidth, 8);
+    EXPECT_EQ(AnnotSettings::Entry(kAnnotLine).opacityPercent, 50);
 
     Drag({At(100, 600), At(300, 600)});
     Click(At(200, 640));

@@ -14,11 +14,11 @@
 #include <fstream>
 #include <optional>
 
-#include "annotations/CVktEdt_LinkSettingDlg.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "annotations/LinkSettingsDialog.h"
+#include "ui/kit/PushButton.h"
 #include "annotations/LinkSettings.h"
-#include "annotations/tools/CVktEdt_RectLinkTool.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "annotations/tools/RectLinkTool.h"
+#include "dialogs/PromptDialog.h"
 #include "document/UndoManager.h"
 #include "tool_view_fixture.h"
 #include "support/tool_run.h"
@@ -118,7 +118,7 @@ protected:
 
     void SetUp() override {
         ToolViewTest::SetUp();
-        tool_ = dynamic_cast<CVktEdt_RectLinkTool*>(Tool("RectLink"));
+        tool_ = dynamic_cast<RectLinkTool*>(Tool("RectLink"));
         ASSERT_NE(tool_, nullptr);
         tool_->SetSettingsPrompt([this](QWidget*, const QString& folder, bool offerPageView) {
             ++answer_.asked;
@@ -129,7 +129,7 @@ protected:
     }
 
     void InstallFakeDestinationPrompt() {
-        services_.host.SetDestinationPromptMaker([this](CVktEdt_PDFView&, DestinationPromptCalls calls) {
+        services_.host.SetDestinationPromptMaker([this](PdfView&, DestinationPromptCalls calls) {
             ++prompt_.made;
             prompt_.calls = std::move(calls);
             prompt_.widget = new QWidget;
@@ -149,7 +149,7 @@ protected:
         Drag({from, from + (to - from) / 2, to}, modifiers);
     }
 
-    CVktEdt_RectLinkTool* tool_ = nullptr;
+    RectLinkTool* tool_ = nullptr;
     DialogAnswer answer_;
     PromptRecord prompt_;
 };
@@ -353,13 +353,13 @@ TEST_F(LinkToolTest, AReleaseBesideThePageEndsTheLinkOnItsOwnPage) {
 TEST_F(LinkToolTest, TheDialogNamesARefusedTargetAndKeepsWhatItAccepts) {
     PELCARO_REQUIRE_CORPUS();
     const LinkFolder folder;
-    CVktEdt_LinkSettingDlg dialog(LinkSettings{}, nullptr, folder.Root(), true);
+    LinkSettingsDialog dialog(LinkSettings{}, nullptr, folder.Root(), true);
     ASSERT_NE(dialog.PageViewChoice(), nullptr);
     dialog.AddressEdit()->setText("javascript:alert(1)");
     EXPECT_FALSE(dialog.RefusalOfShownTarget().isEmpty());
     // OK over a refused address shows why and keeps the dialog open.
     QTimer::singleShot(0, [] {
-        if (QWidget* message = QApplication::activeModalWidget(); qobject_cast<CVktEdt_PromptDlg*>(message))
+        if (QWidget* message = QApplication::activeModalWidget(); qobject_cast<PromptDialog*>(message))
             message->close();
     });
     dialog.accept();
@@ -371,11 +371,11 @@ TEST_F(LinkToolTest, TheDialogNamesARefusedTargetAndKeepsWhatItAccepts) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Settings().address, "https://example.org/y");
 
-    CVktEdt_LinkSettingDlg jump(LinkSettings{}, nullptr, folder.Root(), true);
+    LinkSettingsDialog jump(LinkSettings{}, nullptr, folder.Root(), true);
     jump.PageViewChoice()->setChecked(true);
     EXPECT_TRUE(jump.OkButton()->isEnabled()) << "a page view needs no address";
     EXPECT_FALSE(jump.AddressEdit()->isEnabled());
-    CVktEdt_LinkSettingDlg edit(LinkSettings{}, nullptr, folder.Root());
+    LinkSettingsDialog edit(LinkSettings{}, nullptr, folder.Root());
     EXPECT_EQ(edit.PageViewChoice(), nullptr);
 }
 
@@ -383,7 +383,7 @@ TEST_F(LinkToolTest, TheDialogNamesARefusedTargetAndKeepsWhatItAccepts) {
 TEST_F(LinkToolTest, EnterInTheAddressTakesTheLinkAsOkDoes) {
     PELCARO_REQUIRE_CORPUS();
     const LinkFolder folder;
-    CVktEdt_LinkSettingDlg dialog(LinkSettings{}, nullptr, folder.Root());
+    LinkSettingsDialog dialog(LinkSettings{}, nullptr, folder.Root());
     const auto pressEnter = [&dialog] {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(dialog.AddressEdit(), &enter);

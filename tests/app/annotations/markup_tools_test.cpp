@@ -29,11 +29,11 @@
 #include "annotations/tools/AnnotSettings.h"
 #include "annotations/tools/TextLineRects.h"
 #include "app/view/view_test_support.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "document/UndoManager.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SelectTextModule.h"
 #include "view/ToolCommands.h"
@@ -108,7 +108,7 @@ protected:
 
     void SetUp() override {
         PELCARO_REQUIRE_CORPUS();
-        CVktEdt_AnnotSettings::FreeInstance();
+        AnnotSettings::FreeInstance();
         services_.host.InstallDefaultHandlers();
         selectText_.SetHost(&services_.host);
         selectText_.Init();
@@ -120,14 +120,14 @@ protected:
         services_.host.SetCurrentToolByName("Hand", 1);
         view_.reset();
         document_.reset();
-        CVktEdt_AnnotSettings::FreeInstance();
+        AnnotSettings::FreeInstance();
     }
 
     void Open(const std::filesystem::path& path, double zoom = 1.0) {
         view_.reset();
         document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
         ASSERT_TRUE(document_);
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         services_.view = view_.get();
         view_->resize(QSize(900, 1000));
         view_->OnInitialUpdate();
@@ -214,9 +214,9 @@ protected:
 
     tool_test::ToolViewServices services_;
     SelectTextModule selectText_;
-    std::unique_ptr<iVktEdt_Module> module_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<ModuleInterface> module_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
     ulong clock_ = 100000;
 };
 
@@ -242,7 +242,7 @@ TEST_F(MarkupToolsTest, TheFiveToolsRegisterAndTheirButtonsChooseThem) {
     AppHostCore bare;
     for (const ToolButton& button : kButtons) {
         SCOPED_TRACE(button.tool);
-        iVktEdt_Tool* tool = services_.host.GetToolByName(button.tool);
+        ToolInterface* tool = services_.host.GetToolByName(button.tool);
         ASSERT_NE(tool, nullptr);
         EXPECT_STREQ(tool->GetName(), button.tool);
 
@@ -323,8 +323,8 @@ TEST_F(MarkupToolsTest, AThreeLineDragMakesOneQuadPerLineTopToBottom) {
 // unique name, the creation date with its zone and the Popup.
 TEST_F(MarkupToolsTest, EachToolMakesItsTypeWithItsDefaultsAndSavesIt) {
     Open(WritableCorpusCopy(kFourPages, "five.pdf"));
-    CVktEdt_AnnotSettings::Entry(kAnnotUnderline).borderColor = 0x00FF0000;
-    CVktEdt_AnnotSettings::Entry(kAnnotUnderline).opacityPercent = 60;
+    AnnotSettings::Entry(kAnnotUnderline).borderColor = 0x00FF0000;
+    AnnotSettings::Entry(kAnnotUnderline).opacityPercent = 60;
     for (const ToolButton& button : kButtons)
         services_.host.SetAnnotKindValue(button.type, 0x00123456);
 
@@ -374,13 +374,13 @@ TEST_F(MarkupToolsTest, EachToolMakesItsTypeWithItsDefaultsAndSavesIt) {
             }
             EXPECT_GT(quads[1], quads[9]) << "the first line on top";
         }
-        const int color = CVktEdt_AnnotSettings::Entry(button.type).borderColor;
+        const int color = AnnotSettings::Entry(button.type).borderColor;
         const std::vector<double> c = Numbers(a["/C"]);
         ASSERT_EQ(c.size(), 3u);
         EXPECT_NEAR(c[0], (color & 0xFF) / 255.0, 0.01);
         EXPECT_NEAR(c[1], ((color >> 8) & 0xFF) / 255.0, 0.01);
         EXPECT_NEAR(c[2], ((color >> 16) & 0xFF) / 255.0, 0.01);
-        const double opacity = CVktEdt_AnnotSettings::Entry(button.type).Opacity();
+        const double opacity = AnnotSettings::Entry(button.type).Opacity();
         EXPECT_NEAR(a.contains("/CA") ? a["/CA"].toDouble() : 1.0, opacity, 0.01);
         EXPECT_TRUE(pdfDate.match(a["/CreationDate"].toString()).hasMatch()) << a["/CreationDate"].toString().toStdString();
         const QString nm = a["/NM"].toString();

@@ -18,12 +18,12 @@
 #include <string>
 
 #include "annotations/AnnotEdits.h"
-#include "annotations/media/CVktEdt_MediaPlayerWnd.h"
+#include "annotations/media/MediaPlayerWindow.h"
 #include "annotations/media/MediaPlayerKeeper.h"
 #include "annotations/media/MediaPlayerLayout.h"
 #include "annotations/media/RichMediaExtraction.h"
 #include "annotations/media/VideoDockSetting.h"
-#include "annotations/tools/CVktEdt_EraserTool.h"
+#include "annotations/tools/EraserTool.h"
 #include "pdsdk.h"
 #include "support/media_fixtures.h"
 #include "tool_view_fixture.h"
@@ -51,7 +51,7 @@ protected:
         ToolViewTest::TearDown();
     }
     MediaPlayerKeeper& Players() { return *static_cast<AnnotationModule*>(module_.get())->MediaPlayers(); }
-    CVktEdt_MediaPlayerWnd* Player() { return Players().Player(); }
+    MediaPlayerWindow* Player() { return Players().Player(); }
     static QString MakeMedia(const std::string& name, const std::string& arguments, const QString& input = {}) {
         return QString::fromStdString(
             pelcaro_test::MakeMediaFixture(pelcaro_test::NewTempFolder("media-player"), name, arguments, input.toStdString()).string());
@@ -147,7 +147,7 @@ TEST_F(MediaPlayerTest, APressPlaysTheVideoInThePageAndDeletingItClosesThePlayer
     IPDF_Annot* video = Place(clip, false, {100, 560, 130, 580});
     ASSERT_NE(video, nullptr);
     Press(CentreOf(video));
-    CVktEdt_MediaPlayerWnd* player = Player();
+    MediaPlayerWindow* player = Player();
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->Shows(video));
     EXPECT_TRUE(player->IsInPage());
@@ -206,7 +206,7 @@ TEST_F(MediaPlayerTest, FloatingVideosSoundsAndPressesThatDoNotPlay) {
     IPDF_Annot* video = Place(clip, false);
     IPDF_Annot* sound = Place(tone, true, {300, 300, 336, 336});
 
-    Choose(CVktEdt_EraserTool::kName);
+    Choose(EraserTool::kName);
     Press(CentreOf(video));
     EXPECT_EQ(Player(), nullptr) << "the eraser played the video";
     Choose("Hand");
@@ -320,7 +320,7 @@ TEST_F(MediaPlayerTest, PlayingAdvancesEndsAndRestartsAndTheWheelSetsTheVolume) 
     Open(kFourPages, "ends.pdf");
     IPDF_Annot* video = Place(clip, false);
     Press(CentreOf(video));
-    CVktEdt_MediaPlayerWnd* player = Player();
+    MediaPlayerWindow* player = Player();
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(WaitFor([&] { return !Player() || Player()->Position() > 0.2; }));
     ASSERT_EQ(Player(), player) << "the player closed while playing";

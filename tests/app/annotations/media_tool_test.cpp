@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "annotations/media/CVktEdt_MediaTool.h"
+#include "annotations/media/MediaInsertTool.h"
 #include "annotations/media/MediaInsertion.h"
 #include "document/UndoManager.h"
 #include "platform/media/MediaScratch.h"
@@ -37,10 +37,10 @@ protected:
         EXPECT_TRUE(platform::ProbeMediaFile(path, true, 1280, &selection.info, &selection.poster));
         return selection;
     }
-    CVktEdt_MediaTool* MediaTool(const char* name) { return dynamic_cast<CVktEdt_MediaTool*>(Tool(name)); }
+    MediaInsertTool* MediaTool(const char* name) { return dynamic_cast<MediaInsertTool*>(Tool(name)); }
     // Chooses the tool from the tool strip; the chooser answers instead of the user.
     void ChooseWith(const char* tool, std::optional<MediaSelection> answer) {
-        for (const char* name : {CVktEdt_MediaTool::kMovieName, CVktEdt_MediaTool::kSoundName})
+        for (const char* name : {MediaInsertTool::kMovieName, MediaInsertTool::kSoundName})
             MediaTool(name)->SetChooser([answer](bool) { return answer; });
         Choose(tool);
         QCoreApplication::processEvents();
@@ -54,9 +54,9 @@ TEST_F(MediaToolTest, AClickPlacesTheClipAndTheSavedFileEmbedsIt) {
     PELCARO_REQUIRE_CORPUS();
     const QString clip = MakeMedia("clip.mp4", "-f lavfi -i testsrc=size=320x180:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p");
     Open(kFourPages, "movie.pdf");
-    ChooseWith(CVktEdt_MediaTool::kMovieName, Probed(clip));
-    ASSERT_EQ(Current(), CVktEdt_MediaTool::kMovieName);
-    ASSERT_TRUE(MediaTool(CVktEdt_MediaTool::kMovieName)->HasMedia());
+    ChooseWith(MediaInsertTool::kMovieName, Probed(clip));
+    ASSERT_EQ(Current(), MediaInsertTool::kMovieName);
+    ASSERT_TRUE(MediaTool(MediaInsertTool::kMovieName)->HasMedia());
     const int steps = document_->GetUndoManager()->GetCount();
     Click(At(300, 500));
     const std::vector<IPDF_Annot*> placed = Made(kAnnotRichMedia);
@@ -100,7 +100,7 @@ TEST_F(MediaToolTest, AClickNearAnEdgeKeepsTheBoxOnThePage) {
     for (const FloatPoint& at : clicks) {
         SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
         const size_t before = Made(kAnnotRichMedia).size();
-        ChooseWith(CVktEdt_MediaTool::kMovieName, Probed(clip));
+        ChooseWith(MediaInsertTool::kMovieName, Probed(clip));
         Click(At(at.x, at.y));
         const std::vector<IPDF_Annot*> placed = Made(kAnnotRichMedia);
         ASSERT_EQ(placed.size(), before + 1);
@@ -155,7 +155,7 @@ TEST_F(MediaToolTest, ThePosterFillsThePlacedBoxUprightToItsRightEdge) {
         const std::filesystem::path copy = pelcaro_test::NewTempFolder("poster") / "poster.pdf";
         pelcaro_test::CopyWritable(c.turnedPage ? turnedPages : pelcaro_test::CorpusDir() / kFourPages, copy);
         OpenFile(copy);
-        ChooseWith(CVktEdt_MediaTool::kMovieName, Probed(c.clip));
+        ChooseWith(MediaInsertTool::kMovieName, Probed(c.clip));
         const QPoint press = At(150, 500);
         if (c.drag.isNull())
             Click(press);
@@ -197,8 +197,8 @@ TEST_F(MediaToolTest, SoundsGoToTheSoundToolAndARightClickDropsAConvertedCopy) {
     PELCARO_REQUIRE_CORPUS();
     const QString tone = MakeMedia("tone.m4a", "-f lavfi -i sine=frequency=440:duration=1 -c:a aac");
     Open(kFourPages, "sound.pdf");
-    ChooseWith(CVktEdt_MediaTool::kMovieName, Probed(tone));
-    ASSERT_EQ(Current(), CVktEdt_MediaTool::kSoundName);
+    ChooseWith(MediaInsertTool::kMovieName, Probed(tone));
+    ASSERT_EQ(Current(), MediaInsertTool::kSoundName);
     Click(At(200, 400));
     const std::vector<IPDF_Annot*> placed = Made(kAnnotRichMedia);
     ASSERT_EQ(placed.size(), 1u);
@@ -212,8 +212,8 @@ TEST_F(MediaToolTest, SoundsGoToTheSoundToolAndARightClickDropsAConvertedCopy) {
     ASSERT_TRUE(QFile::copy(tone, *copy));
     MediaSelection converted = Probed(*copy);
     converted.transcoded = true;
-    ChooseWith(CVktEdt_MediaTool::kSoundName, converted);
-    ASSERT_TRUE(MediaTool(CVktEdt_MediaTool::kSoundName)->HasMedia());
+    ChooseWith(MediaInsertTool::kSoundName, converted);
+    ASSERT_TRUE(MediaTool(MediaInsertTool::kSoundName)->HasMedia());
     Send(QEvent::MouseButtonPress, At(200, 300), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     Send(QEvent::MouseButtonRelease, At(200, 300), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(Current(), "Hand");
@@ -247,7 +247,7 @@ TEST_F(MediaToolTest, TheFileDialogListsWebmAndWav) {
 TEST_F(MediaToolTest, NoFileGivesTheHandBackAndSizesAreJudged) {
     PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "none.pdf");
-    ChooseWith(CVktEdt_MediaTool::kMovieName, std::nullopt);
+    ChooseWith(MediaInsertTool::kMovieName, std::nullopt);
     EXPECT_EQ(Current(), "Hand");
     struct Case {
         qint64 bytes;

@@ -20,10 +20,10 @@
 #include "annotations/AnnotPopups.h"
 #include "annotations/AnnotRef.h"
 #include "annotations/AnnotWorkspace.h"
-#include "annotations/CVktEdt_NotePopup.h"
-#include "annotations/popups/CVktEdt_AnnotColorPopup.h"
-#include "annotations/popups/CVktEdt_MeasurePopup.h"
-#include "annotations/popups/CVktEdt_NoteColorPalette.h"
+#include "annotations/NotePopup.h"
+#include "annotations/popups/AnnotColorPopup.h"
+#include "annotations/popups/MeasurePopup.h"
+#include "annotations/popups/NoteColorPalette.h"
 #include "annotations/popups/MeasureReadout.h"
 #include "annotations/popups/SwatchRow.h"
 #include "annotations/tools/AnnotCreation.h"
@@ -31,8 +31,8 @@
 #include "document/UndoManager.h"
 #include "tool_view_fixture.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupList.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PopupList.h"
+#include "ui/kit/PushButton.h"
 #include "view/PageViewCommandIds.h"
 #include "support/tool_run.h"
 
@@ -156,13 +156,13 @@ protected:
         return annotation;
     }
 
-    CVktEdt_NotePopup* OpenNote(IPDF_Annot* note) {
-        CVktEdt_NotePopup* popup = Popups().OpenNote(Item(), note, IntPoint{300, 300});
+    NotePopup* OpenNote(IPDF_Annot* note) {
+        NotePopup* popup = Popups().OpenNote(Item(), note, IntPoint{300, 300});
         EXPECT_NE(popup, nullptr);
         return popup;
     }
 
-    static uint32_t ThemeSlot(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slot); }
+    static uint32_t ThemeSlot(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 };
 
 // The note opens with the annotation's text at the large size; its size list and its palette
@@ -173,7 +173,7 @@ TEST_F(NotePopupTest, SizesAndColoursAreTheNotesOwnLook) {
     IPDF_Annot* note = AddNote({300, 500, 320, 520}, u"Remember the milk");
     document_->SetModified(0);
     const int steps = Undo()->GetPosition();
-    CVktEdt_NotePopup* popup = OpenNote(note);
+    NotePopup* popup = OpenNote(note);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->Editor()->toPlainText(), QStringLiteral("Remember the milk"));
     EXPECT_EQ(popup->TextSize(), 22);
@@ -185,7 +185,7 @@ TEST_F(NotePopupTest, SizesAndColoursAreTheNotesOwnLook) {
     Click(popup, popup->SizeLabelRect().center(), popup->SwatchRect().center());
     EXPECT_EQ(popup->SizeList(), nullptr);
     Click(popup, popup->SizeLabelRect().center());
-    CVktEdt_PopupList* list = popup->SizeList();
+    PopupList* list = popup->SizeList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Count(), 3);
     EXPECT_EQ(list->Item(0)->GetText(), QStringLiteral("Small"));
@@ -195,7 +195,7 @@ TEST_F(NotePopupTest, SizesAndColoursAreTheNotesOwnLook) {
     EXPECT_DOUBLE_EQ(popup->Editor()->font().pointSizeF(), 9.0);
 
     Click(popup, popup->SwatchRect().center());
-    CVktEdt_NoteColorPalette* palette = popup->Palette();
+    NoteColorPalette* palette = popup->Palette();
     ASSERT_NE(palette, nullptr);
     ASSERT_TRUE(palette->isVisible());
     EXPECT_EQ(palette->SelectedCell(), 0);
@@ -226,7 +226,7 @@ TEST_F(NotePopupTest, EditedTextIsWrittenOnCloseSaveAndBeforeTheDocumentIsSaved)
     const AnnotRef first = AnnotRef::Of(Item(), AddNote({300, 500, 320, 520}, u"first"));
     const AnnotRef second = AnnotRef::Of(Item(), AddNote({300, 400, 320, 420}, u"second"));
 
-    CVktEdt_NotePopup* popup = OpenNote(first.Resolve());
+    NotePopup* popup = OpenNote(first.Resolve());
     popup->Editor()->clear();
     Click(popup, popup->CloseRect().center());
     EXPECT_TRUE(!Popups().Note() || !Popups().Note()->isVisible());
@@ -262,7 +262,7 @@ TEST_F(NotePopupTest, ADocumentThatRefusesCommentsKeepsItsText) {
               0);
     document_ = view_test::OpenDocument(QString::fromStdString(locked.string()), services_);
     ASSERT_TRUE(document_);
-    view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+    view_ = std::make_unique<PdfView>(document_.get(), services_.host);
     services_.view = view_.get();
     view_->resize(QSize(800, 1000));
     view_->OnInitialUpdate();
@@ -270,7 +270,7 @@ TEST_F(NotePopupTest, ADocumentThatRefusesCommentsKeepsItsText) {
     ASSERT_EQ(Made(kAnnotText).size(), 1u);
     IPDF_Annot* note = Made(kAnnotText)[0];
 
-    CVktEdt_NotePopup* popup = OpenNote(note);
+    NotePopup* popup = OpenNote(note);
     ModalCloser closer;
     popup->Editor()->insertPlainText(QStringLiteral(" changed"));
     EXPECT_GE(closer.closed, 1);
@@ -293,7 +293,7 @@ TEST_F(NotePopupTest, TheHoverTipFollowsThePointerOntoAnnotations) {
     Hover(empty);
     EXPECT_EQ(Popups().HoverTip(), nullptr);
     Hover(At(136, 300));
-    CVktEdt_MeasurePopup* tip = Popups().HoverTip();
+    MeasurePopup* tip = Popups().HoverTip();
     ASSERT_NE(tip, nullptr);
     ASSERT_TRUE(tip->IsMeasurement());
     EXPECT_EQ(tip->Readout().title, QStringLiteral("Distance tool"));
@@ -339,7 +339,7 @@ TEST_F(NotePopupTest, ALongTextWrapsAndTheTipGoesWithItsAnnotation) {
     ASSERT_NE(Popups().HoverTip(), nullptr);
     const QSize shortSize = Popups().HoverTip()->size();
     Hover(At(210, 610));
-    CVktEdt_MeasurePopup* tip = Popups().HoverTip();
+    MeasurePopup* tip = Popups().HoverTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_LE(tip->TextRect().width(), 800);
     EXPECT_GT(tip->TextRect().width(), 700);
@@ -363,7 +363,7 @@ TEST(MarkupToolPopupTest, EachToolHangsItsColourPopupOnItsButton) {
     view_test::StartQtEngineAndTheme();
     RecordingHost host;
     host.InstallDefaultHandlers();
-    std::unique_ptr<iVktEdt_Module> module(CreateAnnotationToolModule(nullptr, &host));
+    std::unique_ptr<ModuleInterface> module(CreateAnnotationToolModule(nullptr, &host));
     module->Init();
     struct Button {
         const char* tool;
@@ -383,7 +383,7 @@ TEST(MarkupToolPopupTest, EachToolHangsItsColourPopupOnItsButton) {
         host.SetCurrentToolByName(tool, 0);
         ASSERT_EQ(host.attached.size(), 1u);
         EXPECT_EQ(host.attached[0].first, command);
-        auto* popup = dynamic_cast<CVktEdt_AnnotColorPopup*>(host.attached[0].second);
+        auto* popup = dynamic_cast<AnnotColorPopup*>(host.attached[0].second);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->Target().Type(), type);
         popup->show();

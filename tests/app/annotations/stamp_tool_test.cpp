@@ -6,12 +6,12 @@
 #include <QTimer>
 
 #include "annotations/tools/AnnotSettings.h"
-#include "annotations/tools/CVktEdt_StampTool.h"
+#include "annotations/tools/StampTool.h"
 #include "annotations/tools/StandardStamps.h"
 #include "document/UndoManager.h"
 #include "tool_view_fixture.h"
 #include "toolbars/strip/TabToolStrip.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 #include "support/tool_run.h"
 
 namespace {
@@ -79,17 +79,17 @@ class StampToolTest : public tool_test::ToolViewTest {
 protected:
     void SetUp() override {
         ToolViewTest::SetUp();
-        tool_ = dynamic_cast<CVktEdt_StampTool*>(Tool("Stamp"));
+        tool_ = dynamic_cast<StampTool*>(Tool("Stamp"));
         ASSERT_NE(tool_, nullptr);
-        CVktEdt_AnnotSettings::Entry(kAnnotStamp).author = QStringLiteral("Ann Lee");
+        AnnotSettings::Entry(kAnnotStamp).author = QStringLiteral("Ann Lee");
     }
     void TearDown() override {
-        CVktEdt_AnnotSettings::FreeInstance();
+        AnnotSettings::FreeInstance();
         ToolViewTest::TearDown();
     }
     int Steps() { return document_->GetUndoManager()->GetPosition(); }
 
-    CVktEdt_StampTool* tool_ = nullptr;
+    StampTool* tool_ = nullptr;
 };
 
 TEST_F(StampToolTest, AClickPlacesTheChosenStampCentredAsOneStepAndHandsBack) {
@@ -187,7 +187,7 @@ TEST_F(StampToolTest, TheMenuShowsEveryStampAndItsChoiceArmsTheTool) {
     Open(kFourPages, "menu.pdf");
     for (int i = 0; i < tool_->StampCount(); ++i) {
         const StampLook look = tool_->GetStampLook(i);
-        const QImage picture = CVktEdt_PDFView::RenderStampPreview(look);
+        const QImage picture = PdfView::RenderStampPreview(look);
         ASSERT_FALSE(picture.isNull()) << i;
         EXPECT_EQ(picture.width(), 224);
         EXPECT_EQ(picture.height(), std::max(26, static_cast<int>(std::lround(11200 / look.width))) + 14);
@@ -207,10 +207,10 @@ TEST_F(StampToolTest, TheMenuShowsEveryStampAndItsChoiceArmsTheTool) {
 
     // The third entry is chosen with the keyboard.
     QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<CVktEdt_PopupMenu*>(QApplication::activePopupWidget());
+        auto* menu = qobject_cast<PopupMenu*>(QApplication::activePopupWidget());
         if (!menu) {
             for (QWidget* widget : QApplication::topLevelWidgets())
-                menu = menu ? menu : qobject_cast<CVktEdt_PopupMenu*>(widget->isVisible() ? widget : nullptr);
+                menu = menu ? menu : qobject_cast<PopupMenu*>(widget->isVisible() ? widget : nullptr);
         }
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->Count(), 14);

@@ -12,10 +12,10 @@
 #include "annotations/AnnotEdits.h"
 #include "annotations/AnnotPopups.h"
 #include "annotations/AnnotWorkspace.h"
-#include "annotations/CVktEdt_FreeTextTool.h"
-#include "annotations/popups/CVktEdt_ShapeStyleBar.h"
-#include "annotations/popups/CVktEdt_TextBoxStyleBar.h"
-#include "annotations/popups/CVktEdt_TextToolStylePanel.h"
+#include "annotations/FreeTextTool.h"
+#include "annotations/popups/ShapeStyleBar.h"
+#include "annotations/popups/TextBoxStyleBar.h"
+#include "annotations/popups/TextToolStylePanel.h"
 #include "annotations/popups/StyleKitPainting.h"
 #include "annotations/popups/TextBoxBarLayout.h"
 #include "annotations/popups/TextToolPanelLayout.h"
@@ -107,7 +107,7 @@ protected:
 // annotation in a view of 800 by 1000.
 TEST(StyleBarGeometry, BarsPanelsAndPlacesFollowTheirRules) {
     using namespace style_bar;
-    using S = CVktEdt_ShapeStyleBar;
+    using S = ShapeStyleBar;
     EXPECT_EQ(LayoutBar({S::kBorderItem, S::kFillItem, S::kWidthItem, S::kOpacityItem, kSeparator, S::kDuplicateItem,
                          S::kCommentItem, S::kDeleteItem})
                   .width,
@@ -164,7 +164,7 @@ TEST_F(StyleWindowsTest, TheShapeBarRemovesTheFillAsOneUndoStep) {
     Open(kFourPages, "shape.pdf");
     IPDF_Annot* line = AddShape(kAnnotLine, {100, 300, 300, 400});
     ClickWithHand(At(200, 350));
-    CVktEdt_ShapeStyleBar* bar = Popups().ShapeBar();
+    ShapeStyleBar* bar = Popups().ShapeBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->Shows(line));
     EXPECT_EQ(bar->Layout().width, 227);
@@ -176,12 +176,12 @@ TEST_F(StyleWindowsTest, TheShapeBarRemovesTheFillAsOneUndoStep) {
     EXPECT_EQ(bar->Layout().width, 261);
     EXPECT_EQ(bar->FillColor(), 0x00FF00);
     const int steps = Undo()->GetCount();
-    Press(bar, CentreOf(style_bar::ItemRect(bar->Layout(), CVktEdt_ShapeStyleBar::kFillItem)));
-    ASSERT_EQ(bar->OpenPanel(), CVktEdt_ShapeStyleBar::kFillPanel);
+    Press(bar, CentreOf(style_bar::ItemRect(bar->Layout(), ShapeStyleBar::kFillItem)));
+    ASSERT_EQ(bar->OpenPanel(), ShapeStyleBar::kFillPanel);
     Press(bar, CentreOf(style_bar::ColorCellRect(bar->PanelWidth(), 0)));
     EXPECT_EQ(FillOf(square), -1);
     EXPECT_EQ(bar->FillColor(), -1);
-    EXPECT_EQ(bar->OpenPanel(), CVktEdt_ShapeStyleBar::kNoPanel);
+    EXPECT_EQ(bar->OpenPanel(), ShapeStyleBar::kNoPanel);
     EXPECT_EQ(Undo()->GetCount(), steps + 1);
     Undo()->Undo();
     EXPECT_EQ(FillOf(square), 0x00FF00);
@@ -194,11 +194,11 @@ TEST_F(StyleWindowsTest, ADragOnTheShapeBarsWidthSliderSetsTheWidthOnce) {
     Open(kFourPages, "width.pdf");
     IPDF_Annot* square = AddShape(kAnnotSquare, {100, 600, 300, 700});
     ClickWithHand(At(200, 650));
-    CVktEdt_ShapeStyleBar* bar = Popups().ShapeBar();
+    ShapeStyleBar* bar = Popups().ShapeBar();
     ASSERT_TRUE(bar && bar->Shows(square));
-    const QPoint widthItem = CentreOf(style_bar::ItemRect(bar->Layout(), CVktEdt_ShapeStyleBar::kWidthItem));
+    const QPoint widthItem = CentreOf(style_bar::ItemRect(bar->Layout(), ShapeStyleBar::kWidthItem));
     Press(bar, widthItem);
-    ASSERT_EQ(bar->OpenPanel(), CVktEdt_ShapeStyleBar::kWidthPanel);
+    ASSERT_EQ(bar->OpenPanel(), ShapeStyleBar::kWidthPanel);
     const int steps = Undo()->GetCount();
     const int y = bar->TrackBand().center().y();
     SendMouse(bar, QEvent::MouseButtonPress, QPoint(14, y));
@@ -210,7 +210,7 @@ TEST_F(StyleWindowsTest, ADragOnTheShapeBarsWidthSliderSetsTheWidthOnce) {
     EXPECT_EQ(square->GetBorderWidth(), 8);
     EXPECT_EQ(Undo()->GetCount(), steps + 1);
     Press(bar, widthItem);
-    EXPECT_EQ(bar->OpenPanel(), CVktEdt_ShapeStyleBar::kNoPanel);
+    EXPECT_EQ(bar->OpenPanel(), ShapeStyleBar::kNoPanel);
 }
 
 // Duplicate puts a copy 14 right and 14 down, selects only the copy and hides the bar; one
@@ -220,9 +220,9 @@ TEST_F(StyleWindowsTest, DuplicateFromTheShapeBarSelectsOnlyTheOffsetCopy) {
     Open(kFourPages, "duplicate.pdf");
     IPDF_Annot* square = AddShape(kAnnotSquare, {100, 600, 300, 700});
     ClickWithHand(At(200, 650));
-    CVktEdt_ShapeStyleBar* bar = Popups().ShapeBar();
+    ShapeStyleBar* bar = Popups().ShapeBar();
     ASSERT_TRUE(bar && bar->Shows(square));
-    Press(bar, CentreOf(style_bar::ItemRect(bar->Layout(), CVktEdt_ShapeStyleBar::kDuplicateItem)));
+    Press(bar, CentreOf(style_bar::ItemRect(bar->Layout(), ShapeStyleBar::kDuplicateItem)));
     const std::vector<IPDF_Annot*> squares = Made(kAnnotSquare);
     ASSERT_EQ(squares.size(), 2u);
     IPDF_Annot* copy = squares[0] == square ? squares[1] : squares[0];
@@ -244,7 +244,7 @@ TEST_F(StyleWindowsTest, TheTextBoxBarRestylesTheWholeBoxOneStepEach) {
     IPDF_Annot* box = TypedBox("Textbox", QStringLiteral("Hello"));
     ASSERT_NE(box, nullptr);
     ClickWithHand(At(120, 590));
-    CVktEdt_TextBoxStyleBar* bar = Popups().TextBar();
+    TextBoxStyleBar* bar = Popups().TextBar();
     ASSERT_TRUE(bar && bar->Shows(box));
     EXPECT_FLOAT_EQ(bar->Style().fontSize, 16);
 
@@ -287,7 +287,7 @@ TEST_F(StyleWindowsTest, TheTextBoxBarsFontPanelScrollsFourRowsAtMost) {
     IPDF_Annot* box = TypedBox("Textbox", QStringLiteral("Hi"));
     ASSERT_NE(box, nullptr);
     ClickWithHand(At(110, 590));
-    CVktEdt_TextBoxStyleBar* bar = Popups().TextBar();
+    TextBoxStyleBar* bar = Popups().TextBar();
     ASSERT_TRUE(bar && bar->Shows(box));
     Press(bar, CentreOf(style_bar::ItemRect(bar->Layout(), textbox_bar::kFontItem)));
     ASSERT_EQ(bar->OpenPanel(), textbox_bar::kFontPanel);
@@ -306,9 +306,9 @@ TEST_F(StyleWindowsTest, ATextColourPickedForANewEmptyBoxColoursTheTextTypedNext
     Open(kFourPages, "pending.pdf");
     Choose("TypeWriter");
     Drag({At(100, 600), At(100, 600)});
-    auto* tool = dynamic_cast<CVktEdt_FreeTextTool*>(Tool("TypeWriter"));
+    auto* tool = dynamic_cast<FreeTextTool*>(Tool("TypeWriter"));
     ASSERT_TRUE(tool && tool->IsEditing());
-    CVktEdt_TextBoxStyleBar* bar = Popups().TextBar();
+    TextBoxStyleBar* bar = Popups().TextBar();
     ASSERT_NE(bar, nullptr);
     IPDF_Annot* box = Made(kAnnotFreeText).front();
     ASSERT_TRUE(bar->Shows(box));
@@ -329,11 +329,11 @@ TEST_F(StyleWindowsTest, TheTextToolPanelScrollsItsSwatchesWithinTheirEnds) {
     PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "panel.pdf");
     Choose("TypeWriter");
-    CVktEdt_TextToolStylePanel* panel = dynamic_cast<CVktEdt_FreeTextTool*>(Tool("TypeWriter"))->StylePanel();
+    TextToolStylePanel* panel = dynamic_cast<FreeTextTool*>(Tool("TypeWriter"))->StylePanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->height(), 163);
     Choose("Callout");
-    panel = dynamic_cast<CVktEdt_FreeTextTool*>(Tool("Callout"))->StylePanel();
+    panel = dynamic_cast<FreeTextTool*>(Tool("Callout"))->StylePanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->height(), 259);
 
@@ -363,7 +363,7 @@ TEST_F(StyleWindowsTest, TheToolPanelStaysAboveTheActiveWindow) {
     QApplication::setActiveWindow(view_.get());
     ASSERT_EQ(QApplication::activeWindow(), view_.get());
     Choose("Textbox");
-    CVktEdt_TextToolStylePanel* panel = dynamic_cast<CVktEdt_FreeTextTool*>(Tool("Textbox"))->StylePanel();
+    TextToolStylePanel* panel = dynamic_cast<FreeTextTool*>(Tool("Textbox"))->StylePanel();
     ASSERT_NE(panel, nullptr);
     panel->show();
     ASSERT_NE(panel->windowHandle(), nullptr);
@@ -378,7 +378,7 @@ TEST_F(StyleWindowsTest, AFontChosenForCalloutsChangesOnlyTheirDefaults) {
     const FreeTextStyle saved = GetFreeTextDefaultStyle(freetext_intent::kCallout);
     Open(kFourPages, "calloutfont.pdf");
     Choose("Callout");
-    CVktEdt_TextToolStylePanel* panel = dynamic_cast<CVktEdt_FreeTextTool*>(Tool("Callout"))->StylePanel();
+    TextToolStylePanel* panel = dynamic_cast<FreeTextTool*>(Tool("Callout"))->StylePanel();
     ASSERT_NE(panel, nullptr);
     Press(panel, CentreOf(text_panel::FontBox(freetext_intent::kCallout)));
     ASSERT_EQ(panel->OpenList(), text_panel::kFontList);

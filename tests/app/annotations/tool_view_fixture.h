@@ -21,17 +21,17 @@
 #include "IPDF_Page.h"
 #include "annotations/AnnotationModule.h"
 #include "app/view/view_test_support.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace tool_test {
 
 // Document services whose page items are the view's.
 class ToolViewServices final : public view_test::QuietServices {
 public:
-    CVktEdt_PDFView* view = nullptr;
+    PdfView* view = nullptr;
     // The answers to the question before the first edit of a signed document, in turn; yes
     // once they run out.
     std::deque<bool> signedEditAnswers;
@@ -55,10 +55,10 @@ public:
     QString saveAsPath;
     QString AskSavePath(const QString&) override { return saveAsPath; }
 
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
+    PageItemInterface* PageItem(PdfDocument*, int index) override {
         return view && index >= 0 && index < view->PageItemCount() ? view->GetPageItem(index) : nullptr;
     }
-    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc*, int* index) override {
+    PageItemInterface* CurrentPageItem(PdfDocument*, int* index) override {
         const int current = view ? std::max(view->CurrentPage(), 0) : -1;
         if (index)
             *index = current;
@@ -107,14 +107,14 @@ protected:
         EXPECT_TRUE(document_);
         if (!document_)
             return;
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         services_.view = view_.get();
         view_->resize(QSize(800, 1000));
         view_->OnInitialUpdate();
         view_->grab();
     }
 
-    iVktEdt_Tool* Tool(const char* name) { return services_.host.GetToolByName(name); }
+    ToolInterface* Tool(const char* name) { return services_.host.GetToolByName(name); }
     void Choose(const char* tool, int argument = 0) { services_.host.SetCurrentToolByName(tool, argument); }
     std::string Current() { return services_.host.GetCurrentTool()->GetName(); }
 
@@ -199,9 +199,9 @@ protected:
     }
 
     ToolViewServices services_;
-    std::unique_ptr<iVktEdt_Module> module_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<ModuleInterface> module_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
     std::filesystem::path folder_;
     ulong clock_ = 0;
 };

@@ -13,19 +13,19 @@
 
 #include <filesystem>
 
-#include "batch/BatchFileListCtrl.h"
-#include "batch/CMultiplDlg.h"
+#include "batch/BatchFileList.h"
+#include "batch/BatchTaskDialog.h"
 #include "batch_fixture.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "../ui/qt_app.h"
 #include "support/image_contrast.h"
 #include "support/test_env.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_CircleProgress.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CircleProgress.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ protected:
         fs::create_directories(out);
     }
 
-    std::unique_ptr<CMultiplDlg> Open(int mode, const QString& operation, const QString& extension = ".pdf") {
-        auto dialog = std::make_unique<CMultiplDlg>();
+    std::unique_ptr<BatchTaskDialog> Open(int mode, const QString& operation, const QString& extension = ".pdf") {
+        auto dialog = std::make_unique<BatchTaskDialog>();
         dialog->mode = mode;
         dialog->operationName = operation;
         dialog->outputExtension = extension;
@@ -101,10 +101,10 @@ TEST_F(BatchDialog, EachModeStartsWithItsChoice) {
 // other does nothing.
 // The progress ring's figure reads in either theme.
 TEST_F(BatchDialog, TheRingsFigureStandsOutInBothThemes) {
-    for (const int mode : {CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode}) {
-        CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, mode, false, true);
+    for (const int mode : {ThemeManager::kLightMode, ThemeManager::kDarkMode}) {
+        ThemeManager::GetInstance()->ApplyTheme(0, mode, false, true);
         auto dialog = Open(2, QStringLiteral("Combine PDF"));
-        CVktEdt_CircleProgress* ring = dialog->ProgressRing();
+        CircleProgress* ring = dialog->ProgressRing();
         ASSERT_NE(ring, nullptr);
         ring->show();
         ring->SetPercent(40);
@@ -112,7 +112,7 @@ TEST_F(BatchDialog, TheRingsFigureStandsOutInBothThemes) {
         const QRect figure(image.width() / 4, image.height() / 3, image.width() / 2, image.height() / 3);
         EXPECT_GE(pelcaro_test::StrongestContrast(image, figure), 4.5) << "mode " << mode;
     }
-    CVktEdt_ThemeManager::DestroyInstance();
+    ThemeManager::DestroyInstance();
 }
 
 TEST_F(BatchDialog, AddFilesActsOnlyWhenPressAndReleaseFallInTheSamePart) {
@@ -309,7 +309,7 @@ TEST_F(BatchDialog, StartRefusesAnEmptyOutputFolder) {
 // Left to itself the dialog tells a problem in the program's own box, with OK alone, over
 // its own middle; any other modal box is closed and counted.
 TEST_F(BatchDialog, AProblemIsToldInTheProgramsBoxOverTheDialog) {
-    CMultiplDlg dialog;
+    BatchTaskDialog dialog;
     dialog.mode = 10;
     dialog.operationName = QStringLiteral("compress");
     dialog.outputExtension = QStringLiteral(".pdf");
@@ -329,7 +329,7 @@ TEST_F(BatchDialog, AProblemIsToldInTheProgramsBoxOverTheDialog) {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || modal == &dialog)
             return;
-        if (auto* box = qobject_cast<CVktEdt_PromptDlg*>(modal)) {
+        if (auto* box = qobject_cast<PromptDialog*>(modal)) {
             told = box->Message();
             centre = box->frameGeometry().center();
             cancelShown = box->CancelButton()->isVisible();
@@ -385,7 +385,7 @@ TEST_F(BatchDialog, OpenOutputFolderShowsEveryOutputWithOneRequest) {
 }
 
 TEST_F(BatchDialog, ShiftSelectsTheRangeEitherWayAndARunLocksTheRows) {
-    BatchFileListCtrl list;
+    BatchFileList list;
     list.resize(400, 400);
     list.show();
     for (const char* name : {"a.pdf", "b.pdf", "c.pdf", "d.pdf"})

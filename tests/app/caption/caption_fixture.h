@@ -16,14 +16,14 @@ class CaptionThemeTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         EnsureQtApplication();
-        CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+        ThemeManager* theme = ThemeManager::GetInstance();
         theme->InitMetricsAndFonts();
-        theme->ApplyTheme(0, GetParam() ? CVktEdt_ThemeManager::kDarkMode : CVktEdt_ThemeManager::kLightMode, false,
+        theme->ApplyTheme(0, GetParam() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false,
                           false);
     }
-    void TearDown() override { CVktEdt_ThemeManager::DestroyInstance(); }
+    void TearDown() override { ThemeManager::DestroyInstance(); }
 
-    static QColor Slot(int slot) { return QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(slot)); }
+    static QColor Slot(int slot) { return QColor::fromRgba(ThemeManager::GetInstance()->Color(slot)); }
 };
 
 inline std::string ModeName(const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; }

@@ -2,8 +2,8 @@
 
 #include "caption_fixture.h"
 #include "caption/CaptionMenus.h"
-#include "ui/kit/CVktEdt_DropDownItem.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/DropDownItem.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TEST(LanguageMenuTest, EachLanguageChecksItsEntry) {
         EXPECT_EQ(caption_menu::CheckedLanguageCommand(c.language), c.command) << c.language;
 }
 
-std::vector<std::pair<int, QString>> Entries(const CVktEdt_PopupMenu& menu) {
+std::vector<std::pair<int, QString>> Entries(const PopupMenu& menu) {
     std::vector<std::pair<int, QString>> entries;
     for (int i = 0; i < menu.Count(); ++i)
         entries.emplace_back(menu.Item(i)->commandId, menu.Item(i)->GetText());
@@ -28,7 +28,7 @@ std::vector<std::pair<int, QString>> Entries(const CVktEdt_PopupMenu& menu) {
 
 TEST_P(CaptionMenusTest, NewDocumentAndTabMenusHoldTheirCommands) {
     QWidget owner;
-    CVktEdt_PopupMenu create(&owner);
+    PopupMenu create(&owner);
     caption_menu::FillNewDocumentMenu(create);
     const std::vector<std::pair<int, QString>> created = {
         {57601, "Open File..."},           {32948, "Create blank document"},  {32949, "Create From MS Word"},
@@ -38,7 +38,7 @@ TEST_P(CaptionMenusTest, NewDocumentAndTabMenusHoldTheirCommands) {
     EXPECT_EQ(Entries(create), created);
     EXPECT_EQ(create.minimumWidth, caption_menu::kMenuWidth);
 
-    CVktEdt_PopupMenu tab(&owner);
+    PopupMenu tab(&owner);
     caption_menu::FillTabMenu(tab);
     const std::vector<std::pair<int, QString>> tabEntries = {
         {32955, "Close this tab"}, {32961, "Print..."}, {32960, "Print all"}, {32816, "Properties..."}};

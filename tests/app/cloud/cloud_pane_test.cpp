@@ -19,7 +19,7 @@
 #include "cloud/CloudFileList.h"
 #include "home/CloudFilePane.h"
 #include "home/FileListItems.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 #include "cloud/ApiClient.h"
 #include "cloud/ServiceHub.h"
 #include "cloud/CloudSession.h"
@@ -27,10 +27,10 @@
 #include "base/settings/SettingsTable.h"
 #include "fake_cloud_files.h"
 #include "silent_service.h"
-#include "home/HomeFileListWnd.h"
+#include "home/HomeFileListWindow.h"
 #include "document/RecentFileList.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ TEST_F(CloudPane, ARowShowsItsLocalDateAndItsMenuOffersStarOrUnstar) {
         std::vector<int> ids;
         QTimer::singleShot(0, [&ids] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+                auto* menu = qobject_cast<PopupMenu*>(top);
                 if (!menu || !menu->isVisible())
                     continue;
                 for (int i = 0; menu->MenuItem(i); ++i)
@@ -220,12 +220,12 @@ TEST_F(CloudPane, ARowShowsItsLocalDateAndItsMenuOffersStarOrUnstar) {
     const auto has = [](const std::vector<int>& ids, int id) { return std::count(ids.begin(), ids.end(), id) > 0; };
     std::vector<int> ids = offered();
     ASSERT_FALSE(ids.empty()) << "the row's menu opened";
-    EXPECT_TRUE(has(ids, HomeFileListWnd::kStar));
-    EXPECT_FALSE(has(ids, HomeFileListWnd::kUnstar));
+    EXPECT_TRUE(has(ids, HomeFileListWindow::kStar));
+    EXPECT_FALSE(has(ids, HomeFileListWindow::kUnstar));
     row->SetStarred(true);
     ids = offered();
-    EXPECT_FALSE(has(ids, HomeFileListWnd::kStar));
-    EXPECT_TRUE(has(ids, HomeFileListWnd::kUnstar));
+    EXPECT_FALSE(has(ids, HomeFileListWindow::kStar));
+    EXPECT_TRUE(has(ids, HomeFileListWindow::kUnstar));
 }
 
 TEST_F(CloudPane, OpeningDownloadsUnderASafeNameAndNeverOverwrites) {
@@ -313,7 +313,7 @@ TEST_F(CloudPane, ARecentFileUploadedFromTheHomeListShowsInTheCloudList) {
     RecentFileList::Add(local, 0);
     HomeFileActions actions;
     actions.cloudService = [this] { return static_cast<ICloudFileService*>(&client); };
-    HomeFileListWnd recent(actions);
+    HomeFileListWindow recent(actions);
     recent.resize(640, 400);
     recent.show();
     ASSERT_NE(recent.Group(), nullptr);
@@ -321,8 +321,8 @@ TEST_F(CloudPane, ARecentFileUploadedFromTheHomeListShowsInTheCloudList) {
     ASSERT_NE(item, nullptr);
     EXPECT_FALSE(item->IsCloud());
     recent.SetPressedItem(item);
-    QSignalSpy done(&recent, &HomeFileListWnd::JobFinished);
-    recent.OnCommand(HomeFileListWnd::kUploadToCloud);
+    QSignalSpy done(&recent, &HomeFileListWindow::JobFinished);
+    recent.OnCommand(HomeFileListWindow::kUploadToCloud);
     ASSERT_TRUE(done.wait(10000));
     EXPECT_TRUE(done.takeFirst().at(0).toBool());
     EXPECT_TRUE(item->IsCloud()) << "the row shows its cloud copy";
@@ -361,7 +361,7 @@ TEST_F(CloudPane, AFailedLoadSaysWhatWentWrong) {
         EXPECT_TRUE(pane->EmptyStateShown()) << c.what;
         EXPECT_EQ(pane->EmptyTitle().toStdString(), c.heading) << c.what;
         EXPECT_EQ(pane->EmptyHint().toStdString(), c.explanation) << c.what;
-        CVktEdt_PushButton* button = pane->SignInButton();
+        PushButton* button = pane->SignInButton();
         EXPECT_EQ(button && button->isVisible(), c.offersSignIn) << c.what;
         if (c.offersSignIn && button) {
             button->click();

@@ -10,15 +10,15 @@
 
 #include "../ui/qt_app.h"
 #include "cloud/ConvertService.h"
-#include "cloud/convert/CVktEdt_OCRProgressDlg.h"
+#include "cloud/convert/OcrProgressDialog.h"
 #include "cloud/convert/CloudConversionJob.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "cloud/convert/ConversionKinds.h"
 #include "support/fake_conversion.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_ProgressCtrl.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/ProgressBar.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -51,15 +51,15 @@ protected:
         pelcaro_test::WriteFile(source, "%PDF-1.4 source bytes");
     }
 
-    std::unique_ptr<CVktEdt_OCRProgressDlg> Open(int kind, const fs::path& path) {
-        auto dialog = std::make_unique<CVktEdt_OCRProgressDlg>(&convert, kind, QString::fromStdString(path.string()),
+    std::unique_ptr<OcrProgressDialog> Open(int kind, const fs::path& path) {
+        auto dialog = std::make_unique<OcrProgressDialog>(&convert, kind, QString::fromStdString(path.string()),
                                                                QStringLiteral("pw"));
         dialog->SetPollInterval(std::chrono::milliseconds(5));
         dialog->show();
         return dialog;
     }
-    static CVktEdt_PromptDlg* MessageOf(const CVktEdt_OCRProgressDlg& dialog) {
-        return dialog.findChild<CVktEdt_PromptDlg*>();
+    static PromptDialog* MessageOf(const OcrProgressDialog& dialog) {
+        return dialog.findChild<PromptDialog*>();
     }
 
     LoopbackService service;
@@ -195,7 +195,7 @@ TEST_F(ConversionDialog, JobOutcomesWithoutAResult) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsFinished(); }, kWaitMs));
         EXPECT_TRUE(dialog->OutputPath().isEmpty()) << c.name;
         EXPECT_TRUE(dialog->OpenFolderButton()->isEnabled()) << c.name;
-        CVktEdt_PromptDlg* box = MessageOf(*dialog);
+        PromptDialog* box = MessageOf(*dialog);
         if (c.message) {
             ASSERT_NE(box, nullptr) << c.name;
             EXPECT_EQ(box->Message(), QString::fromUtf8(c.message)) << c.name;

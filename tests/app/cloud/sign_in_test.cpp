@@ -16,7 +16,7 @@
 
 #include "../ui/qt_app.h"
 #include "cloud/ApiClient.h"
-#include "cloud/CSignInDlg.h"
+#include "cloud/SignInDialog.h"
 #include "cloud/CloudSession.h"
 #include "../../platform/private_keyring.h"
 #include "cloud/SessionTokenFile.h"
@@ -24,8 +24,8 @@
 #include "fake_cloud_files.h"
 #include "silent_service.h"
 #include "support/loopback_service.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/SkinnedEdit.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ mode_t ModeOf(const QString& path) {
 }
 
 // Waits until the dialog knows whether a secret store answers.
-void WaitForStore(CSignInDlg& dialog) {
+void WaitForStore(SignInDialog& dialog) {
     if (dialog.IsStoreKnown())
         return;
-    QSignalSpy found(&dialog, &CSignInDlg::StoreFound);
+    QSignalSpy found(&dialog, &SignInDialog::StoreFound);
     EXPECT_TRUE(found.wait(10000));
 }
 
@@ -61,17 +61,17 @@ protected:
     ~SignIn() override { cloud::EndSession(); }
 
     // Types the address and password, presses "Sign In" and waits for the answer.
-    bool Answer(CSignInDlg& dialog, const QString& email, const QString& password) {
+    bool Answer(SignInDialog& dialog, const QString& email, const QString& password) {
         WaitForStore(dialog);
         dialog.EmailEdit()->setText(email);
         dialog.PasswordEdit()->setText(password);
-        QSignalSpy answered(&dialog, &CSignInDlg::Answered);
+        QSignalSpy answered(&dialog, &SignInDialog::Answered);
         dialog.Submit();
         EXPECT_TRUE(dialog.IsBusy());
         EXPECT_TRUE(answered.wait(10000));
         return !answered.isEmpty() && answered.at(0).at(0).toBool();
     }
-    CSignInDlg::ContextSource Context(const std::string& base) const {
+    SignInDialog::ContextSource Context(const std::string& base) const {
         return [base] {
             return cloud::RequestContext{QString::fromStdString(base), {}, QStringLiteral("1.0.0.0001"),
                                          QStringLiteral("linux")};
@@ -86,7 +86,7 @@ protected:
 TEST_F(SignIn, TheRightPasswordStartsTheSessionKeptInTheSecretStore) {
     const pelcaro_test::PrivateKeyring keyring;
     ASSERT_TRUE(keyring.Problem().isEmpty()) << keyring.Problem().toStdString();
-    CSignInDlg dialog(nullptr, Context(service.BaseUrl()));
+    SignInDialog dialog(nullptr, Context(service.BaseUrl()));
     dialog.show();
     WaitForStore(dialog);
     EXPECT_EQ(dialog.KeepingText(), kKeptInStore);
@@ -110,7 +110,7 @@ TEST_F(SignIn, TheRightPasswordStartsTheSessionKeptInTheSecretStore) {
 
 TEST_F(SignIn, WithoutASecretStoreTheSessionLastsThisRunUnlessTheUserAsksForAFile) {
     for (const bool askForFile : {false, true}) {
-        CSignInDlg dialog(nullptr, Context(service.BaseUrl()));
+        SignInDialog dialog(nullptr, Context(service.BaseUrl()));
         dialog.show();
         WaitForStore(dialog);
         EXPECT_EQ(dialog.KeepingText(), kKeptThisRun);
@@ -136,7 +136,7 @@ TEST_F(SignIn, WithoutASecretStoreTheSessionLastsThisRunUnlessTheUserAsksForAFil
 // goes at once.
 TEST_F(SignIn, ClosingWhileTheServiceIsSilentDoesNotWaitForIt) {
     pelcaro_test::SilentService silent;
-    auto dialog = std::make_unique<CSignInDlg>(nullptr, Context(silent.BaseUrl()));
+    auto dialog = std::make_unique<SignInDialog>(nullptr, Context(silent.BaseUrl()));
     dialog->show();
     WaitForStore(*dialog);
     dialog->EmailEdit()->setText(QStringLiteral("ada@example.com"));
@@ -175,7 +175,7 @@ TEST_F(SignIn, ARefusalOrAFailingServiceKeepsTheDialogOpenWithTheReason) {
          "The service address must use https: plain http is allowed only to this computer."},
     };
     for (const Case& c : cases) {
-        CSignInDlg dialog(nullptr, Context(c.base));
+        SignInDialog dialog(nullptr, Context(c.base));
         dialog.show();
         EXPECT_FALSE(Answer(dialog, QStringLiteral("ada@example.com"), QString::fromLatin1(c.password))) << c.what;
         EXPECT_TRUE(dialog.isVisible()) << c.what;

@@ -10,7 +10,7 @@
 #include "compare_fixtures.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "translate-compare/compare/CVktEdt_CompareView.h"
+#include "translate-compare/compare/ComparisonView.h"
 #include "translate-compare/compare/CompareEngine.h"
 #include "translate-compare/compare/CompareExports.h"
 
@@ -183,11 +183,11 @@ TEST_F(CompareExportsTest, TheReportIsUtf8WithAByteOrderMark) {
 }
 
 TEST_F(CompareExportsTest, AnUnwritablePathIsReportedAndNothingIsOverwrittenHalfway) {
-    CVktEdt_CompareView view;
+    ComparisonView view;
     view.SetCompareResult(oldFile, newFile, &engine.pages, &engine.revisionStreams, {}, nullptr);
     QString target = QString::fromStdString((folder / "no-such-folder" / "report.txt").string());
     std::vector<QString> messages;
-    CVktEdt_CompareView::Prompts prompts;
+    ComparisonView::Prompts prompts;
     prompts.savePath = [&](QWidget*, const QString&, const QString&) { return target; };
     prompts.exportChoice = [](QWidget*) { return 2; };
     prompts.message = [&](QWidget*, const QString& text) { messages.push_back(text); };
@@ -232,10 +232,10 @@ TEST_F(CompareExportsTest, AFileThatForbidsCopyingIsNotExported) {
         SCOPED_TRACE(c.name);
         const CompareSource lockedFile{QString::fromStdString(locked.string()), c.password};
         const std::filesystem::path output = folder / (std::string(c.name) + ".out");
-        CVktEdt_CompareView view;
+        ComparisonView view;
         view.SetCompareResult(oldFile, lockedFile, &engine.pages, &engine.revisionStreams, {}, nullptr);
         std::vector<QString> messages;
-        CVktEdt_CompareView::Prompts prompts;
+        ComparisonView::Prompts prompts;
         prompts.savePath = [&](QWidget*, const QString&, const QString&) {
             return QString::fromStdString(output.string());
         };

@@ -67,9 +67,9 @@ TEST(ComparePagePaneTest, APageOnlyInTheNewFileShowsInEveryMode) {
 
 // The revision page is paper in the dark theme too: white behind dark kept text.
 TEST(ComparePagePaneTest, TheRevisionPageIsWhiteInTheDarkTheme) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     ASSERT_NE(theme, nullptr);
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kDarkMode, false, true);
+    theme->ApplyTheme(0, ThemeManager::kDarkMode, false, true);
     const std::filesystem::path folder = NewTempFolder("compare-dark");
     const CompareSource oldFile = WritePdf(folder, "old.pdf", {PageWith({{72, 600, 12, "kept"}})});
     const CompareSource newFile = WritePdf(folder, "new.pdf", {PageWith({{72, 600, 12, "kept"}})});
@@ -81,7 +81,7 @@ TEST(ComparePagePaneTest, TheRevisionPageIsWhiteInTheDarkTheme) {
     pane.SetRevisionStreams(&engine.revisionStreams);
     pane.SetViewMode(ComparePagePane::kRevision);
     const QImage image = pane.grab().toImage();
-    CVktEdt_ThemeManager::DestroyInstance();
+    ThemeManager::DestroyInstance();
     EXPECT_EQ(QColor(image.pixel(350, 700)), QColor(Qt::white));
     EXPECT_LT(qGray(image.pixel(2, image.height() - 2)), 128) << "the view around the page is dark";
 }

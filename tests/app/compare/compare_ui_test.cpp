@@ -16,8 +16,8 @@
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 #include "support/when_dialog_shows.h"
-#include "translate-compare/compare/CCompareDlg.h"
-#include "translate-compare/compare/CVktEdt_CompareView.h"
+#include "translate-compare/compare/CompareDialog.h"
+#include "translate-compare/compare/ComparisonView.h"
 #include "translate-compare/compare/CompareChangeList.h"
 #include "translate-compare/compare/CompareCommand.h"
 #include "translate-compare/compare/ComparePagePane.h"
@@ -67,8 +67,8 @@ protected:
     }
 
     // The services of a user who picks nothing and agrees to send; warnings are noted.
-    CCompareDlg::Services Services() {
-        CCompareDlg::Services services;
+    CompareDialog::Services Services() {
+        CompareDialog::Services services;
         services.chooseFile = [](QWidget*) { return QString(); };
         services.unlock = [](const QString&) { return std::string(); };
         services.warn = [this](QWidget*, const QString& text) { warnings.push_back(text); };
@@ -83,8 +83,8 @@ protected:
     }
 
     // Runs the command over the active document oldFile; act works the dialog once it shows.
-    void RunCommand(std::function<void(CCompareDlg*)> act) {
-        WhenDialogShows<CCompareDlg>([this, act](CCompareDlg* dialog) {
+    void RunCommand(std::function<void(CompareDialog*)> act) {
+        WhenDialogShows<CompareDialog>([this, act](CompareDialog* dialog) {
             dialog->SetServices(Services());
             act(dialog);
         });
@@ -93,7 +93,7 @@ protected:
         });
     }
 
-    static void Click(CCompareDlg* dialog, int element, int index = 0) {
+    static void Click(CompareDialog* dialog, int element, int index = 0) {
         QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, PointOf(*dialog, element, index));
     }
 
@@ -106,18 +106,18 @@ protected:
 };
 
 TEST_F(CompareCommandTest, StartRefusesAMissingOrTheSameFileThenBasicCompareOpensTheView) {
-    RunCommand([this](CCompareDlg* dialog) {
+    RunCommand([this](CompareDialog* dialog) {
         EXPECT_EQ(dialog->OldFile().path, oldFile.path);
-        Click(dialog, CCompareDlg::kStartButton);
+        Click(dialog, CompareDialog::kStartButton);
         // The same file, named with other capitals.
         dialog->SetFile(false, oldFile.path.toUpper());
-        Click(dialog, CCompareDlg::kStartButton);
+        Click(dialog, CompareDialog::kStartButton);
         dialog->SetFile(false, newFile.path);
-        Click(dialog, CCompareDlg::kSwap);
+        Click(dialog, CompareDialog::kSwap);
         EXPECT_EQ(dialog->OldFile().path, newFile.path);
-        Click(dialog, CCompareDlg::kSwap);
-        Click(dialog, CCompareDlg::kChip, 0);
-        Click(dialog, CCompareDlg::kStartButton);
+        Click(dialog, CompareDialog::kSwap);
+        Click(dialog, CompareDialog::kChip, 0);
+        Click(dialog, CompareDialog::kStartButton);
     });
     EXPECT_EQ(warnings, (std::vector<QString>{
                             QStringLiteral("Please choose two documents to compare."),
@@ -135,7 +135,7 @@ TEST_F(CompareCommandTest, StartRefusesAMissingOrTheSameFileThenBasicCompareOpen
 }
 
 TEST_F(CompareCommandTest, CancelOpensNothing) {
-    RunCommand([](CCompareDlg* dialog) { Click(dialog, CCompareDlg::kCancelButton); });
+    RunCommand([](CompareDialog* dialog) { Click(dialog, CompareDialog::kCancelButton); });
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(warnings.empty());
 }
@@ -149,12 +149,12 @@ TEST_F(CompareCommandTest, AnAiChangeFoundOnlyOnAnotherPageMovesToThatPage) {
                      ChatReply(first ? R"({"summary":"Penalty added","changes":[{"type":"added","newText":"penalty five"}]})"
                                      : R"({"summary":"Same"})")};
     });
-    RunCommand([this](CCompareDlg* dialog) {
+    RunCommand([this](CompareDialog* dialog) {
         dialog->SetFile(false, newFile.path);
-        Click(dialog, CCompareDlg::kModeCard, CCompareDlg::kAi);
-        EXPECT_EQ(dialog->CompareMode(), CCompareDlg::kAi);
-        EXPECT_EQ(dialog->height(), CCompareDlg::kAiHeight);
-        Click(dialog, CCompareDlg::kStartButton);
+        Click(dialog, CompareDialog::kModeCard, CompareDialog::kAi);
+        EXPECT_EQ(dialog->CompareMode(), CompareDialog::kAi);
+        EXPECT_EQ(dialog->height(), CompareDialog::kAiHeight);
+        Click(dialog, CompareDialog::kStartButton);
     });
     ASSERT_EQ(opened.size(), 1u);
     ASSERT_TRUE(opened[0].ai.has_value());
@@ -168,13 +168,13 @@ TEST_F(CompareCommandTest, AnAiChangeFoundOnlyOnAnotherPageMovesToThatPage) {
 // Answers that hold no readable result are an error the user is told of, not "0 changes".
 TEST_F(CompareCommandTest, AnUnreadableAiAnswerIsToldAndOpensNoView) {
     service.Set("POST", kCompareChatPath, Reply{200, "application/json", ChatReply("Sorry, I cannot compare these.")});
-    RunCommand([this](CCompareDlg* dialog) {
+    RunCommand([this](CompareDialog* dialog) {
         dialog->SetFile(false, newFile.path);
-        Click(dialog, CCompareDlg::kModeCard, CCompareDlg::kAi);
-        Click(dialog, CCompareDlg::kStartButton);
+        Click(dialog, CompareDialog::kModeCard, CompareDialog::kAi);
+        Click(dialog, CompareDialog::kStartButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->Running(); }, kWaitMs));
         EXPECT_TRUE(dialog->isVisible()) << "the dialog stays for another try";
-        Click(dialog, CCompareDlg::kCancelButton);
+        Click(dialog, CompareDialog::kCancelButton);
     });
     EXPECT_EQ(warnings, std::vector<QString>{kUnreadable});
     EXPECT_TRUE(opened.empty());
@@ -208,26 +208,26 @@ protected:
     }
 
     std::vector<ComparePageResult> pages = SamplePages();
-    CVktEdt_CompareView view;
+    ComparisonView view;
 };
 
 TEST_F(CompareViewTest, NextAndPreviousWalkTheShownChangesAndWrapAround) {
     EXPECT_EQ(view.CounterText(), QStringLiteral("0 / 3"));
-    Click(CVktEdt_CompareView::kNavigate, -1);  // previous without a selection: the last
+    Click(ComparisonView::kNavigate, -1);  // previous without a selection: the last
     EXPECT_EQ(Selection(), std::make_pair(2, 0));
     EXPECT_EQ(view.PagePane()->CurrentPage(), 2);
     EXPECT_EQ(view.CounterText(), QStringLiteral("3 / 3"));
-    Click(CVktEdt_CompareView::kNavigate, 1);  // next on the last: the first
+    Click(ComparisonView::kNavigate, 1);  // next on the last: the first
     EXPECT_EQ(Selection(), std::make_pair(0, 0));
     EXPECT_EQ(view.PagePane()->CurrentPage(), 0);
-    Click(CVktEdt_CompareView::kNavigate, 1);
+    Click(ComparisonView::kNavigate, 1);
     EXPECT_EQ(Selection(), std::make_pair(0, 1));
     EXPECT_EQ(view.CounterText(), QStringLiteral("2 / 3"));
 }
 
 TEST_F(CompareViewTest, AFilterHidesChangesFromTheCounterListAndNavigation) {
     view.Navigate(1);  // the deleted word
-    Click(CVktEdt_CompareView::kChip, 2);  // Added only
+    Click(ComparisonView::kChip, 2);  // Added only
     EXPECT_EQ(view.KindFilter(), 2);
     EXPECT_EQ(view.CounterText(), QStringLiteral("0 / 1")) << "the selection is hidden";
     view.Navigate(1);
@@ -253,14 +253,14 @@ TEST_F(CompareViewTest, AFilterHidesChangesFromTheCounterListAndNavigation) {
 }
 
 TEST_F(CompareViewTest, ModeTabsSwitchThePaneAndCloseAsksTheWindow) {
-    QSignalSpy closed(&view, &CVktEdt_CompareView::CloseRequested);
+    QSignalSpy closed(&view, &ComparisonView::CloseRequested);
     for (const int mode : {ComparePagePane::kRevision, ComparePagePane::kRegions, ComparePagePane::kSideBySide}) {
-        Click(CVktEdt_CompareView::kModeTab, mode);
+        Click(ComparisonView::kModeTab, mode);
         EXPECT_EQ(view.ViewMode(), mode);
         EXPECT_EQ(view.PagePane()->ViewMode(), mode);
     }
     // A new result keeps the mode and the filter and clears the selection.
-    Click(CVktEdt_CompareView::kModeTab, ComparePagePane::kRegions);
+    Click(ComparisonView::kModeTab, ComparePagePane::kRegions);
     view.SetKindFilter(3);
     view.Navigate(1);
     view.SetCompareResult({}, {}, &pages, nullptr, {}, nullptr);
@@ -268,7 +268,7 @@ TEST_F(CompareViewTest, ModeTabsSwitchThePaneAndCloseAsksTheWindow) {
     EXPECT_EQ(view.KindFilter(), 3);
     EXPECT_EQ(Selection(), std::make_pair(-1, -1));
     EXPECT_EQ(closed.count(), 0);
-    Click(CVktEdt_CompareView::kClose, 0);
+    Click(ComparisonView::kClose, 0);
     EXPECT_EQ(closed.count(), 1);
 }
 

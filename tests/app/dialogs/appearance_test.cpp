@@ -9,7 +9,7 @@
 
 namespace {
 
-CVktEdt_ThemeManager* Theme() { return CVktEdt_ThemeManager::GetInstance(); }
+ThemeManager* Theme() { return ThemeManager::GetInstance(); }
 int Mode() { return static_cast<int>(Theme()->Slot(theme_slot::kMode)); }
 int Preset() { return static_cast<int>(Theme()->Slot(theme_slot::kPreset)); }
 bool CustomOn() { return Theme()->Slot(theme_slot::kCustomOn) != 0; }

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "ui/kit/CVktEdt_ColorPopup.h"
+#include "ui/kit/ColorPopup.h"
 #include "ui/kit/ColorPopupGrid.h"
 
 namespace {
@@ -63,10 +63,10 @@ TEST(ColorGridTest, PreselectionAndGeometry) {
 TEST(ColorPopupPlaceTest, ThePopupStaysOnTheScreen) {
     const QRect screen(0, 0, 1920, 1080);
     const QSize size(244, 172);
-    EXPECT_EQ(CVktEdt_ColorPopup::PlaceUnder(QRect(100, 100, 30, 20), size, screen), QPoint(100, 120));
+    EXPECT_EQ(ColorPopup::PlaceUnder(QRect(100, 100, 30, 20), size, screen), QPoint(100, 120));
     // At the bottom-right corner: above and to the left of the button.
     const QRect corner(1890, 1055, 30, 25);
-    const QPoint placed = CVktEdt_ColorPopup::PlaceUnder(corner, size, screen);
+    const QPoint placed = ColorPopup::PlaceUnder(corner, size, screen);
     EXPECT_LE(placed.x() + size.width(), corner.left());
     EXPECT_LE(placed.y() + size.height(), corner.top());
     EXPECT_GE(placed.y(), 0);
@@ -75,9 +75,9 @@ TEST(ColorPopupPlaceTest, ThePopupStaysOnTheScreen) {
 class ColorPopupTest : public ThemedDialogTest {};
 
 TEST_P(ColorPopupTest, KeysChooseAndEscapeCancels) {
-    CVktEdt_ColorPopup popup(nullptr, QRect(100, 100, 30, 20), true);
+    ColorPopup popup(nullptr, QRect(100, 100, 30, 20), true);
     popup.SetColor(QColor(0xFF, 0x80, 0x00));
-    WhenModal<CVktEdt_ColorPopup>([](CVktEdt_ColorPopup* p) {
+    WhenModal<ColorPopup>([](ColorPopup* p) {
         EXPECT_EQ(p->HoverCell(), 7 + 3 + 1) << "the current colour's swatch";
         QTest::keyClick(p, Qt::Key_Right);
         QTest::keyClick(p, Qt::Key_Down);
@@ -87,9 +87,9 @@ TEST_P(ColorPopupTest, KeysChooseAndEscapeCancels) {
     EXPECT_EQ(popup.Color(), QColor::fromRgb(SwatchColor(2 * 7 + 4 + 1)));
     EXPECT_FALSE(popup.IsTransparent());
 
-    CVktEdt_ColorPopup cancelled(nullptr, QRect(100, 100, 30, 20), true);
+    ColorPopup cancelled(nullptr, QRect(100, 100, 30, 20), true);
     cancelled.SetColor(QColor(0x12, 0x34, 0x56));
-    WhenModal<CVktEdt_ColorPopup>([](CVktEdt_ColorPopup* p) {
+    WhenModal<ColorPopup>([](ColorPopup* p) {
         EXPECT_EQ(p->HoverCell(), kOtherColorCell);
         QTest::keyClick(p, Qt::Key_Left);
         QTest::keyClick(p, Qt::Key_Escape);
@@ -99,9 +99,9 @@ TEST_P(ColorPopupTest, KeysChooseAndEscapeCancels) {
 }
 
 TEST_P(ColorPopupTest, TransparencyAndOtherColour) {
-    CVktEdt_ColorPopup popup(nullptr, QRect(100, 100, 30, 20), true);
+    ColorPopup popup(nullptr, QRect(100, 100, 30, 20), true);
     popup.SetColor(Qt::red);
-    WhenModal<CVktEdt_ColorPopup>([](CVktEdt_ColorPopup* p) {
+    WhenModal<ColorPopup>([](ColorPopup* p) {
         const QPoint bar = CellRect(kTransparencyCell, true).center();
         QTest::mouseMove(p, bar);
         QTest::mouseClick(p, Qt::LeftButton, {}, bar);
@@ -110,7 +110,7 @@ TEST_P(ColorPopupTest, TransparencyAndOtherColour) {
     EXPECT_TRUE(popup.IsTransparent());
     EXPECT_EQ(popup.Color(), QColor(Qt::white));
 
-    CVktEdt_ColorPopup other(nullptr, QRect(100, 100, 30, 20), false);
+    ColorPopup other(nullptr, QRect(100, 100, 30, 20), false);
     other.SetColor(Qt::red);
     int asked = 0;
     other.SetOtherColorChooser([&asked](const QColor& current, QWidget*) {
@@ -118,7 +118,7 @@ TEST_P(ColorPopupTest, TransparencyAndOtherColour) {
         EXPECT_EQ(current, asked == 1 ? QColor(Qt::red) : QColor(0x12, 0x34, 0x56));
         return asked == 1 ? QColor(0x12, 0x34, 0x56) : QColor();
     });
-    WhenModal<CVktEdt_ColorPopup>([](CVktEdt_ColorPopup* p) {
+    WhenModal<ColorPopup>([](ColorPopup* p) {
         QTest::keyClick(p, Qt::Key_Left);  // from the red swatch to the bar's neighbour
         while (p->HoverCell() != kOtherColorCell)
             QTest::keyClick(p, Qt::Key_Down);
@@ -126,15 +126,15 @@ TEST_P(ColorPopupTest, TransparencyAndOtherColour) {
     });
     EXPECT_EQ(other.DoModal(), QDialog::Accepted);
     EXPECT_EQ(other.Color(), QColor(0x12, 0x34, 0x56));
-    WhenModal<CVktEdt_ColorPopup>([](CVktEdt_ColorPopup* p) { QTest::keyClick(p, Qt::Key_Return); });
+    WhenModal<ColorPopup>([](ColorPopup* p) { QTest::keyClick(p, Qt::Key_Return); });
     EXPECT_EQ(other.DoModal(), QDialog::Rejected) << "the colour dialog was cancelled";
     EXPECT_EQ(other.Color(), QColor(0x12, 0x34, 0x56));
 }
 
 TEST_P(ColorPopupTest, AClickOutsideCancelsAndTellsTheOwner) {
-    CVktEdt_ColorPopup popup(nullptr, QRect(100, 100, 30, 20), false);
-    QSignalSpy outside(&popup, &CVktEdt_ColorPopup::OutsideClicked);
-    WhenModal<CVktEdt_ColorPopup>([](CVktEdt_ColorPopup* p) {
+    ColorPopup popup(nullptr, QRect(100, 100, 30, 20), false);
+    QSignalSpy outside(&popup, &ColorPopup::OutsideClicked);
+    WhenModal<ColorPopup>([](ColorPopup* p) {
         QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(-20, -20));
     });
     EXPECT_EQ(popup.DoModal(), QDialog::Rejected);

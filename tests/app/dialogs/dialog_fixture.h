@@ -18,12 +18,12 @@ class ThemedDialogTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         EnsureQtApplication();
-        CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+        ThemeManager* theme = ThemeManager::GetInstance();
         theme->InitMetricsAndFonts();
-        theme->ApplyTheme(0, GetParam() ? CVktEdt_ThemeManager::kDarkMode : CVktEdt_ThemeManager::kLightMode, false,
+        theme->ApplyTheme(0, GetParam() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false,
                           false);
     }
-    void TearDown() override { CVktEdt_ThemeManager::DestroyInstance(); }
+    void TearDown() override { ThemeManager::DestroyInstance(); }
 };
 
 inline std::string ModeName(const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; }

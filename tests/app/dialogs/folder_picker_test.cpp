@@ -1,10 +1,10 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "ui/kit/CSelectFolderDlg.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_ImageButton.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/SelectFolderDialog.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/ImageButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -14,14 +14,14 @@ TEST(FolderPickerTest, TheChoiceEndsWithASeparator) {
         const char* chosen;
     } cases[] = {{"/home/ann/out", "/home/ann/out/"}, {"/home/ann/out/", "/home/ann/out/"}, {"", ""}, {"/", "/"}};
     for (const auto& c : cases)
-        EXPECT_EQ(CSelectFolderDlg::WithTrailingSeparator(QString::fromUtf8(c.typed)), QString::fromUtf8(c.chosen));
+        EXPECT_EQ(SelectFolderDialog::WithTrailingSeparator(QString::fromUtf8(c.typed)), QString::fromUtf8(c.chosen));
 }
 
 class FolderPickerDialogTest : public ThemedDialogTest {};
 
 TEST_P(FolderPickerDialogTest, BrowseFillsTheFieldAndOkHandsItBack) {
     int asked = 0;
-    WhenModal<CSelectFolderDlg>([&asked](CSelectFolderDlg* dialog) {
+    WhenModal<SelectFolderDialog>([&asked](SelectFolderDialog* dialog) {
         EXPECT_EQ(dialog->FolderEdit()->text(), QStringLiteral("/start"));
         dialog->SetFolderChooser([&asked](QWidget*, const QString& start) {
             ++asked;
@@ -41,7 +41,7 @@ TEST_P(FolderPickerDialogTest, BrowseFillsTheFieldAndOkHandsItBack) {
 }
 
 TEST_P(FolderPickerDialogTest, KeyboardOkEmptyChoiceAndCancel) {
-    WhenModal<CSelectFolderDlg>([](CSelectFolderDlg* dialog) {
+    WhenModal<SelectFolderDialog>([](SelectFolderDialog* dialog) {
         dialog->FolderEdit()->setFocus();
         dialog->FolderEdit()->clear();
         QTest::keyClicks(dialog->FolderEdit(), QStringLiteral("/typed/not/existing"));
@@ -51,28 +51,28 @@ TEST_P(FolderPickerDialogTest, KeyboardOkEmptyChoiceAndCancel) {
     EXPECT_TRUE(AskForFolder(nullptr, QString(), &folder));
     EXPECT_EQ(folder, QStringLiteral("/typed/not/existing/")) << "not checked for existence";
 
-    WhenModal<CSelectFolderDlg>([](CSelectFolderDlg* dialog) { QTest::mouseClick(dialog->OkButton(), Qt::LeftButton); });
+    WhenModal<SelectFolderDialog>([](SelectFolderDialog* dialog) { QTest::mouseClick(dialog->OkButton(), Qt::LeftButton); });
     EXPECT_TRUE(AskForFolder(nullptr, QString(), &folder));
     EXPECT_EQ(folder, QString()) << "an empty field is an empty choice";
 
     folder = QStringLiteral("unchanged");
-    WhenModal<CSelectFolderDlg>([](CSelectFolderDlg* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    WhenModal<SelectFolderDialog>([](SelectFolderDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_FALSE(AskForFolder(nullptr, QStringLiteral("/start"), &folder));
     EXPECT_EQ(folder, QStringLiteral("unchanged"));
 
-    WhenModal<CSelectFolderDlg>([](CSelectFolderDlg* dialog) {
+    WhenModal<SelectFolderDialog>([](SelectFolderDialog* dialog) {
         QTest::mouseClick(dialog, Qt::LeftButton, {}, dialog->CloseBox().center());
     });
     EXPECT_FALSE(AskForFolder(nullptr, QStringLiteral("/start"), &folder)) << "the close box";
 }
 
 TEST_P(FolderPickerDialogTest, CaptionIsPaintedFromTheTheme) {
-    CSelectFolderDlg dialog;
+    SelectFolderDialog dialog;
     dialog.show();
     QImage image(dialog.size(), QImage::Format_ARGB32);
     dialog.render(&image);
-    const QColor band = QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(32));
-    const QColor client = QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(31));
+    const QColor band = QColor::fromRgba(ThemeManager::GetInstance()->Color(32));
+    const QColor client = QColor::fromRgba(ThemeManager::GetInstance()->Color(31));
     EXPECT_EQ(image.pixelColor(dialog.width() / 2, 6), band);
     EXPECT_EQ(image.pixelColor(dialog.width() / 2, dialog.height() - 60), client);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Folder"));

@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "dialogs/CVktEdt_OpenPdfErrorDlg.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "dialogs/CVktEdt_SavePromptDlg.h"
+#include "dialogs/OpenPdfErrorDialog.h"
+#include "dialogs/PromptDialog.h"
+#include "dialogs/SavePromptDialog.h"
 #include "support/image_contrast.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEST_P(PromptTest, ANoticeOffersOnlyOkAndOpensCentredOnItsParent) {
     QWidget* inner = new QWidget(&window);
     inner->setGeometry(10, 10, 50, 50);
     bool checked = false;
-    WhenModal<CVktEdt_PromptDlg>([&](CVktEdt_PromptDlg* notice) {
+    WhenModal<PromptDialog>([&](PromptDialog* notice) {
         EXPECT_TRUE(notice->OkButton()->isVisible());
         EXPECT_FALSE(notice->CancelButton()->isVisible());
         EXPECT_LE((notice->frameGeometry().center() - window.frameGeometry().center()).manhattanLength(), 2)
@@ -32,17 +32,17 @@ TEST_P(PromptTest, ANoticeOffersOnlyOkAndOpensCentredOnItsParent) {
         checked = true;
         notice->OkButton()->click();
     });
-    CVktEdt_PromptDlg::ShowNotice(QString(), QStringLiteral("Done."), inner);
+    PromptDialog::ShowNotice(QString(), QStringLiteral("Done."), inner);
     EXPECT_TRUE(checked);
 
     checked = false;
-    WhenModal<CVktEdt_PromptDlg>([&](CVktEdt_PromptDlg* question) {
+    WhenModal<PromptDialog>([&](PromptDialog* question) {
         EXPECT_TRUE(question->CancelButton()->isVisible()) << "a question keeps its Cancel";
         EXPECT_LE((question->frameGeometry().center() - window.frameGeometry().center()).manhattanLength(), 2);
         checked = true;
         question->CancelButton()->click();
     });
-    EXPECT_EQ(CVktEdt_PromptDlg(QString(), QStringLiteral("Install?"), &window).DoModal(), kAnswerCancel);
+    EXPECT_EQ(PromptDialog(QString(), QStringLiteral("Install?"), &window).DoModal(), kAnswerCancel);
     EXPECT_TRUE(checked);
 }
 
@@ -51,13 +51,13 @@ TEST_P(PromptTest, TheMessageHasTheContrastOfBodyText) {
     window.setGeometry(60, 40, 640, 500);
     window.show();
     double contrast = 0;
-    WhenModal<CVktEdt_PromptDlg>([&contrast](CVktEdt_PromptDlg* question) {
+    WhenModal<PromptDialog>([&contrast](PromptDialog* question) {
         const QImage image = question->grab().toImage();
         const int buttonsTop = question->CancelButton()->geometry().top();
         contrast = pelcaro_test::StrongestContrast(image, QRect(20, buttonsTop - 70, question->width() - 40, 60));
         question->CancelButton()->click();
     });
-    CVktEdt_PromptDlg(QString(), QStringLiteral("This file 'a.pdf' is changed, do you want to save it before closing?"),
+    PromptDialog(QString(), QStringLiteral("This file 'a.pdf' is changed, do you want to save it before closing?"),
                       &window)
         .DoModal();
     EXPECT_GE(contrast, 7.0);
@@ -67,12 +67,12 @@ TEST_P(PromptTest, TheMessageHasTheContrastOfBodyText) {
 // frame of the desktop, and a message that starts at the caption's text with no gap left for
 // an icon; only their buttons differ.
 TEST_P(PromptTest, TheOpenErrorAndTheCloseQuestionAreTheProgramsBox) {
-    CVktEdt_OpenPdfErrorDlg error;
+    OpenPdfErrorDialog error;
     error.SetFileName(QStringLiteral("a.pdf"));
-    CVktEdt_SavePromptDlg save(QStringLiteral("a.pdf"));
+    SavePromptDialog save(QStringLiteral("a.pdf"));
     const struct {
         const char* name;
-        const CVktEdt_PromptDlg* box;
+        const PromptDialog* box;
         QString caption;
         std::vector<QString> buttons;  // the visible ones, left to right
     } cases[] = {
@@ -104,12 +104,12 @@ TEST_P(PromptTest, APromptForAValueHandsBackWhatWasTyped) {
     QWidget window;
     window.setGeometry(60, 40, 640, 500);
     window.show();
-    CVktEdt_PromptDlg ask(QStringLiteral("Go to Page"), QStringLiteral("Page number (1 to 4):"), &window);
+    PromptDialog ask(QStringLiteral("Go to Page"), QStringLiteral("Page number (1 to 4):"), &window);
     const int plainHeight = ask.height();
     QLineEdit* entry = ask.AddEntry(QStringLiteral("1"));
     EXPECT_GT(ask.height(), plainHeight);
     EXPECT_LT(entry->geometry().bottom(), ask.OkButton()->geometry().top());
-    WhenModal<CVktEdt_PromptDlg>([](CVktEdt_PromptDlg* shown) {
+    WhenModal<PromptDialog>([](PromptDialog* shown) {
         EXPECT_EQ(shown->focusWidget(), shown->Entry());
         QTest::keyClicks(shown->Entry(), QStringLiteral("3"));
         QTest::keyClick(shown->Entry(), Qt::Key_Return);

@@ -8,14 +8,14 @@
 #include "dialog_fixture.h"
 #include "IPDF_Document.h"
 #include "pdsdk.h"
-#include "dialogs/CDocInfoDlg.h"
-#include "dialogs/CDocSecurityDlg.h"
-#include "dialogs/CDocumentPropertiesDlg.h"
+#include "dialogs/DocumentInfoDialog.h"
+#include "dialogs/DocumentSecurityDialog.h"
+#include "dialogs/DocumentPropertiesDialog.h"
 #include "dialogs/DocumentInfoValues.h"
 #include "support/engine_handles.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -99,23 +99,23 @@ TEST_P(PropertiesTest, TheDescriptionPageShowsTheValuesOfTheDocument) {
     DocumentPtr document = Open(PdfWithInfo(
         "/Title <FEFF004B00F6006C006E> /Author (Ann) /Subject (Maps) /Producer (Press\\351) "
         "/Keywords (atlas; <FEFF>relief) /CreationDate (D:20161231184323+01'00') /ModDate (D:20250607080910Z)"));
-    CDocumentPropertiesDlg dialog(document.get(), Path(), 1);
-    const CDocInfoDlg* info = dialog.InfoPage();
+    DocumentPropertiesDialog dialog(document.get(), Path(), 1);
+    const DocumentInfoDialog* info = dialog.InfoPage();
     const struct {
         int id;
         QString shown;
     } rows[] = {
-        {CDocInfoDlg::kFileId, Path()},
-        {CDocInfoDlg::kTitleId, QString::fromUtf8("Köln")},
-        {CDocInfoDlg::kAuthorId, QStringLiteral("Ann")},
-        {CDocInfoDlg::kSubjectId, QStringLiteral("Maps")},
-        {CDocInfoDlg::kKeywordsId, QStringLiteral("atlas; <FEFF>relief")},
-        {CDocInfoDlg::kCreatedId, QStringLiteral("31/12/2016 17:43")},
-        {CDocInfoDlg::kModifiedId, QStringLiteral("07/06/2025 08:09")},
-        {CDocInfoDlg::kProducerId, QString::fromUtf8("Pressé")},
-        {CDocInfoDlg::kPdfVersionId, QStringLiteral("PDF-1.7")},
-        {CDocInfoDlg::kPageSizeId, QStringLiteral("8.26 × 11.69 in")},
-        {CDocInfoDlg::kPageCountId, QStringLiteral("2")},
+        {DocumentInfoDialog::kFileId, Path()},
+        {DocumentInfoDialog::kTitleId, QString::fromUtf8("Köln")},
+        {DocumentInfoDialog::kAuthorId, QStringLiteral("Ann")},
+        {DocumentInfoDialog::kSubjectId, QStringLiteral("Maps")},
+        {DocumentInfoDialog::kKeywordsId, QStringLiteral("atlas; <FEFF>relief")},
+        {DocumentInfoDialog::kCreatedId, QStringLiteral("31/12/2016 17:43")},
+        {DocumentInfoDialog::kModifiedId, QStringLiteral("07/06/2025 08:09")},
+        {DocumentInfoDialog::kProducerId, QString::fromUtf8("Pressé")},
+        {DocumentInfoDialog::kPdfVersionId, QStringLiteral("PDF-1.7")},
+        {DocumentInfoDialog::kPageSizeId, QStringLiteral("8.26 × 11.69 in")},
+        {DocumentInfoDialog::kPageCountId, QStringLiteral("2")},
     };
     for (const auto& row : rows)
         EXPECT_EQ(info->ValueText(row.id), row.shown) << "control " << row.id;
@@ -173,10 +173,10 @@ TEST_P(PropertiesTest, PdfVersionComesFromTheFirstLineOfTheFile) {
 }
 
 TEST_P(PropertiesTest, WithoutADocumentThePagesStayEmpty) {
-    CDocumentPropertiesDlg dialog(nullptr, QStringLiteral("/tmp/whatever.pdf"), 0);
-    EXPECT_EQ(dialog.InfoPage()->ValueText(CDocInfoDlg::kFileId), QString());
-    EXPECT_EQ(dialog.InfoPage()->ValueText(CDocInfoDlg::kPageCountId), QString());
-    EXPECT_EQ(dialog.SecurityPage()->ValueText(CDocSecurityDlg::kFirstValueId), QString());
+    DocumentPropertiesDialog dialog(nullptr, QStringLiteral("/tmp/whatever.pdf"), 0);
+    EXPECT_EQ(dialog.InfoPage()->ValueText(DocumentInfoDialog::kFileId), QString());
+    EXPECT_EQ(dialog.InfoPage()->ValueText(DocumentInfoDialog::kPageCountId), QString());
+    EXPECT_EQ(dialog.SecurityPage()->ValueText(DocumentSecurityDialog::kFirstValueId), QString());
 }
 
 TEST(PermissionSummaryTest, EachLineFollowsItsBits) {
@@ -215,12 +215,12 @@ TEST(PermissionSummaryTest, EachLineFollowsItsBits) {
 TEST_P(PropertiesTest, SecurityPageOfAnOpenDocument) {
     DocumentPtr document = Open(PdfWithInfo(""));
     for (const bool byMethod : {false, true}) {
-        CDocumentPropertiesDlg dialog(document.get(), Path(), 0);
-        dialog.SelectTab(CDocumentPropertiesDlg::kSecurityTab);
-        CDocSecurityDlg* security = dialog.SecurityPage();
+        DocumentPropertiesDialog dialog(document.get(), Path(), 0);
+        dialog.SelectTab(DocumentPropertiesDialog::kSecurityTab);
+        DocumentSecurityDialog* security = dialog.SecurityPage();
         EXPECT_TRUE(security->isVisibleTo(&dialog));
-        for (int i = 0; i < CDocSecurityDlg::kValueCount; ++i)
-            EXPECT_EQ(security->ValueText(CDocSecurityDlg::kFirstValueId + i), QStringLiteral("Allowed")) << i;
+        for (int i = 0; i < DocumentSecurityDialog::kValueCount; ++i)
+            EXPECT_EQ(security->ValueText(DocumentSecurityDialog::kFirstValueId + i), QStringLiteral("Allowed")) << i;
         EXPECT_EQ(security->MethodBox()->currentText(), QStringLiteral("No Protection"));
         EXPECT_TRUE(security->MethodBox()->isEnabled());
         EXPECT_TRUE(security->ChangeSettingButton()->isEnabled());
@@ -230,7 +230,7 @@ TEST_P(PropertiesTest, SecurityPageOfAnOpenDocument) {
             else
                 security->ChangeSettingButton()->click();
         });
-        EXPECT_EQ(dialog.exec(), CDocumentPropertiesDlg::kChangeSecurity) << byMethod;
+        EXPECT_EQ(dialog.exec(), DocumentPropertiesDialog::kChangeSecurity) << byMethod;
     }
 }
 
@@ -241,28 +241,28 @@ TEST_P(PropertiesTest, EncryptedDocumentOpenedWithTheUserPassword) {
     ASSERT_EQ(document->LoadFromFileW(path.c_str(), 0), 3) << "the file asks for a password";
     document->SetPassword("openpassword");
     ASSERT_EQ(document->LoadFromFileW(path.c_str(), 0), 0);
-    const CDocSecurityDlg::Security security{document->GetPermissions(), document->IsEncrypted() != 0};
-    CDocSecurityDlg page(&security, nullptr);
+    const DocumentSecurityDialog::Security security{document->GetPermissions(), document->IsEncrypted() != 0};
+    DocumentSecurityDialog page(&security, nullptr);
     EXPECT_EQ(page.MethodBox()->currentText(), QStringLiteral("Password Protection"));
     // As qpdf reads its /P: everything but assembly is allowed, and signing an encrypted file is not.
-    const char* const expected[CDocSecurityDlg::kValueCount] = {"Allowed", "Allowed", "Not Allowed",
+    const char* const expected[DocumentSecurityDialog::kValueCount] = {"Allowed", "Allowed", "Not Allowed",
                                                                 "Allowed", "Allowed", "Allowed",
                                                                 "Allowed", "Allowed", "Not Allowed"};
-    for (int i = 0; i < CDocSecurityDlg::kValueCount; ++i)
-        EXPECT_EQ(page.ValueText(CDocSecurityDlg::kFirstValueId + i), QString::fromLatin1(expected[i])) << i;
+    for (int i = 0; i < DocumentSecurityDialog::kValueCount; ++i)
+        EXPECT_EQ(page.ValueText(DocumentSecurityDialog::kFirstValueId + i), QString::fromLatin1(expected[i])) << i;
 }
 
 TEST_P(PropertiesTest, TheSwitchFollowsPointerAndKeys) {
-    CDocumentPropertiesDlg dialog(nullptr, QString(), 0);
+    DocumentPropertiesDialog dialog(nullptr, QString(), 0);
     dialog.show();
     const QRect bar = dialog.SwitchRect();
     const QPoint description(bar.left() + 20, bar.center().y());
     const QPoint security(bar.right() - 20, bar.center().y());
 
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, security);
-    EXPECT_EQ(dialog.SelectedTab(), CDocumentPropertiesDlg::kSecurityTab);
+    EXPECT_EQ(dialog.SelectedTab(), DocumentPropertiesDialog::kSecurityTab);
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, security);
-    EXPECT_EQ(dialog.SelectedTab(), CDocumentPropertiesDlg::kSecurityTab) << "a second click keeps it";
+    EXPECT_EQ(dialog.SelectedTab(), DocumentPropertiesDialog::kSecurityTab) << "a second click keeps it";
     // Moves go straight to the dialog: a window system drops a move to where the pointer is.
     auto move = [&dialog](QPoint at) {
         QMouseEvent event(QEvent::MouseMove, QPointF(at), dialog.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
@@ -270,7 +270,7 @@ TEST_P(PropertiesTest, TheSwitchFollowsPointerAndKeys) {
         QCoreApplication::sendEvent(&dialog, &event);
     };
     move(description);
-    EXPECT_EQ(dialog.HotTab(), CDocumentPropertiesDlg::kDescriptionTab);
+    EXPECT_EQ(dialog.HotTab(), DocumentPropertiesDialog::kDescriptionTab);
     move(QPoint(10, 10));
     EXPECT_EQ(dialog.HotTab(), -1);
 
@@ -278,9 +278,9 @@ TEST_P(PropertiesTest, TheSwitchFollowsPointerAndKeys) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.setFocus();
     QTest::keyClick(&dialog, Qt::Key_Left);
-    EXPECT_EQ(dialog.SelectedTab(), CDocumentPropertiesDlg::kDescriptionTab);
+    EXPECT_EQ(dialog.SelectedTab(), DocumentPropertiesDialog::kDescriptionTab);
     QTest::keyClick(&dialog, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(dialog.SelectedTab(), CDocumentPropertiesDlg::kSecurityTab);
+    EXPECT_EQ(dialog.SelectedTab(), DocumentPropertiesDialog::kSecurityTab);
     EXPECT_TRUE(dialog.SecurityPage()->isVisible());
     EXPECT_FALSE(dialog.InfoPage()->isVisible());
 
@@ -291,7 +291,7 @@ TEST_P(PropertiesTest, TheSwitchFollowsPointerAndKeys) {
 
 // The close box's cross stands out from the window in either mode.
 TEST_P(PropertiesTest, TheCloseBoxIsReadable) {
-    CDocumentPropertiesDlg dialog(nullptr, QString(), 0);
+    DocumentPropertiesDialog dialog(nullptr, QString(), 0);
     const QImage image = dialog.grab().toImage();
     const QRect box = dialog.CloseBox();
     const QColor background = image.pixelColor(box.left() - 4, box.center().y());

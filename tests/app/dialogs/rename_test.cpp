@@ -5,13 +5,13 @@
 #include "dialog_fixture.h"
 #include "IPDF_Document.h"
 #include "pdsdk.h"
-#include "dialogs/CRenameDlg.h"
+#include "dialogs/RenameDialog.h"
 #include "dialogs/FileRename.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(FileRenameTest, RenamesInsideTheFolderAndNeverReplaces) {
 class RenameDialogTest : public ThemedDialogTest {};
 
 TEST_P(RenameDialogTest, OkFollowsTheTypedName) {
-    CRenameDlg dialog;
+    RenameDialog dialog;
     dialog.SetName(QStringLiteral("report.pdf"));
     dialog.show();
     EXPECT_EQ(dialog.NameEdit()->selectedText(), QStringLiteral("report")) << "the name without its extension";
@@ -85,7 +85,7 @@ TEST_P(RenameDialogTest, OkFollowsTheTypedName) {
 }
 
 TEST_P(RenameDialogTest, KeyboardRenamesAndEscapeCancels) {
-    CRenameDlg typed;
+    RenameDialog typed;
     typed.SetName(QStringLiteral("report.pdf"));
     typed.show();
     typed.NameEdit()->setFocus();
@@ -95,7 +95,7 @@ TEST_P(RenameDialogTest, KeyboardRenamesAndEscapeCancels) {
     EXPECT_EQ(typed.result(), QDialog::Accepted);
     EXPECT_EQ(typed.Name(), QStringLiteral("notes.pdf"));
 
-    CRenameDlg cancelled;
+    RenameDialog cancelled;
     cancelled.SetName(QStringLiteral("report.pdf"));
     cancelled.show();
     cancelled.NameEdit()->setText(QStringLiteral("other.pdf"));
@@ -109,7 +109,7 @@ TEST_P(RenameDialogTest, AnExistingNameKeepsTheDialogOpenWithTheReason) {
     pelcaro_test::WriteFile(folder / "a.pdf", "first");
     pelcaro_test::WriteFile(folder / "b.pdf", "second");
     QString renamed = QStringLiteral("unset");
-    WhenModal<CRenameDlg>([](CRenameDlg* dialog) {
+    WhenModal<RenameDialog>([](RenameDialog* dialog) {
         dialog->NameEdit()->setText(QStringLiteral("b.pdf"));
         QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
         EXPECT_TRUE(dialog->isVisible()) << "the rename was refused; the dialog stays";
@@ -122,7 +122,7 @@ TEST_P(RenameDialogTest, AnExistingNameKeepsTheDialogOpenWithTheReason) {
     EXPECT_EQ(pelcaro_test::ReadFile(folder / "b.pdf"), "second");
     EXPECT_EQ(pelcaro_test::ReadFile(folder / "c.pdf"), "first");
 
-    WhenModal<CRenameDlg>([](CRenameDlg* dialog) { QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton); });
+    WhenModal<RenameDialog>([](RenameDialog* dialog) { QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton); });
     EXPECT_EQ(RenameFileWithDialog(nullptr, Q(folder / "c.pdf")), QString());
     EXPECT_TRUE(fs::exists(folder / "c.pdf"));
 }
@@ -132,12 +132,12 @@ TEST_P(RenameDialogTest, AnOpenDocumentStaysOpenAtItsNewPath) {
     const fs::path folder = pelcaro_test::NewTempFolder("rename-open");
     pelcaro_test::PdfBuilder().AddPage({}).AddPage({}).AddPage({}).WriteTo(folder / "open.pdf");
     ScriptedServices services;
-    CNorvantaDoc document(services);
+    PdfDocument document(services);
     IPDF_Document* engine = PDSDK_NewDocument();
     ASSERT_EQ(engine->LoadFromFileW(Q(folder / "open.pdf").toStdU16String().c_str(), 0), 0);
     document.SetEngineDocument(engine, Q(folder / "open.pdf"));
 
-    WhenModal<CRenameDlg>([](CRenameDlg* dialog) {
+    WhenModal<RenameDialog>([](RenameDialog* dialog) {
         dialog->NameEdit()->setText(QStringLiteral("moved.pdf"));
         QTest::keyClick(dialog->NameEdit(), Qt::Key_Return);
     });

@@ -2,10 +2,10 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "dialogs/CRestartDlg.h"
+#include "dialogs/RestartDialog.h"
 #include "dialogs/ProgramRestart.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -96,24 +96,24 @@ TEST(ProgramRestartTest, TheRealStarterRunsAnArgumentVector) {
 class RestartDialogTest : public ThemedDialogTest {};
 
 TEST_P(RestartDialogTest, ShowsTitleAndMessageAndAnswers) {
-    CRestartDlg dialog;
+    RestartDialog dialog;
     EXPECT_EQ(dialog.Title(), QStringLiteral("Attention"));
     EXPECT_EQ(dialog.Message().split(QStringLiteral("\r\n")).size(), 2);
     dialog.show();
     EXPECT_TRUE(dialog.MessageArea().top() >= dialog.TitleBand().bottom());
 
-    WhenModal<CRestartDlg>([](CRestartDlg* d) { QTest::mouseClick(d->RestartButton(), Qt::LeftButton); });
+    WhenModal<RestartDialog>([](RestartDialog* d) { QTest::mouseClick(d->RestartButton(), Qt::LeftButton); });
     EXPECT_TRUE(AskToRestart(nullptr));
-    WhenModal<CRestartDlg>([](CRestartDlg* d) { QTest::mouseClick(d->LaterButton(), Qt::LeftButton); });
+    WhenModal<RestartDialog>([](RestartDialog* d) { QTest::mouseClick(d->LaterButton(), Qt::LeftButton); });
     EXPECT_FALSE(AskToRestart(nullptr));
-    WhenModal<CRestartDlg>([](CRestartDlg* d) { QTest::keyClick(d->RestartButton(), Qt::Key_Return); });
+    WhenModal<RestartDialog>([](RestartDialog* d) { QTest::keyClick(d->RestartButton(), Qt::Key_Return); });
     EXPECT_TRUE(AskToRestart(nullptr)) << "Enter on the focused default";
-    WhenModal<CRestartDlg>([](CRestartDlg* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    WhenModal<RestartDialog>([](RestartDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
     EXPECT_FALSE(AskToRestart(nullptr));
 }
 
 TEST_P(RestartDialogTest, CloseBoxNeedsPressAndReleaseOnIt) {
-    CRestartDlg dialog;
+    RestartDialog dialog;
     dialog.show();
     const QPoint box = dialog.CloseBox().center();
     QTest::mousePress(&dialog, Qt::LeftButton, {}, box);
@@ -125,7 +125,7 @@ TEST_P(RestartDialogTest, CloseBoxNeedsPressAndReleaseOnIt) {
 }
 
 TEST_P(RestartDialogTest, AloneAltIsSwallowed) {
-    CRestartDlg dialog;
+    RestartDialog dialog;
     QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
     EXPECT_TRUE(QCoreApplication::sendEvent(&dialog, &alt));
     EXPECT_TRUE(alt.isAccepted());

@@ -11,9 +11,9 @@
 #include "base/lang/Localize.h"
 #include "dialogs/AppearancePopup.h"
 #include "dialogs/ColorPickerPopup.h"
-#include "dialogs/CDocInfoDlg.h"
-#include "dialogs/CDocumentPropertiesDlg.h"
-#include "dialogs/CRenameDlg.h"
+#include "dialogs/DocumentInfoDialog.h"
+#include "dialogs/DocumentPropertiesDialog.h"
+#include "dialogs/RenameDialog.h"
 #include "ui/ThemeManager.h"
 
 namespace {
@@ -24,16 +24,16 @@ protected:
         // Set before the program's QApplication is made, as a user would start it.
         qputenv("QT_SCALE_FACTOR", "2");
         EnsureQtApplication();
-        CVktEdt_ThemeManager::GetInstance()->InitMetricsAndFonts();
+        ThemeManager::GetInstance()->InitMetricsAndFonts();
     }
-    static void TearDownTestSuite() { CVktEdt_ThemeManager::DestroyInstance(); }
+    static void TearDownTestSuite() { ThemeManager::DestroyInstance(); }
 
     static QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 };
 
 TEST_F(SmallScreenTest, ThePropertiesFitAndTheirPagesScrollToTheLastRow) {
-    ASSERT_GT(CDocumentPropertiesDlg::kHeightAtFullSize, Screen().height()) << "the screen is the small one";
-    CDocumentPropertiesDlg dialog(nullptr, QString(), 0);
+    ASSERT_GT(DocumentPropertiesDialog::kHeightAtFullSize, Screen().height()) << "the screen is the small one";
+    DocumentPropertiesDialog dialog(nullptr, QString(), 0);
     dialog.show();
     EXPECT_TRUE(Screen().contains(dialog.geometry()));
     QScrollBar* bar = nullptr;
@@ -44,7 +44,7 @@ TEST_F(SmallScreenTest, ThePropertiesFitAndTheirPagesScrollToTheLastRow) {
     bar->setValue(bar->maximum());
     QWidget* last = nullptr;
     for (QWidget* child : dialog.InfoPage()->findChildren<QWidget*>())
-        if (child->property(kControlIdProperty).toInt() == CDocInfoDlg::kPageCountId)
+        if (child->property(kControlIdProperty).toInt() == DocumentInfoDialog::kPageCountId)
             last = child;
     ASSERT_NE(last, nullptr);
     const QRect shown(last->mapTo(&dialog, QPoint(0, 0)), last->size());
@@ -53,7 +53,7 @@ TEST_F(SmallScreenTest, ThePropertiesFitAndTheirPagesScrollToTheLastRow) {
 }
 
 TEST_F(SmallScreenTest, ASkinnedDialogFitsTheScreen) {
-    CRenameDlg dialog;
+    RenameDialog dialog;
     dialog.show();
     EXPECT_TRUE(Screen().contains(dialog.geometry()));
 }
@@ -71,7 +71,7 @@ TEST_F(SmallScreenTest, TheAppearancePopupScrollsToItsLastChoices) {
     const QRect swatch = AppearancePopup::SwatchRect(12).translated(0, -bar->value());
     ASSERT_TRUE(popup->rect().contains(swatch.center()));
     QTest::mouseClick(popup, Qt::LeftButton, {}, swatch.center());
-    EXPECT_EQ(static_cast<int>(CVktEdt_ThemeManager::GetInstance()->Slot(theme_slot::kPreset)),
+    EXPECT_EQ(static_cast<int>(ThemeManager::GetInstance()->Slot(theme_slot::kPreset)),
               AppearancePopup::kSwatchPresets[12]);
     delete popup;
 }

@@ -15,7 +15,7 @@
 #include "editing/AddImageTool.h"
 #include "editing/ObjectGrips.h"
 #include "editing/ObjectMenu.h"
-#include "editing/PageObjUndo.h"
+#include "editing/PageObjectUndo.h"
 #include "edit_view_fixture.h"
 #include "view/PageViewCommandIds.h"
 #include "view/ToolCommands.h"
@@ -71,9 +71,9 @@ protected:
         image.fill(Qt::blue);
         const QString path = QString::fromStdString((folder_ / "dot.png").string());
         EXPECT_TRUE(image.save(path));
-        auto& add = *static_cast<CVktEdt_AddImageTool*>(services_.host.GetToolByName(CVktEdt_AddImageTool::kName));
+        auto& add = *static_cast<AddImageTool*>(services_.host.GetToolByName(AddImageTool::kName));
         add.SetFileChooser([path] { return path; });
-        services_.host.SetCurrentToolByName(CVktEdt_AddImageTool::kName, 0);
+        services_.host.SetCurrentToolByName(AddImageTool::kName, 0);
         Click(At(x, y));
         IPDF_Page* page = Item()->GetPage();
         return page->GetObject(page->CountObjects() - 1)->GetUserData();
@@ -132,7 +132,7 @@ TEST_F(EditMarksTest, EachPlaceOpensItsMenuAndSelectAllMarksOrSelectsEverything)
     ASSERT_TRUE(paragraph);
     const FloatRect box = Box(paragraph);
     const QPoint inText = At((box.left + box.right) / 2, (box.bottom + box.top) / 2);
-    using Kind = CVktEdt_EditParaTool::MenuKind;
+    using Kind = EditParagraphTool::MenuKind;
     // Before any paragraph is current, a paragraph is "another" one.
     EXPECT_EQ(Tool().MenuAt(Item(), Device(At(110, 290))), Kind::Object);
     EXPECT_EQ(Tool().MenuAt(Item(), Device(inText)), Kind::Marked);
@@ -405,7 +405,7 @@ TEST_F(EditMarksTest, AFaceChosenInTheFontBoxGoesOnTheSelectedWordAsOneStepAndSh
     ASSERT_TRUE(paragraph);
     Click(CaretPoint(paragraph, 6));
     Click(CaretPoint(paragraph, 11), Qt::ShiftModifier);
-    CVktEdt_TextFormatBar* bar = Tool().FormatBar();
+    TextFormatBar* bar = Tool().FormatBar();
     ASSERT_TRUE(bar);
     QComboBox* fonts = bar->FontBox();
     ASSERT_GT(fonts->count(), 0);

@@ -91,7 +91,7 @@ TEST(ImageToolbarTest, SizesShowWholeNumbersWithoutDecimals) {
         const char* shown;
     } cases[] = {{100, "100"}, {100.5f, "100.5"}, {50.24f, "50.2"}, {0.5f, "0.5"}, {72.0001f, "72"}};
     for (const auto& c : cases)
-        EXPECT_EQ(CVktEdt_ImageToolbar::FormatPoints(c.points), QString::fromLatin1(c.shown)) << c.points;
+        EXPECT_EQ(ImageToolbar::FormatPoints(c.points), QString::fromLatin1(c.shown)) << c.points;
 }
 
 class EditObjectFrameTest : public EditViewTest {
@@ -109,10 +109,10 @@ protected:
     }
     // Places a 400 x 100 pixel picture as a 200 x 50 unit image with its top-left at (100, 500).
     IPDF_PageObject* PlacePicture() {
-        auto& add = *static_cast<CVktEdt_AddImageTool*>(services_.host.GetToolByName(CVktEdt_AddImageTool::kName));
+        auto& add = *static_cast<AddImageTool*>(services_.host.GetToolByName(AddImageTool::kName));
         const QString picture = Picture(400, 100);
         add.SetFileChooser([picture] { return picture; });
-        services_.host.SetCurrentToolByName(CVktEdt_AddImageTool::kName, 0);
+        services_.host.SetCurrentToolByName(AddImageTool::kName, 0);
         Click(At(100, 500));
         IPDF_Page* page = Item()->GetPage();
         IPDF_PageObject* placed = page->GetObject(page->CountObjects() - 1);
@@ -218,7 +218,7 @@ TEST_F(EditObjectFrameTest, ASizeTypedOnTheBarIsAppliedAfterAPauseOrAtEnterAsOne
     PELCARO_REQUIRE_CORPUS();
     Open();
     PlacePicture();
-    CVktEdt_ImageToolbar* bar = Tool().ImageBar();
+    ImageToolbar* bar = Tool().ImageBar();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->WidthField()->text(), QStringLiteral("200"));
     EXPECT_EQ(bar->HeightField()->text(), QStringLiteral("50"));
@@ -263,7 +263,7 @@ TEST_F(EditObjectFrameTest, CropModeCutsThePictureToWhatTheDraggedSideLeaves) {
     Open();
     PlacePicture();
     ASSERT_TRUE(Tool().ImageBar());
-    QToolButton* crop = Tool().ImageBar()->Button(CVktEdt_ImageToolbar::Action::Crop);
+    QToolButton* crop = Tool().ImageBar()->Button(ImageToolbar::Action::Crop);
     ASSERT_TRUE(crop->isEnabled());
     crop->click();
     EXPECT_TRUE(Tool().InCropMode());

@@ -10,7 +10,7 @@
 #include "IPDF_PageObject.h"
 #include "editing/AddImageTool.h"
 #include "editing/ObjectMenu.h"
-#include "editing/PageObjUndo.h"
+#include "editing/PageObjectUndo.h"
 #include "edit_view_fixture.h"
 #include "support/tool_run.h"
 
@@ -27,13 +27,13 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
-    CVktEdt_AddImageTool& AddImage() {
-        return *static_cast<CVktEdt_AddImageTool*>(services_.host.GetToolByName(CVktEdt_AddImageTool::kName));
+    AddImageTool& AddImage() {
+        return *static_cast<AddImageTool*>(services_.host.GetToolByName(AddImageTool::kName));
     }
     // Picks the picture in the Add Image tool and clicks its top-left corner onto the page point.
     void Place(const QString& picture, float x, float y) {
         AddImage().SetFileChooser([picture] { return picture; });
-        services_.host.SetCurrentToolByName(CVktEdt_AddImageTool::kName, 0);
+        services_.host.SetCurrentToolByName(AddImageTool::kName, 0);
         ASSERT_TRUE(AddImage().IsArmed());
         const IntPoint at = Item()->PageToDevicePoint(FloatPoint{x, y});
         Click(QPoint(at.x, at.y));
@@ -75,8 +75,8 @@ TEST(AddImageSizes, PlacedAndPreviewSizesFollowThePixelSize) {
         {60, 40, {60, 40}, {60, 40}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CVktEdt_AddImageTool::PlacedSize(c.width, c.height), c.placed) << c.width << "x" << c.height;
-        EXPECT_EQ(CVktEdt_AddImageTool::PreviewSize(c.width, c.height), c.preview) << c.width << "x" << c.height;
+        EXPECT_EQ(AddImageTool::PlacedSize(c.width, c.height), c.placed) << c.width << "x" << c.height;
+        EXPECT_EQ(AddImageTool::PreviewSize(c.width, c.height), c.preview) << c.width << "x" << c.height;
     }
 }
 
@@ -98,9 +98,9 @@ TEST_F(EditObjectsTest, APlacedImageIsPickedAndEachChangeIsUndoneAndRedone) {
     EXPECT_STREQ(services_.host.GetCurrentTool()->GetName(), "EditPara");
     ASSERT_EQ(Tool().PickedObject(), placed);
     ASSERT_TRUE(Tool().ImageBar());
-    EXPECT_TRUE(Tool().ImageBar()->Button(CVktEdt_ImageToolbar::Action::Crop)->isEnabled());
+    EXPECT_TRUE(Tool().ImageBar()->Button(ImageToolbar::Action::Crop)->isEnabled());
 
-    Tool().ImageBar()->Button(CVktEdt_ImageToolbar::Action::RotateLeft)->click();
+    Tool().ImageBar()->Button(ImageToolbar::Action::RotateLeft)->click();
     r = Bounds(Top());
     EXPECT_NEAR(r.right - r.left, 50, 0.5);
     EXPECT_NEAR(r.top - r.bottom, 200, 0.5);

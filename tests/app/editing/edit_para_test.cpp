@@ -53,18 +53,18 @@ protected:
 // A choice of the format bar and how the word after the caret place 8 shows it.
 struct FormatChoice {
     const char* name;
-    std::function<void(CVktEdt_TextFormatBar&)> choose;
+    std::function<void(TextFormatBar&)> choose;
     std::function<bool(IPDF_Paragraph*)> changed;
 };
 
 std::vector<FormatChoice> FormatChoices() {
     return {
         {"size 24",
-         [](CVktEdt_TextFormatBar& bar) { emit bar.SizeBox()->activated(bar.SizeBox()->findData(24.0f)); },
+         [](TextFormatBar& bar) { emit bar.SizeBox()->activated(bar.SizeBox()->findData(24.0f)); },
          [](IPDF_Paragraph* p) { return p->GetFontSize(8) == 24.0f; }},
-        {"red", [](CVktEdt_TextFormatBar& bar) { bar.ChooseColour(0xFFFF0000); },
+        {"red", [](TextFormatBar& bar) { bar.ChooseColour(0xFFFF0000); },
          [](IPDF_Paragraph* p) { return p->GetColor(8) == 0xFFFF0000u; }},
-        {"centred", [](CVktEdt_TextFormatBar& bar) { bar.AlignButton(1)->click(); },
+        {"centred", [](TextFormatBar& bar) { bar.AlignButton(1)->click(); },
          [](IPDF_Paragraph* p) { return p->GetAlignment(8) == 1; }},
     };
 }
@@ -72,7 +72,7 @@ std::vector<FormatChoice> FormatChoices() {
 // Each way of leaving the paragraph, after typing or after deleting only.
 struct LeaveCase {
     const char* name;
-    std::function<void(AppHostCore&, CNorvantaDoc&)> leave;
+    std::function<void(AppHostCore&, PdfDocument&)> leave;
     // Saving writes the page and keeps the caret where it is.
     bool closesParagraph;
 };
@@ -80,10 +80,10 @@ struct LeaveCase {
 TEST_F(EditParaTest, EditsReachTheSavedFileWhicheverWayTheParagraphIsLeft) {
     PELCARO_REQUIRE_CORPUS();
     const LeaveCase ways[] = {
-        {"another tool", [](AppHostCore& host, CNorvantaDoc&) { host.SetCurrentToolByName("Hand", 1); }, true},
-        {"another window", [](AppHostCore& host, CNorvantaDoc& d) { host.FireDocDeactivated(&d); }, true},
-        {"closing", [](AppHostCore& host, CNorvantaDoc& d) { host.FireDocClosing(&d); }, true},
-        {"saving", [](AppHostCore&, CNorvantaDoc&) {}, false},
+        {"another tool", [](AppHostCore& host, PdfDocument&) { host.SetCurrentToolByName("Hand", 1); }, true},
+        {"another window", [](AppHostCore& host, PdfDocument& d) { host.FireDocDeactivated(&d); }, true},
+        {"closing", [](AppHostCore& host, PdfDocument& d) { host.FireDocClosing(&d); }, true},
+        {"saving", [](AppHostCore&, PdfDocument&) {}, false},
     };
     for (const bool deleteOnly : {false, true}) {
         for (const LeaveCase& way : ways) {
@@ -251,7 +251,7 @@ TEST_F(EditParaTest, BoldFromTheBarChangesTheSelectedWordAsOneStep) {
     PELCARO_REQUIRE_CORPUS();
     IPDF_Paragraph* paragraph = SelectSecondWord();
     ASSERT_TRUE(paragraph);
-    CVktEdt_TextFormatBar* bar = Tool().FormatBar();
+    TextFormatBar* bar = Tool().FormatBar();
     ASSERT_FALSE(paragraph->IsBold(8));
     const int steps = document_->GetUndoManager()->GetCount();
     bar->BoldButton()->click();
@@ -266,7 +266,7 @@ TEST_F(EditParaTest, BoldFromTheBarChangesTheSelectedWordAsOneStep) {
 TEST_F(EditParaTest, AddTextPlacesANewBoxAtTheClickThatTypingFills) {
     PELCARO_REQUIRE_CORPUS();
     Open();
-    Choose(CVktEdt_EditParaTool::kName, CVktEdt_EditParaTool::kActivateAddText);
+    Choose(EditParagraphTool::kName, EditParagraphTool::kActivateAddText);
     EXPECT_EQ(Tool().GetSubMode(), 1);
     Click(At(100, 300));
     ASSERT_TRUE(Tool().State().paragraph);
@@ -281,7 +281,7 @@ TEST_F(EditParaTest, AddTextPlacesANewBoxAtTheClickThatTypingFills) {
 TEST_F(EditParaTest, DeleteInAnEmptyNewBoxTakesTheBoxAway) {
     PELCARO_REQUIRE_CORPUS();
     Open();
-    Choose(CVktEdt_EditParaTool::kName, CVktEdt_EditParaTool::kActivateAddText);
+    Choose(EditParagraphTool::kName, EditParagraphTool::kActivateAddText);
     const int paragraphs = Item()->GetStructAnalyser()->CountParagraphs();
     Click(At(100, 300));
     ASSERT_TRUE(Tool().State().paragraph);
@@ -296,17 +296,17 @@ TEST_F(EditParaTest, DeleteInAnEmptyNewBoxTakesTheBoxAway) {
 TEST_F(EditParaTest, TheBarOfANewBoxShowsTheFormatOfWhatIsTyped) {
     PELCARO_REQUIRE_CORPUS();
     Open();
-    Choose(CVktEdt_EditParaTool::kName, CVktEdt_EditParaTool::kActivateAddText);
+    Choose(EditParagraphTool::kName, EditParagraphTool::kActivateAddText);
     Click(At(100, 300));
     ASSERT_TRUE(Tool().FormatBar());
-    EXPECT_EQ(Tool().FormatBar()->State().size, CVktEdt_EditParaTool::kNewTextSize);
+    EXPECT_EQ(Tool().FormatBar()->State().size, EditParagraphTool::kNewTextSize);
     Type(QStringLiteral("Hi"));
     ASSERT_TRUE(Tool().FormatBar());
     const TextFormatShown typed = Tool().FormatBar()->State();
     IPDF_Paragraph* box = Tool().State().paragraph;
     ASSERT_TRUE(box);
     EXPECT_EQ(typed.size, box->GetFontSize(0));
-    EXPECT_EQ(typed.size, CVktEdt_EditParaTool::kNewTextSize);
+    EXPECT_EQ(typed.size, EditParagraphTool::kNewTextSize);
     const QPoint end = CaretPoint(box, Tool().State().caret);
     // Away and back: the bar is filled afresh from the text at the caret.
     Click(At(400, 150));

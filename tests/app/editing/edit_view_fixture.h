@@ -12,10 +12,10 @@
 
 #include "IPDF_Paragraph.h"
 #include "app/annotations/tool_view_fixture.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/UndoManager.h"
 #include "editing/EditContentModule.h"
-#include "editing/EditParaTool.h"
+#include "editing/EditParagraphTool.h"
 #include "support/tool_run.h"
 
 namespace edit_test {
@@ -42,10 +42,10 @@ protected:
         return ToolViewTest::Open(corpusFile, "edited.pdf");
     }
 
-    CVktEdt_EditParaTool& Tool() {
-        return *static_cast<CVktEdt_EditParaTool*>(services_.host.GetToolByName(CVktEdt_EditParaTool::kName));
+    EditParagraphTool& Tool() {
+        return *static_cast<EditParagraphTool*>(services_.host.GetToolByName(EditParagraphTool::kName));
     }
-    void EditAll() { Choose(CVktEdt_EditParaTool::kName, 1); }
+    void EditAll() { Choose(EditParagraphTool::kName, 1); }
 
     // The first paragraph whose text starts with the words.
     IPDF_Paragraph* ParagraphStarting(const std::u16string& words, int page = 0) {
@@ -92,7 +92,7 @@ protected:
     }
     int QpdfCheck() { return pelcaro_test::RunTool({"qpdf", "--check", SavedPath()}); }
 
-    std::unique_ptr<iVktEdt_Module> editModule_;
+    std::unique_ptr<ModuleInterface> editModule_;
 };
 
 }  // namespace edit_test

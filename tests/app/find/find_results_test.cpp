@@ -19,9 +19,9 @@
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/ViewGeometry.h"
-#include "view/find/CVktEdt_FindResultView.h"
+#include "view/find/FindResultView.h"
 #include "base/engine/SearchCopy.h"
 
 namespace {
@@ -35,10 +35,10 @@ protected:
         view_.reset();
         document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
         ASSERT_TRUE(document_);
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         view_->resize(800, 600);
         view_->OnInitialUpdate();
-        results_ = std::make_unique<CVktEdt_FindResultView>(document_.get(), view_.get());
+        results_ = std::make_unique<FindResultView>(document_.get(), view_.get());
         results_->resize(300, 600);
         results_->show();
     }
@@ -64,9 +64,9 @@ protected:
     }
 
     view_test::QuietServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
-    std::unique_ptr<CVktEdt_FindResultView> results_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
+    std::unique_ptr<FindResultView> results_;
 };
 
 TEST_F(FindResultsTest, HitsMatchPdftotextForCorpusWords) {
@@ -134,13 +134,13 @@ TEST_F(FindResultsTest, HitsComeFirstAndAnEditEndsTheSearch) {
     Open(TwoWordPages(kPages));
     std::vector<std::pair<int, bool>> told;  // hits listed then, and whether still searching
     bool finished = false;
-    QObject::connect(results_.get(), &CVktEdt_FindResultView::ResultsChanged, [&] {
+    QObject::connect(results_.get(), &FindResultView::ResultsChanged, [&] {
         told.emplace_back(results_->ResultCount(), results_->IsSearching());
         // The document changes as soon as the first hit is listed.
         if (results_->ResultCount() == 1 && !finished)
             document_->SetModified(1);
     });
-    QObject::connect(results_.get(), &CVktEdt_FindResultView::SearchFinished, [&] { finished = true; });
+    QObject::connect(results_.get(), &FindResultView::SearchFinished, [&] { finished = true; });
     results_->StartSearch("omega", false, false);
     WaitForSearch();
     ASSERT_GE(told.size(), 2u);

@@ -25,11 +25,11 @@
 
 #include "IPDF_FormFill.h"
 #include "app/view/view_test_support.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageCaret.h"
 #include "view/forms/FormDatePicker.h"
 #include "view/forms/FormFiller.h"
@@ -81,14 +81,14 @@ std::vector<std::string> AppearanceStates(const std::filesystem::path& file, con
     return states;
 }
 
-class OtherTool : public iVktEdt_Tool {
+class OtherTool : public ToolInterface {
 public:
     int presses = 0;
-    void SetHost(iVktEdt_AppHost*) override {}
+    void SetHost(AppHost*) override {}
     void Release() override {}
     const char* GetName() override { return "Other"; }
     void Activate(int) override {}
-    void Deactivate(iVktEdt_Tool*) override {}
+    void Deactivate(ToolInterface*) override {}
     int OnLButtonDown(PageViewItem*, uint32_t, IntPoint*) override { return ++presses; }
 };
 
@@ -102,7 +102,7 @@ protected:
         path_ = path;
         document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
         ASSERT_TRUE(document_);
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         view_->resize(900, 1200);
         view_->OnInitialUpdate();
         Render();
@@ -149,8 +149,8 @@ protected:
 
     view_test::QuietServices services_;
     std::filesystem::path path_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
     ulong time_ = 0;
 };
 

@@ -11,7 +11,7 @@
 #include "frame/application/ScreenScale.h"
 #include "base/settings/ViewHistory.h"
 #include "document/RecentFileList.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 #include "support/file_replacements.h"
 #include "support/test_env.h"
 
@@ -140,15 +140,15 @@ TEST_F(StoredSettingsTest, TheTwentyMostRecentEntriesAreStoredAndRead) {
         history.Update(entry);
     }
     {
-        ASSERT_TRUE(CProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 1));
+        ASSERT_TRUE(ProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 1));
         pelcaro_test::FileReplacements rewrites(
             platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")).toStdString());
         ASSERT_TRUE(rewrites.Watching());
         history.Save();
         EXPECT_EQ(rewrites.Take(), 1);
     }
-    EXPECT_EQ(CProfileStore().GetSubkeyCount(QStringLiteral("History")), 20);
-    EXPECT_EQ(CProfileStore().GetProfileString(QStringLiteral("History\\1"), QStringLiteral("Scale")),
+    EXPECT_EQ(ProfileStore().GetSubkeyCount(QStringLiteral("History")), 20);
+    EXPECT_EQ(ProfileStore().GetProfileString(QStringLiteral("History\\1"), QStringLiteral("Scale")),
               QStringLiteral("74.500000"));
 
     ViewHistory loaded;
@@ -163,7 +163,7 @@ TEST_F(StoredSettingsTest, TheTwentyMostRecentEntriesAreStoredAndRead) {
 }
 
 TEST_F(StoredSettingsTest, StoredHistoryIsReadTolerantly) {
-    CProfileStore store;
+    ProfileStore store;
     store.WriteProfileString(QStringLiteral("History\\1"), QStringLiteral("FilePath"), QStringLiteral("/one.pdf"));
     store.WriteProfileString(QStringLiteral("History\\1"), QStringLiteral("Scale"), QStringLiteral("abc"));
     store.WriteProfileString(QStringLiteral("History\\2"), QStringLiteral("Page"), QStringLiteral("4"));
@@ -181,7 +181,7 @@ TEST_F(StoredSettingsTest, StoredHistoryIsReadTolerantly) {
 TEST_F(StoredSettingsTest, EachStartIsCounted) {
     CountStartup();
     CountStartup();
-    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("Startup\\Record"), QStringLiteral("StartupTimes"), 0), 2);
+    EXPECT_EQ(ProfileStore().GetProfileInt(QStringLiteral("Startup\\Record"), QStringLiteral("StartupTimes"), 0), 2);
 }
 
 TEST_F(StoredSettingsTest, RecentFilesMoveToTheTopKeepingTheirStickFlag) {

@@ -14,7 +14,7 @@
 
 #include "commands/CommandRouter.h"
 #include "commands/MenuTable.h"
-#include "commands/MainFrameCommands.h"
+#include "commands/MainWindowCommands.h"
 #include "base/lang/Localize.h"
 
 namespace {

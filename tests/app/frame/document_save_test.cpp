@@ -16,7 +16,7 @@
 #include "pdsdk.h"
 #include "qt_printers.h"
 #include "scripted_services.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
@@ -27,13 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct SaveEvents : iVktEdt_DocFrameListener {
+struct SaveEvents : DocumentFrameListener {
     QStringList events;
-    void OnViewActivated(iVktEdt_Document*) override {}
-    void OnDocDeactivated(iVktEdt_Document*) override {}
-    void OnDocumentClosing(iVktEdt_Document*) override { events << QStringLiteral("closing"); }
-    void OnBeforeSave(iVktEdt_Document*) override { events << QStringLiteral("before"); }
-    void OnAfterSave(iVktEdt_Document*) override { events << QStringLiteral("after"); }
+    void OnViewActivated(DocumentInterface*) override {}
+    void OnDocDeactivated(DocumentInterface*) override {}
+    void OnDocumentClosing(DocumentInterface*) override { events << QStringLiteral("closing"); }
+    void OnBeforeSave(DocumentInterface*) override { events << QStringLiteral("before"); }
+    void OnAfterSave(DocumentInterface*) override { events << QStringLiteral("after"); }
 };
 
 ino_t InodeOf(const fs::path& path) {
@@ -83,16 +83,16 @@ protected:
         services_.host.AddDocFrameListener(&events_);
     }
 
-    std::unique_ptr<CNorvantaDoc> Open(const fs::path& path) {
+    std::unique_ptr<PdfDocument> Open(const fs::path& path) {
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
         EXPECT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
-        auto document = std::make_unique<CNorvantaDoc>(services_);
+        auto document = std::make_unique<PdfDocument>(services_);
         document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
         return document;
     }
 
     // Turns the first page to the given quarter turns and marks the document changed.
-    static void Change(CNorvantaDoc& document, int quarterTurns = 1) {
+    static void Change(PdfDocument& document, int quarterTurns = 1) {
         ASSERT_EQ(document.RotatePage(0, quarterTurns), 1);
         document.SetModified(1);
     }
@@ -207,7 +207,7 @@ TEST_F(DocumentSaveTest, KillingTheProgramDuringTheSaveKeepsTheOriginal) {
             return false;
         };
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(big.string()), services);
-        CNorvantaDoc document(services);
+        PdfDocument document(services);
         document.SetEngineDocument(loaded.document, QString::fromStdString(big.string()));
         document.RotatePage(0, 1);
         document.Save();
@@ -254,7 +254,7 @@ TEST_F(DocumentSaveTest, SaveAsMovesTheDocumentToTheNewFile) {
 TEST_F(DocumentSaveTest, ADocumentMadeInMemoryAsksForAPathOnce) {
     IPDF_Document* blank = PDSDK_NewDocument();
     ASSERT_TRUE(blank->CreateNew(595, 842, 2));
-    CNorvantaDoc document(services_);
+    PdfDocument document(services_);
     ASSERT_TRUE(document.AttachPDFDocument(blank, QString::fromStdString((folder_ / "Untitled.pdf").string()), 0));
     EXPECT_TRUE(document.NeedsFileName());
     EXPECT_EQ(document.IsModified(), 1);
@@ -349,7 +349,7 @@ TEST_F(DocumentSaveTest, TheFirstSaveOfARepairedFileAsksBeforeReplacingIt) {
         services.savePath = QString::fromStdString((folder / "kept.pdf").string());
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(cut.string()), services);
         ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
-        CNorvantaDoc document(services);
+        PdfDocument document(services);
         document.SetEngineDocument(loaded.document, QString::fromStdString(cut.string()));
         ASSERT_TRUE(document.IsRepairedFile());
         const int pages = document.GetPageCount();

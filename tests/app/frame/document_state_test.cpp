@@ -8,9 +8,9 @@
 #include "pdsdk.h"
 #include "qt_printers.h"
 #include "scripted_services.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
-#include "base/host/iVktEdt_AnnotHandler.h"
+#include "base/host/AnnotHandlerInterface.h"
 #include "stub_engine_document.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
@@ -24,12 +24,12 @@ protected:
     static void SetUpTestSuite() { PDF_LoadSDK(); }
 
     // A document over a fresh PDF of `pages` pages.
-    std::unique_ptr<CNorvantaDoc> OpenPages(int pages) {
+    std::unique_ptr<PdfDocument> OpenPages(int pages) {
         const auto folder = pelcaro_test::NewTempFolder("doc");
         const auto path = pelcaro_test::PdfBuilder().AddPages(pages).WriteTo(folder / "pages.pdf");
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
         EXPECT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
-        auto document = std::make_unique<CNorvantaDoc>(services_);
+        auto document = std::make_unique<PdfDocument>(services_);
         document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
         return document;
     }
@@ -38,7 +38,7 @@ protected:
 };
 
 // Selectable items that count their live copies.
-struct FakeItem : iVktEdt_SelectableItem {
+struct FakeItem : SelectableItem {
     void* identity;
     std::string family;
     std::string type;
@@ -52,8 +52,8 @@ struct FakeItem : iVktEdt_SelectableItem {
     void* GetIdentity() override { return identity; }
     void Reserved3() override {}
     void GetSelectionTypeName(std::string& out) override { out = type; }
-    iVktEdt_SelectableItem* Clone() override { return new FakeItem(identity, family, type, live); }
-    iVktEdt_PageItem* GetPage() override { return nullptr; }
+    SelectableItem* Clone() override { return new FakeItem(identity, family, type, live); }
+    PageItemInterface* GetPage() override { return nullptr; }
 };
 
 void* Id(int n) { return reinterpret_cast<void*>(static_cast<intptr_t>(0x100 + n)); }
@@ -61,7 +61,7 @@ void* Id(int n) { return reinterpret_cast<void*>(static_cast<intptr_t>(0x100 + n
 TEST_F(DocumentStateTest, TheSelectionKeepsOneCopyPerIdentity) {
     int live = 0;
     {
-        CNorvantaDoc document(services_);
+        PdfDocument document(services_);
         FakeItem first(Id(1), "Annot", "Annot_Ink", &live);
         FakeItem again(Id(1), "Annot", "Annot_Ink", &live);
         FakeItem second(Id(2), "ImgObj", "ImgObj", &live);
@@ -78,7 +78,7 @@ TEST_F(DocumentStateTest, TheSelectionKeepsOneCopyPerIdentity) {
         EXPECT_EQ(document.GetSelectionCount(), 1);
 
         document.SetFocusObject(&first);
-        iVktEdt_SelectableItem* focus = document.GetFocusObject();
+        SelectableItem* focus = document.GetFocusObject();
         document.SetFocusObject(&again);
         EXPECT_EQ(document.GetFocusObject(), focus) << "same identity keeps the earlier copy";
         document.SetFocusObject(&second);
@@ -95,20 +95,20 @@ TEST_F(DocumentStateTest, TheSelectionKeepsOneCopyPerIdentity) {
     EXPECT_EQ(live, 0) << "the document frees its copies";
 }
 
-struct CountingSelectionHandler : iVktEdt_SelectionHandler {
+struct CountingSelectionHandler : SelectionHandler {
     std::string type;
     int keys = 0;
     explicit CountingSelectionHandler(std::string t) : type(std::move(t)) {}
     const char* GetTypeName() override { return type.c_str(); }
-    int OnKeyDown(iVktEdt_Document*, iVktEdt_SelectableItem*, uint32_t key, uint32_t) override {
+    int OnKeyDown(DocumentInterface*, SelectableItem*, uint32_t key, uint32_t) override {
         ++keys;
         return static_cast<int>(key);
     }
-    int OnKeyUp(iVktEdt_Document*, iVktEdt_SelectableItem*, uint32_t, uint32_t) override { return 0; }
+    int OnKeyUp(DocumentInterface*, SelectableItem*, uint32_t, uint32_t) override { return 0; }
 };
 
 TEST_F(DocumentStateTest, KeysGoToTheHandlerOfTheLastSelectedItemThatHasOne) {
-    CNorvantaDoc document(services_);
+    PdfDocument document(services_);
     EXPECT_EQ(document.SelectionKeyDown(nullptr, 46, 1, 0), 0) << "empty selection";
     int live = 0;
     CountingSelectionHandler ink("Annot_Ink");
@@ -122,7 +122,7 @@ TEST_F(DocumentStateTest, KeysGoToTheHandlerOfTheLastSelectedItemThatHasOne) {
 }
 
 TEST_F(DocumentStateTest, ModifiedChangesRefreshTheTabOnlyWhenTheyChangeSomething) {
-    CNorvantaDoc document(services_);
+    PdfDocument document(services_);
     document.SetModified(1);
     document.SetModified(1);
     document.SetModified(0);
@@ -139,7 +139,7 @@ TEST_F(DocumentStateTest, EditingASignedDocumentAsksOnceAndUndoesARefusedEdit) {
     EXPECT_EQ(document->IsModified(), 0);
     EXPECT_EQ(services_.messages.size(), 1) << "nothing to undo: the user is told";
 
-    struct CountingStep : iVktEdt_UndoAction {
+    struct CountingStep : UndoAction {
         int* undone;
         explicit CountingStep(int* u) : undone(u) {}
         void Release() override { delete this; }
@@ -158,8 +158,8 @@ TEST_F(DocumentStateTest, EditingASignedDocumentAsksOnceAndUndoesARefusedEdit) {
     // An edit marked while its undo group is still open is taken back when the group ends;
     // taking it back (which marks the document too) asks nothing more.
     struct MarkingStep : CountingStep {
-        CNorvantaDoc* document;
-        MarkingStep(int* u, CNorvantaDoc* d) : CountingStep(u), document(d) {}
+        PdfDocument* document;
+        MarkingStep(int* u, PdfDocument* d) : CountingStep(u), document(d) {}
         void Undo() override {
             CountingStep::Undo();
             document->SetModified(1);
@@ -232,7 +232,7 @@ TEST_F(DocumentStateTest, PermissionsFollowThePdfBitsUnlessTheOwnerOpenedIt) {
         {0, 0xFFFFFFFC, {8, 1024, 1, 256, 1, 512, 1}},
     };
     for (const Case& c : cases) {
-        CNorvantaDoc document(services_);
+        PdfDocument document(services_);
         auto* engine = new StubEngineDocument;
         engine->owner = c.owner;
         engine->permissions = c.bits;
@@ -263,7 +263,7 @@ TEST_F(DocumentStateTest, ThePermissionPasswordIsAskedForAtMostFourTimes) {
     for (const Case& c : cases) {
         ScriptedServices services;
         services.passwords = c.answers;
-        CNorvantaDoc document(services);
+        PdfDocument document(services);
         StubEngineDocument engine;
         engine.acceptedPassword = "owner";
         document.SetPDFDocument(&engine);
@@ -277,36 +277,36 @@ TEST_F(DocumentStateTest, ThePermissionPasswordIsAskedForAtMostFourTimes) {
     }
 }
 
-struct EventLog : iVktEdt_PageOpListener {
+struct EventLog : PageOperationListener {
     QStringList events;
     void Note(const char* name) { events << QString::fromLatin1(name); }
-    void OnBeforeInsertPages(iVktEdt_Document*, int, int) override { Note("beforeInsert"); }
-    void OnAfterInsertPages(iVktEdt_Document*, int, int) override { Note("afterInsert"); }
-    void OnBeforeDeletePages(iVktEdt_Document*, int, int) override { Note("beforeDelete"); }
-    void OnAfterDeletePages(iVktEdt_Document*, int, int) override { Note("afterDelete"); }
-    void OnBeforeReplacePages(iVktEdt_Document*, int, IPDF_Document*, const PageIndexArray&) override {
+    void OnBeforeInsertPages(DocumentInterface*, int, int) override { Note("beforeInsert"); }
+    void OnAfterInsertPages(DocumentInterface*, int, int) override { Note("afterInsert"); }
+    void OnBeforeDeletePages(DocumentInterface*, int, int) override { Note("beforeDelete"); }
+    void OnAfterDeletePages(DocumentInterface*, int, int) override { Note("afterDelete"); }
+    void OnBeforeReplacePages(DocumentInterface*, int, IPDF_Document*, const PageIndexArray&) override {
         Note("beforeReplace");
     }
-    void OnAfterReplacePages(iVktEdt_Document*, int, IPDF_Document*, const PageIndexArray&) override {
+    void OnAfterReplacePages(DocumentInterface*, int, IPDF_Document*, const PageIndexArray&) override {
         Note("afterReplace");
     }
-    void OnBeforeMovePage(iVktEdt_Document*, int, int) override { Note("beforeMovePage"); }
-    void OnAfterMovePage(iVktEdt_Document*, int, int) override { Note("afterMovePage"); }
-    void OnBeforeRotatePage(iVktEdt_Document*, int, int) override { Note("beforeRotate"); }
-    void OnAfterRotatePage(iVktEdt_Document*, int, int) override { Note("afterRotate"); }
-    void OnBeforeSetPageBoxes(iVktEdt_Document*, int, const PageRect*, const PageRect*) override { Note("beforeBoxes"); }
-    void OnAfterSetPageBoxes(iVktEdt_Document*, int, const PageRect*, const PageRect*) override { Note("afterBoxes"); }
-    void OnBeforeExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {
+    void OnBeforeMovePage(DocumentInterface*, int, int) override { Note("beforeMovePage"); }
+    void OnAfterMovePage(DocumentInterface*, int, int) override { Note("afterMovePage"); }
+    void OnBeforeRotatePage(DocumentInterface*, int, int) override { Note("beforeRotate"); }
+    void OnAfterRotatePage(DocumentInterface*, int, int) override { Note("afterRotate"); }
+    void OnBeforeSetPageBoxes(DocumentInterface*, int, const PageRect*, const PageRect*) override { Note("beforeBoxes"); }
+    void OnAfterSetPageBoxes(DocumentInterface*, int, const PageRect*, const PageRect*) override { Note("afterBoxes"); }
+    void OnBeforeExtractPages(DocumentInterface*, const PageIndexArray&, IPDF_Document*) override {
         Note("beforeExtract");
     }
-    void OnAfterExtractPages(iVktEdt_Document*, const PageIndexArray&, IPDF_Document*) override {
+    void OnAfterExtractPages(DocumentInterface*, const PageIndexArray&, IPDF_Document*) override {
         Note("afterExtract");
     }
-    void OnListenerPageEvent(iVktEdt_Document*, intptr_t, intptr_t) override {}
-    void RebuildAndRelayout(iVktEdt_Document*, intptr_t, intptr_t) override {}
-    void OnBeforeMovePages(iVktEdt_Document*, int, const PageIndexArray&) override { Note("beforeMovePages"); }
-    void OnAfterMovePages(iVktEdt_Document*, int, const PageIndexArray&) override { Note("afterMovePages"); }
-    void OnListenerPageQuery(iVktEdt_Document*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
+    void OnListenerPageEvent(DocumentInterface*, intptr_t, intptr_t) override {}
+    void RebuildAndRelayout(DocumentInterface*, intptr_t, intptr_t) override {}
+    void OnBeforeMovePages(DocumentInterface*, int, const PageIndexArray&) override { Note("beforeMovePages"); }
+    void OnAfterMovePages(DocumentInterface*, int, const PageIndexArray&) override { Note("afterMovePages"); }
+    void OnListenerPageQuery(DocumentInterface*, intptr_t, intptr_t, intptr_t, intptr_t) override {}
 };
 
 TEST_F(DocumentStateTest, PageOperationsRunBetweenTheirEvents) {
@@ -343,7 +343,7 @@ TEST_F(DocumentStateTest, PageOperationsRunBetweenTheirEvents) {
         EXPECT_EQ(document->GetPageCount(), c.pagesAfter) << c.what;
     }
 
-    CNorvantaDoc empty(services_);
+    PdfDocument empty(services_);
     log.events.clear();
     EXPECT_EQ(empty.DeletePages(0, 1), 0);
     EXPECT_EQ(empty.ExtractPages({0}, other), 0);
@@ -375,7 +375,7 @@ TEST_F(DocumentStateTest, OnlyAMailThatWasSentCountsAsSent) {
         services_.mail.status = c.status;
         EXPECT_EQ(document->SendAsEmail(), c.sent) << c.status;
     }
-    CNorvantaDoc unsaved(services_);
+    PdfDocument unsaved(services_);
     services_.mail.status = 0;
     EXPECT_FALSE(unsaved.SendAsEmail());
     EXPECT_EQ(services_.saveBeforeMailQuestions, 0) << "an unchanged document is sent as it is";
@@ -408,7 +408,7 @@ TEST_F(DocumentStateTest, AMailOfAChangedDocumentCarriesItsChangesOnceTheyAreSav
     // A document made in memory is saved to a file of its own first.
     IPDF_Document* blank = PDSDK_NewDocument();
     ASSERT_TRUE(blank->CreateNew(595, 842, 1));
-    CNorvantaDoc made(services_);
+    PdfDocument made(services_);
     ASSERT_TRUE(made.AttachPDFDocument(blank, QStringLiteral("Untitled.pdf"), 0));
     const auto folder = pelcaro_test::NewTempFolder("mail");
     services_.savePath = QString::fromStdString((folder / "made.pdf").string());

@@ -5,7 +5,7 @@
 #include "IPDF_Font.h"
 #include "qt_printers.h"
 #include "platform/fonts/InstalledFonts.h"
-#include "base/fonts/CFontList.h"
+#include "base/fonts/FontList.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<platform::InstalledFace> SampleFaces() {
     };
 }
 
-QStringList Names(const CFontList& list) {
+QStringList Names(const FontList& list) {
     QStringList names;
     for (int i = 0; i < list.GetCount(); ++i)
         names << list.EntryAt(i).faceName;
@@ -47,7 +47,7 @@ TEST(FontList, TheUsersScriptComesFirstAndEachGroupIsSortedByName) {
         {1251, {"Gamma Mono", "Alpha Serif", "Zeta Sans", "Noto Sans CJK SC", "宋体"}},
     };
     for (const Case& c : cases) {
-        CFontList list;
+        FontList list;
         list.Enumerate(SampleFaces(), c.codePage);
         EXPECT_EQ(Names(list), c.expected) << c.codePage;
     }
@@ -61,25 +61,25 @@ TEST(FontList, TheDefaultFaceFollowsTheUsersCodePage) {
         {936, QStringLiteral("Simsun")},  {932, QStringLiteral("Meiryo")},  {874, QStringLiteral("Leelawadee")},
     };
     for (const auto& [codePage, face] : cases) {
-        CFontList list;
+        FontList list;
         list.Enumerate(SampleFaces(), codePage);
         EXPECT_EQ(list.DefaultFontForCodePage(), face) << codePage;
     }
 }
 
 TEST(FontList, EntriesKeepTheCharsetReportedFirstAndIdsFromFourteen) {
-    CFontList list;
+    FontList list;
     list.Enumerate(SampleFaces(), 1252);
     const int alpha = list.FindByName(QStringLiteral("ALPHA SERIF"));
     ASSERT_GE(alpha, 0);
     EXPECT_EQ(list.GetLogFont(alpha)->lfCharSet, 0);
-    EXPECT_EQ(list.EntryAt(alpha).id, CFontList::kFirstListedId + 2) << "offered third";
+    EXPECT_EQ(list.EntryAt(alpha).id, FontList::kFirstListedId + 2) << "offered third";
     EXPECT_EQ(list.GetLogFont(list.FindByName(QStringLiteral("宋体")))->lfCharSet, 134);
     EXPECT_THROW(list.GetLogFont(list.GetCount()), std::out_of_range);
 }
 
 TEST(FontList, LookupsByNameAndCharset) {
-    CFontList list;
+    FontList list;
     list.Enumerate(SampleFaces(), 1252);
     struct Case {
         QString name;
@@ -130,7 +130,7 @@ private:
 };
 
 TEST(FontList, PdfFontsMapToStandardNumbersListEntriesOrCjkFaces) {
-    CFontList list;
+    FontList list;
     list.Enumerate(SampleFaces(), 1252);
     const auto index = [&list](const char* face) { return list.FindByName(QString::fromUtf8(face)); };
     struct Case {
@@ -175,19 +175,19 @@ TEST(FontList, CjkNamesMapToFaceNames) {
         {"msyaheiui", "微软雅黑"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CFontList::MapFontName(QString::fromUtf8(c.name)), QString::fromUtf8(c.face)) << c.name;
+        EXPECT_EQ(FontList::MapFontName(QString::fromUtf8(c.name)), QString::fromUtf8(c.face)) << c.name;
 }
 
 TEST(FontList, DefaultFaces) {
-    EXPECT_EQ(CFontList::DefaultFontForCharset(128), QStringLiteral("Meiryo"));
-    EXPECT_EQ(CFontList::DefaultFontForCharset(0), QStringLiteral("Arial"));
-    CFontList list;
+    EXPECT_EQ(FontList::DefaultFontForCharset(128), QStringLiteral("Meiryo"));
+    EXPECT_EQ(FontList::DefaultFontForCharset(0), QStringLiteral("Arial"));
+    FontList list;
     list.Enumerate({}, 949);
     EXPECT_EQ(list.DefaultFontForCodePage(), QStringLiteral("Malgun Gothic"));
 }
 
 TEST(FontList, InstalledFacesAreListed) {
-    CFontList list;
+    FontList list;
     list.Enumerate();
     ASSERT_GT(list.GetCount(), 0) << "fontconfig lists no fonts";
     for (int i = 0; i < list.GetCount(); ++i)

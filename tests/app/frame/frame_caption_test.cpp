@@ -25,16 +25,16 @@
 #include "caption/CaptionMenus.h"
 #include "caption/CaptionTabBar.h"
 #include "caption/FramelessWindowEdges.h"
-#include "dialogs/CVktEdt_SavePromptDlg.h"
-#include "document/CNorvantaDoc.h"
+#include "dialogs/SavePromptDialog.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
-#include "frame/CChildFrame.h"
-#include "frame/CMainFrame.h"
-#include "commands/MainFrameCommands.h"
+#include "frame/DocumentWindow.h"
+#include "frame/MainWindow.h"
+#include "commands/MainWindowCommands.h"
 #include "support/pdf_builder.h"
 #include "support/popup_menu_reading.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ void Release(QWidget* widget, QPoint at) {
 }
 
 // Answers the save question with one of its buttons once it shows.
-void AnswerSavePrompt(QPushButton* (CVktEdt_SavePromptDlg::*button)() const) {
+void AnswerSavePrompt(QPushButton* (SavePromptDialog::*button)() const) {
     QTimer::singleShot(0, [button] {
-        if (auto* dialog = qobject_cast<CVktEdt_SavePromptDlg*>(QApplication::activeModalWidget()))
+        if (auto* dialog = qobject_cast<SavePromptDialog*>(QApplication::activeModalWidget()))
             (dialog->*button)()->click();
     });
 }
@@ -63,7 +63,7 @@ using pelcaro_test::ReadPopupMenu;
 void ChooseInPopupMenu(int command) {
     QTimer::singleShot(0, [command] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+            auto* menu = qobject_cast<PopupMenu*>(top);
             if (!menu || !menu->isVisible())
                 continue;
             const QPoint at = menu->FindMenuItemById(command)->rect.center();
@@ -81,7 +81,7 @@ protected:
         QCoreApplication::setApplicationName(QStringLiteral("Pelcaro"));
         QFile::remove(platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")));
         folder_ = pelcaro_test::NewTempFolder("frame-caption");
-        frame_ = std::make_unique<CMainFrame>(services_.host, CMainFrame::Commands{});
+        frame_ = std::make_unique<MainWindow>(services_.host, MainWindow::Commands{});
         frame_->resize(1000, 700);
         frame_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
@@ -89,12 +89,12 @@ protected:
         documents_ = frame_->findChild<QTabWidget*>();
     }
 
-    CChildFrame* Open(const char* name) {
+    DocumentWindow* Open(const char* name) {
         const auto path = pelcaro_test::PdfBuilder().AddPages(1).WriteTo(folder_ / name);
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
-        auto document = std::make_unique<CNorvantaDoc>(services_);
+        auto document = std::make_unique<PdfDocument>(services_);
         document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
-        auto* window = new CChildFrame(std::move(document));
+        auto* window = new DocumentWindow(std::move(document));
         frame_->AddChildFrame(window);
         QApplication::processEvents();
         return window;
@@ -105,7 +105,7 @@ protected:
     void ExpectTabsFollowTheWindows() {
         ASSERT_EQ(strip_->Count(), frame_->FrameCount());
         for (int i = 0; i < strip_->Count(); ++i) {
-            auto* window = static_cast<CChildFrame*>(documents_->widget(i));
+            auto* window = static_cast<DocumentWindow*>(documents_->widget(i));
             EXPECT_EQ(strip_->WindowAt(i), window) << i;
             EXPECT_EQ(strip_->TitleAt(i), frame_->TabText(window->GetActiveDocument())) << i;
         }
@@ -127,7 +127,7 @@ protected:
 
     ScriptedServices services_;
     std::filesystem::path folder_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
     CaptionTabBar* strip_ = nullptr;
     QTabWidget* documents_ = nullptr;
 };
@@ -142,8 +142,8 @@ TEST_F(FrameCaptionTest, TheCaptionIsTheOnlyTabStripAndSitsAboveTheMenus) {
 }
 
 TEST_F(FrameCaptionTest, TabsFollowOpeningSwitchingRenamingAndMoving) {
-    CChildFrame* first = Open("first.pdf");
-    CChildFrame* second = Open("second.pdf");
+    DocumentWindow* first = Open("first.pdf");
+    DocumentWindow* second = Open("second.pdf");
     ExpectTabsFollowTheWindows();
     EXPECT_EQ(strip_->TitleAt(0), QStringLiteral("first"));
     EXPECT_EQ(frame_->ActiveFrame(), second);
@@ -171,7 +171,7 @@ TEST_F(FrameCaptionTest, TabsFollowOpeningSwitchingRenamingAndMoving) {
 }
 
 TEST_F(FrameCaptionTest, TheHomePageDeselectsEveryTabUntilOneIsChosen) {
-    CChildFrame* first = Open("first.pdf");
+    DocumentWindow* first = Open("first.pdf");
     Open("second.pdf");
     Press(frame_->Caption(), frame_->Caption()->LogoRect().center());
     EXPECT_TRUE(frame_->IsHomePageShown());
@@ -183,16 +183,16 @@ TEST_F(FrameCaptionTest, TheHomePageDeselectsEveryTabUntilOneIsChosen) {
 }
 
 TEST_F(FrameCaptionTest, ACloseBoxClosesOnlyWhenTheWindowReallyCloses) {
-    CChildFrame* first = Open("first.pdf");
-    CChildFrame* second = Open("second.pdf");
+    DocumentWindow* first = Open("first.pdf");
+    DocumentWindow* second = Open("second.pdf");
     second->GetActiveDocument()->SetModified(1);
 
-    AnswerSavePrompt(&CVktEdt_SavePromptDlg::CancelButton);
+    AnswerSavePrompt(&SavePromptDialog::CancelButton);
     ClickCloseBox(1);
     EXPECT_EQ(frame_->FrameCount(), 2);
     ExpectTabsFollowTheWindows();
 
-    AnswerSavePrompt(&CVktEdt_SavePromptDlg::NoButton);
+    AnswerSavePrompt(&SavePromptDialog::NoButton);
     ClickCloseBox(1);
     EXPECT_EQ(frame_->FrameCount(), 1);
     EXPECT_EQ(frame_->ActiveFrame(), first);
@@ -205,7 +205,7 @@ TEST_F(FrameCaptionTest, ACloseBoxClosesOnlyWhenTheWindowReallyCloses) {
 
 TEST_F(FrameCaptionTest, TheTabMenuActsOnTheTabItWasOpenedOn) {
     Open("first.pdf");
-    CChildFrame* second = Open("second.pdf");
+    DocumentWindow* second = Open("second.pdf");
     ChooseInPopupMenu(caption_menu::kCloseTab);
     const QPoint onFirst = strip_->TabRect(0).center();
     QContextMenuEvent menu(QContextMenuEvent::Mouse, onFirst, strip_->mapToGlobal(onFirst));

@@ -25,28 +25,28 @@
 #include "dialogs/AppearancePopup.h"
 #include "dialogs/ColorPickerPopup.h"
 #include "dialogs/ProgramRestart.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "dialogs/CVktEdt_SavePromptDlg.h"
-#include "document/CNorvantaDoc.h"
+#include "dialogs/PromptDialog.h"
+#include "dialogs/SavePromptDialog.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "document/RecentFileList.h"
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
 #include "annotations/AnnotEdits.h"
-#include "base/host/iVktEdt_AnnotHandler.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/AnnotHandlerInterface.h"
+#include "base/host/ToolInterface.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
-#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "toolbars/pane/MainToolPane.h"
 #include "toolbars/strip/TabButtonSets.h"
 #include "toolbars/strip/TabToolStrip.h"
 #include "view/PageViewItem.h"
-#include "frame/CChildFrame.h"
-#include "frame/CMainFrame.h"
-#include "pages/CInsertBlankPagesDlg.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
-#include "commands/MainFrameCommands.h"
+#include "frame/DocumentWindow.h"
+#include "frame/MainWindow.h"
+#include "pages/InsertBlankPagesDialog.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/SpinEdit.h"
+#include "commands/MainWindowCommands.h"
 #include "caption/CaptionBar.h"
 #include "caption/CaptionTabBar.h"
 #include "base/lang/LanguageLayer.h"
@@ -54,18 +54,18 @@
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "ui/ThemeManager.h"
-#include "frame/CNorvantaView.h"
-#include "frame/CVktEdt_ShowView.h"
-#include "view/CVktEdt_PDFView.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "frame/DocumentView.h"
+#include "frame/ReadingPane.h"
+#include "view/PdfView.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelIds.h"
-#include "panels/search/CVktEdt_NavSearchingView.h"
-#include "panels/search/NormalSearchDlg.h"
-#include "panels/search/SearchReplaceDlg.h"
-#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
-#include "ui/kit/CVktEdt_Edit.h"
+#include "panels/search/SearchPanel.h"
+#include "panels/search/NormalSearchDialog.h"
+#include "panels/search/SearchReplaceDialog.h"
+#include "panels/thumbnails/ThumbnailsPanel.h"
+#include "ui/kit/SkinnedEdit.h"
 #include "document/UndoManager.h"
-#include "document/iVktEdt_UndoAction.h"
+#include "document/UndoAction.h"
 
 // Records the web pages the program asks the desktop to open.
 class OpenedUrls : public QObject {
@@ -87,12 +87,12 @@ void WhenModalShows(std::function<void(QWidget*)> act) {
     });
 }
 
-void AnswerSavePrompt(QPushButton* (CVktEdt_SavePromptDlg::*button)() const) {
-    WhenModalShows([button](QWidget* dialog) { (static_cast<CVktEdt_SavePromptDlg*>(dialog)->*button)()->click(); });
+void AnswerSavePrompt(QPushButton* (SavePromptDialog::*button)() const) {
+    WhenModalShows([button](QWidget* dialog) { (static_cast<SavePromptDialog*>(dialog)->*button)()->click(); });
 }
 
 // An undo step that counts what was asked of it.
-struct CountingStep : iVktEdt_UndoAction {
+struct CountingStep : UndoAction {
     int* undone;
     int* redone;
     CountingStep(int* u, int* r) : undone(u), redone(r) {}
@@ -104,12 +104,12 @@ struct CountingStep : iVktEdt_UndoAction {
 };
 
 // Counts how often the page view asks whether the clipboard holds something to paste.
-class PasteSpy final : public iVktEdt_SelectionHandler {
+class PasteSpy final : public SelectionHandler {
 public:
     const char* GetTypeName() override { return "Annot_PasteSpy"; }
-    int OnKeyDown(iVktEdt_Document*, iVktEdt_SelectableItem*, uint32_t, uint32_t) override { return 0; }
-    int OnKeyUp(iVktEdt_Document*, iVktEdt_SelectableItem*, uint32_t, uint32_t) override { return 0; }
-    int CanPaste(iVktEdt_Document*) override {
+    int OnKeyDown(DocumentInterface*, SelectableItem*, uint32_t, uint32_t) override { return 0; }
+    int OnKeyUp(DocumentInterface*, SelectableItem*, uint32_t, uint32_t) override { return 0; }
+    int CanPaste(DocumentInterface*) override {
         ++asked;
         return 0;
     }
@@ -117,13 +117,13 @@ public:
 };
 
 // A current tool by the name of the hand tool, which pastes what the clipboard holds.
-class HandStandIn final : public iVktEdt_Tool {
+class HandStandIn final : public ToolInterface {
 public:
-    void SetHost(iVktEdt_AppHost*) override {}
+    void SetHost(AppHost*) override {}
     void Release() override {}
     const char* GetName() override { return "Hand"; }
     void Activate(int) override {}
-    void Deactivate(iVktEdt_Tool*) override {}
+    void Deactivate(ToolInterface*) override {}
 };
 
 class FrameCommandsTest : public testing::Test {
@@ -135,35 +135,35 @@ protected:
         QCoreApplication::setApplicationName(QStringLiteral("Pelcaro"));
         QFile::remove(platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")));
         folder_ = pelcaro_test::NewTempFolder("frame-commands");
-        CMainFrame::Commands commands;
+        MainWindow::Commands commands;
         commands.open = [this](const QString& path) { opened_ << path; };
         commands.restart = [this] { ++restarts_; };
-        frame_ = std::make_unique<CMainFrame>(services_.host, std::move(commands));
+        frame_ = std::make_unique<MainWindow>(services_.host, std::move(commands));
     }
     void TearDown() override {
         frame_.reset();
         Languages().SetLanguageId(0);
     }
 
-    CChildFrame* OpenWindow(const char* name, int pages = 3) {
+    DocumentWindow* OpenWindow(const char* name, int pages = 3) {
         const auto path = pelcaro_test::PdfBuilder().AddPages(pages).WriteTo(folder_ / name);
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
-        auto document = std::make_unique<CNorvantaDoc>(services_);
+        auto document = std::make_unique<PdfDocument>(services_);
         document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
-        auto* window = new CChildFrame(std::move(document));
+        auto* window = new DocumentWindow(std::move(document));
         frame_->AddChildFrame(window);
         return window;
     }
 
     // Shows the window with one document, so that its page view has laid out its pages.
-    CVktEdt_PDFView* ShowWithDocument() {
+    PdfView* ShowWithDocument() {
         window_ = OpenWindow("a.pdf");
         frame_->resize(900, 700);
         frame_->show();
         frame_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
         QApplication::processEvents();
-        CVktEdt_PDFView* view = frame_->GetActivePDFView();
+        PdfView* view = frame_->GetActivePDFView();
         EXPECT_NE(view, nullptr);
         EXPECT_NE(view ? view->Viewer() : nullptr, nullptr);
         return view;
@@ -171,12 +171,12 @@ protected:
 
     // Shows the thumbnails panel with the first page in view and chooses the page there too
     // (Control and a click); the thumbnails, or null when they do not show.
-    CVktEdt_NavPageThumbnView* ChooseFirstAndInThumbnails(CVktEdt_PDFView* view, int page) {
-        CVktEdt_ShowView* reading = frame_->GetCurrentView()->ReadingView();
+    ThumbnailsPanel* ChooseFirstAndInThumbnails(PdfView* view, int page) {
+        ReadingPane* reading = frame_->GetCurrentView()->ReadingView();
         reading->SetNavPanelExpanded(true);
         reading->NavPanel()->OnCommand(nav_panel::kThumbnails);
         QApplication::processEvents();
-        CVktEdt_NavPageThumbnView* thumbnails = reading->NavPanel()->ThumbnailsView();
+        ThumbnailsPanel* thumbnails = reading->NavPanel()->ThumbnailsView();
         if (!thumbnails || !thumbnails->isVisible())
             return nullptr;
         thumbnails->RenderAll();
@@ -199,14 +199,14 @@ protected:
     HandStandIn hand_;
     std::filesystem::path folder_;
     ScriptedServices services_;
-    std::unique_ptr<CMainFrame> frame_;
-    CChildFrame* window_ = nullptr;
+    std::unique_ptr<MainWindow> frame_;
+    DocumentWindow* window_ = nullptr;
     QStringList opened_;
     int restarts_ = 0;
 };
 
 TEST_F(FrameCommandsTest, PageViewCommandsReachThePageViewFromTheirMenusAndKeys) {
-    CVktEdt_PDFView* view = ShowWithDocument();
+    PdfView* view = ShowWithDocument();
     ASSERT_TRUE(view && view->Viewer());
     IPDF_Viewer* viewer = view->Viewer();
     struct Case {
@@ -279,8 +279,8 @@ TEST_F(FrameCommandsTest, PageViewCommandsReachThePageViewFromTheirMenusAndKeys)
 // The photo book stands as a tab among the documents' tabs: moving tabs keeps the documents
 // in the strip's order, and closing its tab hides it and shows the documents again.
 TEST_F(FrameCommandsTest, ThePhotoBookIsATabOfItsOwnAmongTheDocuments) {
-    CChildFrame* first = OpenWindow("a.pdf");
-    CChildFrame* second = OpenWindow("b.pdf");
+    DocumentWindow* first = OpenWindow("a.pdf");
+    DocumentWindow* second = OpenWindow("b.pdf");
     frame_->resize(900, 700);
     frame_->show();
     ASSERT_TRUE(frame_->Dispatch(command_ids::kPhotoBook));
@@ -337,7 +337,7 @@ TEST_F(FrameCommandsTest, OnlyThePasteCommandAsksTheClipboardOnceThePagesAreShow
     frame_->resize(900, 700);
     frame_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
-    CVktEdt_PDFView* view = frame_->GetActivePDFView();
+    PdfView* view = frame_->GetActivePDFView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([view] { return view->HasShownPages(); }));
     EXPECT_TRUE(QTest::qWaitFor([&spy] { return spy.asked > 0; })) << "the commands are updated once shown";
@@ -398,15 +398,15 @@ TEST_F(FrameCommandsTest, EditDeleteRemovesTheSelectedAnnotation) {
     const auto path = folder_ / "annotated.pdf";
     pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf", path);
     const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
-    auto document = std::make_unique<CNorvantaDoc>(services_);
+    auto document = std::make_unique<PdfDocument>(services_);
     document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
-    CNorvantaDoc* shown = document.get();
-    frame_->AddChildFrame(new CChildFrame(std::move(document)));
+    PdfDocument* shown = document.get();
+    frame_->AddChildFrame(new DocumentWindow(std::move(document)));
     frame_->resize(900, 700);
     frame_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
     QApplication::processEvents();
-    CVktEdt_PDFView* view = frame_->GetActivePDFView();
+    PdfView* view = frame_->GetActivePDFView();
     ASSERT_TRUE(view);
     PageViewItem* item = view->GetPageItem(0);
     ASSERT_TRUE(item && item->GetPage());
@@ -431,7 +431,7 @@ TEST_F(FrameCommandsTest, EditDeleteRemovesTheSelectedAnnotation) {
 
 // A tool's drop-down goes on its tool-strip button in every document window.
 TEST_F(FrameCommandsTest, AToolPopupGoesOnTheButtonOfEveryWindow) {
-    CChildFrame* first = OpenWindow("first.pdf");
+    DocumentWindow* first = OpenWindow("first.pdf");
     OpenWindow("second.pdf");
     frame_->resize(900, 700);
     frame_->show();
@@ -464,7 +464,7 @@ TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "Open");
     ShowWithDocument();
     TabToolStrip* strip = frame_->findChild<TabToolStrip*>();
-    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    MainToolPane* pane = frame_->findChild<MainToolPane*>();
     ASSERT_TRUE(strip && pane);
     struct Case {
         int tab;
@@ -500,7 +500,7 @@ TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
     ToolbarButtonItem* save = pane->FileGroup()->FindItem(kFileSave);
     ASSERT_NE(save, nullptr);
     EXPECT_TRUE(save->IsDisabled());
-    CNorvantaDoc* document = window_->GetActiveDocument();
+    PdfDocument* document = window_->GetActiveDocument();
     document->SetModified(1);
     frame_->UpdateDocumentTab(document, QString(), true, false);  // as the program's services do
     QApplication::processEvents();
@@ -522,7 +522,7 @@ int RotationOf(IPDF_Document* engine, int page) {
 // The Organize tab's page commands, sent while the reading view is shown, act on the page in
 // view while the thumbnails are not shown, on the pages chosen there while they are.
 TEST_F(FrameCommandsTest, OrganizeCommandsInTheReadingViewRunThePageCommands) {
-    CVktEdt_PDFView* view = ShowWithDocument();
+    PdfView* view = ShowWithDocument();
     ASSERT_NE(view, nullptr);
     IPDF_Document* engine = window_->GetActiveDocument()->GetPDFDocument();
     const auto rotation = [engine](int page) { return RotationOf(engine, page); };
@@ -534,7 +534,7 @@ TEST_F(FrameCommandsTest, OrganizeCommandsInTheReadingViewRunThePageCommands) {
         EXPECT_TRUE(frame_->Dispatch(button)) << button;
         QApplication::processEvents();
     };
-    CVktEdt_ShowView* reading = frame_->GetCurrentView()->ReadingView();
+    ReadingPane* reading = frame_->GetCurrentView()->ReadingView();
     reading->SetNavPanelExpanded(false);
     view->GoToPage(1, 1);
     QApplication::processEvents();
@@ -544,7 +544,7 @@ TEST_F(FrameCommandsTest, OrganizeCommandsInTheReadingViewRunThePageCommands) {
     press(33057);  // rotate left
     EXPECT_EQ(rotation(1), 0);
     press(33047, [](QWidget* dialog) {  // blank pages, before the page in view
-        auto* input = qobject_cast<CInsertBlankPagesDlg*>(dialog);
+        auto* input = qobject_cast<InsertBlankPagesDialog*>(dialog);
         ASSERT_NE(input, nullptr);
         input->AmountEdit()->SetText(QStringLiteral("2"));
         input->OkButton()->click();
@@ -554,7 +554,7 @@ TEST_F(FrameCommandsTest, OrganizeCommandsInTheReadingViewRunThePageCommands) {
     EXPECT_EQ(engine->GetPageCount(), 4);
     EXPECT_TRUE(window_->GetActiveDocument()->IsModified());
 
-    CVktEdt_NavPageThumbnView* thumbnails = ChooseFirstAndInThumbnails(view, 3);
+    ThumbnailsPanel* thumbnails = ChooseFirstAndInThumbnails(view, 3);
     ASSERT_TRUE(thumbnails);
     ASSERT_EQ(thumbnails->Selection().size(), 2u);
     press(12807);
@@ -567,11 +567,11 @@ TEST_F(FrameCommandsTest, OrganizeCommandsInTheReadingViewRunThePageCommands) {
 // Organize commands then act on the page in view, not on the pages chosen in the hidden
 // thumbnails.
 TEST_F(FrameCommandsTest, CtrlHMakesTheSearchPanelTheCurrentOne) {
-    CVktEdt_PDFView* view = ShowWithDocument();
+    PdfView* view = ShowWithDocument();
     ASSERT_NE(view, nullptr);
     IPDF_Document* engine = window_->GetActiveDocument()->GetPDFDocument();
-    CVktEdt_NavPanelView* panel = frame_->GetCurrentView()->ReadingView()->NavPanel();
-    CVktEdt_NavPageThumbnView* thumbnails = ChooseFirstAndInThumbnails(view, 2);
+    NavigationPanel* panel = frame_->GetCurrentView()->ReadingView()->NavPanel();
+    ThumbnailsPanel* thumbnails = ChooseFirstAndInThumbnails(view, 2);
     ASSERT_TRUE(thumbnails);
     ASSERT_EQ(thumbnails->Selection().size(), 2u);
 
@@ -598,15 +598,15 @@ TEST_F(FrameCommandsTest, CtrlHMakesTheSearchPanelTheCurrentOne) {
 // A theme chosen while the organiser shows reaches it: its background is the new theme's.
 TEST_F(FrameCommandsTest, TheOrganiserTakesANewTheme) {
     ASSERT_TRUE(ShowWithDocument());
-    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    MainToolPane* pane = frame_->findChild<MainToolPane*>();
     ASSERT_NE(pane, nullptr);
     pane->ClickTab(static_cast<int>(StripTab::Organize));
     QApplication::processEvents();
-    CVktEdt_NavPageThumbnView* organizer = frame_->GetCurrentView()->Organizer();
+    ThumbnailsPanel* organizer = frame_->GetCurrentView()->Organizer();
     ASSERT_TRUE(organizer && organizer->isVisible());
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     constexpr int kOrganizerBackground = 366;
-    for (const int mode : {CVktEdt_ThemeManager::kDarkMode, CVktEdt_ThemeManager::kLightMode}) {
+    for (const int mode : {ThemeManager::kDarkMode, ThemeManager::kLightMode}) {
         theme->ApplyTheme(0, mode, false, true);
         QApplication::processEvents();
         organizer->RenderAll();
@@ -619,9 +619,9 @@ TEST_F(FrameCommandsTest, TheOrganiserTakesANewTheme) {
 
 TEST_F(FrameCommandsTest, TheOrganizeTabShowsThePageOrganiser) {
     ASSERT_TRUE(ShowWithDocument());
-    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    MainToolPane* pane = frame_->findChild<MainToolPane*>();
     ASSERT_NE(pane, nullptr);
-    CNorvantaView* view = frame_->GetCurrentView();
+    DocumentView* view = frame_->GetCurrentView();
     IPDF_Document* engine = window_->GetActiveDocument()->GetPDFDocument();
     const auto rotations = [engine] {
         std::vector<int> turns;
@@ -631,14 +631,14 @@ TEST_F(FrameCommandsTest, TheOrganizeTabShowsThePageOrganiser) {
     };
     pane->ClickTab(static_cast<int>(StripTab::Organize));
     QApplication::processEvents();
-    CVktEdt_NavPageThumbnView* organizer = view->Organizer();
+    ThumbnailsPanel* organizer = view->Organizer();
     ASSERT_NE(organizer, nullptr);
     EXPECT_TRUE(organizer->isVisible());
     EXPECT_FALSE(view->ReadingView()->isVisible());
     EXPECT_EQ(organizer->geometry(), view->rect());
     ASSERT_NE(organizer->Viewer(), nullptr);
     organizer->RenderAll();
-    EXPECT_EQ(organizer->ZoomStep(), CVktEdt_NavPageThumbnView::kOrganizerZoomStep);
+    EXPECT_EQ(organizer->ZoomStep(), ThumbnailsPanel::kOrganizerZoomStep);
     EXPECT_GT(organizer->Viewer()->GetColumnCount(), 1) << "the pages stand side by side";
     TabToolStrip* strip = organizer->OrganizerStrip();
     ASSERT_TRUE(strip && strip->isVisible());
@@ -696,9 +696,9 @@ TEST_F(FrameCommandsTest, TheOrganizeTabShowsThePageOrganiser) {
 
     // A document opened now shows in the organiser too; another tab brings the reading view
     // back, also in the window shown next.
-    CChildFrame* second = OpenWindow("b.pdf");
+    DocumentWindow* second = OpenWindow("b.pdf");
     QApplication::processEvents();
-    CNorvantaView* secondView = second->GetDocumentView();
+    DocumentView* secondView = second->GetDocumentView();
     EXPECT_TRUE(secondView->IsOrganizerShown());
     EXPECT_FALSE(secondView->ReadingView()->isVisible());
     pane->ClickTab(static_cast<int>(StripTab::Read));
@@ -727,21 +727,21 @@ TEST_F(FrameCommandsTest, CreateAndExportEntriesOpenTheirConversions) {
     };
     for (const int id : {kCreateFromWord, kCreateFromExcel, kCreateFromPpt, kCreateFromImage, kCreateFromText,
                          kCreateFromOfd, kNewFromWord, kNewFromPowerPoint, kNewFromExcel})
-        EXPECT_EQ(dialogOf(id), QStringLiteral("CMultiplDlg")) << id;
+        EXPECT_EQ(dialogOf(id), QStringLiteral("BatchTaskDialog")) << id;
     for (const int id : {kExportWord, kExportPpt, kExportExcel})
-        EXPECT_EQ(dialogOf(id), QStringLiteral("CVktEdt_OCRProgressDlg")) << id;
+        EXPECT_EQ(dialogOf(id), QStringLiteral("OcrProgressDialog")) << id;
 }
 
 // Edit > Replace (Ctrl+H) opens the navigation panel on the search panel's replace page, its
 // find box ready for typing.
 TEST_F(FrameCommandsTest, ReplaceOpensTheSearchPanelsReplacePage) {
     ASSERT_TRUE(ShowWithDocument());
-    CVktEdt_ShowView* reading = frame_->GetCurrentView()->ReadingView();
+    ReadingPane* reading = frame_->GetCurrentView()->ReadingView();
     reading->SetNavPanelExpanded(false);
     QTest::keyClick(frame_.get(), Qt::Key_H, Qt::ControlModifier);
-    CVktEdt_NavPanelView* panel = reading->NavPanel();
+    NavigationPanel* panel = reading->NavPanel();
     EXPECT_TRUE(panel->IsExpanded());
-    auto* search = qobject_cast<CVktEdt_NavSearchingView*>(panel->View(nav_panel::kSearch));
+    auto* search = qobject_cast<SearchPanel*>(panel->View(nav_panel::kSearch));
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->ReplacePage()->isVisible());
     EXPECT_FALSE(search->NormalPage()->isVisible());
@@ -752,15 +752,15 @@ TEST_F(FrameCommandsTest, ReplaceOpensTheSearchPanelsReplacePage) {
 // the new text colour, the checked tab included.
 TEST_F(FrameCommandsTest, TheCheckedTabTakesTheNewTextColourWhenTheThemeSwitches) {
     // As in the program, a theme is in place (with the application's style) before the window.
-    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    ThemeManager::GetInstance()->ApplyTheme(0, ThemeManager::kLightMode, false, false);
     ShowWithDocument();
-    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    MainToolPane* pane = frame_->findChild<MainToolPane*>();
     ASSERT_NE(pane, nullptr);
     pane->ClickTab(2);
     QApplication::processEvents();
     const QRect tabs = pane->TabGroup()->GetRect();
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
-    for (const int mode : {CVktEdt_ThemeManager::kDarkMode, CVktEdt_ThemeManager::kLightMode}) {
+    ThemeManager* theme = ThemeManager::GetInstance();
+    for (const int mode : {ThemeManager::kDarkMode, ThemeManager::kLightMode}) {
         theme->ApplyTheme(0, mode, false, true);
         QApplication::processEvents();
         for (const int index : {0, 2}) {
@@ -777,9 +777,9 @@ TEST_F(FrameCommandsTest, TheToolTabsStayStillWhileTheViewBesideThemChanges) {
     ASSERT_TRUE(ShowWithDocument());
     frame_->resize(1400, 800);  // room for the tabs to stand apart from the file group
     QApplication::processEvents();
-    CVktEdt_ToolPane* pane = frame_->findChild<CVktEdt_ToolPane*>();
+    MainToolPane* pane = frame_->findChild<MainToolPane*>();
     ASSERT_NE(pane, nullptr);
-    CVktEdt_ShowView* reading = frame_->GetCurrentView()->ReadingView();
+    ReadingPane* reading = frame_->GetCurrentView()->ReadingView();
     const QRect tabs = pane->TabGroup()->GetRect();
     const struct {
         const char* what;
@@ -841,7 +841,7 @@ TEST_F(FrameCommandsTest, PropertiesAndAppearanceOpenTheirWindows) {
         dialog->close();
     });
     EXPECT_TRUE(frame_->Dispatch(kProperties));
-    EXPECT_EQ(shown, QStringLiteral("CDocumentPropertiesDlg"));
+    EXPECT_EQ(shown, QStringLiteral("DocumentPropertiesDialog"));
 
     EXPECT_TRUE(frame_->Dispatch(kAppearance));
     QApplication::processEvents();
@@ -942,13 +942,13 @@ TEST_F(FrameCommandsTest, LanguagesAreCheckedAndStoredForTheNextStart) {
     const InstalledPacks packs({QStringLiteral("de_de"), QStringLiteral("fr_fr")});
     int asked = 0;
     bool answer = false;
-    CMainFrame::Commands commands;
+    MainWindow::Commands commands;
     commands.confirmRestart = [&] {
         ++asked;
         return answer;
     };
     commands.restart = [this] { ++restarts_; };
-    CMainFrame frame(services_.host, std::move(commands));
+    MainWindow frame(services_.host, std::move(commands));
     // Only the languages whose packs are there are offered, English always.
     const auto offered = [&frame](int command) {
         for (QAction* action : frame.menuBar()->findChildren<QAction*>())
@@ -1002,11 +1002,11 @@ TEST_F(FrameCommandsTest, RecentFilesOpenFromTheirMenuOrLeaveTheListWhenGone) {
     EXPECT_EQ(opened_, QStringList{QString::fromStdString(kept.string())});
 
     opened_.clear();
-    WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_PromptDlg*>(dialog)->CancelButton()->click(); });
+    WhenModalShows([](QWidget* dialog) { static_cast<PromptDialog*>(dialog)->CancelButton()->click(); });
     frame_->Dispatch(kRecentFirst + 1);
     EXPECT_TRUE(opened_.isEmpty());
     EXPECT_EQ(RecentFileList::Read().size(), 2u) << "declining keeps the entry";
-    WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_PromptDlg*>(dialog)->OkButton()->click(); });
+    WhenModalShows([](QWidget* dialog) { static_cast<PromptDialog*>(dialog)->OkButton()->click(); });
     frame_->Dispatch(kRecentFirst + 1);
     ASSERT_EQ(RecentFileList::Read().size(), 1u);
     EXPECT_EQ(RecentFileList::Read()[0].file, QString::fromStdString(kept.string()));
@@ -1017,15 +1017,15 @@ TEST_F(FrameCommandsTest, RecentFilesOpenFromTheirMenuOrLeaveTheListWhenGone) {
 }
 
 TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
-    CChildFrame* a = OpenWindow("a.pdf", 1);
-    CChildFrame* b = OpenWindow("b.pdf", 1);
+    DocumentWindow* a = OpenWindow("a.pdf", 1);
+    DocumentWindow* b = OpenWindow("b.pdf", 1);
     frame_->show();
     a->GetActiveDocument()->SetModified(1);
     b->GetActiveDocument()->SetModified(1);
     const std::string original = pelcaro_test::ReadFile(folder_ / "a.pdf");
 
     // Cancel at the first question (the last tab's) keeps everything open and unchanged.
-    AnswerSavePrompt(&CVktEdt_SavePromptDlg::CancelButton);
+    AnswerSavePrompt(&SavePromptDialog::CancelButton);
     EXPECT_FALSE(frame_->close());
     EXPECT_TRUE(frame_->isVisible());
     EXPECT_EQ(frame_->FrameCount(), 2);
@@ -1037,7 +1037,7 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
     int answers = 0;
     std::function<void()> noThenCancel = [&] {
         QTimer::singleShot(0, [&] {
-            if (auto* prompt = qobject_cast<CVktEdt_SavePromptDlg*>(QApplication::activeModalWidget())) {
+            if (auto* prompt = qobject_cast<SavePromptDialog*>(QApplication::activeModalWidget())) {
                 if (++answers == 1) {
                     noThenCancel();
                     prompt->NoButton()->click();
@@ -1058,7 +1058,7 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
         const auto aside = folder_ / "b.pdf.aside";
         std::filesystem::rename(folder_ / "b.pdf", aside);
         std::filesystem::create_directory(folder_ / "b.pdf");
-        AnswerSavePrompt(&CVktEdt_SavePromptDlg::SaveButton);
+        AnswerSavePrompt(&SavePromptDialog::SaveButton);
         EXPECT_FALSE(frame_->close()) << "a save that did not happen keeps the window";
         EXPECT_EQ(frame_->FrameCount(), 2);
         EXPECT_EQ(b->GetActiveDocument()->IsModified(), 1);
@@ -1072,7 +1072,7 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
         started << arguments;
         return true;
     });
-    AnswerSavePrompt(&CVktEdt_SavePromptDlg::CancelButton);
+    AnswerSavePrompt(&SavePromptDialog::CancelButton);
     EXPECT_FALSE(restart.CloseAndSchedule(frame_.get()));
     EXPECT_FALSE(restart.StartIfScheduled(QStringLiteral("/opt/pelcaro/Pelcaro")));
     EXPECT_TRUE(started.isEmpty());
@@ -1082,7 +1082,7 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
     int questions = 0;
     std::function<void()> answerNo = [&] {
         QTimer::singleShot(0, [&] {
-            if (auto* prompt = qobject_cast<CVktEdt_SavePromptDlg*>(QApplication::activeModalWidget())) {
+            if (auto* prompt = qobject_cast<SavePromptDialog*>(QApplication::activeModalWidget())) {
                 ++questions;
                 answerNo();
                 prompt->NoButton()->click();

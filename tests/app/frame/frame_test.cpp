@@ -15,22 +15,22 @@
 #include "qt_printers.h"
 #include "scripted_services.h"
 #include "frame/application/CommandLine.h"
-#include "dialogs/CVktEdt_AboutDlg.h"
-#include "dialogs/CVktEdt_OpenPdfErrorDlg.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
-#include "dialogs/CVktEdt_SavePromptDlg.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/OpenPdfErrorDialog.h"
+#include "dialogs/PromptDialog.h"
+#include "dialogs/SavePromptDialog.h"
 #include "dialogs/DialogLook.h"
-#include "security/CUnlockPasswordDlg.h"
-#include "document/CNorvantaDoc.h"
+#include "security/UnlockPasswordDialog.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
-#include "frame/CChildFrame.h"
-#include "frame/CMainFrame.h"
-#include "frame/CVktEdt_MultiDocTemplate.h"
-#include "commands/MainFrameCommands.h"
+#include "frame/DocumentWindow.h"
+#include "frame/MainWindow.h"
+#include "frame/DocumentTemplate.h"
+#include "commands/MainWindowCommands.h"
 #include "base/lang/Localize.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
-#include "frame/CNorvantaView.h"
+#include "frame/DocumentView.h"
 
 namespace {
 
@@ -64,25 +64,25 @@ bool SwallowsAlt(QWidget* widget) {
 TEST(SavePrompt, AnswersSaveNoOrCancel) {
     struct Case {
         const char* what;
-        std::function<void(CVktEdt_SavePromptDlg*)> act;
+        std::function<void(SavePromptDialog*)> act;
         int answer;
     };
     const Case cases[] = {
-        {"save", [](CVktEdt_SavePromptDlg* d) { d->SaveButton()->click(); }, kAnswerOk},
-        {"no", [](CVktEdt_SavePromptDlg* d) { d->NoButton()->click(); }, kAnswerNo},
-        {"cancel", [](CVktEdt_SavePromptDlg* d) { d->CancelButton()->click(); }, kAnswerCancel},
-        {"escape", [](CVktEdt_SavePromptDlg* d) { d->reject(); }, kAnswerCancel},
-        {"close box", [](CVktEdt_SavePromptDlg* d) { Click(d, d->CloseBox().center()); }, kAnswerCancel},
+        {"save", [](SavePromptDialog* d) { d->SaveButton()->click(); }, kAnswerOk},
+        {"no", [](SavePromptDialog* d) { d->NoButton()->click(); }, kAnswerNo},
+        {"cancel", [](SavePromptDialog* d) { d->CancelButton()->click(); }, kAnswerCancel},
+        {"escape", [](SavePromptDialog* d) { d->reject(); }, kAnswerCancel},
+        {"close box", [](SavePromptDialog* d) { Click(d, d->CloseBox().center()); }, kAnswerCancel},
     };
     for (const Case& c : cases) {
-        CVktEdt_SavePromptDlg prompt(QStringLiteral("report.pdf"));
+        SavePromptDialog prompt(QStringLiteral("report.pdf"));
         WhenModalShows([&](QWidget*) { c.act(&prompt); });
         EXPECT_EQ(prompt.DoModal(), c.answer) << c.what;
     }
 }
 
 TEST(SavePrompt, APressOnTheCloseBoxReleasedElsewhereDoesNothing) {
-    CVktEdt_SavePromptDlg prompt(QStringLiteral("report.pdf"));
+    SavePromptDialog prompt(QStringLiteral("report.pdf"));
     bool stillOpen = false;
     WhenModalShows([&](QWidget*) {
         const QPoint inside = prompt.CloseBox().center();
@@ -101,7 +101,7 @@ TEST(SavePrompt, APressOnTheCloseBoxReleasedElsewhereDoesNothing) {
 }
 
 TEST(SavePrompt, TheFileNameFillsTheQuestionAsPlainText) {
-    CVktEdt_SavePromptDlg prompt(QStringLiteral("50%s off %n.pdf"));
+    SavePromptDialog prompt(QStringLiteral("50%s off %n.pdf"));
     EXPECT_EQ(prompt.Text(),
               QStringLiteral("This file '50%s off %n.pdf' is changed, do you want to save it before closing?"));
     EXPECT_TRUE(SwallowsAlt(&prompt));
@@ -112,20 +112,20 @@ TEST(PromptDialog, MessageLinesAreWrappedBlocksEightPixelsApart) {
     const QRect area(10, 20, 200, 300);
     const QString longLine = QString(QStringLiteral("word ")).repeated(40);
     const std::vector<QRect> blocks =
-        CVktEdt_PromptDlg::LayoutMessage(QStringLiteral("one\r\n") + longLine + QStringLiteral("\r\nthree"), area, font);
+        PromptDialog::LayoutMessage(QStringLiteral("one\r\n") + longLine + QStringLiteral("\r\nthree"), area, font);
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(blocks[0].top(), 20);
     for (size_t i = 1; i < blocks.size(); ++i)
-        EXPECT_EQ(blocks[i].top(), blocks[i - 1].bottom() + 1 + CVktEdt_PromptDlg::kLineGap) << i;
+        EXPECT_EQ(blocks[i].top(), blocks[i - 1].bottom() + 1 + PromptDialog::kLineGap) << i;
     EXPECT_GT(blocks[1].height(), 2 * blocks[0].height()) << "the long line wraps";
 }
 
 TEST(PromptDialog, AnswersOkOrCancelAndNamesItselfWithoutATitle) {
-    CVktEdt_PromptDlg untitled(QString(), QStringLiteral("Text"));
+    PromptDialog untitled(QString(), QStringLiteral("Text"));
     EXPECT_EQ(untitled.CaptionText(), QStringLiteral("Pelcaro"));
-    EXPECT_EQ(CVktEdt_PromptDlg(QStringLiteral("Question"), QString()).CaptionText(), QStringLiteral("Question"));
+    EXPECT_EQ(PromptDialog(QStringLiteral("Question"), QString()).CaptionText(), QStringLiteral("Question"));
 
-    CVktEdt_PromptDlg prompt(QStringLiteral("Question"), QStringLiteral("Go on?"));
+    PromptDialog prompt(QStringLiteral("Question"), QStringLiteral("Go on?"));
     WhenModalShows([&](QWidget*) { Click(&prompt, prompt.CloseBox().center()); });
     EXPECT_EQ(prompt.DoModal(), kAnswerCancel);
     WhenModalShows([&](QWidget*) { prompt.OkButton()->click(); });
@@ -135,7 +135,7 @@ TEST(PromptDialog, AnswersOkOrCancelAndNamesItselfWithoutATitle) {
 
 TEST(AboutDialog, ShowsTheVersionAndLightsItsCloseBox) {
     QWidget mainWindow;
-    CVktEdt_AboutDlg about(&mainWindow);
+    AboutDialog about(&mainWindow);
     EXPECT_TRUE(about.VersionText().startsWith(QStringLiteral("Version: 1.")));
     EXPECT_EQ(about.ProductText(), QStringLiteral("Pelcaro"));
     Move(&about, about.CloseBox().center());
@@ -145,16 +145,16 @@ TEST(AboutDialog, ShowsTheVersionAndLightsItsCloseBox) {
     EXPECT_TRUE(SwallowsAlt(&about));
 }
 
-struct WindowEvents : iVktEdt_DocFrameListener {
+struct WindowEvents : DocumentFrameListener {
     QStringList log;
-    QString NameOf(iVktEdt_Document* document) {
-        return static_cast<CNorvantaDoc*>(document)->Title();
+    QString NameOf(DocumentInterface* document) {
+        return static_cast<PdfDocument*>(document)->Title();
     }
-    void OnViewActivated(iVktEdt_Document* d) override { log << QStringLiteral("activated ") + NameOf(d); }
-    void OnDocDeactivated(iVktEdt_Document* d) override { log << QStringLiteral("deactivated ") + NameOf(d); }
-    void OnDocumentClosing(iVktEdt_Document* d) override { log << QStringLiteral("closing ") + NameOf(d); }
-    void OnBeforeSave(iVktEdt_Document*) override {}
-    void OnAfterSave(iVktEdt_Document*) override {}
+    void OnViewActivated(DocumentInterface* d) override { log << QStringLiteral("activated ") + NameOf(d); }
+    void OnDocDeactivated(DocumentInterface* d) override { log << QStringLiteral("deactivated ") + NameOf(d); }
+    void OnDocumentClosing(DocumentInterface* d) override { log << QStringLiteral("closing ") + NameOf(d); }
+    void OnBeforeSave(DocumentInterface*) override {}
+    void OnAfterSave(DocumentInterface*) override {}
 };
 
 class MainFrameTest : public testing::Test {
@@ -163,16 +163,16 @@ protected:
     void SetUp() override {
         folder_ = pelcaro_test::NewTempFolder("frame");
         services_.host.AddDocFrameListener(&events_);
-        frame_ = std::make_unique<CMainFrame>(services_.host, CMainFrame::Commands{});
+        frame_ = std::make_unique<MainWindow>(services_.host, MainWindow::Commands{});
     }
     void TearDown() override { frame_.reset(); }
 
-    CChildFrame* OpenWindow(const char* name) {
+    DocumentWindow* OpenWindow(const char* name) {
         const auto path = pelcaro_test::PdfBuilder().AddPages(1).WriteTo(folder_ / name);
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
-        auto document = std::make_unique<CNorvantaDoc>(services_);
+        auto document = std::make_unique<PdfDocument>(services_);
         document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
-        auto* window = new CChildFrame(std::move(document));
+        auto* window = new DocumentWindow(std::move(document));
         frame_->AddChildFrame(window);
         return window;
     }
@@ -180,7 +180,7 @@ protected:
     std::filesystem::path folder_;
     ScriptedServices services_;
     WindowEvents events_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
 };
 
 TEST(TabTitle, CutsTheExtensionAtTheLastDotAndAddsTheMarks) {
@@ -202,14 +202,14 @@ TEST(TabTitle, CutsTheExtensionAtTheLastDotAndAddsTheMarks) {
         {"notes", true, false, "notes*"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CMainFrame::TabTitle(QString::fromLatin1(c.title), c.modified, c.encrypted),
+        EXPECT_EQ(MainWindow::TabTitle(QString::fromLatin1(c.title), c.modified, c.encrypted),
                   QString::fromLatin1(c.text))
             << c.title;
 }
 
 TEST_F(MainFrameTest, TheTabOfADocumentShowsItsTitleWithMarks) {
-    CChildFrame* window = OpenWindow("Report.PDF");
-    CNorvantaDoc* document = window->GetActiveDocument();
+    DocumentWindow* window = OpenWindow("Report.PDF");
+    PdfDocument* document = window->GetActiveDocument();
     EXPECT_EQ(frame_->TabText(document), QStringLiteral("Report"));
     frame_->UpdateDocumentTab(document, document->Title(), true, true);
     EXPECT_EQ(frame_->TabText(document), QStringLiteral("Report [Encrypted]*"));
@@ -217,8 +217,8 @@ TEST_F(MainFrameTest, TheTabOfADocumentShowsItsTitleWithMarks) {
 
 TEST_F(MainFrameTest, SwitchingWindowsTellsDeactivationAtOnceAndActivationAfterwards) {
     EXPECT_TRUE(frame_->IsHomePageShown());
-    CChildFrame* a = OpenWindow("a.pdf");
-    CChildFrame* b = OpenWindow("b.pdf");
+    DocumentWindow* a = OpenWindow("a.pdf");
+    DocumentWindow* b = OpenWindow("b.pdf");
     EXPECT_FALSE(frame_->IsHomePageShown());
     QApplication::processEvents();
     events_.log.clear();
@@ -242,11 +242,11 @@ TEST_F(MainFrameTest, ClosingAnUnchangedDocumentAsksNothing) {
 }
 
 TEST_F(MainFrameTest, AChangedDocumentStaysOpenWhenTheUserCancelsOrTheSaveFails) {
-    CChildFrame* window = OpenWindow("a.pdf");
+    DocumentWindow* window = OpenWindow("a.pdf");
     window->GetActiveDocument()->SetModified(1);
     const std::string original = pelcaro_test::ReadFile(folder_ / "a.pdf");
 
-    WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_SavePromptDlg*>(dialog)->CancelButton()->click(); });
+    WhenModalShows([](QWidget* dialog) { static_cast<SavePromptDialog*>(dialog)->CancelButton()->click(); });
     EXPECT_FALSE(frame_->CloseTab(0));
     EXPECT_EQ(frame_->FrameCount(), 1);
 
@@ -255,7 +255,7 @@ TEST_F(MainFrameTest, AChangedDocumentStaysOpenWhenTheUserCancelsOrTheSaveFails)
         const auto aside = folder_ / "a.pdf.aside";
         std::filesystem::rename(folder_ / "a.pdf", aside);
         std::filesystem::create_directory(folder_ / "a.pdf");
-        WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_SavePromptDlg*>(dialog)->SaveButton()->click(); });
+        WhenModalShows([](QWidget* dialog) { static_cast<SavePromptDialog*>(dialog)->SaveButton()->click(); });
         EXPECT_FALSE(frame_->CloseTab(0)) << "a save that did not happen keeps the window";
         EXPECT_EQ(frame_->FrameCount(), 1);
         EXPECT_EQ(window->GetActiveDocument()->IsModified(), 1);
@@ -264,14 +264,14 @@ TEST_F(MainFrameTest, AChangedDocumentStaysOpenWhenTheUserCancelsOrTheSaveFails)
         std::filesystem::rename(aside, folder_ / "a.pdf");
     }
 
-    WhenModalShows([](QWidget* dialog) { static_cast<CVktEdt_SavePromptDlg*>(dialog)->NoButton()->click(); });
+    WhenModalShows([](QWidget* dialog) { static_cast<SavePromptDialog*>(dialog)->NoButton()->click(); });
     EXPECT_TRUE(frame_->CloseTab(0));
     EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "a.pdf"), original);
 }
 
 TEST_F(MainFrameTest, AHandOverOpensEveryNamedPathAsItWasWritten) {
     QStringList opened;
-    CMainFrame frame(services_.host, CMainFrame::Commands{[&opened](const QString& path) { opened << path; }, {}});
+    MainWindow frame(services_.host, MainWindow::Commands{[&opened](const QString& path) { opened << path; }, {}});
     const QString odd = QString::fromStdString((folder_ / "a |b| c\nd.pdf").string());
     const QString missing = QString::fromStdString((folder_ / "missing.pdf").string());
     pelcaro_test::WriteFile(odd.toStdString(), "%PDF");
@@ -314,7 +314,7 @@ TEST_F(MainFrameTest, DocumentCommandsShowTheirKeysAndWaitForADocument) {
         EXPECT_EQ(action->isEnabled(), !c.needsDocument) << c.command;
     }
     // Saving waits for a change as well.
-    CNorvantaDoc* document = OpenWindow("a.pdf")->GetActiveDocument();
+    PdfDocument* document = OpenWindow("a.pdf")->GetActiveDocument();
     document->SetModified(1);
     QApplication::processEvents();
     for (const Case& c : cases)
@@ -326,8 +326,8 @@ TEST_F(MainFrameTest, DocumentCommandsShowTheirKeysAndWaitForADocument) {
 }
 
 TEST_F(MainFrameTest, WindowKeysWorkWhereverTheFocusLies) {
-    CChildFrame* a = OpenWindow("a.pdf");
-    CChildFrame* b = OpenWindow("b.pdf");
+    DocumentWindow* a = OpenWindow("a.pdf");
+    DocumentWindow* b = OpenWindow("b.pdf");
     frame_->show();
     frame_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
@@ -366,11 +366,11 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsExplainedAndOpensNothing) {
         const char* says;
     };
     const Case cases[] = {{folder_ / "missing.pdf", "does not exist"}, {damaged, "No page of"}};
-    CVktEdt_MultiDocTemplate documents(*frame_, services_);
+    DocumentTemplate documents(*frame_, services_);
     for (const Case& c : cases) {
         QString shown;
         WhenModalShows([&shown](QWidget* dialog) {
-            shown = static_cast<CVktEdt_OpenPdfErrorDlg*>(dialog)->Text();
+            shown = static_cast<OpenPdfErrorDialog*>(dialog)->Text();
             dialog->close();
         });
         EXPECT_EQ(documents.OpenDocumentFile(QString::fromStdString(c.path.string())), nullptr);
@@ -385,7 +385,7 @@ TEST_F(MainFrameTest, AFileRepairedToOpenSaysThatPagesMayBeMissing) {
     const std::string whole = pelcaro_test::PdfBuilder().AddPages(10).Bytes();
     pelcaro_test::WriteFile(folder_ / "whole.pdf", whole);
     pelcaro_test::WriteFile(folder_ / "cut.pdf", whole.substr(0, 1500));
-    CVktEdt_MultiDocTemplate documents(*frame_, services_);
+    DocumentTemplate documents(*frame_, services_);
     struct Case {
         const char* name;
         bool told;
@@ -393,7 +393,7 @@ TEST_F(MainFrameTest, AFileRepairedToOpenSaysThatPagesMayBeMissing) {
     for (const Case& c : {Case{"whole.pdf", false}, Case{"cut.pdf", true}}) {
         SCOPED_TRACE(c.name);
         services_.messages.clear();
-        CNorvantaDoc* opened = documents.OpenDocumentFile(QString::fromStdString((folder_ / c.name).string()));
+        PdfDocument* opened = documents.OpenDocumentFile(QString::fromStdString((folder_ / c.name).string()));
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->IsRepairedFile(), c.told);
         ASSERT_EQ(services_.messages.size(), c.told ? 1 : 0);
@@ -410,10 +410,10 @@ TEST_F(MainFrameTest, AFileAlreadyOpenBringsItsWindowForwardByAnyPath) {
     std::filesystem::create_directory(folder_ / "sub");
     std::filesystem::create_symlink(path, folder_ / "link.pdf");
     std::filesystem::create_hard_link(path, folder_ / "hard.pdf");
-    CVktEdt_MultiDocTemplate documents(*frame_, services_);
-    CNorvantaDoc* report = documents.OpenDocumentFile(QString::fromStdString(path.string()));
+    DocumentTemplate documents(*frame_, services_);
+    PdfDocument* report = documents.OpenDocumentFile(QString::fromStdString(path.string()));
     ASSERT_NE(report, nullptr);
-    CChildFrame* other = OpenWindow("other.pdf");
+    DocumentWindow* other = OpenWindow("other.pdf");
     const std::filesystem::path samePaths[] = {path, folder_ / "sub" / ".." / "report.pdf", folder_ / "link.pdf",
                                                folder_ / "hard.pdf"};
     for (const std::filesystem::path& same : samePaths) {
@@ -432,14 +432,14 @@ TEST_F(MainFrameTest, AFileAlreadyOpenBringsItsWindowForwardByAnyPath) {
 }
 
 TEST(UnlockPrompt, NamesTheFileOrAsksForThePermissionPassword) {
-    CUnlockPasswordDlg first;
+    UnlockPasswordDialog first;
     first.SetPromptInfo(QStringLiteral("/docs/secret.pdf"), QStringLiteral("secret.pdf"));
     EXPECT_TRUE(first.Message().contains(QStringLiteral("\u201Csecret.pdf\u201D is password protected")));
     EXPECT_FALSE(first.IsShowingError());
-    CUnlockPasswordDlg permission;
+    UnlockPasswordDialog permission;
     permission.SetPermissionPrompt(true);
     EXPECT_EQ(permission.Message(), QStringLiteral("Current document is protected.\nPlease enter a Permission Password."));
-    CUnlockPasswordDlg told;
+    UnlockPasswordDialog told;
     told.SetPermissionPrompt(true);
     told.SetPromptInfo(QString(), QString(), QStringLiteral("Own words"));
     EXPECT_EQ(told.Message(), QStringLiteral("Own words"));

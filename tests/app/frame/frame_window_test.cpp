@@ -19,26 +19,26 @@
 #include "../cloud/fake_cloud_files.h"
 #include "../cloud/silent_service.h"
 #include "cloud/ApiClient.h"
-#include "cloud/CSignInDlg.h"
+#include "cloud/SignInDialog.h"
 #include "cloud/CloudFileClient.h"
 #include "cloud/CloudFileList.h"
 #include "cloud/CloudSession.h"
 #include "cloud/UiConfig.h"
-#include "home/CVktEdt_HomePage.h"
+#include "home/HomePageWidget.h"
 #include "pdsdk.h"
 #include "platform/settings/SettingsFile.h"
 #include "scripted_services.h"
 #include "commands/MenuTable.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
-#include "frame/CChildFrame.h"
-#include "frame/CMainFrame.h"
-#include "frame/CNorvantaView.h"
-#include "frame/CVktEdt_MultiDocTemplate.h"
-#include "frame/CVktEdt_ShowView.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "frame/DocumentWindow.h"
+#include "frame/MainWindow.h"
+#include "frame/DocumentView.h"
+#include "frame/DocumentTemplate.h"
+#include "frame/ReadingPane.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
-#include "commands/MainFrameCommands.h"
+#include "commands/MainWindowCommands.h"
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "support/loopback_service.h"
@@ -48,10 +48,10 @@
 #include "toolbars/groups/FloatingToolGroup.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
-#include "toolbars/pane/CVktEdt_ToolPane.h"
-#include "view/CVktEdt_PDFView.h"
+#include "toolbars/pane/MainToolPane.h"
+#include "view/PdfView.h"
 #include "view/SelectTextModule.h"
-#include "ui/kit/CVktEdt_ToastTip.h"
+#include "ui/kit/ToastTip.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconArtwork.h"
 #include "ui/icons/IconPainter.h"
@@ -76,15 +76,15 @@ protected:
         frame_.reset();
         DeleteUiConfigCache();
     }
-    void MakeFrame(CMainFrame::Commands commands = {}) {
-        frame_ = std::make_unique<CMainFrame>(services_.host, std::move(commands));
+    void MakeFrame(MainWindow::Commands commands = {}) {
+        frame_ = std::make_unique<MainWindow>(services_.host, std::move(commands));
     }
-    CVktEdt_PDFView* ShowWithDocument() {
+    PdfView* ShowWithDocument() {
         const auto path = pelcaro_test::PdfBuilder().AddPages(3).WriteTo(folder_ / "a.pdf");
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
-        auto document = std::make_unique<CNorvantaDoc>(services_);
+        auto document = std::make_unique<PdfDocument>(services_);
         document->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
-        frame_->AddChildFrame(new CChildFrame(std::move(document)));
+        frame_->AddChildFrame(new DocumentWindow(std::move(document)));
         frame_->resize(1100, 700);
         frame_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
@@ -96,7 +96,7 @@ protected:
     std::filesystem::path folder_;
     ScriptedServices services_;
     SelectTextModule selectText_;  // registers its tool with the host when a test starts it
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
 };
 
 // The pane's zoom box shows the zoom of the page in front: none on the home page, before a
@@ -107,13 +107,13 @@ TEST_F(FrameWindowTest, TheZoomBoxShowsOnlyWithAPageInFront) {
     frame_->resize(1100, 700);
     frame_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
-    CVktEdt_ToolPane* pane = frame_->ToolPane();
+    MainToolPane* pane = frame_->ToolPane();
     pane->grab();
     EXPECT_TRUE(pane->ZoomBoxRect().isEmpty()) << "no document yet";
     ASSERT_NE(ShowWithDocument(), nullptr);
     pane->grab();
     EXPECT_FALSE(pane->ZoomBoxRect().isEmpty());
-    auto* view = frame_->findChild<CNorvantaView*>();
+    auto* view = frame_->findChild<DocumentView*>();
     ASSERT_NE(view, nullptr);
     view->ShowPageOrganizerMode();
     pane->grab();
@@ -130,19 +130,19 @@ TEST_F(FrameWindowTest, TheZoomBoxShowsOnlyWithAPageInFront) {
 // dialog leaves the home page as it was.
 TEST_F(FrameWindowTest, EditPdfOnTheHomePageOpensTheFileOnTheEditTab) {
     const auto path = pelcaro_test::PdfBuilder().AddPages(2).WriteTo(folder_ / "edit.pdf");
-    CMainFrame::Commands commands;
+    MainWindow::Commands commands;
     commands.open = [this](const QString& file) {
         const LoadedDocument loaded = LoadDocumentFile(file, services_);
-        auto document = std::make_unique<CNorvantaDoc>(services_);
+        auto document = std::make_unique<PdfDocument>(services_);
         document->SetEngineDocument(loaded.document, file);
-        frame_->AddChildFrame(new CChildFrame(std::move(document)));
+        frame_->AddChildFrame(new DocumentWindow(std::move(document)));
     };
     MakeFrame(std::move(commands));
     frame_->resize(1100, 700);
     frame_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
     ASSERT_TRUE(frame_->EnsureHomePage());
-    CVktEdt_ToolPane* pane = frame_->ToolPane();
+    MainToolPane* pane = frame_->ToolPane();
     const auto answerFileDialog = [](const QString& file) {
         QTimer::singleShot(0, [file] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -157,12 +157,12 @@ TEST_F(FrameWindowTest, EditPdfOnTheHomePageOpensTheFileOnTheEditTab) {
     };
 
     answerFileDialog(QString());
-    frame_->HomePage()->ClickEntry(CVktEdt_HomePage::kEditTool);
+    frame_->HomePage()->ClickEntry(HomePageWidget::kEditTool);
     EXPECT_TRUE(frame_->IsHomePageShown());
     EXPECT_EQ(pane->CurrentTabIndex(), 0);
 
     answerFileDialog(QString::fromStdString(path.string()));
-    frame_->HomePage()->ClickEntry(CVktEdt_HomePage::kEditTool);
+    frame_->HomePage()->ClickEntry(HomePageWidget::kEditTool);
     QApplication::processEvents();
     EXPECT_FALSE(frame_->IsHomePageShown());
     ASSERT_NE(frame_->GetActivePDFView(), nullptr);
@@ -173,7 +173,7 @@ TEST_F(FrameWindowTest, EditPdfOnTheHomePageOpensTheFileOnTheEditTab) {
 // Started with a file, the window shows the file's pages without building the home page;
 // the home page is built when the user asks for it.
 TEST_F(FrameWindowTest, StartingWithAFileBuildsTheHomePageOnlyWhenShown) {
-    CMainFrame::Commands commands;
+    MainWindow::Commands commands;
     commands.showHomePage = false;
     MakeFrame(std::move(commands));
     EXPECT_EQ(frame_->HomePage(), nullptr);
@@ -190,8 +190,8 @@ TEST_F(FrameWindowTest, StartingWithAFileBuildsTheHomePageOnlyWhenShown) {
 // tabs, panels and popups not on screen are drawn when they are first shown.
 TEST_F(FrameWindowTest, StartingWithNoFileDrawsOnlyTheIconsTheWindowShows) {
     using namespace icon_resource;
-    CVktEdt_ThemeManager::DestroyInstance();
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager::DestroyInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     theme->InitMetricsAndFonts();
     MakeFrame();
     frame_->resize(1100, 700);
@@ -213,14 +213,14 @@ TEST_F(FrameWindowTest, StartingWithNoFileDrawsOnlyTheIconsTheWindowShows) {
     ASSERT_NE(ShowWithDocument(), nullptr);
     EXPECT_GT(theme->DrawnIconCount(kViewTools), 0) << "the Read tab's tools show with a page";
     frame_.reset();
-    CVktEdt_ThemeManager::DestroyInstance();
+    ThemeManager::DestroyInstance();
 }
 
 TEST_F(FrameWindowTest, AFloatingZoomGroupShowsOverTheDocumentInPlaceOfThePanesZoomBox) {
     MakeFrame();
-    CVktEdt_PDFView* view = ShowWithDocument();
+    PdfView* view = ShowWithDocument();
     ASSERT_NE(view, nullptr);
-    CVktEdt_ToolPane* pane = frame_->ToolPane();
+    MainToolPane* pane = frame_->ToolPane();
     pane->grab();
     EXPECT_FALSE(pane->ZoomBoxRect().isEmpty()) << "the pane's own zoom box at first";
 
@@ -269,11 +269,11 @@ TEST_F(FrameWindowTest, TheConfigurationReachesTheNavigationPanels) {
     EXPECT_FALSE(navPanel()->Column().FindItem(kThumbnails)->IsVisible());
     EXPECT_EQ(navPanel()->CurrentButton(), kSearch);
 
-    CVktEdt_MultiDocTemplate documents(*frame_, services_);
+    DocumentTemplate documents(*frame_, services_);
     const auto second = pelcaro_test::PdfBuilder().AddPages(1).WriteTo(folder_ / "b.pdf");
     ASSERT_NE(documents.OpenDocumentFile(QString::fromStdString(second.string())), nullptr);
     QApplication::processEvents();
-    CVktEdt_NavPanelView* opened = navPanel();
+    NavigationPanel* opened = navPanel();
     EXPECT_NE(frame_->GetCurrentView()->GetDocument()->PathName().indexOf(QStringLiteral("b.pdf")), -1);
     EXPECT_FALSE(opened->Column().FindItem(kThumbnails)->IsVisible());
     EXPECT_EQ(opened->CurrentButton(), kSearch);
@@ -282,7 +282,7 @@ TEST_F(FrameWindowTest, TheConfigurationReachesTheNavigationPanels) {
 TEST_F(FrameWindowTest, TheServicesConfigurationIsKeptAndApplied) {
     pelcaro_test::LoopbackService service;
     service.Set("GET", "/api/v1/client/ui-config", {200, "application/json", kZoomFloats});
-    CMainFrame::Commands commands;
+    MainWindow::Commands commands;
     commands.serviceContext = [&service] {
         return cloud::RequestContext{QString::fromStdString(service.BaseUrl()), QStringLiteral("T0k"),
                                      QStringLiteral("1.0.0.0001"), QStringLiteral("linux")};
@@ -309,7 +309,7 @@ TEST_F(FrameWindowTest, AnotherUserSigningInFetchesTheConfigurationAgain) {
     cloud::ApiClient& client = cloud::ApiClient::Instance();
     ASSERT_TRUE(client.SetBaseUrl(QString::fromStdString(service.BaseUrl())));
     cloud::AdoptSession(QStringLiteral("first-user"));
-    CMainFrame::Commands commands;
+    MainWindow::Commands commands;
     commands.serviceContext = [&client] { return client.Context(); };
     MakeFrame(std::move(commands));
     frame_->StartServiceFetches();
@@ -333,13 +333,13 @@ TEST_F(FrameWindowTest, SaveToCloudUploadsTheShownDocumentWithItsChanges) {
         return CloudFileEndpoint{QString::fromStdString(service.BaseUrl()), token,
                                  {QStringLiteral("127.0.0.1:%1").arg(storage.Port())}};
     });
-    CMainFrame::Commands commands;
+    MainWindow::Commands commands;
     commands.cloudFiles = [&client] { return static_cast<ICloudFileService*>(&client); };
     MakeFrame(std::move(commands));
     EXPECT_FALSE(frame_->Router().StateOf(kSaveToCloud).enabled) << "nothing to save on the home page";
     ShowWithDocument();
     ASSERT_TRUE(frame_->Router().StateOf(kSaveToCloud).enabled);
-    CNorvantaDoc* document = frame_->ActiveFrame()->GetActiveDocument();
+    PdfDocument* document = frame_->ActiveFrame()->GetActiveDocument();
     document->SetModified(1);
 
     EXPECT_TRUE(frame_->Dispatch(kSaveToCloud));
@@ -352,7 +352,7 @@ TEST_F(FrameWindowTest, SaveToCloudUploadsTheShownDocumentWithItsChanges) {
     EXPECT_EQ(files.begin()->second.bytes, pelcaro_test::ReadFile(document->PathName().toStdString()));
     EXPECT_EQ(CloudFileList::FindLocalPath(QString::fromStdString(files.begin()->first)), document->PathName());
     bool told = false;
-    for (const CVktEdt_ToastTip* toast : frame_->findChildren<CVktEdt_ToastTip*>())
+    for (const ToastTip* toast : frame_->findChildren<ToastTip*>())
         told = told || (toast->isVisible() && toast->Text() == QStringLiteral("\"a.pdf\" is saved in Document Cloud."));
     EXPECT_TRUE(told);
 
@@ -361,7 +361,7 @@ TEST_F(FrameWindowTest, SaveToCloudUploadsTheShownDocumentWithItsChanges) {
     bool askedToSignIn = false;
     QTimer::singleShot(0, [&] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* signIn = qobject_cast<CSignInDlg*>(window); signIn && signIn->isVisible()) {
+            if (auto* signIn = qobject_cast<SignInDialog*>(window); signIn && signIn->isVisible()) {
                 askedToSignIn = true;
                 signIn->reject();
             }
@@ -379,7 +379,7 @@ TEST_F(FrameWindowTest, SaveToCloudUploadsTheShownDocumentWithItsChanges) {
 TEST_F(FrameWindowTest, SaveToCloudWaitingOnASilentServiceLeavesTheWindowFreeToClose) {
     pelcaro_test::SilentService silent;
     CloudFileClient client([&] { return CloudFileEndpoint{QString::fromStdString(silent.BaseUrl()), QStringLiteral("T"), {}}; });
-    CMainFrame::Commands commands;
+    MainWindow::Commands commands;
     commands.cloudFiles = [&client] { return static_cast<ICloudFileService*>(&client); };
     MakeFrame(std::move(commands));
     ShowWithDocument();

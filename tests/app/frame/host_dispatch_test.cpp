@@ -2,7 +2,7 @@
 
 #include "host_fakes.h"
 #include "base/host/AppHostCore.h"
-#include "base/host/CVktEdt_BaseRouter.h"
+#include "base/host/BaseRouter.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(HostDispatch, EventsReachTheToolsOwnHandlerOrTheBaseRouter) {
         FakeObjectHandler own("Own", &log, 7);
         FakeObjectHandler annots("Annot", &log, 3);
         FakeObjectHandler links("TextLink", &log, 4);
-        CVktEdt_BaseRouter router(&host);
+        BaseRouter router(&host);
         FakeTool tool("Tool", &log, c.toolHasOwnHandler ? &own : nullptr);
         host.AddObjectHandler(&router);
         host.AddObjectHandler(&annots);
@@ -100,13 +100,13 @@ TEST(HostDispatch, RouterObjectAtPointPrefersAnnotationsOverLinks) {
         FakeViewObject linkObject("TextLink");
         FakeObjectHandler annots("Annot", &log, 1, c.annotFinds ? &annotObject : nullptr);
         FakeObjectHandler links("TextLink", &log, 1, &linkObject);
-        CVktEdt_BaseRouter router(&host);
+        BaseRouter router(&host);
         host.AddObjectHandler(&router);
         if (c.annotFamily)
             host.AddObjectHandler(&annots);
         if (c.linkFamily)
             host.AddObjectHandler(&links);
-        iVktEdt_ViewObject* found = router.ObjectAtPoint(nullptr, 1, 2);
+        ViewObject* found = router.ObjectAtPoint(nullptr, 1, 2);
         if (c.expected)
             EXPECT_STREQ(found ? found->GetTypeName() : "null", c.expected);
         else
@@ -116,7 +116,7 @@ TEST(HostDispatch, RouterObjectAtPointPrefersAnnotationsOverLinks) {
 
 TEST(HostDispatch, RouterNeverRoutesToItself) {
     AppHostCore host;
-    CVktEdt_BaseRouter router(&host);
+    BaseRouter router(&host);
     host.AddObjectHandler(&router);
     FakeViewObject object("base");
     EXPECT_EQ(router.OnLButtonDown(nullptr, &object, 0, {}), 0);

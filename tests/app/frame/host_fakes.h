@@ -4,41 +4,41 @@
 #include <string>
 #include <vector>
 
-#include "base/host/iVktEdt_AnnotHandler.h"
-#include "base/host/iVktEdt_Listeners.h"
-#include "base/host/iVktEdt_Module.h"
-#include "base/host/iVktEdt_ObjectHandler.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/AnnotHandlerInterface.h"
+#include "base/host/Listeners.h"
+#include "base/host/ModuleInterface.h"
+#include "base/host/ObjectHandler.h"
+#include "base/host/ToolInterface.h"
 
 namespace host_fakes {
 
 using Log = std::vector<std::string>;
 
-class FakeTool : public iVktEdt_Tool {
+class FakeTool : public ToolInterface {
 public:
-    FakeTool(std::string name, Log* log, iVktEdt_ObjectHandler* own = nullptr)
+    FakeTool(std::string name, Log* log, ObjectHandler* own = nullptr)
         : name_(std::move(name)), log_(log), own_(own) {}
-    void SetHost(iVktEdt_AppHost*) override {}
+    void SetHost(AppHost*) override {}
     void Release() override { log_->push_back(name_ + ".reset"); }
     const char* GetName() override { return name_.c_str(); }
     void Activate(int argument) override { log_->push_back(name_ + ".activate(" + std::to_string(argument) + ")"); }
-    void Deactivate(iVktEdt_Tool* next) override {
+    void Deactivate(ToolInterface* next) override {
         log_->push_back(name_ + ".deactivate(" + (next ? next->GetName() : "null") + ")");
     }
-    iVktEdt_ObjectHandler* GetObjectHandler() override { return own_; }
+    ObjectHandler* GetObjectHandler() override { return own_; }
     void OnFrameSize(int value) override { log_->push_back(name_ + ".size(" + std::to_string(value) + ")"); }
 
 private:
     std::string name_;
     Log* log_;
-    iVktEdt_ObjectHandler* own_;
+    ObjectHandler* own_;
 };
 
-class FakeModule : public iVktEdt_Module {
+class FakeModule : public ModuleInterface {
 public:
     FakeModule(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
     const char* GetName() override { return name_.c_str(); }
-    void SetHost(iVktEdt_AppHost*) override {}
+    void SetHost(AppHost*) override {}
     void Stop() override { log_->push_back(name_ + ".stop"); }
     void Reserved3() override {}
     void Init() override { log_->push_back(name_ + ".init"); }
@@ -48,12 +48,12 @@ private:
     Log* log_;
 };
 
-class FakeViewObject : public iVktEdt_ViewObject {
+class FakeViewObject : public ViewObject {
 public:
     FakeViewObject(std::string type, void* engineObject = nullptr) : type_(std::move(type)), engine_(engineObject) {}
     const char* GetTypeName() override { return type_.c_str(); }
     void* GetEngineObject() override { return engine_; }
-    iVktEdt_PageItem* GetPageItem() override { return nullptr; }
+    PageItemInterface* GetPageItem() override { return nullptr; }
 
 private:
     std::string type_;
@@ -61,27 +61,27 @@ private:
 };
 
 // Answers `result` to every event and records "<family>.<event>".
-class FakeObjectHandler : public iVktEdt_ObjectHandler {
+class FakeObjectHandler : public ObjectHandler {
 public:
-    FakeObjectHandler(std::string family, Log* log, int result = 1, iVktEdt_ViewObject* under = nullptr)
+    FakeObjectHandler(std::string family, Log* log, int result = 1, ViewObject* under = nullptr)
         : family_(std::move(family)), log_(log), result_(result), under_(under) {}
     const char* GetFamilyName() override { return family_.c_str(); }
-    iVktEdt_ViewObject* ObjectAtPoint(iVktEdt_PageItem*, float, float) override {
+    ViewObject* ObjectAtPoint(PageItemInterface*, float, float) override {
         log_->push_back(family_ + ".at");
         return under_;
     }
-    int OnLButtonDown(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("down"); }
-    int OnLButtonUp(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("up"); }
-    int OnLButtonDblClk(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("dbl"); }
-    int OnMouseMove(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("move"); }
-    int OnRButtonDown(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("rdown"); }
-    int OnRButtonUp(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("rup"); }
-    int OnExtraEvent(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, IntPoint) override { return Note("extra"); }
-    int OnMouseWheel(iVktEdt_ViewHost*, iVktEdt_ViewObject*, uint32_t, int16_t delta, IntPoint) override {
+    int OnLButtonDown(ViewHost*, ViewObject*, uint32_t, IntPoint) override { return Note("down"); }
+    int OnLButtonUp(ViewHost*, ViewObject*, uint32_t, IntPoint) override { return Note("up"); }
+    int OnLButtonDblClk(ViewHost*, ViewObject*, uint32_t, IntPoint) override { return Note("dbl"); }
+    int OnMouseMove(ViewHost*, ViewObject*, uint32_t, IntPoint) override { return Note("move"); }
+    int OnRButtonDown(ViewHost*, ViewObject*, uint32_t, IntPoint) override { return Note("rdown"); }
+    int OnRButtonUp(ViewHost*, ViewObject*, uint32_t, IntPoint) override { return Note("rup"); }
+    int OnExtraEvent(ViewHost*, ViewObject*, uint32_t, IntPoint) override { return Note("extra"); }
+    int OnMouseWheel(ViewHost*, ViewObject*, uint32_t, int16_t delta, IntPoint) override {
         return Note("wheel" + std::to_string(delta));
     }
-    void OnMouseEnter(iVktEdt_ViewHost*, iVktEdt_ViewObject*) override { Note("enter"); }
-    void OnMouseLeave(iVktEdt_ViewHost*, iVktEdt_ViewObject*) override { Note("leave"); }
+    void OnMouseEnter(ViewHost*, ViewObject*) override { Note("enter"); }
+    void OnMouseLeave(ViewHost*, ViewObject*) override { Note("leave"); }
 
 private:
     int Note(const std::string& event) {
@@ -91,10 +91,10 @@ private:
     std::string family_;
     Log* log_;
     int result_;
-    iVktEdt_ViewObject* under_;
+    ViewObject* under_;
 };
 
-class FakeAnnotHandler : public iVktEdt_AnnotHandler {
+class FakeAnnotHandler : public AnnotHandlerInterface {
 public:
     FakeAnnotHandler(int id, IPDF_Annot* accepted, Log* log) : id_(id), accepted_(accepted), log_(log) {}
     int GetId() override { return id_; }
@@ -109,9 +109,9 @@ public:
     int OnRButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("rdown"); }
     int OnRButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("rup"); }
     int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("extra"); }
-    void DrawDragFeedback(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
-    void ApplyDrag(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
-    void InvalidateDragArea(iVktEdt_ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
+    void DrawDragFeedback(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
+    void ApplyDrag(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
+    void InvalidateDragArea(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
 
 private:
     int Note(const std::string& event) {
@@ -123,12 +123,12 @@ private:
     Log* log_;
 };
 
-class FakeSelectionHandler : public iVktEdt_SelectionHandler {
+class FakeSelectionHandler : public SelectionHandler {
 public:
     explicit FakeSelectionHandler(std::string type) : type_(std::move(type)) {}
     const char* GetTypeName() override { return type_.c_str(); }
-    int OnKeyDown(iVktEdt_Document*, iVktEdt_SelectableItem*, uint32_t, uint32_t) override { return 1; }
-    int OnKeyUp(iVktEdt_Document*, iVktEdt_SelectableItem*, uint32_t, uint32_t) override { return 1; }
+    int OnKeyDown(DocumentInterface*, SelectableItem*, uint32_t, uint32_t) override { return 1; }
+    int OnKeyUp(DocumentInterface*, SelectableItem*, uint32_t, uint32_t) override { return 1; }
 
 private:
     std::string type_;

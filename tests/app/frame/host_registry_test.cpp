@@ -156,7 +156,7 @@ TEST(HostRegistry, AnnotKindValuesExistOnlyForKindsOneToTwentyEight) {
         EXPECT_EQ(host.GetAnnotKindValue(kind), -1) << kind;
 }
 
-struct CountingTabListener : iVktEdt_TabListener {
+struct CountingTabListener : TabListener {
     std::function<void()> whenTold;
     int told = 0;
     void OnTabChanged(int) override {
@@ -192,15 +192,15 @@ TEST(HostRegistry, BroadcastsSurviveListenersRemovingThemselvesOrOthers) {
     EXPECT_EQ(added.told, 1);
 }
 
-struct RecordingDocFrameListener : iVktEdt_DocFrameListener {
+struct RecordingDocFrameListener : DocumentFrameListener {
     Log* log;
     std::string name;
     RecordingDocFrameListener(Log* l, std::string n) : log(l), name(std::move(n)) {}
-    void OnViewActivated(iVktEdt_Document*) override { log->push_back(name + ".activated"); }
-    void OnDocDeactivated(iVktEdt_Document*) override { log->push_back(name + ".deactivated"); }
-    void OnDocumentClosing(iVktEdt_Document*) override { log->push_back(name + ".closing"); }
-    void OnBeforeSave(iVktEdt_Document*) override { log->push_back(name + ".beforeSave"); }
-    void OnAfterSave(iVktEdt_Document*) override { log->push_back(name + ".afterSave"); }
+    void OnViewActivated(DocumentInterface*) override { log->push_back(name + ".activated"); }
+    void OnDocDeactivated(DocumentInterface*) override { log->push_back(name + ".deactivated"); }
+    void OnDocumentClosing(DocumentInterface*) override { log->push_back(name + ".closing"); }
+    void OnBeforeSave(DocumentInterface*) override { log->push_back(name + ".beforeSave"); }
+    void OnAfterSave(DocumentInterface*) override { log->push_back(name + ".afterSave"); }
 };
 
 TEST(HostRegistry, RemovingOnceLeavesOneOfTwoRegistrations) {

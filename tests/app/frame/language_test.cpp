@@ -15,7 +15,7 @@
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/lang/Localize.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 #include "support/test_env.h"
 
 namespace {
@@ -61,10 +61,10 @@ protected:
     }
 
     void StoreLanguage(const QString& value) {
-        CProfileStore().WriteProfileString(QStringLiteral("CmnSettings\\Lan"), QStringLiteral("lang_id"), value);
+        ProfileStore().WriteProfileString(QStringLiteral("CmnSettings\\Lan"), QStringLiteral("lang_id"), value);
     }
     static QString StoredLanguage() {
-        return CProfileStore().GetProfileString(QStringLiteral("CmnSettings\\Lan"), QStringLiteral("lang_id"));
+        return ProfileStore().GetProfileString(QStringLiteral("CmnSettings\\Lan"), QStringLiteral("lang_id"));
     }
     void DropPack(const char* code, const QByteArray& bytes) {
         QDir().mkpath(folder_ + QStringLiteral("/lang/") + code);

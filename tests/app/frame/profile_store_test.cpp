@@ -8,7 +8,7 @@
 
 #include "platform/settings/SettingsFile.h"
 #include "qt_printers.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 #include "support/test_env.h"
 #include "unwritable_folder.h"
 
@@ -43,21 +43,21 @@ TEST_F(ProfileStoreTest, ValuesComeBackAsWritten) {
         {"History\\1", "Scale", 0, "@125.000000"},
     };
     for (const Case& c : cases) {
-        CProfileStore store;
+        ProfileStore store;
         if (c.text) {
             ASSERT_TRUE(store.WriteProfileString(c.section, c.name, QString::fromUtf8(c.text))) << c.name;
-            EXPECT_EQ(CProfileStore().GetProfileString(c.section, c.name), QString::fromUtf8(c.text)) << c.name;
+            EXPECT_EQ(ProfileStore().GetProfileString(c.section, c.name), QString::fromUtf8(c.text)) << c.name;
         } else {
             ASSERT_TRUE(store.WriteProfileInt(c.section, c.name, c.number)) << c.name;
-            EXPECT_EQ(CProfileStore().GetProfileInt(c.section, c.name, -7), c.number) << c.name;
+            EXPECT_EQ(ProfileStore().GetProfileInt(c.section, c.name, -7), c.number) << c.name;
         }
     }
 }
 
 TEST_F(ProfileStoreTest, SectionsWithBackslashesAreGroupsOfTheIniFile) {
-    ASSERT_TRUE(CProfileStore().WriteProfileString(QStringLiteral("CmnSettings\\Lan"), QStringLiteral("lang_id"),
+    ASSERT_TRUE(ProfileStore().WriteProfileString(QStringLiteral("CmnSettings\\Lan"), QStringLiteral("lang_id"),
                                                    QStringLiteral("15d")));
-    ASSERT_TRUE(CProfileStore().WriteProfileInt(QStringLiteral("ViewHistory"), QStringLiteral("AlwaysShowFloatBar"), 1));
+    ASSERT_TRUE(ProfileStore().WriteProfileInt(QStringLiteral("ViewHistory"), QStringLiteral("AlwaysShowFloatBar"), 1));
     const std::string ini = pelcaro_test::ReadFile(FilePath().toStdString());
     EXPECT_NE(ini.find("[CmnSettings]"), std::string::npos) << ini;
     EXPECT_NE(ini.find("Lan\\lang_id=15d"), std::string::npos) << ini;
@@ -65,7 +65,7 @@ TEST_F(ProfileStoreTest, SectionsWithBackslashesAreGroupsOfTheIniFile) {
 }
 
 TEST_F(ProfileStoreTest, ReadsOfMissingValuesAnswerTheDefaultAndCreateNothing) {
-    CProfileStore store;
+    ProfileStore store;
     EXPECT_EQ(store.GetProfileInt(QStringLiteral("Nowhere"), QStringLiteral("Value"), 17), 17);
     EXPECT_EQ(store.GetProfileString(QStringLiteral("Nowhere"), QStringLiteral("Value"), QStringLiteral("x")),
               QStringLiteral("x"));
@@ -74,13 +74,13 @@ TEST_F(ProfileStoreTest, ReadsOfMissingValuesAnswerTheDefaultAndCreateNothing) {
 }
 
 TEST_F(ProfileStoreTest, ANumberThatCannotBeReadAnswersTheDefault) {
-    CProfileStore store;
+    ProfileStore store;
     ASSERT_TRUE(store.WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("15d")));
     EXPECT_EQ(store.GetProfileInt(QStringLiteral("S"), QStringLiteral("V"), 3), 3);
 }
 
 TEST_F(ProfileStoreTest, NullTextDeletesTheValue) {
-    CProfileStore store;
+    ProfileStore store;
     ASSERT_TRUE(store.WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("x")));
     EXPECT_TRUE(store.WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QString()));
     EXPECT_EQ(store.GetProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("gone")),
@@ -90,7 +90,7 @@ TEST_F(ProfileStoreTest, NullTextDeletesTheValue) {
 }
 
 TEST_F(ProfileStoreTest, DeletingASectionRemovesItsNestedSections) {
-    CProfileStore store;
+    ProfileStore store;
     store.WriteProfileString(QStringLiteral("History\\1"), QStringLiteral("FilePath"), QStringLiteral("a"));
     store.WriteProfileString(QStringLiteral("History\\2"), QStringLiteral("FilePath"), QStringLiteral("b"));
     store.WriteProfileInt(QStringLiteral("History"), QStringLiteral("Own"), 1);
@@ -101,11 +101,11 @@ TEST_F(ProfileStoreTest, DeletingASectionRemovesItsNestedSections) {
     store.DeleteProfileSection(QStringLiteral("History"));
     EXPECT_EQ(store.GetSubkeyCount(QStringLiteral("History")), 0);
     EXPECT_EQ(store.GetProfileString(QStringLiteral("History\\1"), QStringLiteral("FilePath")), QString());
-    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("Other"), QStringLiteral("Kept"), 0), 5);
+    EXPECT_EQ(ProfileStore().GetProfileInt(QStringLiteral("Other"), QStringLiteral("Kept"), 0), 5);
 }
 
 TEST_F(ProfileStoreTest, EnumeratingPastTheLastValueAnswersTheLastName) {
-    CProfileStore store;
+    ProfileStore store;
     EXPECT_EQ(store.EnumValueName(QStringLiteral("S"), 0), QString());
     store.WriteProfileInt(QStringLiteral("S"), QStringLiteral("A"), 1);
     store.WriteProfileInt(QStringLiteral("S"), QStringLiteral("B"), 2);
@@ -117,7 +117,7 @@ TEST_F(ProfileStoreTest, EnumeratingPastTheLastValueAnswersTheLastName) {
 
 TEST_F(ProfileStoreTest, WithoutApplicationNamesNothingIsReadOrWritten) {
     QCoreApplication::setOrganizationName(QString());
-    CProfileStore store;
+    ProfileStore store;
     EXPECT_FALSE(store.WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 1));
     EXPECT_EQ(store.GetProfileInt(QStringLiteral("S"), QStringLiteral("V"), 9), 9);
     // Names set after the store was made are taken on its next use.
@@ -132,29 +132,29 @@ TEST_F(ProfileStoreTest, OnlyAChangedValueRewritesTheFile) {
         struct stat info {};
         return stat(FilePath().toLocal8Bit().constData(), &info) == 0 ? info.st_ino : ino_t{0};
     };
-    ASSERT_TRUE(CProfileStore().WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("15d")));
+    ASSERT_TRUE(ProfileStore().WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("15d")));
     const ino_t written = fileIdentity();
     ASSERT_NE(written, ino_t{0});
-    EXPECT_TRUE(CProfileStore().WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("15d")));
+    EXPECT_TRUE(ProfileStore().WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("15d")));
     EXPECT_EQ(fileIdentity(), written);
-    EXPECT_TRUE(CProfileStore().WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("16d")));
+    EXPECT_TRUE(ProfileStore().WriteProfileString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("16d")));
     EXPECT_NE(fileIdentity(), written);
-    EXPECT_EQ(CProfileStore().GetProfileString(QStringLiteral("S"), QStringLiteral("V")), QStringLiteral("16d"));
+    EXPECT_EQ(ProfileStore().GetProfileString(QStringLiteral("S"), QStringLiteral("V")), QStringLiteral("16d"));
 }
 
 TEST_F(ProfileStoreTest, AWriteToAnUnwritableFileReportsFailure) {
-    ASSERT_TRUE(CProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 1));
+    ASSERT_TRUE(ProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 1));
     UnwritableFolder locked(QFileInfo(FilePath()).absolutePath().toStdString());
     if (!locked.ok())
         GTEST_SKIP() << "cannot make a folder unwritable here";
-    EXPECT_FALSE(CProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 2));
-    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("S"), QStringLiteral("V"), 0), 1);
+    EXPECT_FALSE(ProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("V"), 2));
+    EXPECT_EQ(ProfileStore().GetProfileInt(QStringLiteral("S"), QStringLiteral("V"), 0), 1);
 }
 
 TEST_F(ProfileStoreTest, ABatchReachesTheFileWhenItEndsAndAFailedOneLeavesEveryValue) {
-    ASSERT_TRUE(CProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("A"), 1));
+    ASSERT_TRUE(ProfileStore().WriteProfileInt(QStringLiteral("S"), QStringLiteral("A"), 1));
     {
-        CProfileStore store;
+        ProfileStore store;
         store.BeginBatch();
         EXPECT_TRUE(store.WriteProfileInt(QStringLiteral("S"), QStringLiteral("A"), 2));
         EXPECT_TRUE(store.WriteProfileString(QStringLiteral("T\\1"), QStringLiteral("B"), QStringLiteral("b")));
@@ -164,13 +164,13 @@ TEST_F(ProfileStoreTest, ABatchReachesTheFileWhenItEndsAndAFailedOneLeavesEveryV
         EXPECT_FALSE(file.readAll().contains("B=b"));
         EXPECT_TRUE(store.EndBatch());
     }
-    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("S"), QStringLiteral("A"), 0), 2);
-    EXPECT_EQ(CProfileStore().GetProfileString(QStringLiteral("T\\1"), QStringLiteral("B")), QStringLiteral("b"));
+    EXPECT_EQ(ProfileStore().GetProfileInt(QStringLiteral("S"), QStringLiteral("A"), 0), 2);
+    EXPECT_EQ(ProfileStore().GetProfileString(QStringLiteral("T\\1"), QStringLiteral("B")), QStringLiteral("b"));
 
     UnwritableFolder locked(QFileInfo(FilePath()).absolutePath().toStdString());
     if (!locked.ok())
         GTEST_SKIP() << "cannot make a folder unwritable here";
-    CProfileStore store;
+    ProfileStore store;
     store.BeginBatch();
     EXPECT_TRUE(store.WriteProfileInt(QStringLiteral("S"), QStringLiteral("A"), 3));
     EXPECT_TRUE(store.WriteProfileInt(QStringLiteral("S"), QStringLiteral("A"), 4));
@@ -181,7 +181,7 @@ TEST_F(ProfileStoreTest, ABatchReachesTheFileWhenItEndsAndAFailedOneLeavesEveryV
     EXPECT_EQ(store.GetProfileString(QStringLiteral("T\\1"), QStringLiteral("B")), QStringLiteral("b"));
     EXPECT_EQ(store.GetProfileString(QStringLiteral("T\\1"), QStringLiteral("C"), QStringLiteral("none")),
               QStringLiteral("none"));
-    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("S"), QStringLiteral("A"), 0), 2);
+    EXPECT_EQ(ProfileStore().GetProfileInt(QStringLiteral("S"), QStringLiteral("A"), 0), 2);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <deque>
 #include <functional>
 
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentServices.h"
 #include "base/host/AppHostCore.h"
 
@@ -88,13 +88,13 @@ public:
         };
         return std::make_unique<Session>(this);
     }
-    void UpdateDocumentTab(CNorvantaDoc*, const QString& title, bool modified, bool encrypted) override {
+    void UpdateDocumentTab(PdfDocument*, const QString& title, bool modified, bool encrypted) override {
         tabs << title + (encrypted ? QStringLiteral("[E]") : QString()) + (modified ? QStringLiteral("*") : QString());
     }
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int) override { return nullptr; }
-    iVktEdt_PageItem* PageItemByDict(CNorvantaDoc*, PDSDK_Object*) override { return nullptr; }
-    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc*, int*) override { return nullptr; }
-    void EngineDocumentReplaced(CNorvantaDoc*) override { ++replacedEngineDocuments; }
+    PageItemInterface* PageItem(PdfDocument*, int) override { return nullptr; }
+    PageItemInterface* PageItemByDict(PdfDocument*, PDSDK_Object*) override { return nullptr; }
+    PageItemInterface* CurrentPageItem(PdfDocument*, int*) override { return nullptr; }
+    void EngineDocumentReplaced(PdfDocument*) override { ++replacedEngineDocuments; }
     void AddRecentFile(const QString& path) override { recentFiles << path; }
     MailResult SendMail(const QString& path, const QString&) override {
         mailedFiles << path;

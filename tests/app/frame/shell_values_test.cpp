@@ -9,7 +9,7 @@
 #include "qt_printers.h"
 #include "frame/application/DroppedFiles.h"
 #include "base/lang/SiteUrl.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 
 namespace {
 
@@ -69,20 +69,20 @@ protected:
 TEST_F(KeyStoreTest, KeysTakeNumbersBytesAndTextsAndANullKeyTakesNothing) {
     const QString key = QStringLiteral("Workspace\\Placement");
     const QByteArray bytes("\x00\x01\xFF\n=;", 6);
-    CProfileStore store;
+    ProfileStore store;
     EXPECT_TRUE(store.WriteKeyDword(key, QStringLiteral("Count"), -5));
     EXPECT_TRUE(store.WriteKeyBinary(key, QStringLiteral("Bytes"), bytes));
     EXPECT_TRUE(store.WriteKeyString(key, QStringLiteral("Text"), QStringLiteral("a=b; c")));
 
-    CProfileStore other;
+    ProfileStore other;
     EXPECT_EQ(other.GetProfileInt(key, QStringLiteral("Count"), 0), -5);
     EXPECT_EQ(other.ReadKeyString(key, QStringLiteral("Text")), QStringLiteral("a=b; c"));
     EXPECT_EQ(other.ReadKeyString(key, QStringLiteral("Missing"), QStringLiteral("none")), QStringLiteral("none"));
     EXPECT_TRUE(other.WriteKeyString(key, QStringLiteral("Text"), QString()));
-    EXPECT_EQ(CProfileStore().ReadKeyString(key, QStringLiteral("Text"), QStringLiteral("gone")),
+    EXPECT_EQ(ProfileStore().ReadKeyString(key, QStringLiteral("Text"), QStringLiteral("gone")),
               QStringLiteral("gone"))
         << "a null text deletes the value";
-    EXPECT_EQ(CProfileStore().GetValueCount(key), 2);
+    EXPECT_EQ(ProfileStore().GetValueCount(key), 2);
 
     EXPECT_FALSE(store.WriteKeyDword(QString(), QStringLiteral("Count"), 1));
     EXPECT_FALSE(store.WriteKeyBinary(QString(), QStringLiteral("Bytes"), bytes));

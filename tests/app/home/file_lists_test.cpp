@@ -12,7 +12,7 @@
 #include "cloud/CloudFileList.h"
 #include "home/FileListItems.h"
 #include "home/FileThumbnail.h"
-#include "home/HomeFileListWnd.h"
+#include "home/HomeFileListWindow.h"
 #include "home/StarredFileList.h"
 #include "home/StarredFilePane.h"
 #include "home_fixture.h"
@@ -25,8 +25,8 @@ using home_test::HomeTest;
 class FileListsTest : public HomeTest {
 protected:
     // A shown list window of the recent files, painted once so its buttons have their places.
-    std::unique_ptr<HomeFileListWnd> ShownRecentList() {
-        auto list = std::make_unique<HomeFileListWnd>(home_test::ActionsFor(recorder_));
+    std::unique_ptr<HomeFileListWindow> ShownRecentList() {
+        auto list = std::make_unique<HomeFileListWindow>(home_test::ActionsFor(recorder_));
         list->resize(900, 500);
         list->show();
         list->grab();
@@ -36,7 +36,7 @@ protected:
         QTest::mousePress(&widget, Qt::LeftButton, {}, point);
         QTest::mouseRelease(&widget, Qt::LeftButton, {}, point);
     }
-    static void ClickStar(HomeFileListWnd& list, FileListRowItem* item) {
+    static void ClickStar(HomeFileListWindow& list, FileListRowItem* item) {
         // The star shows while the row is hot.
         QTest::mouseMove(&list, item->Rect().center());
         list.grab();
@@ -146,10 +146,10 @@ TEST_F(FileListsTest, ALongListShowsItsFirstItemsAtOnceAndTheRestInBatches) {
         QFile::copy(file, copy);
         RecentFileList::Add(copy, 0);
     }
-    auto list = std::make_unique<HomeFileListWnd>(home_test::ActionsFor(recorder_));
+    auto list = std::make_unique<HomeFileListWindow>(home_test::ActionsFor(recorder_));
     list->resize(900, 500);
     list->Reload(true);
-    EXPECT_EQ(list->Group()->Count(), HomeFileListWnd::kFirstBatch);
+    EXPECT_EQ(list->Group()->Count(), HomeFileListWindow::kFirstBatch);
     EXPECT_TRUE(list->IsLoadingMore());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->IsLoadingMore(); }));
     EXPECT_EQ(list->Group()->Count(), 60);
@@ -188,12 +188,12 @@ TEST_F(FileListsTest, TheItemMenuOffersTheRecentCommandsAndShowsTheFileInItsFold
     RecentFileList::Add(a, 0);
     auto list = ShownRecentList();
     FileListRowItem* item = list->Group()->At(0);
-    recorder_.menuChoice = HomeFileListWnd::kOpenFileDirectory;
+    recorder_.menuChoice = HomeFileListWindow::kOpenFileDirectory;
     QTest::mouseMove(list.get(), item->Rect().center());
     Click(*list, item->MoreButtonRect().center());
     EXPECT_EQ(recorder_.menuCommands,
-              (QList<int>{HomeFileListWnd::kOpen, HomeFileListWnd::kUploadToCloud, HomeFileListWnd::kOpenFileDirectory,
-                          HomeFileListWnd::kRename, HomeFileListWnd::kRemoveRecord}));
+              (QList<int>{HomeFileListWindow::kOpen, HomeFileListWindow::kUploadToCloud, HomeFileListWindow::kOpenFileDirectory,
+                          HomeFileListWindow::kRename, HomeFileListWindow::kRemoveRecord}));
     EXPECT_EQ(recorder_.shownInFolder, QStringList{a});
 
     // A right click on an item opens the same menu for that item.
@@ -218,7 +218,7 @@ TEST_F(FileListsTest, RemoveRecordTakesTheEntryAndItsStarOutButLeavesTheFile) {
     StarredFileList::Add({a, {}, {}, {}});
     auto list = ShownRecentList();
     list->SetPressedItem(list->Group()->Find(a));
-    list->OnCommand(HomeFileListWnd::kRemoveRecord);
+    list->OnCommand(HomeFileListWindow::kRemoveRecord);
     EXPECT_EQ(list->Group()->Count(), 1);
     EXPECT_EQ(RecentFileList::GetCount(), 1);
     EXPECT_EQ(RecentFileList::GetEntry(0).file, b);
@@ -254,7 +254,7 @@ TEST_F(FileListsTest, RenameKeepsTheTypedExtensionRefusesSeparatorsAndMovesTheRe
         list->SetPressedItem(list->Group()->Find(old));
         recorder_.typedName = QString::fromLatin1(c.typed);
         recorder_.told.clear();
-        list->OnCommand(HomeFileListWnd::kRename);
+        list->OnCommand(HomeFileListWindow::kRename);
 
         const QString expected = *c.expectedName
                                      ? QString::fromStdString((folder_ / c.expectedName).string())

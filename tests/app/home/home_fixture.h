@@ -17,7 +17,7 @@
 #include "platform/settings/SettingsFile.h"
 #include "support/test_env.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace home_test {
 
@@ -43,7 +43,7 @@ inline HomeFileActions ActionsFor(Recorder& r) {
     };
     actions.tell = [&r](const QString& message) { r.told << message; };
     actions.askName = [&r](const QString&) { return r.typedName; };
-    actions.trackMenu = [&r](CVktEdt_PopupMenu& menu, QPoint) {
+    actions.trackMenu = [&r](PopupMenu& menu, QPoint) {
         r.menuCommands.clear();
         for (int i = 0; i < menu.Count(); ++i)
             if (menu.MenuItem(i)->commandId != 0)
@@ -60,7 +60,7 @@ protected:
         static bool started = false;
         if (!started) {
             PDF_LoadSDK();
-            if (CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance())
+            if (ThemeManager* theme = ThemeManager::GetInstance())
                 theme->InitMetricsAndFonts();
             started = true;
         }

@@ -4,8 +4,8 @@
 
 #include "home/CloudFilePane.h"
 #include "cloud/CloudSession.h"
-#include "home/CVktEdt_HomePage.h"
-#include "home/HomeFileListWnd.h"
+#include "home/HomePageWidget.h"
+#include "home/HomeFileListWindow.h"
 #include "home/HomeLayout.h"
 #include "home/StarredFileList.h"
 #include "home/StarredFilePane.h"
@@ -84,8 +84,8 @@ TEST(HomeLayout, HiddenSectionsAndTabs) {
 
 class HomePageTest : public HomeTest {
 protected:
-    std::unique_ptr<CVktEdt_HomePage> ShownPage() {
-        auto page = std::make_unique<CVktEdt_HomePage>(home_test::ActionsFor(recorder_),
+    std::unique_ptr<HomePageWidget> ShownPage() {
+        auto page = std::make_unique<HomePageWidget>(home_test::ActionsFor(recorder_),
                                                        [this](int command) { commands_ << command; });
         page->resize(1400, 1000);
         page->show();
@@ -101,13 +101,13 @@ protected:
 
 TEST_F(HomePageTest, ToolsSendTheirCommandsAndAPressThatEndsElsewhereRunsNothing) {
     auto page = ShownPage();
-    const QRect open = page->Item(CVktEdt_HomePage::kOpenCard).rect;
-    const QRect edit = page->Item(CVktEdt_HomePage::kEditTool).rect;
-    const QRect split = page->Item(CVktEdt_HomePage::kSplitTool).rect;
+    const QRect open = page->Item(HomePageWidget::kOpenCard).rect;
+    const QRect edit = page->Item(HomePageWidget::kEditTool).rect;
+    const QRect split = page->Item(HomePageWidget::kSplitTool).rect;
     PressAndRelease(*page, open.center(), open.center());
     PressAndRelease(*page, edit.center(), edit.center());
     PressAndRelease(*page, split.center(), edit.center());
-    EXPECT_EQ(commands_, (QList<int>{CVktEdt_HomePage::kFileOpen, CVktEdt_HomePage::kEditPdf}));
+    EXPECT_EQ(commands_, (QList<int>{HomePageWidget::kFileOpen, HomePageWidget::kEditPdf}));
 }
 
 // Every card and tool lights up under the pointer and a click runs its own command.
@@ -117,12 +117,12 @@ TEST_F(HomePageTest, EveryToolRunsItsCommand) {
         int entry;
         int command;
     } cases[] = {
-        {CVktEdt_HomePage::kCreateCard, CVktEdt_HomePage::kCreatePdf},
-        {CVktEdt_HomePage::kCombineTool, CVktEdt_HomePage::kCombinePdf},
-        {CVktEdt_HomePage::kSplitTool, CVktEdt_HomePage::kSplitPdf},
-        {CVktEdt_HomePage::kConvertTool, CVktEdt_HomePage::kConvertPdf},
-        {CVktEdt_HomePage::kCompressTool, CVktEdt_HomePage::kCompressPdf},
-        {CVktEdt_HomePage::kPhotoBookTool, CVktEdt_HomePage::kPhotoBook},
+        {HomePageWidget::kCreateCard, HomePageWidget::kCreatePdf},
+        {HomePageWidget::kCombineTool, HomePageWidget::kCombinePdf},
+        {HomePageWidget::kSplitTool, HomePageWidget::kSplitPdf},
+        {HomePageWidget::kConvertTool, HomePageWidget::kConvertPdf},
+        {HomePageWidget::kCompressTool, HomePageWidget::kCompressPdf},
+        {HomePageWidget::kPhotoBookTool, HomePageWidget::kPhotoBook},
     };
     QTest::mouseMove(page.get(), QPoint(1, 1));
     for (const auto& c : cases) {
@@ -142,7 +142,7 @@ TEST_F(HomePageTest, ARightClickOnThePageOffersTheBatchPrint) {
     recorder_.menuChoice = 0;
     const QPoint free(page->Layout().quickAccessPanel.left() + 4, page->Layout().quickAccessPanel.top() + 4);
     QTest::mouseClick(page.get(), Qt::RightButton, {}, free);
-    EXPECT_EQ(recorder_.menuCommands, QList<int>{CVktEdt_HomePage::kBatchPrint});
+    EXPECT_EQ(recorder_.menuCommands, QList<int>{HomePageWidget::kBatchPrint});
     EXPECT_TRUE(commands_.isEmpty());
 }
 
@@ -177,23 +177,23 @@ TEST_F(HomePageTest, TabsSwitchTheListsAndClearEmptiesOnlyTheVisibleOne) {
     EXPECT_TRUE(page->RecentPane()->Group()->Find(a)->IsStarred());
     EXPECT_EQ(page->StarredPane(), nullptr) << "made on its first tab click";
 
-    page->ClickEntry(CVktEdt_HomePage::kStarredTab);
+    page->ClickEntry(HomePageWidget::kStarredTab);
     ASSERT_NE(page->StarredPane(), nullptr);
     EXPECT_EQ(page->VisiblePane(), page->StarredPane());
-    EXPECT_TRUE(page->Item(CVktEdt_HomePage::kStarredTab).selected);
-    EXPECT_FALSE(page->Item(CVktEdt_HomePage::kRecentTab).selected);
+    EXPECT_TRUE(page->Item(HomePageWidget::kStarredTab).selected);
+    EXPECT_FALSE(page->Item(HomePageWidget::kRecentTab).selected);
     EXPECT_FALSE(page->RecentPane()->isVisible());
     EXPECT_EQ(page->StarredPane()->geometry().topLeft(), QPoint(page->Layout().listX, page->Layout().listY));
 
     recorder_.agree = false;
-    page->ClickEntry(CVktEdt_HomePage::kClearButton);
+    page->ClickEntry(HomePageWidget::kClearButton);
     EXPECT_EQ(StarredFileList::GetCount(), 1) << "declined";
     recorder_.agree = true;
-    page->ClickEntry(CVktEdt_HomePage::kClearButton);
+    page->ClickEntry(HomePageWidget::kClearButton);
     EXPECT_EQ(StarredFileList::GetCount(), 0);
     EXPECT_EQ(RecentFileList::GetCount(), 2) << "clearing the starred list leaves the recent one";
 
-    page->ClickEntry(CVktEdt_HomePage::kRecentTab);
+    page->ClickEntry(HomePageWidget::kRecentTab);
     EXPECT_EQ(page->VisiblePane(), page->RecentPane());
     EXPECT_FALSE(page->RecentPane()->Group()->Find(a)->IsStarred()) << "marks follow the store when shown again";
 }
@@ -202,24 +202,24 @@ TEST_F(HomePageTest, TheViewButtonsSwitchEveryListOnce) {
     PELCARO_REQUIRE_CORPUS();
     RecentFileList::Add(CorpusCopy(home_test::kTrivial, "a.pdf"), 0);
     auto page = ShownPage();
-    page->ClickEntry(CVktEdt_HomePage::kGridViewButton);
+    page->ClickEntry(HomePageWidget::kGridViewButton);
     EXPECT_EQ(page->RecentPane()->ViewMode(), FileListGroup::kGridMode);
     EXPECT_NE(dynamic_cast<FileListTileItem*>(page->RecentPane()->Group()->At(0)), nullptr);
-    EXPECT_TRUE(page->Item(CVktEdt_HomePage::kGridViewButton).selected);
-    page->ClickEntry(CVktEdt_HomePage::kStarredTab);
+    EXPECT_TRUE(page->Item(HomePageWidget::kGridViewButton).selected);
+    page->ClickEntry(HomePageWidget::kStarredTab);
     EXPECT_EQ(page->StarredPane()->ViewMode(), FileListGroup::kGridMode) << "a new list takes the page's view";
-    page->ClickEntry(CVktEdt_HomePage::kListViewButton);
+    page->ClickEntry(HomePageWidget::kListViewButton);
     EXPECT_EQ(page->RecentPane()->ViewMode(), FileListGroup::kListMode);
     EXPECT_EQ(page->StarredPane()->ViewMode(), FileListGroup::kListMode);
 }
 
 TEST_F(HomePageTest, HidingTheCurrentTabFallsBackToRecentFiles) {
     auto page = ShownPage();
-    page->ClickEntry(CVktEdt_HomePage::kStarredTab);
+    page->ClickEntry(HomePageWidget::kStarredTab);
     page->ApplyLayoutConfig({QStringLiteral("HOME_TAB_STARRED")}, {});
-    EXPECT_TRUE(page->Item(CVktEdt_HomePage::kRecentTab).selected);
+    EXPECT_TRUE(page->Item(HomePageWidget::kRecentTab).selected);
     EXPECT_EQ(page->VisiblePane(), page->RecentPane());
-    EXPECT_TRUE(page->Item(CVktEdt_HomePage::kStarredTab).rect.isEmpty());
+    EXPECT_TRUE(page->Item(HomePageWidget::kStarredTab).rect.isEmpty());
     page->ApplyLayoutConfig({QStringLiteral("HOME_FILE_LIST")}, {});
     EXPECT_EQ(page->VisiblePane(), nullptr);
 }

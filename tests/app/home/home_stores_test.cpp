@@ -10,7 +10,7 @@
 #include "home/StarredFileList.h"
 #include "platform/settings/SettingsFile.h"
 #include "document/RecentFileList.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 #include "support/file_replacements.h"
 
 namespace {

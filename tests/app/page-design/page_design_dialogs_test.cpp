@@ -19,10 +19,10 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "page-design/BatesToken.h"
-#include "page-design/CBackgroundDlg.h"
-#include "page-design/CBatesDlg.h"
-#include "page-design/CHeaderFooterDlg.h"
-#include "page-design/CwatermarksettinDlg.h"
+#include "page-design/BackgroundDialog.h"
+#include "page-design/BatesDialog.h"
+#include "page-design/HeaderFooterDialog.h"
+#include "page-design/WatermarkSettingsDialog.h"
 #include "page-design/DesignerSnapshot.h"
 #include "page-design/FileSourceRows.h"
 #include "page-design/MarkTextBox.h"
@@ -33,13 +33,13 @@
 #include "pdsdk.h"
 #include "support/test_env.h"
 #include "support/when_dialog_shows.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_ImageButton.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_Slider.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/ImageButton.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/Slider.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_P(PageDesignDialogTest, CancelPutsTheDesignerBackAndThePreviewLeavesTheDocu
     designer_->SetScaleRotationOpacity(kWatermark, -1.0f, 0.0f, 0.8f);
     designer_->SetSource(kWatermark, IPDF_PageDesigner::kSourceText, u"BEFORE", nullptr, nullptr, 0);
     bool edited = false;
-    WhenDialogShows<CwatermarksettinDlg>([&](CwatermarksettinDlg* dialog) {
+    WhenDialogShows<WatermarkSettingsDialog>([&](WatermarkSettingsDialog* dialog) {
         dialog->TextBox()->SetMarkText(QStringLiteral("TRIED OUT"));
         dialog->Appearance()->RotationField()->SetIntValue(45);
         dialog->OpacitySlider()->setValue(20);
@@ -115,14 +115,14 @@ TEST_P(PageDesignDialogTest, CancelPutsTheDesignerBackAndThePreviewLeavesTheDocu
 // Apply with an image or PDF source and no file chosen stays open and says a file is needed;
 // an empty text is refused the same way.
 TEST_P(PageDesignDialogTest, ApplyWithoutAFileStaysOpen) {
-    CwatermarksettinDlg dialog(*designer_, nullptr, 0, false, nullptr);
-    for (const auto source : {CwatermarksettinDlg::Source::Image, CwatermarksettinDlg::Source::Pdf}) {
+    WatermarkSettingsDialog dialog(*designer_, nullptr, 0, false, nullptr);
+    for (const auto source : {WatermarkSettingsDialog::Source::Image, WatermarkSettingsDialog::Source::Pdf}) {
         dialog.ChooseSource(source);
         dialog.ApplyButton()->click();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(dialog.ProblemText(), LoadLangString(strings::kSourceFileNeeded));
     }
-    dialog.ChooseSource(CwatermarksettinDlg::Source::Text);
+    dialog.ChooseSource(WatermarkSettingsDialog::Source::Text);
     dialog.TextBox()->SetMarkText(QStringLiteral("   "));
     dialog.ApplyButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -130,8 +130,8 @@ TEST_P(PageDesignDialogTest, ApplyWithoutAFileStaysOpen) {
     dialog.ApplyButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
-    CBackgroundDlg background(*designer_, 0, false, nullptr);
-    background.ChooseSource(CBackgroundDlg::Source::Image);
+    BackgroundDialog background(*designer_, 0, false, nullptr);
+    background.ChooseSource(BackgroundDialog::Source::Image);
     background.ApplyButton()->click();
     EXPECT_EQ(background.result(), QDialog::Rejected);
     EXPECT_EQ(background.ProblemText(), LoadLangString(strings::kSourceFileNeeded));
@@ -144,8 +144,8 @@ TEST_P(PageDesignDialogTest, ASourcePathFromTheDocumentIsOnlyShown) {
     pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kFourPages, elsewhere);
     designer_->SetSource(kWatermark, IPDF_PageDesigner::kSourcePdf, nullptr, elsewhere.u16string().c_str(), nullptr,
                          0);
-    CwatermarksettinDlg dialog(*designer_, nullptr, 0, true, nullptr);
-    EXPECT_EQ(dialog.ChosenSource(), CwatermarksettinDlg::Source::Pdf);
+    WatermarkSettingsDialog dialog(*designer_, nullptr, 0, true, nullptr);
+    EXPECT_EQ(dialog.ChosenSource(), WatermarkSettingsDialog::Source::Pdf);
     EXPECT_TRUE(dialog.SourceFileLabel()->text().startsWith(QStringLiteral("stamp.pdf")));
     EXPECT_EQ(designer_->GetSourceFile(kWatermark), nullptr);
     dialog.ApplyButton()->click();
@@ -160,7 +160,7 @@ TEST_P(PageDesignDialogTest, ASourcePathFromTheDocumentIsOnlyShown) {
 // controls show rather than a fixed one.
 TEST_P(PageDesignDialogTest, ValuesShowRoundedAndApplyHandsWhatIsShown) {
     designer_->SetScaleRotationOpacity(kBackground, -0.29f, 0.0f, 0.29f);
-    CBackgroundDlg dialog(*designer_, 0, false, nullptr);
+    BackgroundDialog dialog(*designer_, 0, false, nullptr);
     EXPECT_EQ(dialog.OpacityField()->GetIntValue(), 29);
     EXPECT_EQ(dialog.OpacitySlider()->value(), 29);
     EXPECT_EQ(dialog.Appearance()->ScalePercent(), 29);
@@ -176,9 +176,9 @@ TEST_P(PageDesignDialogTest, ValuesShowRoundedAndApplyHandsWhatIsShown) {
 // A typed opacity moves the slider and reaches the designer; a typed number past 100 % is
 // held to 100 %.
 TEST_P(PageDesignDialogTest, TypedOpacityReachesTheDesigner) {
-    CBatesDlg dialog(*designer_, nullptr, 0, false, nullptr);
+    BatesDialog dialog(*designer_, nullptr, 0, false, nullptr);
     dialog.show();
-    CVktEdt_SpinEdit* field = dialog.OpacityField();
+    SpinEdit* field = dialog.OpacityField();
     QTest::mouseClick(field, Qt::LeftButton, {}, field->TextRect().center());
     QTest::keyClick(field, Qt::Key_End);
     for (int i = 0; i < 5; ++i)
@@ -198,7 +198,7 @@ TEST_P(PageDesignDialogTest, TypedOpacityReachesTheDesigner) {
 // suffix without handing it on, and writes the suffix field even when it is empty.
 TEST_P(PageDesignDialogTest, BatesMarginsAndTokenFields) {
     designer_->SetMargins(kBates, 72.0f, 36.0f, 18.0f, 144.0f);
-    CBatesDlg dialog(*designer_, nullptr, 0, false, nullptr);
+    BatesDialog dialog(*designer_, nullptr, 0, false, nullptr);
     EXPECT_EQ(dialog.MarginField(PageDesignDialog::kMarginLeftId)->GetText(), QStringLiteral("1.00"));
     EXPECT_EQ(dialog.MarginField(PageDesignDialog::kMarginRightId)->GetText(), QStringLiteral("0.50"));
     EXPECT_EQ(dialog.MarginField(PageDesignDialog::kMarginTopId)->GetText(), QStringLiteral("0.25"));
@@ -233,7 +233,7 @@ TEST_P(PageDesignDialogTest, BatesMarginsAndTokenFields) {
 TEST_P(PageDesignDialogTest, WatermarkPresetsRoundTripWithoutPasswords) {
     const QString name = GetParam() ? QStringLiteral("dark preset") : QStringLiteral("light preset");
     {
-        CwatermarksettinDlg dialog(*designer_, nullptr, 0, false, nullptr);
+        WatermarkSettingsDialog dialog(*designer_, nullptr, 0, false, nullptr);
         dialog.PresetSelector();
         dialog.RemovePreset(name);
         dialog.TextBox()->SetMarkText(QStringLiteral("CONFIDENTIAL"));
@@ -249,7 +249,7 @@ TEST_P(PageDesignDialogTest, WatermarkPresetsRoundTripWithoutPasswords) {
     }
     designer_->SetSource(kWatermark, IPDF_PageDesigner::kSourceText, u"OTHER", nullptr, nullptr, 0);
     designer_->SetScaleRotationOpacity(kWatermark, -1.0f, 0.0f, 1.0f);
-    CwatermarksettinDlg dialog(*designer_, nullptr, 0, false, nullptr);
+    WatermarkSettingsDialog dialog(*designer_, nullptr, 0, false, nullptr);
     dialog.LoadPreset(name);
     EXPECT_EQ(dialog.TextBox()->MarkText(), QStringLiteral("CONFIDENTIAL"));
     EXPECT_EQ(QString::fromUtf16(designer_->GetWatermarkText()), QStringLiteral("CONFIDENTIAL"));
@@ -264,7 +264,7 @@ TEST_P(PageDesignDialogTest, WatermarkPresetsRoundTripWithoutPasswords) {
 // Lines typed into the watermark's box reach the designer joined by CR LF, as the engine lays
 // lines out; a header's lines show as lines and go back unchanged.
 TEST_P(PageDesignDialogTest, MarkTextsKeepTheirLines) {
-    CwatermarksettinDlg watermark(*designer_, nullptr, 0, false, nullptr);
+    WatermarkSettingsDialog watermark(*designer_, nullptr, 0, false, nullptr);
     watermark.show();
     MarkTextBox* box = watermark.TextBox();
     box->setFocus();
@@ -274,9 +274,9 @@ TEST_P(PageDesignDialogTest, MarkTextsKeepTheirLines) {
     EXPECT_EQ(QString::fromUtf16(designer_->GetWatermarkText()), QStringLiteral("TOP\r\nBOTTOM"));
 
     designer_->SetHeaderTexts(kHeaderFooter, u"", u"ONE\r\nTWO", u"");
-    CHeaderFooterDlg headerFooter(*designer_, nullptr, 0, nullptr);
-    EXPECT_EQ(headerFooter.TextBox(CHeaderFooterDlg::kHeaderCenter)->blockCount(), 2);
-    headerFooter.TextBox(CHeaderFooterDlg::kFooterRight)->SetMarkText(QStringLiteral("A\nB"));
+    HeaderFooterDialog headerFooter(*designer_, nullptr, 0, nullptr);
+    EXPECT_EQ(headerFooter.TextBox(HeaderFooterDialog::kHeaderCenter)->blockCount(), 2);
+    headerFooter.TextBox(HeaderFooterDialog::kFooterRight)->SetMarkText(QStringLiteral("A\nB"));
     EXPECT_EQ(QString::fromUtf16(designer_->GetFooterRight(kHeaderFooter)), QStringLiteral("A\r\nB"));
     EXPECT_EQ(QString::fromUtf16(designer_->GetHeaderCenter(kHeaderFooter)), QStringLiteral("ONE\r\nTWO"));
 }
@@ -298,11 +298,11 @@ TEST_P(PageDesignDialogTest, NoneSpecifiedResetsTheMark) {
     designer_->SetHeaderTexts(kHeaderFooter, u"L", u"C", u"R");
     designer_->SetMargins(kHeaderFooter, 10, 10, 10, 10);
     designer_->SetPageRange(kHeaderFooter, 1, 2, 1, 0);
-    CHeaderFooterDlg headerFooter(*designer_, nullptr, 0, nullptr);
+    HeaderFooterDialog headerFooter(*designer_, nullptr, 0, nullptr);
     headerFooter.RemovePreset(preset);
     ASSERT_TRUE(headerFooter.SavePreset(preset));
     headerFooter.PresetSelector()->SetCurSel(0);
-    EXPECT_TRUE(headerFooter.TextBox(CHeaderFooterDlg::kHeaderLeft)->toPlainText().isEmpty());
+    EXPECT_TRUE(headerFooter.TextBox(HeaderFooterDialog::kHeaderLeft)->toPlainText().isEmpty());
     EXPECT_TRUE(QString::fromUtf16(designer_->GetHeaderCenter(kHeaderFooter)).isEmpty());
     EXPECT_EQ(margins(kHeaderFooter), std::make_tuple(72.0f, 72.0f, 36.0f, 36.0f));
     EXPECT_EQ(headerFooter.MarginField(PageDesignDialog::kMarginTopId)->GetText(), QStringLiteral("0.50"));
@@ -314,7 +314,7 @@ TEST_P(PageDesignDialogTest, NoneSpecifiedResetsTheMark) {
     designer_->SetColor(kBates, 0x123456);
     designer_->SetPageRange(kBates, 1, 3, 1, 0);
     designer_->SetScaleRotationOpacity(kBates, -1.0f, 0.0f, 0.5f);
-    CBatesDlg bates(*designer_, nullptr, 0, false, nullptr);
+    BatesDialog bates(*designer_, nullptr, 0, false, nullptr);
     bates.PositionButton(4)->click();
     bates.MarginField(PageDesignDialog::kMarginTopId)->SetText(QStringLiteral("2"));
     ASSERT_TRUE(bates.SavePreset(preset));
@@ -322,7 +322,7 @@ TEST_P(PageDesignDialogTest, NoneSpecifiedResetsTheMark) {
     EXPECT_EQ(bates.StartEdit()->text(), QStringLiteral("0001"));
     EXPECT_TRUE(bates.PrefixEdit()->text().isEmpty());
     EXPECT_TRUE(bates.SuffixEdit()->text().isEmpty());
-    for (int position = 0; position < CBatesDlg::kPositionCount; ++position)
+    for (int position = 0; position < BatesDialog::kPositionCount; ++position)
         EXPECT_EQ(bates.PositionButton(position)->GetCheck(), position == 0 ? 1 : 0) << position;
     BatesNumber number;
     ASSERT_TRUE(ParseBatesToken(QString::fromUtf16(designer_->GetHeaderLeft(kBates)), number));
@@ -355,14 +355,14 @@ TEST_P(PageDesignDialogTest, NoneSpecifiedTakesTheFreshFontSize) {
     };
     const Case cases[] = {
         {"header and footer", kHeaderFooter,
-         [this] { return std::make_unique<CHeaderFooterDlg>(*designer_, nullptr, 0, nullptr); }, 11.0f},
+         [this] { return std::make_unique<HeaderFooterDialog>(*designer_, nullptr, 0, nullptr); }, 11.0f},
         {"Bates numbers", kBates,
-         [this] { return std::make_unique<CBatesDlg>(*designer_, nullptr, 0, false, nullptr); }, 11.0f},
+         [this] { return std::make_unique<BatesDialog>(*designer_, nullptr, 0, false, nullptr); }, 11.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::unique_ptr<PageDesignDialog> dialog = c.open();
-        CVktEdt_ComboBox* sizes = dialog->FontSizeSelector();
+        ComboBox* sizes = dialog->FontSizeSelector();
         ASSERT_GE(sizes->GetCurSel(), 0);
         EXPECT_EQ(sizes->GetItemText(sizes->GetCurSel()), QString::number(c.freshSize));
         sizes->SetCurSel(sizes->FindStringExact(QStringLiteral("20")));
@@ -374,8 +374,8 @@ TEST_P(PageDesignDialogTest, NoneSpecifiedTakesTheFreshFontSize) {
         EXPECT_FLOAT_EQ(sizeOf(c.type), c.freshSize);
         dialog->RemovePreset(preset);
     }
-    CwatermarksettinDlg watermark(*designer_, nullptr, 0, false, nullptr);
-    CVktEdt_ComboBox* sizes = watermark.FontSizeSelector();
+    WatermarkSettingsDialog watermark(*designer_, nullptr, 0, false, nullptr);
+    ComboBox* sizes = watermark.FontSizeSelector();
     ASSERT_GE(sizes->GetCurSel(), 0);
     EXPECT_EQ(sizes->GetItemText(sizes->GetCurSel()), QStringLiteral("12"));
 }
@@ -383,7 +383,7 @@ TEST_P(PageDesignDialogTest, NoneSpecifiedTakesTheFreshFontSize) {
 // A PDF source shows its page count and a thumbnail of the chosen page, an image source a
 // thumbnail of the image; "Apply to multiple" keeps its tooltip once it is enabled.
 TEST_P(PageDesignDialogTest, SourceFilesShowThumbnailAndPageCount) {
-    CwatermarksettinDlg watermark(*designer_, nullptr, 0, false, nullptr);
+    WatermarkSettingsDialog watermark(*designer_, nullptr, 0, false, nullptr);
     ASSERT_TRUE(watermark.TakeSourceFile(QString::fromStdString(path_.string())));
     FileSourceRows* rows = watermark.SourceRows();
     EXPECT_EQ(rows->PageCountLabel()->text(), QStringLiteral("/ 4"));
@@ -397,7 +397,7 @@ TEST_P(PageDesignDialogTest, SourceFilesShowThumbnailAndPageCount) {
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString(image.string())));
-    CBackgroundDlg background(*designer_, 0, false, nullptr);
+    BackgroundDialog background(*designer_, 0, false, nullptr);
     ASSERT_TRUE(background.TakeSourceFile(QString::fromStdString(image.string())));
     const QImage thumbnail = background.SourceRows()->Thumbnail()->Picture();
     ASSERT_FALSE(thumbnail.isNull());
@@ -450,11 +450,11 @@ TEST_P(PageDesignDialogTest, TheSnapshotPutsBackEverySetting) {
 // preview shows the page.
 TEST_P(PageDesignDialogTest, EachDialogPaintsInTheTheme) {
     std::vector<std::unique_ptr<PageDesignDialog>> dialogs;
-    dialogs.push_back(std::make_unique<CwatermarksettinDlg>(*designer_, nullptr, 0, false, nullptr));
-    dialogs.push_back(std::make_unique<CBackgroundDlg>(*designer_, 0, false, nullptr));
-    dialogs.push_back(std::make_unique<CHeaderFooterDlg>(*designer_, nullptr, 0, nullptr));
-    dialogs.push_back(std::make_unique<CBatesDlg>(*designer_, nullptr, 0, false, nullptr));
-    const QColor window = QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Slot(31));
+    dialogs.push_back(std::make_unique<WatermarkSettingsDialog>(*designer_, nullptr, 0, false, nullptr));
+    dialogs.push_back(std::make_unique<BackgroundDialog>(*designer_, 0, false, nullptr));
+    dialogs.push_back(std::make_unique<HeaderFooterDialog>(*designer_, nullptr, 0, nullptr));
+    dialogs.push_back(std::make_unique<BatesDialog>(*designer_, nullptr, 0, false, nullptr));
+    const QColor window = QColor::fromRgba(ThemeManager::GetInstance()->Slot(31));
     for (const auto& dialog : dialogs) {
         const QImage shot = dialog->grab().toImage();
         const QPoint inside(PageDesignDialog::kColumnLeft - 10, PageDesignDialog::kHeight - 10);

@@ -17,9 +17,9 @@
 
 #include "IPDF_PageDesigner.h"
 #include "app/view/view_test_support.h"
-#include "frame/CNorvantaView.h"
-#include "page-design/CHeaderFooterDlg.h"
-#include "page-design/CwatermarksettinDlg.h"
+#include "frame/DocumentView.h"
+#include "page-design/HeaderFooterDialog.h"
+#include "page-design/WatermarkSettingsDialog.h"
 #include "page-design/MarkTextBox.h"
 #include "page-design/PageDesignDialogs.h"
 #include "page-design/PageDesignPreview.h"
@@ -28,9 +28,9 @@
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "support/when_dialog_shows.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/SpinEdit.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 
 namespace {
@@ -52,12 +52,12 @@ struct MarkKind {
 };
 
 MarkTextBox* HeaderCentre(QDialog* dialog) {
-    auto* headerFooter = qobject_cast<CHeaderFooterDlg*>(dialog);
-    return headerFooter ? headerFooter->TextBox(CHeaderFooterDlg::kHeaderCenter) : nullptr;
+    auto* headerFooter = qobject_cast<HeaderFooterDialog*>(dialog);
+    return headerFooter ? headerFooter->TextBox(HeaderFooterDialog::kHeaderCenter) : nullptr;
 }
 
 MarkTextBox* WatermarkText(QDialog* dialog) {
-    auto* watermark = qobject_cast<CwatermarksettinDlg*>(dialog);
+    auto* watermark = qobject_cast<WatermarkSettingsDialog*>(dialog);
     return watermark ? watermark->TextBox() : nullptr;
 }
 
@@ -85,7 +85,7 @@ protected:
         Close();
         document_ = view_test::OpenDocument(QString::fromStdString(path_.string()), services_);
         ASSERT_TRUE(document_);
-        window_ = std::make_unique<CNorvantaView>(document_.get(), services_.host);
+        window_ = std::make_unique<DocumentView>(document_.get(), services_.host);
         window_->resize(700, 600);
         window_->OnInitialUpdate();
     }
@@ -129,8 +129,8 @@ protected:
 
     view_test::QuietServices services_;
     std::filesystem::path path_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CNorvantaView> window_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<DocumentView> window_;
 };
 
 // Update, with the text changed and with it kept, right after the save or with the file
@@ -175,7 +175,7 @@ TEST_F(PageMarkUpdateTest, UpdateOfAnImageWatermarkKeepsItsPicture) {
         QImage image(64, 32, QImage::Format_RGB32);
         image.fill(Qt::red);
         ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
-        WhenDialogShows<CwatermarksettinDlg>([&](CwatermarksettinDlg* dialog) {
+        WhenDialogShows<WatermarkSettingsDialog>([&](WatermarkSettingsDialog* dialog) {
             EXPECT_TRUE(dialog->TakeSourceFile(QString::fromStdString(picture.string())));
             dialog->ApplyButton()->click();
         });
@@ -187,8 +187,8 @@ TEST_F(PageMarkUpdateTest, UpdateOfAnImageWatermarkKeepsItsPicture) {
 
         QString problem;
         bool applied = false;
-        WhenDialogShows<CwatermarksettinDlg>([&](CwatermarksettinDlg* dialog) {
-            EXPECT_EQ(dialog->ChosenSource(), CwatermarksettinDlg::Source::Image);
+        WhenDialogShows<WatermarkSettingsDialog>([&](WatermarkSettingsDialog* dialog) {
+            EXPECT_EQ(dialog->ChosenSource(), WatermarkSettingsDialog::Source::Image);
             EXPECT_EQ(dialog->SourceFileLabel()->text(), QStringLiteral("mark.png"));
             dialog->Appearance()->RotationField()->SetIntValue(45);
             dialog->Preview()->Refresh();

@@ -4,11 +4,11 @@
 
 #include "app/dialogs/dialog_fixture.h"
 #include "pages/BlankDocumentSettings.h"
-#include "pages/CBlankPageSettingDlg.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "pages/BlankPageSettingsDialog.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ class BlankPageSettingTest : public ThemedDialogTest {};
 // What the user sets, and what OK answers: the document's values, or a message and no end.
 struct Setting {
     const char* name;
-    int paper = CBlankPageSettingDlg::kFirstPaper;
-    int orientation = CBlankPageSettingDlg::kPortrait;
+    int paper = BlankPageSettingsDialog::kFirstPaper;
+    int orientation = BlankPageSettingsDialog::kPortrait;
     const char* width = nullptr;  // typed into the custom boxes
     const char* height = nullptr;
     const char* pages = nullptr;
@@ -42,21 +42,21 @@ constexpr int kA4 = 5;
 
 TEST_P(BlankPageSettingTest, OkAnswersTheSizeAndCountOrSaysWhatIsWrong) {
     const Setting settings[] = {
-        {"unchanged", CBlankPageSettingDlg::kFirstPaper, CBlankPageSettingDlg::kPortrait, nullptr, nullptr, nullptr,
+        {"unchanged", BlankPageSettingsDialog::kFirstPaper, BlankPageSettingsDialog::kPortrait, nullptr, nullptr, nullptr,
          QSizeF(612, 792)},
-        {"A4 landscape, 5 pages", kA4, CBlankPageSettingDlg::kLandscape, nullptr, nullptr, "5",
+        {"A4 landscape, 5 pages", kA4, BlankPageSettingsDialog::kLandscape, nullptr, nullptr, "5",
          QSizeF(841.68, 595.44), 5},
-        {"custom landscape", kCustom, CBlankPageSettingDlg::kLandscape, "300", "400", nullptr, QSizeF(400, 300)},
-        {"custom at the bounds", kCustom, CBlankPageSettingDlg::kPortrait, "3", "14400", "1000", QSizeF(3, 14400), 1000},
-        {"custom size left at 0", kCustom, CBlankPageSettingDlg::kPortrait, nullptr, nullptr, nullptr, std::nullopt},
-        {"custom side too large", kCustom, CBlankPageSettingDlg::kPortrait, "300", "14401", nullptr, std::nullopt},
-        {"custom side not a number", kCustom, CBlankPageSettingDlg::kPortrait, "wide", "400", nullptr, std::nullopt},
-        {"more pages than the cap", kA4, CBlankPageSettingDlg::kPortrait, nullptr, nullptr, "1001", std::nullopt},
-        {"no pages", kA4, CBlankPageSettingDlg::kPortrait, nullptr, nullptr, "0", std::nullopt},
+        {"custom landscape", kCustom, BlankPageSettingsDialog::kLandscape, "300", "400", nullptr, QSizeF(400, 300)},
+        {"custom at the bounds", kCustom, BlankPageSettingsDialog::kPortrait, "3", "14400", "1000", QSizeF(3, 14400), 1000},
+        {"custom size left at 0", kCustom, BlankPageSettingsDialog::kPortrait, nullptr, nullptr, nullptr, std::nullopt},
+        {"custom side too large", kCustom, BlankPageSettingsDialog::kPortrait, "300", "14401", nullptr, std::nullopt},
+        {"custom side not a number", kCustom, BlankPageSettingsDialog::kPortrait, "wide", "400", nullptr, std::nullopt},
+        {"more pages than the cap", kA4, BlankPageSettingsDialog::kPortrait, nullptr, nullptr, "1001", std::nullopt},
+        {"no pages", kA4, BlankPageSettingsDialog::kPortrait, nullptr, nullptr, "0", std::nullopt},
     };
     for (const Setting& setting : settings) {
         SCOPED_TRACE(setting.name);
-        CBlankPageSettingDlg dialog;
+        BlankPageSettingsDialog dialog;
         dialog.PaperSelector()->SetCurSel(setting.paper);
         dialog.OrientationSelector()->SetCurSel(setting.orientation);
         EXPECT_EQ(dialog.WidthEdit()->isEnabled(), setting.paper == kCustom);
@@ -80,7 +80,7 @@ TEST_P(BlankPageSettingTest, OkAnswersTheSizeAndCountOrSaysWhatIsWrong) {
 }
 
 TEST_P(BlankPageSettingTest, APaperShowsItsSizeAndTheTypedTitleIsHandedBack) {
-    CBlankPageSettingDlg dialog;
+    BlankPageSettingsDialog dialog;
     EXPECT_EQ(dialog.TitleEdit()->text(), QStringLiteral("Untitled"));
     dialog.PaperSelector()->SetCurSel(kA4);
     EXPECT_EQ(dialog.WidthEdit()->text(), QStringLiteral("595.44"));

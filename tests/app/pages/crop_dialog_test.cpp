@@ -10,18 +10,18 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageOrganizer.h"
 #include "app/frame/scripted_services.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "document/UndoManager.h"
-#include "pages/CCropPageDlg.h"
-#include "pages/CVktEdt_CropPreview.h"
+#include "pages/CropPageDialog.h"
+#include "pages/CropPreview.h"
 #include "pdsdk.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
         const auto path = InsetPages();
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
         ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
-        document_ = std::make_unique<CNorvantaDoc>(services_);
+        document_ = std::make_unique<PdfDocument>(services_);
         document_->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
         IPDF_PageOrganizer* organizer = document_->GetPDFDocument()->CreatePageOrganizer();
         for (int n = 0; n < 5; ++n)
@@ -60,11 +60,11 @@ protected:
     }
 
     ScriptedServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
+    std::unique_ptr<PdfDocument> document_;
 };
 
 TEST_P(CropDialogTest, MarginsComeFromThePageAndKeepTheirSizeAcrossUnits) {
-    CCropPageDlg dialog(*document_, 0);
+    CropPageDialog dialog(*document_, 0);
     for (int side : {kTop, kBottom, kLeft, kRight})
         EXPECT_EQ(dialog.MarginEdit(side)->text(), QStringLiteral("0.50")) << side;
     EXPECT_TRUE(dialog.CroppedSizeLabel()->text().contains(QStringLiteral("7.50 x 10.00"))) << dialog.CroppedSizeLabel()->text().toStdString();
@@ -87,7 +87,7 @@ TEST_P(CropDialogTest, ATurnedPageShowsTheMarginsOfTheSidesItShows) {
     IPDF_PageOrganizer* organizer = document_->GetPDFDocument()->CreatePageOrganizer();
     organizer->SetPageCropBox(2, {72, 0, 612, 792});  // the page's left side cut by an inch
     organizer->Release();
-    CCropPageDlg dialog(*document_, 2);
+    CropPageDialog dialog(*document_, 2);
     // Turned a quarter clockwise, the page's left side shows at the top.
     EXPECT_EQ(dialog.MarginEdit(kTop)->text(), QStringLiteral("1.00"));
     EXPECT_EQ(dialog.MarginEdit(kLeft)->text(), QStringLiteral("0.00"));
@@ -97,8 +97,8 @@ TEST_P(CropDialogTest, ATurnedPageShowsTheMarginsOfTheSidesItShows) {
 }
 
 TEST_P(CropDialogTest, OkRefusesPagesOutsideTheDocumentAndMarginsLargerThanThePage) {
-    CCropPageDlg dialog(*document_, 0);
-    dialog.SetRangeChoice(CCropPageDlg::RangeChoice::Customize);
+    CropPageDialog dialog(*document_, 0);
+    dialog.SetRangeChoice(CropPageDialog::RangeChoice::Customize);
     dialog.RangeEdit()->setText(QStringLiteral("2,4,9"));
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.ProblemText().isEmpty());
@@ -121,9 +121,9 @@ TEST_P(CropDialogTest, OkRefusesPagesOutsideTheDocumentAndMarginsLargerThanThePa
 
 TEST_P(CropDialogTest, TheSplitTabSplitsThePageItShowsAsOneUndoStep) {
     // Opened on the page it splits: the page it showed must not stand in for the first tile.
-    CCropPageDlg dialog(*document_, 3);
-    dialog.ShowTab(CCropPageDlg::Tab::Split);
-    dialog.SetSplitMode(CCropPageDlg::SplitMode::Grid);
+    CropPageDialog dialog(*document_, 3);
+    dialog.ShowTab(CropPageDialog::Tab::Split);
+    dialog.SetSplitMode(CropPageDialog::SplitMode::Grid);
     dialog.RowsBox()->SetCurSel(1);  // 3 rows
     EXPECT_TRUE(dialog.SplitCountLabel()->text().contains(QStringLiteral("6 pages")))
         << dialog.SplitCountLabel()->text().toStdString();

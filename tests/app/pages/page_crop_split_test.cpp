@@ -10,7 +10,7 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "app/frame/scripted_services.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "document/UndoManager.h"
 #include "pages/PageCropping.h"
@@ -49,7 +49,7 @@ protected:
         path_ = file;
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path_.string()), services_);
         ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
-        document_ = std::make_unique<CNorvantaDoc>(services_);
+        document_ = std::make_unique<PdfDocument>(services_);
         document_->SetEngineDocument(loaded.document, QString::fromStdString(path_.string()));
     }
 
@@ -79,7 +79,7 @@ protected:
 
     ScriptedServices services_;
     std::filesystem::path path_;
-    std::unique_ptr<CNorvantaDoc> document_;
+    std::unique_ptr<PdfDocument> document_;
 };
 
 void ExpectBox(const PageRect& box, float left, float bottom, float right, float top) {

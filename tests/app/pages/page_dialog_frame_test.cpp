@@ -4,19 +4,19 @@
 #include <algorithm>
 
 #include "../dialogs/dialog_fixture.h"
-#include "pages/CExtractPageRangeDlg.h"
-#include "pages/CInsertFilesDlg.h"
-#include "pages/CReplacePagesDlg.h"
+#include "pages/ExtractPageRangeDialog.h"
+#include "pages/InsertFilesDialog.h"
+#include "pages/ReplacePagesDialog.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_DialogLabel.h"
-#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/DialogLabel.h"
+#include "ui/kit/SkinnedEdit.h"
 
 namespace {
 
 // The frame and the client look the page dialogs share, in light and dark mode.
 class PageDialogFrameTest : public ThemedDialogTest {
 protected:
-    static QRgb SlotColor(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slot) | 0xFF000000u; }
+    static QRgb SlotColor(int slot) { return ThemeManager::GetInstance()->Color(slot) | 0xFF000000u; }
     static bool Holds(const QImage& image, QRgb color) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -24,8 +24,8 @@ protected:
                     return true;
         return false;
     }
-    static CVktEdt_DialogLabel* LabelSaying(const QWidget& dialog, const QString& text) {
-        for (CVktEdt_DialogLabel* label : dialog.findChildren<CVktEdt_DialogLabel*>())
+    static DialogLabel* LabelSaying(const QWidget& dialog, const QString& text) {
+        for (DialogLabel* label : dialog.findChildren<DialogLabel*>())
             if (label->text() == text)
                 return label;
         return nullptr;
@@ -33,12 +33,12 @@ protected:
 };
 
 TEST_P(PageDialogFrameTest, TheCloseBoxSitsOnTheBandAndClosesOnlyOnARelease) {
-    CExtractPageRangeDlg dialog;
+    ExtractPageRangeDialog dialog;
     EXPECT_EQ(dialog.CloseBox(), QRect(dialog.width() - 44, 12, 24, 24)) << "with a 4-pixel frame";
 
     bool stayedOpen = false;
     QSize sizeAfterDoubleClick;
-    WhenModal<CExtractPageRangeDlg>([&](CExtractPageRangeDlg* shown) {
+    WhenModal<ExtractPageRangeDialog>([&](ExtractPageRangeDialog* shown) {
         const QPoint box = shown->CloseBox().center();
         QTest::mousePress(shown, Qt::LeftButton, {}, box);
         QTest::mouseRelease(shown, Qt::LeftButton, {}, box + QPoint(-60, 0));
@@ -55,7 +55,7 @@ TEST_P(PageDialogFrameTest, TheCloseBoxSitsOnTheBandAndClosesOnlyOnARelease) {
 }
 
 TEST_P(PageDialogFrameTest, TheCloseBoxIsHotOnlyUnderThePointer) {
-    CExtractPageRangeDlg dialog;
+    ExtractPageRangeDialog dialog;
     dialog.show();
     auto moveTo = [&dialog](QPoint at) {
         QMouseEvent move(QEvent::MouseMove, at, dialog.mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
@@ -72,32 +72,32 @@ TEST_P(PageDialogFrameTest, TheCloseBoxIsHotOnlyUnderThePointer) {
 }
 
 TEST_P(PageDialogFrameTest, TextsAreDrawnInTheLabelColourOfTheMode) {
-    CReplacePagesDlg dialog([](QWidget*) { return QString(); }, [](QWidget*, const QString&) { return 0; });
+    ReplacePagesDialog dialog([](QWidget*) { return QString(); }, [](QWidget*, const QString&) { return 0; });
     dialog.SetDocumentPath(QStringLiteral("/tmp/folder/document.pdf"));
     const QImage shown = dialog.grab().toImage();
     const QRgb text = SlotColor(207);
     for (const char* saying : {"Replace page:", "Pages to replace", "/tmp/folder/document.pdf"}) {
-        const CVktEdt_DialogLabel* label = LabelSaying(dialog, QString::fromUtf8(saying));
+        const DialogLabel* label = LabelSaying(dialog, QString::fromUtf8(saying));
         ASSERT_NE(label, nullptr) << saying;
         EXPECT_TRUE(Holds(shown.copy(label->geometry()), text)) << saying;
     }
     // The other mode's label colour appears nowhere.
-    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, GetParam() ? CVktEdt_ThemeManager::kLightMode
-                                                                   : CVktEdt_ThemeManager::kDarkMode,
+    ThemeManager::GetInstance()->ApplyTheme(0, GetParam() ? ThemeManager::kLightMode
+                                                                   : ThemeManager::kDarkMode,
                                                     false, false);
     const QRgb otherText = SlotColor(207);
     ASSERT_NE(otherText, text);
-    const CVktEdt_DialogLabel* label = LabelSaying(dialog, QStringLiteral("Replace page:"));
+    const DialogLabel* label = LabelSaying(dialog, QStringLiteral("Replace page:"));
     EXPECT_FALSE(Holds(shown.copy(label->geometry()), otherText));
     EXPECT_TRUE(Holds(dialog.grab().toImage().copy(label->geometry()), otherText)) << "repainted in the new mode";
 }
 
 TEST_P(PageDialogFrameTest, HeadingsRuleTheRestOfTheirRowAndValuesSitOnABox) {
-    CInsertFilesDlg dialog;
+    InsertFilesDialog dialog;
     dialog.SetFilePath(QStringLiteral("/tmp/folder/source.pdf"));
-    CVktEdt_DialogLabel* heading = LabelSaying(dialog, QStringLiteral("Insert At"));
+    DialogLabel* heading = LabelSaying(dialog, QStringLiteral("Insert At"));
     ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->GetLook(), CVktEdt_DialogLabel::Look::Heading);
+    EXPECT_EQ(heading->GetLook(), DialogLabel::Look::Heading);
     const QLine rule = heading->HeadingRule();
     ASSERT_FALSE(rule.isNull());
     EXPECT_EQ(rule.x2(), heading->width());
@@ -105,14 +105,14 @@ TEST_P(PageDialogFrameTest, HeadingsRuleTheRestOfTheirRowAndValuesSitOnABox) {
     EXPECT_EQ(drawn.pixel((rule.x1() + rule.x2()) / 2, rule.y1()) | 0xFF000000u, SlotColor(65));
     EXPECT_NE(drawn.pixel(rule.x1() - 2, rule.y1()) | 0xFF000000u, SlotColor(65)) << "the rule starts after the text";
 
-    CVktEdt_DialogLabel* file = LabelSaying(dialog, QStringLiteral("source.pdf"));
+    DialogLabel* file = LabelSaying(dialog, QStringLiteral("source.pdf"));
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->GetLook(), CVktEdt_DialogLabel::Look::ValueBox);
+    EXPECT_EQ(file->GetLook(), DialogLabel::Look::ValueBox);
     EXPECT_EQ(file->grab().toImage().pixel(file->width() - 3, file->height() / 2) | 0xFF000000u, SlotColor(107));
 }
 
 TEST_P(PageDialogFrameTest, TextBoxesHaveARoundedFrameOutsideThem) {
-    CExtractPageRangeDlg dialog;
+    ExtractPageRangeDialog dialog;
     const QRect edit = dialog.RangeEdit()->geometry();
     dialog.show();
     const std::vector<QRect> frames = dialog.EditFrames();

@@ -5,16 +5,16 @@
 #include <memory>
 
 #include "../dialogs/dialog_fixture.h"
-#include "pages/CExtractPageRangeDlg.h"
-#include "pages/CInsertBlankPagesDlg.h"
-#include "pages/CInsertFilesDlg.h"
-#include "pages/CReplacePagesDlg.h"
+#include "pages/ExtractPageRangeDialog.h"
+#include "pages/InsertBlankPagesDialog.h"
+#include "pages/InsertFilesDialog.h"
+#include "pages/ReplacePagesDialog.h"
 #include "pages/PageRangeCheck.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(PageRangeCheckTest, TableOfTypedRanges) {
 class ExtractDialogTest : public ThemedDialogTest {};
 
 TEST_P(ExtractDialogTest, OkHandsBackACheckedRangeAndTheSubset) {
-    CExtractPageRangeDlg dialog;
+    ExtractPageRangeDialog dialog;
     dialog.SetCurrentPage(2);
     dialog.SetPageCount(12);
     EXPECT_EQ(dialog.RangeEdit()->text(), QStringLiteral("3")) << "the current page, no separator after it";
@@ -66,7 +66,7 @@ TEST_P(ExtractDialogTest, OkHandsBackACheckedRangeAndTheSubset) {
         return label->text() == QStringLiteral("of 12");
     })) << "the page count beside the range";
 
-    WhenModal<CExtractPageRangeDlg>([](CExtractPageRangeDlg* shown) {
+    WhenModal<ExtractPageRangeDialog>([](ExtractPageRangeDialog* shown) {
         shown->RangeEdit()->setText(QStringLiteral("1,3, 5,7-10"));
         shown->SubsetSelector()->SetCurSel(1);
         shown->OkButton()->click();
@@ -78,14 +78,14 @@ TEST_P(ExtractDialogTest, OkHandsBackACheckedRangeAndTheSubset) {
 
 TEST_P(ExtractDialogTest, AWrongRangeIsSaidInTheDialogWhichStaysOpen) {
     for (const char* typed : {"", "0", "3-1", "7-10", "a"}) {
-        CExtractPageRangeDlg dialog;
+        ExtractPageRangeDialog dialog;
         dialog.SetInitialRange(QStringLiteral("2-3,"));
         dialog.SetCurrentPage(0);
         dialog.SetPageCount(8);
         EXPECT_EQ(dialog.RangeEdit()->text(), QStringLiteral("2-3")) << "the prepared range wins over the page";
         bool stayedOpen = false;
         QString problem;
-        WhenModal<CExtractPageRangeDlg>([&](CExtractPageRangeDlg* shown) {
+        WhenModal<ExtractPageRangeDialog>([&](ExtractPageRangeDialog* shown) {
             shown->RangeEdit()->setText(QString::fromUtf8(typed));
             shown->OkButton()->click();
             stayedOpen = shown->isVisible();
@@ -109,10 +109,10 @@ TEST_P(BlankPagesDialogTest, AmountsWithinTheLimitPassOthersAreRefused) {
         int amount;  // 0: refused
     } cases[] = {{"1", 1}, {"250", 250}, {"1000", 1000}, {"1001", 0}, {"0", 0}, {"", 0}, {"99999999999", 0}};
     for (const auto& c : cases) {
-        CInsertBlankPagesDlg dialog;
+        InsertBlankPagesDialog dialog;
         EXPECT_EQ(dialog.AmountEdit()->GetIntValue(), 1);
         QString problem;
-        WhenModal<CInsertBlankPagesDlg>([&](CInsertBlankPagesDlg* shown) {
+        WhenModal<InsertBlankPagesDialog>([&](InsertBlankPagesDialog* shown) {
             shown->AmountEdit()->SetText(QString::fromUtf8(c.typed));
             shown->OkButton()->click();
             problem = shown->ProblemText();
@@ -131,10 +131,10 @@ TEST_P(BlankPagesDialogTest, AmountsWithinTheLimitPassOthersAreRefused) {
 }
 
 TEST_P(BlankPagesDialogTest, StepButtonsStayWithinTheLimits) {
-    CInsertBlankPagesDlg dialog;
+    InsertBlankPagesDialog dialog;
     dialog.resize(dialog.size());
     dialog.show();
-    CVktEdt_SpinEdit* edit = dialog.AmountEdit();
+    SpinEdit* edit = dialog.AmountEdit();
     QTest::mouseClick(edit, Qt::LeftButton, {}, edit->DownButtonRect().center());
     EXPECT_EQ(edit->GetIntValue(), 1) << "down at 1 keeps 1";
     edit->SetIntValue(250);
@@ -146,10 +146,10 @@ TEST_P(BlankPagesDialogTest, StepButtonsStayWithinTheLimits) {
 }
 
 TEST_P(BlankPagesDialogTest, EnterRefusesATypedAmountPastTheLimitInsteadOfCappingIt) {
-    CInsertBlankPagesDlg dialog;
+    InsertBlankPagesDialog dialog;
     QString problem;
-    WhenModal<CInsertBlankPagesDlg>([&](CInsertBlankPagesDlg* shown) {
-        CVktEdt_SpinEdit* edit = shown->AmountEdit();
+    WhenModal<InsertBlankPagesDialog>([&](InsertBlankPagesDialog* shown) {
+        SpinEdit* edit = shown->AmountEdit();
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, QStringLiteral("2000"));
@@ -175,14 +175,14 @@ protected:
         int subset = -1;
         QString problem;
     };
-    static Answer Run(int position, const std::function<void(CInsertFilesDlg*)>& choose) {
-        CInsertFilesDlg dialog;
+    static Answer Run(int position, const std::function<void(InsertFilesDialog*)>& choose) {
+        InsertFilesDialog dialog;
         dialog.SetFilePath(QStringLiteral("/tmp/folder/source.pdf"));
         dialog.SetFilePageCount(3);
         dialog.SetDocumentPageCount(20);
         dialog.SetInsertPosition(position);
         Answer answer;
-        WhenModal<CInsertFilesDlg>([&](CInsertFilesDlg* shown) {
+        WhenModal<InsertFilesDialog>([&](InsertFilesDialog* shown) {
             choose(shown);
             shown->OkButton()->click();
             answer.problem = shown->ProblemText();
@@ -206,18 +206,18 @@ TEST_P(InsertFilesDialogTest, WhereThePagesGo) {
         int location;       // before or after
         int position;       // the answer
     } cases[] = {
-        {4, -1, nullptr, CInsertFilesDlg::kLocationAfter, 5},
-        {4, -1, nullptr, CInsertFilesDlg::kLocationBefore, 4},
-        {-1, -1, nullptr, CInsertFilesDlg::kLocationBefore, 0},
-        {-1, -1, nullptr, CInsertFilesDlg::kLocationAfter, 1},
-        {0, 2, "1", CInsertFilesDlg::kLocationBefore, 0},
-        {0, 2, "20", CInsertFilesDlg::kLocationAfter, 20},
-        {0, 1, nullptr, CInsertFilesDlg::kLocationBefore, 20},
-        {0, 1, nullptr, CInsertFilesDlg::kLocationAfter, 20},
+        {4, -1, nullptr, InsertFilesDialog::kLocationAfter, 5},
+        {4, -1, nullptr, InsertFilesDialog::kLocationBefore, 4},
+        {-1, -1, nullptr, InsertFilesDialog::kLocationBefore, 0},
+        {-1, -1, nullptr, InsertFilesDialog::kLocationAfter, 1},
+        {0, 2, "1", InsertFilesDialog::kLocationBefore, 0},
+        {0, 2, "20", InsertFilesDialog::kLocationAfter, 20},
+        {0, 1, nullptr, InsertFilesDialog::kLocationBefore, 20},
+        {0, 1, nullptr, InsertFilesDialog::kLocationAfter, 20},
     };
     for (const auto& c : cases) {
-        const Answer answer = Run(c.selected, [&](CInsertFilesDlg* shown) {
-            CVktEdt_RadioButton* radios[] = {shown->FirstPageRadio(), shown->LastPageRadio(), shown->PageRadio()};
+        const Answer answer = Run(c.selected, [&](InsertFilesDialog* shown) {
+            RadioButton* radios[] = {shown->FirstPageRadio(), shown->LastPageRadio(), shown->PageRadio()};
             if (c.radio >= 0)
                 radios[c.radio]->click();
             if (c.page)
@@ -231,7 +231,7 @@ TEST_P(InsertFilesDialogTest, WhereThePagesGo) {
 }
 
 TEST_P(InsertFilesDialogTest, RangeAndPageNumberAreCheckedAgainstTheirDocuments) {
-    const Answer good = Run(0, [](CInsertFilesDlg* shown) {
+    const Answer good = Run(0, [](InsertFilesDialog* shown) {
         shown->RangeRadio()->click();
         shown->RangeEdit()->setText(QStringLiteral("1-3"));
         shown->SubsetSelector()->SetCurSel(2);
@@ -242,7 +242,7 @@ TEST_P(InsertFilesDialogTest, RangeAndPageNumberAreCheckedAgainstTheirDocuments)
     EXPECT_EQ(good.subset, 2) << "even pages only";
 
     for (const char* typed : {"", "0", "3-1", "2-4", "a", "1,,9"}) {
-        const Answer refused = Run(0, [&](CInsertFilesDlg* shown) {
+        const Answer refused = Run(0, [&](InsertFilesDialog* shown) {
             shown->RangeRadio()->click();
             shown->RangeEdit()->setText(QString::fromUtf8(typed));
         });
@@ -250,14 +250,14 @@ TEST_P(InsertFilesDialogTest, RangeAndPageNumberAreCheckedAgainstTheirDocuments)
         EXPECT_FALSE(refused.problem.isEmpty()) << typed;
     }
     for (const char* typed : {"", "0", "21"}) {
-        const Answer refused = Run(0, [&](CInsertFilesDlg* shown) { shown->PageEdit()->setText(QString::fromUtf8(typed)); });
+        const Answer refused = Run(0, [&](InsertFilesDialog* shown) { shown->PageEdit()->setText(QString::fromUtf8(typed)); });
         EXPECT_EQ(refused.result, QDialog::Rejected) << typed << ": the document has 20 pages";
         EXPECT_TRUE(refused.problem.contains(QStringLiteral("20"))) << typed;
     }
 }
 
 TEST_P(InsertFilesDialogTest, BackToAllEmptiesTheRange) {
-    const Answer answer = Run(0, [](CInsertFilesDlg* shown) {
+    const Answer answer = Run(0, [](InsertFilesDialog* shown) {
         shown->RangeRadio()->click();
         EXPECT_TRUE(shown->RangeEdit()->isEnabled());
         shown->RangeEdit()->setText(QStringLiteral("9-99"));
@@ -275,8 +275,8 @@ class ReplaceDialogTest : public ThemedDialogTest {
 protected:
     // A 10-page document with pages 3 to 4 selected; browsing picks a 4-page file (0 pages:
     // one that could not be read).
-    static std::unique_ptr<CReplacePagesDlg> Open(int sourcePages) {
-        auto dialog = std::make_unique<CReplacePagesDlg>(
+    static std::unique_ptr<ReplacePagesDialog> Open(int sourcePages) {
+        auto dialog = std::make_unique<ReplacePagesDialog>(
             [](QWidget*) { return QStringLiteral("/tmp/folder/source.pdf"); },
             [sourcePages](QWidget*, const QString&) { return sourcePages; });
         dialog->SetDocumentPageCount(10);
@@ -284,9 +284,9 @@ protected:
         return dialog;
     }
     // Presses OK on the shown dialog after `act`; the problem it shows (empty: it closed).
-    static QString PressOk(CReplacePagesDlg& dialog, const std::function<void(CReplacePagesDlg*)>& act) {
+    static QString PressOk(ReplacePagesDialog& dialog, const std::function<void(ReplacePagesDialog*)>& act) {
         QString problem;
-        WhenModal<CReplacePagesDlg>([&](CReplacePagesDlg* shown) {
+        WhenModal<ReplacePagesDialog>([&](ReplacePagesDialog* shown) {
             act(shown);
             shown->OkButton()->click();
             problem = shown->ProblemText();
@@ -301,8 +301,8 @@ protected:
 TEST_P(ReplaceDialogTest, TheReplacementWaitsForAReadableFile) {
     auto dialog = Open(0);
     EXPECT_FALSE(dialog->SourceFirstEdit()->IsActive());
-    EXPECT_TRUE(PressOk(*dialog, [](CReplacePagesDlg*) {}).contains(QStringLiteral("select the replace source file")));
-    const QString unread = PressOk(*dialog, [](CReplacePagesDlg* shown) { shown->BrowseButton()->click(); });
+    EXPECT_TRUE(PressOk(*dialog, [](ReplacePagesDialog*) {}).contains(QStringLiteral("select the replace source file")));
+    const QString unread = PressOk(*dialog, [](ReplacePagesDialog* shown) { shown->BrowseButton()->click(); });
     EXPECT_TRUE(unread.contains(QStringLiteral("select the replace source file"))) << unread.toStdString();
     EXPECT_FALSE(dialog->SourceFirstEdit()->IsActive());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
@@ -322,7 +322,7 @@ TEST_P(ReplaceDialogTest, BothRunsAreCheckedAgainstTheirDocuments) {
     };
     for (const auto& c : cases) {
         auto dialog = Open(4);
-        const QString problem = PressOk(*dialog, [&](CReplacePagesDlg* shown) {
+        const QString problem = PressOk(*dialog, [&](ReplacePagesDialog* shown) {
             shown->BrowseButton()->click();
             EXPECT_TRUE(shown->SourceFirstEdit()->IsActive());
             shown->FirstPageEdit()->SetText(QString::fromUtf8(c.first));

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "../dialogs/dialog_fixture.h"
-#include "pages/CPagerangeDlg.h"
+#include "pages/PageRangeDialog.h"
 #include "pages/PagerangeChoice.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_ImageButton.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/ImageButton.h"
 
 namespace {
 
@@ -79,23 +79,23 @@ TEST(PagerangeChoiceTest, ThePanelOpensAgainstItsAnchorAndStaysOnTheScreen) {
         {QRect(1500, 500, 80, 30), true, QPoint(1350, 320)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CPagerangeDlg::Placement(c.anchor, size, c.above, screen), c.at) << c.anchor.y() << " " << c.above;
+        EXPECT_EQ(PageRangeDialog::Placement(c.anchor, size, c.above, screen), c.at) << c.anchor.y() << " " << c.above;
 }
 
 class PagerangeDlgTest : public ThemedDialogTest {
 protected:
-    static std::unique_ptr<CPagerangeDlg> Open(int pageCount, StoredPageRange stored) {
-        auto picker = std::make_unique<CPagerangeDlg>();
+    static std::unique_ptr<PageRangeDialog> Open(int pageCount, StoredPageRange stored) {
+        auto picker = std::make_unique<PageRangeDialog>();
         picker->SetPageCount(pageCount);
         picker->SetRange(stored.first, stored.last, stored.odd, stored.even);
         return picker;
     }
     // Runs the picker, lets `act` use it, then `close` it (Escape, Enter or a click
     // outside); its result and the problem it showed at the end.
-    static std::pair<int, QString> Run(CPagerangeDlg& picker, const std::function<void(CPagerangeDlg*)>& act,
-                                       const std::function<void(CPagerangeDlg*)>& close) {
+    static std::pair<int, QString> Run(PageRangeDialog& picker, const std::function<void(PageRangeDialog*)>& act,
+                                       const std::function<void(PageRangeDialog*)>& close) {
         QString problem;
-        WhenModal<CPagerangeDlg>([&](CPagerangeDlg* shown) {
+        WhenModal<PageRangeDialog>([&](PageRangeDialog* shown) {
             act(shown);
             close(shown);
             problem = shown->ProblemText();
@@ -105,8 +105,8 @@ protected:
         const int result = picker.exec();
         return {result, problem};
     }
-    static void PressEscape(CPagerangeDlg* shown) { QTest::keyClick(shown, Qt::Key_Escape); }
-    static void ClickOutside(CPagerangeDlg* shown) {
+    static void PressEscape(PageRangeDialog* shown) { QTest::keyClick(shown, Qt::Key_Escape); }
+    static void ClickOutside(PageRangeDialog* shown) {
         QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(-20, shown->height() + 20));
     }
 };
@@ -119,10 +119,10 @@ TEST_P(PagerangeDlgTest, OpensAsTheStoredRangeSays) {
         const char* last;
         int subset;
     } cases[] = {
-        {{-1, -1, false, false}, CPagerangeDlg::kAllPagesRow, "1", "10", kAll},
-        {{4, -1, true, true}, CPagerangeDlg::kCustomizeRow, "5", "10", kAll},
-        {{0, 0, true, false}, CPagerangeDlg::kCustomizeRow, "1", "1", kOdd},
-        {{3, 5, false, true}, CPagerangeDlg::kCustomizeRow, "4", "6", kEven},
+        {{-1, -1, false, false}, PageRangeDialog::kAllPagesRow, "1", "10", kAll},
+        {{4, -1, true, true}, PageRangeDialog::kCustomizeRow, "5", "10", kAll},
+        {{0, 0, true, false}, PageRangeDialog::kCustomizeRow, "1", "1", kOdd},
+        {{3, 5, false, true}, PageRangeDialog::kCustomizeRow, "4", "6", kEven},
     };
     for (const auto& c : cases) {
         auto picker = Open(10, c.stored);
@@ -131,9 +131,9 @@ TEST_P(PagerangeDlgTest, OpensAsTheStoredRangeSays) {
         EXPECT_EQ(picker->FirstPageEdit()->text(), QString::fromUtf8(c.first)) << row;
         EXPECT_EQ(picker->LastPageEdit()->text(), QString::fromUtf8(c.last)) << row;
         EXPECT_EQ(picker->SubsetSelector()->GetCurSel(), c.subset) << row;
-        const bool custom = c.row == CPagerangeDlg::kCustomizeRow;
+        const bool custom = c.row == PageRangeDialog::kCustomizeRow;
         EXPECT_EQ(picker->FirstPageEdit()->isEnabled(), custom) << row;
-        EXPECT_EQ(picker->StepButton(CPagerangeDlg::kLastPageDownId)->isEnabled(), custom) << row;
+        EXPECT_EQ(picker->StepButton(PageRangeDialog::kLastPageDownId)->isEnabled(), custom) << row;
     }
 }
 
@@ -143,12 +143,12 @@ TEST_P(PagerangeDlgTest, EscapeGivesBackExactlyWhatSetRangeGot) {
         auto picker = Open(10, stored);
         const auto [result, problem] = Run(
             *picker,
-            [](CPagerangeDlg* shown) {
-                shown->RangeSelector()->SetCurSel(CPagerangeDlg::kCustomizeRow);
+            [](PageRangeDialog* shown) {
+                shown->RangeSelector()->SetCurSel(PageRangeDialog::kCustomizeRow);
                 shown->LastPageEdit()->setText(QStringLiteral("9"));
                 shown->FirstPageEdit()->setText(QStringLiteral("4"));
                 shown->SubsetSelector()->SetCurSel(kOdd);
-                shown->RangeSelector()->SetCurSel(CPagerangeDlg::kAllPagesRow);
+                shown->RangeSelector()->SetCurSel(PageRangeDialog::kAllPagesRow);
             },
             PressEscape);
         EXPECT_EQ(result, QDialog::Rejected);
@@ -161,8 +161,8 @@ TEST_P(PagerangeDlgTest, AClickOutsideAnswersOkWithTheChoice) {
     auto picker = Open(10, {-1, -1, true, true});
     const auto [result, problem] = Run(
         *picker,
-        [](CPagerangeDlg* shown) {
-            shown->RangeSelector()->SetCurSel(CPagerangeDlg::kCustomizeRow);
+        [](PageRangeDialog* shown) {
+            shown->RangeSelector()->SetCurSel(PageRangeDialog::kCustomizeRow);
             shown->LastPageEdit()->setText(QStringLiteral("8"));
             shown->FirstPageEdit()->setText(QStringLiteral("3"));
             shown->SubsetSelector()->SetCurSel(kEven);
@@ -194,8 +194,8 @@ TEST_P(PagerangeDlgTest, ASubsetWithoutPagesFallsBackToTheWholeRun) {
         const bool refused = *c.problem != '\0';
         const auto [result, problem] = Run(
             *picker,
-            [&](CPagerangeDlg* shown) {
-                shown->RangeSelector()->SetCurSel(CPagerangeDlg::kCustomizeRow);
+            [&](PageRangeDialog* shown) {
+                shown->RangeSelector()->SetCurSel(PageRangeDialog::kCustomizeRow);
                 shown->FirstPageEdit()->setText(QString::fromUtf8(c.first));
                 shown->LastPageEdit()->setText(QString::fromUtf8(c.last));
                 shown->SubsetSelector()->SetCurSel(c.subset);
@@ -216,8 +216,8 @@ TEST_P(PagerangeDlgTest, ARunOutsideTheDocumentKeepsThePanelOpenAndSaysWhy) {
         auto picker = Open(10, {-1, -1, true, true});
         const auto [result, problem] = Run(
             *picker,
-            [&](CPagerangeDlg* shown) {
-                shown->RangeSelector()->SetCurSel(CPagerangeDlg::kCustomizeRow);
+            [&](PageRangeDialog* shown) {
+                shown->RangeSelector()->SetCurSel(PageRangeDialog::kCustomizeRow);
                 shown->FirstPageEdit()->setText(QString::fromUtf8(first));
                 shown->LastPageEdit()->setText(QString::fromUtf8(last));
             },
@@ -233,7 +233,7 @@ TEST_P(PagerangeDlgTest, OnAOnePageDocumentOnlyOddPagesAreTaken) {
     EXPECT_EQ(picker->SubsetSelector()->GetCurSel(), kAll);
     picker->SubsetSelector()->SetCurSel(kOdd);
     EXPECT_EQ(picker->SubsetSelector()->GetCurSel(), kOdd);
-    const auto [result, problem] = Run(*picker, [](CPagerangeDlg*) {}, [](CPagerangeDlg* shown) {
+    const auto [result, problem] = Run(*picker, [](PageRangeDialog*) {}, [](PageRangeDialog* shown) {
         QTest::keyClick(shown, Qt::Key_Return);
     });
     EXPECT_EQ(result, QDialog::Accepted);
@@ -246,18 +246,18 @@ TEST_P(PagerangeDlgTest, StepButtonsKeepTheRunInsideTheDocument) {
         for (int i = 0; i < times; ++i)
             picker->StepButton(id)->click();
     };
-    click(CPagerangeDlg::kFirstPageUpId, 5);
+    click(PageRangeDialog::kFirstPageUpId, 5);
     EXPECT_EQ(picker->FirstPageEdit()->text(), QStringLiteral("7")) << "the first page stops at the last";
-    click(CPagerangeDlg::kLastPageDownId, 3);
+    click(PageRangeDialog::kLastPageDownId, 3);
     EXPECT_EQ(picker->LastPageEdit()->text(), QStringLiteral("7")) << "the last page stops at the first";
-    click(CPagerangeDlg::kLastPageUpId, 9);
+    click(PageRangeDialog::kLastPageUpId, 9);
     EXPECT_EQ(picker->LastPageEdit()->text(), QStringLiteral("10")) << "the last page stops at the page count";
-    click(CPagerangeDlg::kFirstPageDownId, 9);
+    click(PageRangeDialog::kFirstPageDownId, 9);
     EXPECT_EQ(picker->FirstPageEdit()->text(), QStringLiteral("1"));
 
     // With even pages only, a step onto a single odd page is undone.
     auto even = Open(10, {3, 4, false, true});
-    even->StepButton(CPagerangeDlg::kFirstPageUpId)->click();
+    even->StepButton(PageRangeDialog::kFirstPageUpId)->click();
     EXPECT_EQ(even->FirstPageEdit()->text(), QStringLiteral("4")) << "page 5 alone has no even page";
     EXPECT_TRUE(even->ProblemText().contains(QStringLiteral("Page 5")));
     EXPECT_EQ(even->SubsetSelector()->GetCurSel(), kEven);
@@ -285,11 +285,11 @@ TEST_P(PagerangeDlgTest, OpensAboveTheButtonThatAsksForIt) {
     StoredPageRange kept{0, 0, true, true};
     QRect shownAt;
     QObject::connect(button, &QPushButton::clicked, [&] {
-        CPagerangeDlg picker;
+        PageRangeDialog picker;
         picker.SetPageCount(12);
         picker.SetRange(kept.first, kept.last, kept.odd, kept.even);
         picker.SetAnchorRect(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
-        WhenModal<CPagerangeDlg>([&](CPagerangeDlg* shown) {
+        WhenModal<PageRangeDialog>([&](PageRangeDialog* shown) {
             shownAt = shown->frameGeometry();
             shown->LastPageEdit()->setText(QStringLiteral("5"));
             ClickOutside(shown);

@@ -17,9 +17,9 @@
 #include "IPDF_Document.h"
 #include "app/dialogs/dialog_fixture.h"
 #include "base/host/AppHostCore.h"
-#include "pages/photobook/CPhotoBookLayoutPanel.h"
-#include "pages/photobook/CPhotoBookPageSizePopup.h"
-#include "pages/photobook/CPhotoBookWnd.h"
+#include "pages/photobook/PhotoBookLayoutPanel.h"
+#include "pages/photobook/PhotoBookPageSizePopup.h"
+#include "pages/photobook/PhotoBookWindow.h"
 #include "pages/photobook/PhotoBookBuild.h"
 #include "pages/photobook/PhotoBookGeometry.h"
 #include "pages/photobook/PhotoBookModel.h"
@@ -179,7 +179,7 @@ TEST_P(PhotoBookTest, TenPicturesOnAThreeByThreeGridMakeTwoPagesKeepingTheJpegs)
 
 TEST_P(PhotoBookTest, EscapeClosesThePopupWithoutAChoiceAndAClickOutsideKeepsTheTypedSize) {
     {
-        CPhotoBookPageSizePopup popup(QRect(), photo_book::kA4Index, {});
+        PhotoBookPageSizePopup popup(QRect(), photo_book::kA4Index, {});
         popup.show();
         popup.ClickRow(photo_book::kCustomSizeIndex);
         EXPECT_TRUE(popup.isVisible()) << "the custom row waits for its size";
@@ -189,7 +189,7 @@ TEST_P(PhotoBookTest, EscapeClosesThePopupWithoutAChoiceAndAClickOutsideKeepsThe
         EXPECT_FALSE(popup.HasChoice());
     }
     {
-        CPhotoBookPageSizePopup popup(QRect(), photo_book::kA4Index, {});
+        PhotoBookPageSizePopup popup(QRect(), photo_book::kA4Index, {});
         popup.show();
         popup.ClickRow(photo_book::kCustomSizeIndex);
         QTest::keyClicks(popup.WidthEdit(), "100");
@@ -201,7 +201,7 @@ TEST_P(PhotoBookTest, EscapeClosesThePopupWithoutAChoiceAndAClickOutsideKeepsThe
         EXPECT_EQ(popup.Choice().size.height, 150);
     }
     {
-        CPhotoBookPageSizePopup popup(QRect(), photo_book::kA4Index, {});
+        PhotoBookPageSizePopup popup(QRect(), photo_book::kA4Index, {});
         popup.show();
         QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.RowRect(4).center());
         ASSERT_TRUE(popup.HasChoice()) << "a preset row closes at once";
@@ -215,12 +215,12 @@ TEST_P(PhotoBookTest, EscapeClosesThePopupWithoutAChoiceAndAClickOutsideKeepsThe
 // page as it was.
 TEST_P(PhotoBookTest, ThePanelKeepsItsSizeOnEscapeAndRefusesSizesOfZeroOrLess) {
     std::vector<std::pair<int, photo_book::PageSizeMm>> applied;
-    CPhotoBookLayoutPanel panel([](int, int) {},
+    PhotoBookLayoutPanel panel([](int, int) {},
                                 [&applied](int index, photo_book::PageSizeMm size) { applied.push_back({index, size}); });
-    panel.resize(CPhotoBookLayoutPanel::kWidth, 500);
+    panel.resize(PhotoBookLayoutPanel::kWidth, 500);
     panel.show();
     QTimer::singleShot(0, [] {
-        auto* popup = qobject_cast<CPhotoBookPageSizePopup*>(QApplication::activePopupWidget());
+        auto* popup = qobject_cast<PhotoBookPageSizePopup*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr);
         popup->ClickRow(photo_book::kCustomSizeIndex);
         QTest::keyClicks(popup->WidthEdit(), "100");
@@ -247,13 +247,13 @@ class PhotoBookWindowTest : public PhotoBookTest {
 protected:
     void SetUp() override {
         PhotoBookTest::SetUp();
-        window_ = std::make_unique<CPhotoBookWnd>(host_, nullptr, [this](const QString& text) { told_ << text; });
+        window_ = std::make_unique<PhotoBookWindow>(host_, nullptr, [this](const QString& text) { told_ << text; });
         window_->resize(1400, 900);
         window_->show();
     }
     AppHostCore host_;  // opens no document windows
     QStringList told_;
-    std::unique_ptr<CPhotoBookWnd> window_;
+    std::unique_ptr<PhotoBookWindow> window_;
 };
 
 // A build whose document cannot be opened says so instead of ending silently.
@@ -292,7 +292,7 @@ TEST_P(PhotoBookWindowTest, TheMouseReordersRemovesAndTheGridRegroups) {
     EXPECT_EQ(window_->Book().Count(), 3);
 
     // The 2 x 2 tile regroups the pages at once; the preview paints with every page picture.
-    CPhotoBookLayoutPanel* panel = window_->LayoutPanel();
+    PhotoBookLayoutPanel* panel = window_->LayoutPanel();
     QTest::mouseClick(panel, Qt::LeftButton, {}, panel->TileRect(0).center());
     EXPECT_EQ(window_->Book().Columns(), 2);
     EXPECT_EQ(PageSizes(window_->Book()), (std::vector<int>{3}));
@@ -312,10 +312,10 @@ TEST_P(PhotoBookWindowTest, TheMouseReordersRemovesAndTheGridRegroups) {
 // Twelve pictures overflow a 1000-pixel strip: dragging the bar's thumb scrolls it, a click
 // beside the thumb leaves it; the previews' bar appears when their pages do not fit.
 TEST_P(PhotoBookWindowTest, TheScrollBarsCanBeDragged) {
-    window_->resize(1000 + CPhotoBookLayoutPanel::kWidth + 36, 450);
+    window_->resize(1000 + PhotoBookLayoutPanel::kWidth + 36, 450);
     EXPECT_EQ(window_->StripBar(), nullptr);
     window_->AddFiles(MakePictures(folder_, 12));
-    const CVktEdt_ScrollBarHelper* bar = window_->StripBar();
+    const ScrollBarHelper* bar = window_->StripBar();
     ASSERT_NE(bar, nullptr);
     const QRect thumb = bar->GetThumbRect();
     QTest::mousePress(window_.get(), Qt::LeftButton, {}, thumb.center());
@@ -329,7 +329,7 @@ TEST_P(PhotoBookWindowTest, TheScrollBarsCanBeDragged) {
     QTest::mouseClick(window_.get(), Qt::LeftButton, {}, beside);
     EXPECT_EQ(window_->StripScroll(), scrolled);
 
-    const CVktEdt_ScrollBarHelper* previews = window_->PreviewBar();
+    const ScrollBarHelper* previews = window_->PreviewBar();
     ASSERT_NE(previews, nullptr) << "a page is taller than the previews' area";
     const QRect previewThumb = previews->GetThumbRect();
     QTest::mousePress(window_.get(), Qt::LeftButton, {}, previewThumb.center());
@@ -345,7 +345,7 @@ TEST_P(PhotoBookWindowTest, DroppedPicturesAreAdded) {
     pelcaro_test::WriteFile(text, "not a picture");
     QMimeData refused;
     refused.setUrls({QUrl::fromLocalFile(QString::fromStdString(text.string()))});
-    EXPECT_TRUE(CPhotoBookWnd::DroppedPictures(refused).isEmpty());
+    EXPECT_TRUE(PhotoBookWindow::DroppedPictures(refused).isEmpty());
     QDragEnterEvent enter(QPoint(500, 400), Qt::CopyAction, &refused, Qt::LeftButton, {});
     // Straight to the window: the application passes a drop only to the target of a real drag.
     QObject* target = window_.get();
@@ -355,7 +355,7 @@ TEST_P(PhotoBookWindowTest, DroppedPicturesAreAdded) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(pictures[0]), QUrl::fromLocalFile(QString::fromStdString(text.string())),
                   QUrl::fromLocalFile(pictures[1])});
-    ASSERT_EQ(CPhotoBookWnd::DroppedPictures(data), pictures);
+    ASSERT_EQ(PhotoBookWindow::DroppedPictures(data), pictures);
     QDropEvent drop(QPointF(500, 400), Qt::CopyAction, &data, Qt::LeftButton, {});
     target->event(&drop);
     EXPECT_TRUE(drop.isAccepted());

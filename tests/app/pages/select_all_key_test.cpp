@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "../dialogs/dialog_fixture.h"
-#include "pages/CInsertBlankPagesDlg.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_LineEdit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "pages/InsertBlankPagesDialog.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/SkinnedLineEdit.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ EditBox MakeSpinBox(QWidget* window) {
 }
 
 EditBox MakeNumberBox(QWidget* window) {
-    auto* box = new CVktEdt_SpinEdit(true, window);
+    auto* box = new SpinEdit(true, window);
     box->SetDigitsOnly(true);
     box->SetRange(1, 1000);
     box->SetIntValue(1);
@@ -60,8 +60,8 @@ TEST_P(SelectAllKeyTest, CtrlASelectsTheTextOfEveryKindOfEditBox) {
         EditBox (*make)(QWidget*);
     } kinds[] = {
         {"line edit", MakeLineEdit<QLineEdit>},
-        {"dialog edit", MakeLineEdit<CVktEdt_Edit>},
-        {"kit line edit", MakeLineEdit<CVktEdt_LineEdit>},
+        {"dialog edit", MakeLineEdit<SkinnedEdit>},
+        {"kit line edit", MakeLineEdit<SkinnedLineEdit>},
         {"spin box", MakeSpinBox},
         {"number box", MakeNumberBox},
     };
@@ -91,9 +91,9 @@ TEST_P(SelectAllKeyTest, CtrlASelectsTheTextOfEveryKindOfEditBox) {
 }
 
 TEST_P(SelectAllKeyTest, CtrlAThenATypedAmountInsertsThatManyBlankPages) {
-    CInsertBlankPagesDlg dialog;
-    WhenModal<CInsertBlankPagesDlg>([](CInsertBlankPagesDlg* shown) {
-        CVktEdt_SpinEdit* amount = shown->AmountEdit();
+    InsertBlankPagesDialog dialog;
+    WhenModal<InsertBlankPagesDialog>([](InsertBlankPagesDialog* shown) {
+        SpinEdit* amount = shown->AmountEdit();
         amount->setFocus();
         QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(amount, QStringLiteral("2"));

@@ -3,55 +3,55 @@
 #include <QTest>
 
 #include "../dialogs/dialog_fixture.h"
-#include "pages/CSplitOutputDlg.h"
-#include "pages/CSplitPDFDlg.h"
+#include "pages/SplitOutputDialog.h"
+#include "pages/SplitPdfDialog.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
 class SplitDialogsTest : public ThemedDialogTest {};
 
 TEST_P(SplitDialogsTest, BookmarksAreOfferedOnlyWhenTheDocumentHasThem) {
-    CSplitPDFDlg without(false, QStringLiteral("/tmp"));
-    EXPECT_FALSE(without.ModeButton(CSplitPDFDlg::Mode::Bookmarks)->isEnabled());
-    EXPECT_FALSE(without.ModeButton(CSplitPDFDlg::Mode::Bookmarks)->toolTip().isEmpty());
-    CSplitPDFDlg with(true, QStringLiteral("/tmp"));
-    EXPECT_TRUE(with.ModeButton(CSplitPDFDlg::Mode::Bookmarks)->isEnabled());
+    SplitPdfDialog without(false, QStringLiteral("/tmp"));
+    EXPECT_FALSE(without.ModeButton(SplitPdfDialog::Mode::Bookmarks)->isEnabled());
+    EXPECT_FALSE(without.ModeButton(SplitPdfDialog::Mode::Bookmarks)->toolTip().isEmpty());
+    SplitPdfDialog with(true, QStringLiteral("/tmp"));
+    EXPECT_TRUE(with.ModeButton(SplitPdfDialog::Mode::Bookmarks)->isEnabled());
 }
 
 TEST_P(SplitDialogsTest, OkHandsOnTheModeAndItsValueAndRefusesNonsense) {
-    CSplitPDFDlg dialog(false, QStringLiteral("/tmp"));
+    SplitPdfDialog dialog(false, QStringLiteral("/tmp"));
     dialog.PagesEdit()->SetText(QStringLiteral("0"));
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.ProblemText().isEmpty());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    dialog.SetMode(CSplitPDFDlg::Mode::FileSize);
+    dialog.SetMode(SplitPdfDialog::Mode::FileSize);
     dialog.MegabytesEdit()->SetText(QStringLiteral("5"));
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.SplitMode(), CSplitPDFDlg::Mode::FileSize);
+    EXPECT_EQ(dialog.SplitMode(), SplitPdfDialog::Mode::FileSize);
     EXPECT_EQ(dialog.Megabytes(), 5);
 }
 
 TEST_P(SplitDialogsTest, ADocumentWithoutAFileNeedsAFolderPicked) {
-    CSplitPDFDlg dialog(false, QString());
+    SplitPdfDialog dialog(false, QString());
     dialog.PagesEdit()->SetText(QStringLiteral("2"));
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(dialog.ProblemText().contains(QStringLiteral("target folder")));
 
-    CSplitOutputDlg output(dialog.Output(), false, QString());
+    SplitOutputDialog output(dialog.Output(), false, QString());
     EXPECT_FALSE(output.SameFolderButton()->isEnabled());
     EXPECT_TRUE(output.OtherFolderButton()->GetCheck());
 }
 
 TEST_P(SplitDialogsTest, OutputOptionsRefuseAMissingFolderAndKeepTheSeparatorChoice) {
-    CSplitOutputDlg dialog(SplitOutputOptions{}, false, QStringLiteral("/tmp"));
+    SplitOutputDialog dialog(SplitOutputOptions{}, false, QStringLiteral("/tmp"));
     QTest::mouseClick(dialog.OtherFolderButton(), Qt::LeftButton);
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

@@ -21,7 +21,7 @@ std::unique_ptr<OpenWindow> OpenFile(const std::filesystem::path& file, int widt
     if (!window->document)
         return window;
     window->view =
-        std::make_unique<CVktEdt_ShowView>(window->document.get(), window->services.host, nullptr, configuration);
+        std::make_unique<ReadingPane>(window->document.get(), window->services.host, nullptr, configuration);
     window->view->resize(width, height);
     window->view->show();
     window->view->OnInitialUpdate();

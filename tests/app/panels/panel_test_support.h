@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/view/view_test_support.h"
-#include "frame/CVktEdt_ShowView.h"
+#include "frame/ReadingPane.h"
 
 namespace panel_test {
 
@@ -23,8 +23,8 @@ struct SavingServices : view_test::QuietServices {
 struct OpenWindow {
     SavingServices services;
     std::filesystem::path file;
-    std::unique_ptr<CNorvantaDoc> document;
-    std::unique_ptr<CVktEdt_ShowView> view;
+    std::unique_ptr<PdfDocument> document;
+    std::unique_ptr<ReadingPane> view;
 };
 
 // Copies the corpus file into a fresh folder and opens the copy; null document when it does

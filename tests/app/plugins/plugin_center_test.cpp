@@ -20,11 +20,11 @@
 #include "../cloud/silent_service.h"
 #include "../ui/qt_app.h"
 #include "plugins/install/PackDownload.h"
-#include "plugins/ui/PluginCenterWnd.h"
+#include "plugins/ui/PluginCenterWindow.h"
 #include "plugins/ui/PluginWorkProgress.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ PluginCenterPrompts SilentPrompts(std::vector<QString>* told = nullptr) {
 }
 
 // Runs the window's loop until its fetch is in, then closes it as the user would.
-int RunUntilLoaded(PluginCenterWnd& center) {
+int RunUntilLoaded(PluginCenterWindow& center) {
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, &center, [&center] {
@@ -73,23 +73,23 @@ TEST(PluginCenter, ListsLoadOnAWorkerAndSwitchingWaitsForThem) {
     const PluginCenterPlaces places{{}, {}, {QString::fromStdString(service.BaseUrl()), QStringLiteral("T0k"),
                                             QStringLiteral("1.0.0.0001"), QStringLiteral("linux"), 5000}};
     std::vector<QString> told;
-    PluginCenterWnd center(places, nullptr, SilentPrompts(&told));
+    PluginCenterWindow center(places, nullptr, SilentPrompts(&told));
     EXPECT_EQ(center.Status()->text(), QStringLiteral("Loading plugin catalog..."));
-    center.TabButton(PluginCenterWnd::kPrivate)->click();  // refused while loading
-    EXPECT_EQ(center.CurrentTab(), PluginCenterWnd::kPublic);
-    EXPECT_EQ(RunUntilLoaded(center), PluginPopupWnd::kClosed);
+    center.TabButton(PluginCenterWindow::kPrivate)->click();  // refused while loading
+    EXPECT_EQ(center.CurrentTab(), PluginCenterWindow::kPublic);
+    EXPECT_EQ(RunUntilLoaded(center), PluginPopupWindow::kClosed);
     EXPECT_TRUE(center.Status()->text().startsWith(QStringLiteral("Failed to load catalog: "))) << center.Status()->text().toStdString();
 
-    center.ShowTab(PluginCenterWnd::kPrivate);
+    center.ShowTab(PluginCenterWindow::kPrivate);
     EXPECT_TRUE(center.IsLoading());
     center.Refresh();  // refused while loading
     RunUntilLoaded(center);
     EXPECT_EQ(center.Status()->text(), QStringLiteral("Plugin Center: 3"));
     ASSERT_EQ(center.List()->topLevelItemCount(), 3);
-    EXPECT_EQ(center.List()->topLevelItem(0)->text(PluginCenterWnd::kPluginColumn), QStringLiteral("Word Count"));
-    EXPECT_EQ(center.List()->topLevelItem(0)->text(PluginCenterWnd::kPermissionsColumn),
+    EXPECT_EQ(center.List()->topLevelItem(0)->text(PluginCenterWindow::kPluginColumn), QStringLiteral("Word Count"));
+    EXPECT_EQ(center.List()->topLevelItem(0)->text(PluginCenterWindow::kPermissionsColumn),
               QStringLiteral("read_input, write_output"));
-    EXPECT_EQ(center.List()->topLevelItem(1)->text(PluginCenterWnd::kPluginColumn), QStringLiteral("stamper"));
+    EXPECT_EQ(center.List()->topLevelItem(1)->text(PluginCenterWindow::kPluginColumn), QStringLiteral("stamper"));
 
     center.Search()->setText(QStringLiteral("  STAMPS "));
     EXPECT_EQ(center.List()->topLevelItemCount(), 1);
@@ -121,11 +121,11 @@ TEST(PluginCenter, ClosingWhileTheServiceIsSilentDoesNotWait) {
     pelcaro_test::SilentService silent;
     const PluginCenterPlaces places{{}, {}, {QString::fromStdString(silent.BaseUrl()), QStringLiteral("T0k"),
                                             QStringLiteral("1.0.0.0001"), QStringLiteral("linux"), kRequestTimeoutMs}};
-    auto center = std::make_unique<PluginCenterWnd>(places, nullptr, SilentPrompts());
+    auto center = std::make_unique<PluginCenterWindow>(places, nullptr, SilentPrompts());
     ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Accepted() == 1; }, kWaitMs));
     const auto start = std::chrono::steady_clock::now();
     QTimer::singleShot(200, center.get(), [&center] { center->close(); });
-    EXPECT_EQ(center->RunModalLoop(), PluginPopupWnd::kClosed);
+    EXPECT_EQ(center->RunModalLoop(), PluginPopupWindow::kClosed);
     center.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "closing waited for the service";
 }

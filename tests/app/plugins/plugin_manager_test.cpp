@@ -21,8 +21,8 @@
 #include "plugins/tasks/TaskFailureCounter.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
-#include "plugins/ui/CPluginInstallPromptDlg.h"
-#include "plugins/ui/CPluginManagerDlg.h"
+#include "plugins/ui/PluginInstallPromptDialog.h"
+#include "plugins/ui/PluginManagerDialog.h"
 #include "plugins/ui/PluginInstallTexts.h"
 #include "plugins/ui/LocalImportFlow.h"
 #include "plugins/ui/PluginPromptLines.h"
@@ -30,7 +30,7 @@
 #include "test_signer.h"
 #include "ui/ScreenFit.h"
 #include "ui/ScreenFitScroller.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -99,8 +99,8 @@ protected:
                 m["permissions"].append(permission);
         });
     }
-    std::unique_ptr<CPluginManagerDlg> Manager(ScriptedPrompts& script) {
-        return std::make_unique<CPluginManagerDlg>(places, checks, script.Prompts());
+    std::unique_ptr<PluginManagerDialog> Manager(ScriptedPrompts& script) {
+        return std::make_unique<PluginManagerDialog>(places, checks, script.Prompts());
     }
     TestKey root, publisher, other;
     fs::path state;
@@ -145,7 +145,7 @@ TEST_F(PluginManager, TheListFollowsThePluginsStateAndOnlyLoadedPluginsWaitForAR
     Package(places.programPlugins, "native", publisher, "A");
     ScriptedPrompts script;
     auto manager = Manager(script);
-    const auto status = [&] { return manager->List()->currentItem()->text(CPluginManagerDlg::kStatusColumn); };
+    const auto status = [&] { return manager->List()->currentItem()->text(PluginManagerDialog::kStatusColumn); };
     manager->SelectId("task");
     EXPECT_TRUE(status().startsWith(QStringLiteral("Enabled"))) << status().toStdString();
     EXPECT_FALSE(manager->EnableButton()->isEnabled());
@@ -256,9 +256,9 @@ TEST_F(PluginManager, ALocalTaskPluginIsImportedThroughAStagedCopyAndListedAtOnc
     auto manager = Manager(script);
     ASSERT_TRUE(manager->ImportButton()->isEnabled()) << "no selection is needed to import";
     // The button's words fit it on one line, and the row of buttons stops short of Close.
-    CVktEdt_PushButton* import = manager->ImportButton();
+    PushButton* import = manager->ImportButton();
     EXPECT_GE(import->width(), import->fontMetrics().horizontalAdvance(import->text()) + 16);
-    for (const CVktEdt_PushButton* button : manager->findChildren<CVktEdt_PushButton*>()) {
+    for (const PushButton* button : manager->findChildren<PushButton*>()) {
         if (button != import && button->geometry().intersects(import->geometry()))
             ADD_FAILURE() << button->text().toStdString() << " overlaps the import button";
     }
@@ -274,7 +274,7 @@ TEST_F(PluginManager, ALocalTaskPluginIsImportedThroughAStagedCopyAndListedAtOnc
     EXPECT_EQ(std::distance(fs::directory_iterator(places.userPlugins), fs::directory_iterator()), 1);
     manager->SelectId("my-task");
     EXPECT_EQ(manager->SelectedId(), "my-task");
-    EXPECT_TRUE(manager->List()->currentItem()->text(CPluginManagerDlg::kStatusColumn).endsWith(" [local]"));
+    EXPECT_TRUE(manager->List()->currentItem()->text(PluginManagerDialog::kStatusColumn).endsWith(" [local]"));
 }
 
 // What the user is shown and what is left on disk, for packages that must not be installed
@@ -429,7 +429,7 @@ TEST(PluginInstallPrompt, TheOfferAloneOffersNotNowAndEachButtonAnswersItsChoice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CPluginInstallPromptDlg prompt(c.mode, entries);
+        PluginInstallPromptDialog prompt(c.mode, entries);
         EXPECT_EQ(prompt.AcceptButton()->text(), LoadLangString(c.acceptText));
         EXPECT_EQ(prompt.LaterButton()->text(), LoadLangString(strings::kPromptLater));
         ASSERT_EQ(prompt.NotNowButton() != nullptr, c.offersNotNow);
@@ -438,15 +438,15 @@ TEST(PluginInstallPrompt, TheOfferAloneOffersNotNowAndEachButtonAnswersItsChoice
         }
     }
 
-    const auto answerBy = [&](const std::function<void(CPluginInstallPromptDlg&)>& act) {
-        CPluginInstallPromptDlg prompt(PromptMode::Offer, entries);
+    const auto answerBy = [&](const std::function<void(PluginInstallPromptDialog&)>& act) {
+        PluginInstallPromptDialog prompt(PromptMode::Offer, entries);
         QTimer::singleShot(0, &prompt, [&] { act(prompt); });
         return prompt.DoModal();
     };
-    EXPECT_EQ(answerBy([](CPluginInstallPromptDlg& p) { p.AcceptButton()->click(); }), PromptAnswer::Accept);
-    EXPECT_EQ(answerBy([](CPluginInstallPromptDlg& p) { p.LaterButton()->click(); }), PromptAnswer::Later);
-    EXPECT_EQ(answerBy([](CPluginInstallPromptDlg& p) { p.NotNowButton()->click(); }), PromptAnswer::NotNow);
-    EXPECT_EQ(answerBy([](CPluginInstallPromptDlg& p) { p.reject(); }), PromptAnswer::Later);
+    EXPECT_EQ(answerBy([](PluginInstallPromptDialog& p) { p.AcceptButton()->click(); }), PromptAnswer::Accept);
+    EXPECT_EQ(answerBy([](PluginInstallPromptDialog& p) { p.LaterButton()->click(); }), PromptAnswer::Later);
+    EXPECT_EQ(answerBy([](PluginInstallPromptDialog& p) { p.NotNowButton()->click(); }), PromptAnswer::NotNow);
+    EXPECT_EQ(answerBy([](PluginInstallPromptDialog& p) { p.reject(); }), PromptAnswer::Later);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "plugins/runtime/PluginPanelTables.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/strip/PluginRibbonButtons.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(PluginUi, AMenuGetsTheLiveItemsOfItsContextAfterASeparator) {
-    CVktEdt_PopupMenu empty(nullptr);
+    PopupMenu empty(nullptr);
     EXPECT_EQ(plugins::AppendPluginMenuItems(registry, empty, PELCARO_MENU_DOCUMENT_VIEW), 0);
     EXPECT_EQ(empty.Count(), 0);
 
@@ -56,7 +56,7 @@ TEST_F(PluginUi, AMenuGetsTheLiveItemsOfItsContextAfterASeparator) {
     AddItem("middle", PELCARO_MENU_DOCUMENT_VIEW);
     AddItem("last", PELCARO_MENU_DOCUMENT_VIEW);
     registry.UnregisterByKey("middle", EntrySurface::MenuItem);
-    CVktEdt_PopupMenu menu(nullptr);
+    PopupMenu menu(nullptr);
     EXPECT_EQ(plugins::AppendPluginMenuItems(registry, menu, PELCARO_MENU_DOCUMENT_VIEW), 2);
     ASSERT_EQ(menu.Count(), 3);
     EXPECT_TRUE(menu.Item(0)->separator);
@@ -152,7 +152,7 @@ TEST_F(PluginUi, ControlsAreMadeOnlyOnTheHostsPanelsFromSoundDescriptors) {
     const PluginControlDesc choice = {sizeof choice, PELCARO_CONTROL_DROP_DOWN, nullptr, 8, u" a ;   ;b", 1, 0};
     PluginWindow* dropDown = ui.createControl(panel.Handle(), &choice, &rect);
     ASSERT_NE(dropDown, nullptr);
-    auto* combo = qobject_cast<CVktEdt_ComboBox*>(plugins::PluginWidget(dropDown));
+    auto* combo = qobject_cast<ComboBox*>(plugins::PluginWidget(dropDown));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->Count(), 2);
     EXPECT_EQ(combo->GetItemText(0), QStringLiteral("a"));

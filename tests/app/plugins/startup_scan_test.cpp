@@ -17,7 +17,7 @@
 #include "plugins/PluginFolders.h"
 #include "plugins/PluginStartupScan.h"
 #include "plugins/RunRequirements.h"
-#include "plugins/ui/CPluginManagerDlg.h"
+#include "plugins/ui/PluginManagerDialog.h"
 #include "support/test_env.h"
 #include "test_signer.h"
 
@@ -143,17 +143,17 @@ TEST_F(StartupScan, ThePluginsWindowListsEachPluginWithItsVerdict) {
     EnsureQtApplication();
     const fs::path empty = pelcaro_test::NewTempFolder("scan-none");
     {
-        CPluginManagerDlg window({empty, {}, state, {}, setting.userTrust}, setting, Silent());
+        PluginManagerDialog window({empty, {}, state, {}, setting.userTrust}, setting, Silent());
         EXPECT_EQ(window.List()->topLevelItemCount(), 0);
         EXPECT_FALSE(window.EmptyText()->isHidden());
     }
     Plugin("good", publisher);
     Plugin("strangers", stranger);
-    CPluginManagerDlg window({plugins, {}, state, {}, setting.userTrust}, setting, Silent());
+    PluginManagerDialog window({plugins, {}, state, {}, setting.userTrust}, setting, Silent());
     EXPECT_TRUE(window.EmptyText()->isHidden());
     std::map<QString, QString> status;
     for (int i = 0; i < window.List()->topLevelItemCount(); ++i)
-        status[window.List()->topLevelItem(i)->text(0)] = window.List()->topLevelItem(i)->text(CPluginManagerDlg::kChecksColumn);
+        status[window.List()->topLevelItem(i)->text(0)] = window.List()->topLevelItem(i)->text(PluginManagerDialog::kChecksColumn);
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[QStringLiteral("good")],
               QStringLiteral("Verified. Loaded each time Pelcaro starts."));

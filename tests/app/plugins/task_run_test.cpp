@@ -34,9 +34,9 @@
 #include "plugins/ui/TaskPluginRun.h"
 #include "support/test_env.h"
 #include "test_signer.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -210,8 +210,8 @@ TEST_F(TaskRunWindows, TheFormShowsTheSchemaAndRefusesABadEntry) {
                             QStringLiteral("Sample"), nullptr,
                             [&](const QString& message) { warnings.push_back(message); });
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Plugin settings - Sample"));
-    auto* check = qobject_cast<CVktEdt_CheckBox*>(form.Control(0));
-    auto* mode = qobject_cast<CVktEdt_ComboBox*>(form.Control(1));
+    auto* check = qobject_cast<CheckBox*>(form.Control(0));
+    auto* mode = qobject_cast<ComboBox*>(form.Control(1));
     auto* pages = qobject_cast<QLineEdit*>(form.Control(2));
     ASSERT_TRUE(check && mode && pages);
     EXPECT_EQ(check->GetCheck(), 1);
@@ -225,7 +225,7 @@ TEST_F(TaskRunWindows, TheFormShowsTheSchemaAndRefusesABadEntry) {
         mode->SetCurSel(0);
         QApplication::sendEvent(shown, &enter);
     });
-    EXPECT_EQ(form.RunModalLoop(), PluginPopupWnd::kConfirmed);
+    EXPECT_EQ(form.RunModalLoop(), PluginPopupWindow::kConfirmed);
     EXPECT_EQ(warnings, std::vector<QString>{QStringLiteral("pages is not valid: out of range")});
     EXPECT_EQ(form.ResultText(), R"({"a":true,"mode":"copy","pages":3})");
 }
@@ -239,9 +239,9 @@ TEST_F(TaskRunWindows, ManyFieldsScrollInsideSixHundredPixels) {
 // A task that runs until it is asked to stop: Enter leaves the window open, Cancel asks the
 // task to stop and the window closes once it has; the progress it reports is shown.
 TEST_F(TaskRunWindows, TheProgressWindowStaysUntilTheTaskHasEnded) {
-    PluginTaskProgressWnd window(QStringLiteral("Running"));
+    PluginTaskProgressWindow window(QStringLiteral("Running"));
     std::vector<QString> seen;
-    WhenShown<PluginTaskProgressWnd>([&](PluginTaskProgressWnd* shown) {
+    WhenShown<PluginTaskProgressWindow>([&](PluginTaskProgressWindow* shown) {
         auto* watch = new QTimer(shown);
         watch->setInterval(10);
         QObject::connect(watch, &QTimer::timeout, shown, [&, shown, watch] {
@@ -270,7 +270,7 @@ TEST_F(TaskRunWindows, TheProgressWindowStaysUntilTheTaskHasEnded) {
     EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("Running: 37% - pages"), QStringLiteral("open"),
                                           QStringLiteral("disabled"),
                                           QStringLiteral("Stopping the plugin...")}));
-    EXPECT_EQ(window.Result(), PluginPopupWnd::kClosed);
+    EXPECT_EQ(window.Result(), PluginPopupWindow::kClosed);
 }
 
 TEST_F(TaskRunWindows, OpenFileOpensOnlyPlainData) {
@@ -304,7 +304,7 @@ TEST_F(TaskRunWindows, OpenFileOpensOnlyPlainData) {
         const TaskOutputDesktop desktop{[&](const fs::path& path) { return opened.push_back(path), true; },
                                         [](const fs::path&) { return true; },
                                         [&](const QString& message) { told.push_back(message); }};
-        PluginTaskOutputWnd window(result, folder, desktop);
+        PluginTaskOutputWindow window(result, folder, desktop);
         ASSERT_EQ(window.List()->count(), 1);
         window.OpenFile();
         EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.name;
@@ -314,7 +314,7 @@ TEST_F(TaskRunWindows, OpenFileOpensOnlyPlainData) {
     plugins::TaskResult gone;
     gone.outputs = {"report.pdf"};
     std::vector<QString> told;
-    PluginTaskOutputWnd window(gone, {}, {[](const fs::path&) { return true; }, [](const fs::path&) { return true; },
+    PluginTaskOutputWindow window(gone, {}, {[](const fs::path&) { return true; }, [](const fs::path&) { return true; },
                                           [&](const QString& message) { told.push_back(message); }});
     window.OpenFile();
     EXPECT_EQ(told, std::vector<QString>{QStringLiteral("file not found")});
@@ -370,10 +370,10 @@ protected:
     // Picks the form's mode and confirms it, then closes the output window, noting its rows.
     void AnswerWindows(int mode) {
         WhenShown<PluginSettingsForm>([mode](PluginSettingsForm* form) {
-            qobject_cast<CVktEdt_ComboBox*>(form->Control(0))->SetCurSel(mode);
+            qobject_cast<ComboBox*>(form->Control(0))->SetCurSel(mode);
             form->OnOkRequest();
         });
-        WhenShown<PluginTaskOutputWnd>([this](PluginTaskOutputWnd* window) {
+        WhenShown<PluginTaskOutputWindow>([this](PluginTaskOutputWindow* window) {
             for (int i = 0; i < window->List()->count(); ++i)
                 listed.push_back(window->List()->item(i)->text());
             window->OnOkRequest();

@@ -21,19 +21,19 @@
 #include "platform/print/FakePrinterBackend.h"
 #include "print-mail/PaperSizes.h"
 #include "print-mail/PrintCommands.h"
-#include "print-mail/PrintDlg.h"
+#include "print-mail/PrintDialog.h"
 #include "print-mail/PrintJob.h"
-#include "print-mail/PrintPreviewCtrl.h"
+#include "print-mail/PrintPreview.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_DimOverlayWnd.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PageStepper.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
-#include "ui/kit/CVktEdt_SegmentButton.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/DimOverlay.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PageStepper.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/SegmentButton.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ protected:
 
     std::filesystem::path Output() const { return folder_ / "out.pdf"; }
 
-    static void ChoosePrinter(PrintDlg& dialog, const char* name) {
+    static void ChoosePrinter(PrintDialog& dialog, const char* name) {
         dialog.PrinterBox()->SetCurSel(dialog.PrinterBox()->FindStringExact(QString::fromLatin1(name)));
     }
 
@@ -78,26 +78,26 @@ protected:
 
 struct SettingsCase {
     const char* name;
-    std::function<void(PrintDlg&)> choose;
+    std::function<void(PrintDialog&)> choose;
     std::function<void(const PrintJob&)> check;
 };
 
 TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
-    using Tab = PrintDlg::Tab;
+    using Tab = PrintDialog::Tab;
     const std::vector<SettingsCase> cases = {
-        {"fit is the start", [](PrintDlg&) {},
+        {"fit is the start", [](PrintDialog&) {},
          [](const PrintJob& job) {
              EXPECT_EQ(job.Settings().handling, kHandlingFit);
              EXPECT_EQ(job.Settings().paperSize, kDefaultPaperCode);
              EXPECT_EQ(job.Settings().collate, 1);
              EXPECT_EQ(job.ChosenPages().size(), 4u);
          }},
-        {"actual size", [](PrintDlg& d) { d.SizePage()->ModeButton(kHandlingActualSize)->click(); },
+        {"actual size", [](PrintDialog& d) { d.SizePage()->ModeButton(kHandlingActualSize)->click(); },
          [](const PrintJob& job) { EXPECT_EQ(job.Settings().scaleMode, kHandlingActualSize); }},
-        {"shrink", [](PrintDlg& d) { d.SizePage()->ModeButton(kHandlingShrink)->click(); },
+        {"shrink", [](PrintDialog& d) { d.SizePage()->ModeButton(kHandlingShrink)->click(); },
          [](const PrintJob& job) { EXPECT_EQ(job.Settings().scaleMode, kHandlingShrink); }},
         {"custom scale 62.5",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              d.SizePage()->ScaleBox()->SetText(QStringLiteral("62.5"));
              d.SizePage()->TakeTypedScale();
          },
@@ -107,7 +107,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_DOUBLE_EQ(job.Settings().pages[0].scale, 0.625);
          }},
         {"poster at 250 with cut marks",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              d.TabButton(Tab::kPosterTab)->click();
              d.PosterPage()->TileScaleBox()->SetText(QStringLiteral("250"));
              d.PosterPage()->TakeTypedValues();
@@ -120,7 +120,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_GE(job.Settings().pages[0].tileColumns * job.Settings().pages[0].tileRows, 4);
          }},
         {"nine per sheet, vertical order, borders",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              d.TabButton(Tab::kMultipleTab)->click();
              d.MultiplePage()->PresetList()->SetCurSel(3);
              d.MultiplePage()->OrderList()->SetCurSel(2);
@@ -135,7 +135,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_EQ(job.Settings().pageBorder, 1);
          }},
         {"two per sheet turns the paper",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              d.TabButton(Tab::kMultipleTab)->click();
              d.MultiplePage()->PresetList()->SetCurSel(0);
          },
@@ -145,7 +145,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_GT(job.Settings().paperWidth, job.Settings().paperHeight);
          }},
         {"booklet, front sides, right binding",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              d.TabButton(Tab::kBookletTab)->click();
              d.BookletPage()->SubsetList()->SetCurSel(1);
              d.BookletPage()->BindingList()->SetCurSel(1);
@@ -157,8 +157,8 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_EQ(job.Duplex(), DuplexMode::OneSided);
          }},
         {"typed range",
-         [](PrintDlg& d) {
-             d.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+         [](PrintDialog& d) {
+             d.RangeKindBox()->SetCurSel(PrintDialog::kCustomItem);
              d.RangeBox()->SetText(QStringLiteral("2,4-3"));
          },
          [](const PrintJob& job) {
@@ -169,9 +169,9 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_EQ(pages, (std::vector<int>{1, 3, 2}));
          }},
         {"current page leaves one page to a sheet",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              d.TabButton(Tab::kMultipleTab)->click();
-             d.RangeKindBox()->SetCurSel(PrintDlg::kCurrentPageItem);
+             d.RangeKindBox()->SetCurSel(PrintDialog::kCurrentPageItem);
              EXPECT_FALSE(d.TabButton(Tab::kMultipleTab)->isEnabled());
              EXPECT_FALSE(d.TabButton(Tab::kBookletTab)->isEnabled());
              EXPECT_FALSE(d.OddEvenBox()->isEnabled());
@@ -182,7 +182,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_EQ(job.ChosenPages().size(), 1u);
          }},
         {"even pages, reversed",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              d.OddEvenBox()->SetCurSel(2);
              d.ReverseBox()->click();
          },
@@ -194,7 +194,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_EQ(job.Settings().pages[1].pageIndex, 1);
          }},
         {"stamps, grey, not collated",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              d.PrintWhatBox()->SetCurSel(2);
              d.GrayscaleBox()->click();
              d.CollateBox()->click();
@@ -205,7 +205,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_EQ(job.Settings().collate, 0);
          }},
         {"letter across",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              d.PaperSizeBox()->SetCurSel(0);
              d.DirectionBox()->SetCurSel(1);
          },
@@ -217,7 +217,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_EQ(job.Settings().paperHeight, 85 * PrinterList::kPdfFileDpi / 10);
          }},
         {"both sides over the short edge",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              ChoosePrinter(d, kDuplexPrinter);
              EXPECT_TRUE(d.BothSidedBox()->isEnabled());
              d.BothSidedBox()->click();
@@ -228,7 +228,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_EQ(job.Duplex(), DuplexMode::ShortEdge);
          }},
         {"both sides by hand on a printer that prints one side",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              ChoosePrinter(d, kGreyPrinter);
              d.BothSidedBox()->click();
              d.FlipBox()->SetCurSel(1);
@@ -238,13 +238,13 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
              EXPECT_EQ(job.Duplex(), DuplexMode::OneSided);
          }},
         {"no sides in a file",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              ChoosePrinter(d, kPdfFilePrinter);
              EXPECT_FALSE(d.BothSidedBox()->isEnabled());
          },
          [](const PrintJob& job) { EXPECT_EQ(job.Settings().bothSidesByHand, 0); }},
         {"a printer without colour",
-         [](PrintDlg& d) {
+         [](PrintDialog& d) {
              ChoosePrinter(d, kGreyPrinter);
              EXPECT_FALSE(d.GrayscaleBox()->isEnabled());
              EXPECT_TRUE(d.BothSidedBox()->isEnabled()) << "both sides are printed by hand";
@@ -260,7 +260,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<PrintJob> job = Job(kFourPages);
         ASSERT_TRUE(job);
-        PrintDlg dialog(*job);
+        PrintDialog dialog(*job);
         c.choose(dialog);
         c.check(*job);
     }
@@ -270,7 +270,7 @@ TEST_F(PrintDialogTest, EachChoiceBecomesItsJobSetting) {
 // printed, and clearly unlike another sheet.
 class PreviewMatchesPrint : public PrintDialogTest {
 protected:
-    void Expect(PrintJob& job, PrintDlg& dialog) {
+    void Expect(PrintJob& job, PrintDialog& dialog) {
         std::vector<std::vector<QImage>> previews;
         const int count = dialog.Stepper()->PageCount();
         ASSERT_GT(count, 0);
@@ -309,10 +309,10 @@ protected:
 TEST_F(PreviewMatchesPrint, FourPagesPerSheet) {
     std::unique_ptr<PrintJob> job = Job(kManyPages);
     ASSERT_TRUE(job);
-    PrintDlg dialog(*job);
-    dialog.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+    PrintDialog dialog(*job);
+    dialog.RangeKindBox()->SetCurSel(PrintDialog::kCustomItem);
     dialog.RangeBox()->SetText(QStringLiteral("1-5"));
-    dialog.TabButton(PrintDlg::kMultipleTab)->click();
+    dialog.TabButton(PrintDialog::kMultipleTab)->click();
     dialog.MultiplePage()->PresetList()->SetCurSel(1);
     dialog.ReverseBox()->click();
     EXPECT_EQ(dialog.Stepper()->PageCount(), 2);
@@ -322,8 +322,8 @@ TEST_F(PreviewMatchesPrint, FourPagesPerSheet) {
 TEST_F(PreviewMatchesPrint, BookletOfThreePages) {
     std::unique_ptr<PrintJob> job = Job(kThreePages);
     ASSERT_TRUE(job);
-    PrintDlg dialog(*job);
-    dialog.TabButton(PrintDlg::kBookletTab)->click();
+    PrintDialog dialog(*job);
+    dialog.TabButton(PrintDialog::kBookletTab)->click();
     EXPECT_EQ(dialog.Stepper()->PageCount(), 2);
     const QImage& sheet = dialog.Preview()->SheetImages().front();
     EXPECT_GT(sheet.width(), sheet.height()) << "booklet sheets lie across";
@@ -333,12 +333,12 @@ TEST_F(PreviewMatchesPrint, BookletOfThreePages) {
 TEST_F(PreviewMatchesPrint, PosterTilesInTheirGrid) {
     std::unique_ptr<PrintJob> job = Job(kFourPages);
     ASSERT_TRUE(job);
-    PrintDlg dialog(*job);
+    PrintDialog dialog(*job);
     // Large enough that each tile's text is drawn legibly.
     dialog.Preview()->resize(1400, 1900);
-    dialog.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+    dialog.RangeKindBox()->SetCurSel(PrintDialog::kCustomItem);
     dialog.RangeBox()->SetText(QStringLiteral("2"));
-    dialog.TabButton(PrintDlg::kPosterTab)->click();
+    dialog.TabButton(PrintDialog::kPosterTab)->click();
     dialog.PosterPage()->TileScaleBox()->SetText(QStringLiteral("200"));
     dialog.PosterPage()->TakeTypedValues();
     dialog.PosterPage()->CutMarksBox()->click();
@@ -355,13 +355,13 @@ TEST_F(PreviewMatchesPrint, PosterTilesInTheirGrid) {
 TEST_F(PrintDialogTest, PosterTilesAnswerThePointer) {
     std::unique_ptr<PrintJob> job = Job(kFourPages);
     ASSERT_TRUE(job);
-    PrintDlg dialog(*job);
-    dialog.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+    PrintDialog dialog(*job);
+    dialog.RangeKindBox()->SetCurSel(PrintDialog::kCustomItem);
     dialog.RangeBox()->SetText(QStringLiteral("2"));
-    dialog.TabButton(PrintDlg::kPosterTab)->click();
+    dialog.TabButton(PrintDialog::kPosterTab)->click();
     dialog.PosterPage()->TileScaleBox()->SetText(QStringLiteral("200"));
     dialog.PosterPage()->TakeTypedValues();
-    PrintPreviewCtrl* preview = dialog.Preview();
+    PrintPreview* preview = dialog.Preview();
     const std::vector<QImage> tiles = preview->SheetImages();
     ASSERT_GE(tiles.size(), 4u);
     const QPoint second = preview->SheetRects()[1].center();
@@ -402,13 +402,13 @@ TEST_F(PrintDialogTest, PrintFromTheDialogWritesThePdfFile) {
     bool seen = false;
     QTimer::singleShot(0, [this, &seen] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<PrintDlg*>(top);
+            auto* dialog = qobject_cast<PrintDialog*>(top);
             if (!dialog || !dialog->isVisible())
                 continue;
             seen = true;
             ChoosePrinter(*dialog, kPdfFilePrinter);
             dialog->FileBox()->setText(QString::fromStdString(Output().string()));
-            dialog->RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+            dialog->RangeKindBox()->SetCurSel(PrintDialog::kCustomItem);
             dialog->RangeBox()->SetText(QStringLiteral("3-1"));
             dialog->CopiesBox()->SetText(QStringLiteral("2"));
             dialog->CollateBox()->click();
@@ -448,9 +448,9 @@ TEST_F(PrintDialogTest, BothSidesByHandPrintFrontsThenBacksLastFirst) {
         SCOPED_TRACE(range);
         std::unique_ptr<PrintJob> job = Job(kFourPages);
         ASSERT_TRUE(job);
-        PrintDlg dialog(*job);
+        PrintDialog dialog(*job);
         ChoosePrinter(dialog, kGreyPrinter);
-        dialog.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+        dialog.RangeKindBox()->SetCurSel(PrintDialog::kCustomItem);
         dialog.RangeBox()->SetText(QString::fromLatin1(range));
         dialog.BothSidedBox()->click();
         dialog.accept();
@@ -477,7 +477,7 @@ TEST_F(PrintDialogTest, BothSidesByHandPrintFrontsThenBacksLastFirst) {
 TEST_F(PrintDialogTest, OkRefusesWhatCannotPrint) {
     std::unique_ptr<PrintJob> job = Job(kFourPages);
     ASSERT_TRUE(job);
-    PrintDlg dialog(*job);
+    PrintDialog dialog(*job);
     // Each refusal shows a message; it is closed at once.
     const auto closeMessages = [] {
         QTimer::singleShot(0, [] {
@@ -487,7 +487,7 @@ TEST_F(PrintDialogTest, OkRefusesWhatCannotPrint) {
             }
         });
     };
-    dialog.RangeKindBox()->SetCurSel(PrintDlg::kCustomItem);
+    dialog.RangeKindBox()->SetCurSel(PrintDialog::kCustomItem);
     for (const char* range : {"1-", "-3", "1,,3", "0", "5"}) {
         SCOPED_TRACE(range);
         dialog.RangeBox()->SetText(QString::fromLatin1(range));
@@ -561,9 +561,9 @@ TEST_F(PrintDialogTest, DimsTheMainWindowWhileUp) {
     ASSERT_TRUE(showsRed(view, 255));
     ASSERT_TRUE(showsRed(panel, 255));
 
-    const int veiledWhite = 255 - (255 * CVktEdt_DimOverlayWnd::kVeilAlpha + 127) / 255;
+    const int veiledWhite = 255 - (255 * DimOverlay::kVeilAlpha + 127) / 255;
     {
-        PrintDlg dialog(*job, &mainWindow);
+        PrintDialog dialog(*job, &mainWindow);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         EXPECT_TRUE(showsRed(panel, veiledWhite));

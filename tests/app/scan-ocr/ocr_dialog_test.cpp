@@ -12,9 +12,9 @@
 #include "scan-ocr/OcrOutputPath.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_P(OcrDialogTest, DoubleLayerPageRangeReachesTheJob) {
             EXPECT_FALSE(fs::exists(output_));
         }
         for (QWidget* box : QApplication::topLevelWidgets()) {
-            if (box->inherits("CVktEdt_PromptDlg"))
+            if (box->inherits("PromptDialog"))
                 box->close();
         }
     }

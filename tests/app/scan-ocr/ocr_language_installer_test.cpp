@@ -17,9 +17,9 @@
 
 #include "app/ui/qt_app.h"
 #include "base/lang/LanguageLayer.h"
-#include "batch/CMultiplDlg.h"
+#include "batch/BatchTaskDialog.h"
 #include "base/resources/StringTable.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "fake_package_service.h"
 #include "scan-ocr/OcrInstallMessages.h"
 #include "scan-ocr/OcrDialog.h"
@@ -27,8 +27,8 @@
 #include "scan-ocr/OcrLanguages.h"
 #include "support/test_env.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ constexpr int kGenerousMs = 30000;
 
 // The program's question box asking to install a language's data, when it is the modal window.
 // A modal window of another kind is closed unanswered, so that it never holds the test.
-CVktEdt_PromptDlg* InstallQuestion() {
+PromptDialog* InstallQuestion() {
     QWidget* modal = QApplication::activeModalWidget();
-    auto* box = qobject_cast<CVktEdt_PromptDlg*>(modal);
+    auto* box = qobject_cast<PromptDialog*>(modal);
     if (auto* other = qobject_cast<QDialog*>(modal); other && !box)
         other->reject();
     return box && box->CaptionText() == LoadLangString(strings::kOcrInstallTitle) ? box : nullptr;
@@ -159,9 +159,9 @@ TEST_F(OcrLanguageInstallerTest, AnInvalidTagSendsNothing) {
 // the package request; the fake installs nothing, so the dialog says the data is not usable
 // yet and keeps the language it had.
 TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInstalls) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     theme->InitMetricsAndFonts();
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    theme->ApplyTheme(0, ThemeManager::kLightMode, false, false);
     FakePackageService service(bus_->Address(), FakePackageService::Behaviour::Installs);
     ASSERT_TRUE(service.IsRegistered());
     {
@@ -180,7 +180,7 @@ TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInsta
         QString question;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (CVktEdt_PromptDlg* box = InstallQuestion()) {
+            if (PromptDialog* box = InstallQuestion()) {
                 question = box->Message();
                 box->OkButton()->click();
             }
@@ -196,14 +196,14 @@ TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInsta
         EXPECT_EQ(dialog.LanguageSelector()->GetCurSel(), 0);
         bool toldNotUsable = false;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<CVktEdt_PromptDlg*>(widget); box && box->isVisible()) {
+            if (auto* box = qobject_cast<PromptDialog*>(widget); box && box->isVisible()) {
                 toldNotUsable = toldNotUsable || box->Message() == LoadLangString(strings::kOcrInstalledNotUsable);
                 box->close();
             }
         }
         EXPECT_TRUE(toldNotUsable);
     }
-    CVktEdt_ThemeManager::DestroyInstance();
+    ThemeManager::DestroyInstance();
 }
 
 // The multi-file task dialog's language selector in both recognition modes: Cancel keeps the
@@ -211,9 +211,9 @@ TEST_F(OcrLanguageInstallerTest, ChoosingAMissingLanguageInTheDialogAsksAndInsta
 // fake's install, which brings no data, is told and keeps the language; Cancel during an
 // install keeps the dialog open, stops the install and says nothing.
 TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecognitionModes) {
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     theme->InitMetricsAndFonts();
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    theme->ApplyTheme(0, ThemeManager::kLightMode, false, false);
     int german = -1;
     const std::vector<OcrLanguageChoice> languages = ListOcrLanguages();
     for (size_t i = 0; i < languages.size(); ++i) {
@@ -228,7 +228,7 @@ TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecog
         for (const auto behaviour : {FakePackageService::Behaviour::Installs, FakePackageService::Behaviour::WaitsForCancel}) {
             FakePackageService service(bus_->Address(), behaviour);
             ASSERT_TRUE(service.IsRegistered());
-            CMultiplDlg dialog;
+            BatchTaskDialog dialog;
             dialog.mode = mode;
             dialog.operationName = mode == 3 ? QStringLiteral("ocr") : QStringLiteral("double-layer");
             dialog.outputExtension = QStringLiteral(".pdf");
@@ -236,7 +236,7 @@ TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecog
             QStringList told;
             dialog.SetProblemTeller([&told](const QString& text) { told << text; });
             dialog.show();
-            CVktEdt_ComboBox* selector = dialog.LanguageSelector();
+            ComboBox* selector = dialog.LanguageSelector();
             ASSERT_NE(selector, nullptr);
             EXPECT_EQ(selector->GetCurSel(), 0) << "Auto (system) without a preferred language";
             EXPECT_TRUE(selector->GetItemText(0).startsWith(QStringLiteral("Auto")));
@@ -245,7 +245,7 @@ TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecog
             bool install = false;
             QTimer answering;
             QObject::connect(&answering, &QTimer::timeout, [&] {
-                if (CVktEdt_PromptDlg* box = InstallQuestion()) {
+                if (PromptDialog* box = InstallQuestion()) {
                     ++questions;
                     (install ? box->OkButton() : box->CancelButton())->click();
                 }
@@ -276,7 +276,7 @@ TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecog
             EXPECT_EQ(questions, 2);
         }
     }
-    CVktEdt_ThemeManager::DestroyInstance();
+    ThemeManager::DestroyInstance();
 }
 
 }  // namespace

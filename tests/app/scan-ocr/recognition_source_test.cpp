@@ -10,7 +10,7 @@
 
 #include "IPDF_Document.h"
 #include "app/frame/scripted_services.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "pdsdk.h"
 #include "scan-ocr/RecognitionSource.h"
@@ -39,7 +39,7 @@ protected:
 TEST_F(RecognitionSourceTest, SavedDocumentIsReadFromItsFile) {
     const LoadedDocument loaded = LoadDocumentFile(Q(file_), services_);
     ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
-    CNorvantaDoc document(services_);
+    PdfDocument document(services_);
     document.SetEngineDocument(loaded.document, Q(file_));
     const RecognitionSource source(document);
     EXPECT_EQ(source.Path(), Q(file_));
@@ -52,7 +52,7 @@ TEST_F(RecognitionSourceTest, UnsavedDocumentIsReadFromAPrivateCopy) {
         SCOPED_TRACE(proposed.toStdString());
         const LoadedDocument loaded = LoadDocumentFile(Q(file_), services_);
         ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
-        CNorvantaDoc document(services_);
+        PdfDocument document(services_);
         ASSERT_TRUE(document.AttachPDFDocument(loaded.document, proposed, 0));
         QString copy;
         {

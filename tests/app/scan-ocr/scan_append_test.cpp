@@ -11,7 +11,7 @@
 
 #include "IPDF_Document.h"
 #include "app/frame/scripted_services.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "document/UndoManager.h"
 #include "pdsdk.h"
@@ -54,7 +54,7 @@ TEST(ScanAppendTest, ScannedPagesFollowTheLastPageAsOneUndoStep) {
     ScriptedServices services;
     const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(file.string()), services);
     ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
-    CNorvantaDoc document(services);
+    PdfDocument document(services);
     document.SetEngineDocument(loaded.document, QString::fromStdString(file.string()));
     ASSERT_EQ(document.GetPDFDocument()->GetPageCount(), kCorpusPages);
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/ui/qt_app.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 #include "scan-ocr/ScanSettingsStore.h"
 
 namespace {
@@ -25,13 +25,13 @@ class ScanSettingsStoreTest : public ::testing::TestWithParam<StoredCase> {
 protected:
     void SetUp() override {
         EnsureQtApplication();
-        CProfileStore().DeleteProfileSection(kSection);
+        ProfileStore().DeleteProfileSection(kSection);
     }
 };
 
 TEST_P(ScanSettingsStoreTest, LoadingKeepsAcceptedValuesOnly) {
     const StoredCase& c = GetParam();
-    ASSERT_TRUE(CProfileStore().WriteProfileInt(kSection, QString::fromLatin1(c.key), c.stored));
+    ASSERT_TRUE(ProfileStore().WriteProfileInt(kSection, QString::fromLatin1(c.key), c.stored));
     EXPECT_EQ(c.field(ScanSettingsStore::Load()), c.expected);
 }
 
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScanSettingsStoreRoundTrip, SavedSettingsLoadAsSaved) {
     EnsureQtApplication();
-    CProfileStore().DeleteProfileSection(kSection);
+    ProfileStore().DeleteProfileSection(kSection);
     ScanSettings saved;
     saved.device = QStringLiteral("test:1");
     saved.source = ScanSettings::kFeeder;

@@ -17,7 +17,7 @@
 #include "../dialogs/dialog_fixture.h"
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 #include "sane_test_scanner.h"
 #include "scan-ocr/ScannerDialog.h"
 #include "scan-ocr/ScannerDropdowns.h"
@@ -26,7 +26,7 @@
 #include "scan-ocr/ScannerTexts.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/SkinnedEdit.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         ThemedDialogTest::SetUp();
         // Each test starts from the default choices.
-        CProfileStore().DeleteProfileSection(QStringLiteral("Scanner"));
+        ProfileStore().DeleteProfileSection(QStringLiteral("Scanner"));
         pelcaro_test::UseSaneTestScanner("number_of_devices 1\ngeometry_max 300.0\nbr_x 30.0\nbr_y 40.0\n"
                                          "test-picture \"Color pattern\"\n");
     }
@@ -73,7 +73,7 @@ protected:
         pelcaro_test::AddDuplexFeederScanner();
         setenv("DUPLEXFEED_SHEETS", "12", 1);
         setenv("DUPLEXFEED_READ_DELAY_MS", "60", 1);
-        CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
+        ProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
                                            QString::fromLatin1(pelcaro_test::kDuplexFeederName));
     }
     void TearDown() override {
@@ -233,7 +233,7 @@ TEST_P(ScannerDialogTest, ChosenSettingsSurviveReopening) {
         Click(dialog, ScanHit::Scan);
         WaitFor(dialog, ScanScreen::ScanMore);
     }
-    CProfileStore store;
+    ProfileStore store;
     const QString group = QStringLiteral("Scanner");
     EXPECT_EQ(store.GetProfileInt(group, QStringLiteral("Color"), -1), ScanSettings::kGrey);
     EXPECT_EQ(store.GetProfileInt(group, QStringLiteral("Source"), -1), ScanSettings::kFeeder);
@@ -265,7 +265,7 @@ TEST_P(ScannerDialogTest, ChosenSettingsSurviveReopening) {
 // pages. Without asking after each batch, the document is built at once.
 TEST_P(ScannerDialogTest, DuplexReachesAFeederThatTurnsTheSheet) {
     pelcaro_test::AddDuplexFeederScanner();
-    CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"), QStringLiteral("test:0"));
+    ProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"), QStringLiteral("test:0"));
     EngineDocumentHandle delivered;
     ScanOutput where = ScanOutput::AppendToCurrent;
     ScannerDialog dialog({}, Keep(delivered, where));
@@ -293,7 +293,7 @@ TEST_P(ScannerDialogTest, DuplexReachesAFeederThatTurnsTheSheet) {
     WaitFor(dialog, ScanScreen::Done);
     ASSERT_TRUE(delivered);
     EXPECT_EQ(delivered->GetPageCount(), 6) << "three sheets, both sides";
-    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Duplex"), -1), 1);
+    EXPECT_EQ(ProfileStore().GetProfileInt(QStringLiteral("Scanner"), QStringLiteral("Duplex"), -1), 1);
 }
 
 // The paper sizes offered are those the glass holds, all of them while it is not known.
@@ -322,7 +322,7 @@ TEST(ScannerPaperSizes, TheOfferedSizesAreThoseTheGlassHolds) {
 // says that it is cut to it.
 TEST_P(ScannerDialogTest, PaperLargerThanTheGlassIsNotAskedOfIt) {
     pelcaro_test::UseSaneTestScanner("number_of_devices 1\ngeometry_max 200.0\n");
-    CProfileStore().WriteProfileInt(QStringLiteral("Scanner"), QStringLiteral("Paper"), ScanSettings::kPaperA4);
+    ProfileStore().WriteProfileInt(QStringLiteral("Scanner"), QStringLiteral("Paper"), ScanSettings::kPaperA4);
     ScannerDialog dialog({}, DeliverNothing());
     dialog.show();
     WaitForScanner(dialog);
@@ -368,7 +368,7 @@ TEST_P(ScannerDialogTest, AScannerListThatStallsShowsTheSlowProbeHint) {
 // the device said not to respond; Scan still scans, and the settings that come late are taken.
 TEST_P(ScannerDialogTest, SettingsThatDoNotComeInTimeLeaveTheDefaultsAndScanning) {
     pelcaro_test::AddDuplexFeederScanner();
-    CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
+    ProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
                                        QString::fromLatin1(pelcaro_test::kDuplexFeederName));
     StalledScanner stalled("options");
     {
@@ -417,7 +417,7 @@ TEST_P(ScannerDialogTest, SettingsThatDoNotComeInTimeLeaveTheDefaultsAndScanning
 TEST_P(ScannerDialogTest, AJammedFeederKeepsItsPagesForRetry) {
     pelcaro_test::AddDuplexFeederScanner();
     setenv("DUPLEXFEED_JAM_AFTER", "2", 1);
-    CProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
+    ProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
                                        QString::fromLatin1(pelcaro_test::kDuplexFeederName));
     ScannerDialog dialog({}, DeliverNothing());
     dialog.show();
@@ -543,8 +543,8 @@ TEST_P(ScannerDialogTest, ThemeSwitchRepaintsInTheNewColours) {
     const QPoint background(4, 120);
     const QRgb before = dialog.grab().toImage().pixel(background);
     EXPECT_EQ(before, QColor::fromRgba(ScannerStyle::Current().windowBackground).rgb());
-    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(
-        0, GetParam() ? CVktEdt_ThemeManager::kLightMode : CVktEdt_ThemeManager::kDarkMode, false, true);
+    ThemeManager::GetInstance()->ApplyTheme(
+        0, GetParam() ? ThemeManager::kLightMode : ThemeManager::kDarkMode, false, true);
     QApplication::processEvents();
     const QRgb after = dialog.grab().toImage().pixel(background);
     EXPECT_NE(after, before);

@@ -50,16 +50,16 @@ TEST(ScannerStyle, FixedColoursWithoutATheme) {
 // The cards, the lists and the text on them read in the light and in the dark mode.
 TEST(ScannerStyle, TextReadsOnTheCardsInBothModes) {
     EnsureQtApplication();
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     theme->InitMetricsAndFonts();
-    for (int mode : {CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode}) {
+    for (int mode : {ThemeManager::kLightMode, ThemeManager::kDarkMode}) {
         theme->ApplyTheme(0, mode, false, false);
         const ScannerStyle style = ScannerStyle::Current();
         for (uint32_t ink : {style.text, style.textStrong, style.textSecondary})
             EXPECT_GE(theme_color::ContrastRatio(ink, style.surface), theme_color::kTextContrast) << mode << std::hex << " " << ink;
         EXPECT_LT(theme_color::ContrastRatio(style.textTint5, style.surface), 1.2) << mode << ": a disabled fill, close to the card";
     }
-    CVktEdt_ThemeManager::DestroyInstance();
+    ThemeManager::DestroyInstance();
 }
 
 }  // namespace

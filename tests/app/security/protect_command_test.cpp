@@ -11,17 +11,17 @@
 
 #include "../view/view_test_support.h"
 #include "pdsdk.h"
-#include "security/CPasswordProtectionDlg.h"
-#include "security/CPermPwdDlg.h"
+#include "security/PasswordProtectionDialog.h"
+#include "security/PermissionsPasswordDialog.h"
 #include "security/PasswordField.h"
 #include "security/PermissionModel.h"
 #include "security/SecurityPrompts.h"
 #include "security_fixture.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "view/PdfView.h"
 #include "support/tool_run.h"
 
 namespace {
@@ -61,22 +61,22 @@ protected:
 
     // Opens a copy of the plain file in a page view, protects it through the dialog (filled
     // by fill) and saves it from the save hint; the saved file.
-    std::filesystem::path Protect(const std::function<void(CPasswordProtectionDlg*)>& fill) {
+    std::filesystem::path Protect(const std::function<void(PasswordProtectionDialog*)>& fill) {
         const std::filesystem::path file = pelcaro_test::NewTempFolder("protect") / "protected.pdf";
         pelcaro_test::CopyWritable(PlainFile(), file);
         view_test::QuietServices services;
-        std::unique_ptr<CNorvantaDoc> document = view_test::OpenDocument(QString::fromStdString(file.string()), services);
+        std::unique_ptr<PdfDocument> document = view_test::OpenDocument(QString::fromStdString(file.string()), services);
         EXPECT_TRUE(document);
         if (!document)
             return file;
         QMainWindow window;
-        auto* view = new CVktEdt_PDFView(document.get(), services.host);
+        auto* view = new PdfView(document.get(), services.host);
         window.setCentralWidget(view);
         window.show();
         bool saved = false;
-        WhenModal<CPasswordProtectionDlg>([&](CPasswordProtectionDlg* dialog) {
+        WhenModal<PasswordProtectionDialog>([&](PasswordProtectionDialog* dialog) {
             fill(dialog);
-            WhenModal<CPasswordSaveHintDlg>([&saved](CPasswordSaveHintDlg* hint) {
+            WhenModal<PasswordSaveHintDialog>([&saved](PasswordSaveHintDialog* hint) {
                 saved = true;
                 hint->FirstButton()->click();
             });
@@ -91,7 +91,7 @@ protected:
 // Whoever has only the open password gets a reader's rights, never the owner's: the owner
 // password is not the open password, whether or not a permission password was typed.
 TEST_F(ProtectCommandTest, TheOpenPasswordNeverGivesOwnerRights) {
-    const auto openOnly = Protect([](CPasswordProtectionDlg* dialog) { TypeBoth(dialog->OpenPage(), "open"); });
+    const auto openOnly = Protect([](PasswordProtectionDialog* dialog) { TypeBoth(dialog->OpenPage(), "open"); });
     const std::string shown = EncryptionAsQpdfSees(openOnly, "open");
     EXPECT_NE(shown.find("Supplied password is user password"), std::string::npos) << shown;
     EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--requires-password", openOnly.string()}), 0);
@@ -101,9 +101,9 @@ TEST_F(ProtectCommandTest, TheOpenPasswordNeverGivesOwnerRights) {
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->IsOwner(), 0) << "the open password opens the file with the owner's rights";
 
-    const auto restricted = Protect([](CPasswordProtectionDlg* dialog) {
+    const auto restricted = Protect([](PasswordProtectionDialog* dialog) {
         TypeBoth(dialog->OpenPage(), "open");
-        dialog->SelectTab(CPasswordProtectionDlg::kPermissionTab);
+        dialog->SelectTab(PasswordProtectionDialog::kPermissionTab);
         TypeBoth(dialog->PermissionPage(), "perm");
         dialog->PermissionPage()->ShowPermissions(0xFFFFF0C0u);
     });
@@ -122,25 +122,25 @@ TEST_F(ProtectCommandTest, TheOpenPasswordNeverGivesOwnerRights) {
 TEST_F(ProtectCommandTest, AnOpenPasswordAloneMayBeRemovedOrChangedWithIt) {
     struct Case {
         const char* what;
-        std::function<void(CVktEdt_PDFView*)> command;
+        std::function<void(PdfView*)> command;
         const char* password;  // that opens the saved file; null: it opens with none
     };
     const Case cases[] = {
         {"Remove Password",
-         [](CVktEdt_PDFView* view) {
-             WhenModal<CRemovePasswordPromptDlg>([](CRemovePasswordPromptDlg* prompt) {
-                 WhenModal<CPasswordSaveHintDlg>([](CPasswordSaveHintDlg* hint) { hint->FirstButton()->click(); });
+         [](PdfView* view) {
+             WhenModal<RemovePasswordPromptDialog>([](RemovePasswordPromptDialog* prompt) {
+                 WhenModal<PasswordSaveHintDialog>([](PasswordSaveHintDialog* hint) { hint->FirstButton()->click(); });
                  prompt->FirstButton()->click();
              });
              view->OnRemovePassword();
          },
          nullptr},
         {"a new open password",
-         [](CVktEdt_PDFView* view) {
-             WhenModal<CChangeSecurityPromptDlg>([](CChangeSecurityPromptDlg* prompt) {
-                 WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* dialog) {
+         [](PdfView* view) {
+             WhenModal<ChangeSecurityPromptDialog>([](ChangeSecurityPromptDialog* prompt) {
+                 WhenModal<PasswordProtectionDialog>([](PasswordProtectionDialog* dialog) {
                      TypeBoth(dialog->OpenPage(), "new");
-                     WhenModal<CPasswordSaveHintDlg>([](CPasswordSaveHintDlg* hint) { hint->FirstButton()->click(); });
+                     WhenModal<PasswordSaveHintDialog>([](PasswordSaveHintDialog* hint) { hint->FirstButton()->click(); });
                      dialog->ApplyButton()->click();
                  });
                  prompt->FirstButton()->click();
@@ -151,16 +151,16 @@ TEST_F(ProtectCommandTest, AnOpenPasswordAloneMayBeRemovedOrChangedWithIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto file = Protect([](CPasswordProtectionDlg* dialog) { TypeBoth(dialog->OpenPage(), "open"); });
+        const auto file = Protect([](PasswordProtectionDialog* dialog) { TypeBoth(dialog->OpenPage(), "open"); });
         {
             OnePasswordServices services("open");
-            std::unique_ptr<CNorvantaDoc> document =
+            std::unique_ptr<PdfDocument> document =
                 view_test::OpenDocument(QString::fromStdString(file.string()), services);
             ASSERT_TRUE(document);
             document->SetCurrentPassword("open");
             ASSERT_EQ(document->GetPDFDocument()->IsOwner(), 0);
             QMainWindow window;
-            auto* view = new CVktEdt_PDFView(document.get(), services.host);
+            auto* view = new PdfView(document.get(), services.host);
             window.setCentralWidget(view);
             window.show();
             c.command(view);
@@ -183,10 +183,10 @@ TEST_F(ProtectCommandTest, AnOpenPasswordAloneMayBeRemovedOrChangedWithIt) {
 TEST_F(ProtectCommandTest, RestrictionsWaitForAPermissionPassword) {
     DocumentPtr document = Load(PlainFile());
     ASSERT_TRUE(document);
-    CPasswordProtectionDlg dialog(true);
+    PasswordProtectionDialog dialog(true);
     dialog.SetDocument(document.get());
-    WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* shown) {
-        CPermPwdDlg* page = shown->PermissionPage();
+    WhenModal<PasswordProtectionDialog>([](PasswordProtectionDialog* shown) {
+        PermissionsPasswordDialog* page = shown->PermissionPage();
         const QWidget* restrictions[] = {page->PrintList(), page->ChangesList(), page->CopyBox(),
                                          page->AccessibilityBox()};
         for (const QWidget* control : restrictions)
@@ -201,7 +201,7 @@ TEST_F(ProtectCommandTest, RestrictionsWaitForAPermissionPassword) {
         TypeBoth(shown->OpenPage(), "open");
         shown->ApplyButton()->click();
     });
-    ASSERT_EQ(dialog.Run(), CPasswordProtectionDlg::kApplied);
+    ASSERT_EQ(dialog.Run(), PasswordProtectionDialog::kApplied);
     EXPECT_FALSE(dialog.Choice().permissionPasswordGiven);
     EXPECT_EQ(dialog.Choice().permissions, pm::kAllPermissions);
 }

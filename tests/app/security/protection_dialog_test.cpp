@@ -4,16 +4,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "security/CPasswordProtectionDlg.h"
-#include "security/CPermPwdDlg.h"
-#include "security/CUnlockPasswordDlg.h"
+#include "security/PasswordProtectionDialog.h"
+#include "security/PermissionsPasswordDialog.h"
+#include "security/UnlockPasswordDialog.h"
 #include "security/PasswordField.h"
 #include "security/PermissionModel.h"
 #include "security_fixture.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_SegmentButton.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/SegmentButton.h"
 
 namespace {
 
@@ -47,15 +47,15 @@ TEST_F(ProtectionDialogTest, ApplyHandsBackTheCipherOfTheValidPage) {
         int expectedKey;
     };
     const Case cases[] = {
-        {"open page in view, AES-256", CPasswordProtectionDlg::kOpenTab, pm::kAes256, false, pm::kAes256, 32},
-        {"permission page in view, only the open password valid", CPasswordProtectionDlg::kPermissionTab, pm::kAes128,
+        {"open page in view, AES-256", PasswordProtectionDialog::kOpenTab, pm::kAes256, false, pm::kAes256, 32},
+        {"permission page in view, only the open password valid", PasswordProtectionDialog::kPermissionTab, pm::kAes128,
          false, pm::kAes128, 16},
-        {"permission page in view and valid", CPasswordProtectionDlg::kPermissionTab, pm::kRc4, true, pm::kAes256, 32},
+        {"permission page in view and valid", PasswordProtectionDialog::kPermissionTab, pm::kRc4, true, pm::kAes256, 32},
     };
     for (const Case& c : cases) {
-        CPasswordProtectionDlg dialog(false);
+        PasswordProtectionDialog dialog(false);
         dialog.SetDocument(document.get());
-        WhenModal<CPasswordProtectionDlg>([&](CPasswordProtectionDlg* shown) {
+        WhenModal<PasswordProtectionDialog>([&](PasswordProtectionDialog* shown) {
             EXPECT_EQ(shown->OpenPage()->Cipher(), pm::kAes256) << "a plain document starts on 256-bit AES";
             Fill(shown->OpenPage(), QStringLiteral("o"), QStringLiteral("o"));
             shown->OpenPage()->SetCipher(c.openCipher);
@@ -64,7 +64,7 @@ TEST_F(ProtectionDialogTest, ApplyHandsBackTheCipherOfTheValidPage) {
             shown->SelectTab(c.tab);
             shown->ApplyButton()->click();
         });
-        ASSERT_EQ(dialog.Run(), CPasswordProtectionDlg::kApplied) << c.what;
+        ASSERT_EQ(dialog.Run(), PasswordProtectionDialog::kApplied) << c.what;
         const ProtectionChoice& choice = dialog.Choice();
         EXPECT_EQ(choice.cipher, c.expectedCipher) << c.what;
         EXPECT_EQ(choice.keyLength, c.expectedKey) << c.what;
@@ -77,17 +77,17 @@ TEST_F(ProtectionDialogTest, ApplyHandsBackTheCipherOfTheValidPage) {
 
 TEST_F(ProtectionDialogTest, NoValidPasswordSaysWhichConfirmationDiffers) {
     DocumentPtr document = Load(PlainFile());
-    CPasswordProtectionDlg dialog(true);
+    PasswordProtectionDialog dialog(true);
     dialog.SetDocument(document.get());
     QString message;
-    WhenModal<CPasswordProtectionDlg>([&](CPasswordProtectionDlg* shown) {
+    WhenModal<PasswordProtectionDialog>([&](PasswordProtectionDialog* shown) {
         Fill(shown->PermissionPage(), QStringLiteral("a"), QStringLiteral("b"));
         AnswerNextMessage(&message);
         shown->ApplyButton()->click();
         EXPECT_TRUE(shown->isVisible());
         shown->reject();
     });
-    EXPECT_EQ(dialog.Run(), CPasswordProtectionDlg::kCancelled);
+    EXPECT_EQ(dialog.Run(), PasswordProtectionDialog::kCancelled);
     EXPECT_EQ(message, QStringLiteral("Confirm Permissions Password does not match. Please start over and enter the "
                                       "password again."));
 }
@@ -108,27 +108,27 @@ TEST_F(ProtectionDialogTest, APermissionPasswordIsAskedOnlyWhereItGuardsSomethin
         int wrongShown;
     };
     const Case cases[] = {
-        {"right at once", restricted.get(), {"perm"}, CPasswordProtectionDlg::kCancelled, 0},
+        {"right at once", restricted.get(), {"perm"}, PasswordProtectionDialog::kCancelled, 0},
         {"the open password, then the right one", restricted.get(), {"open", "nope", "perm"},
-         CPasswordProtectionDlg::kCancelled, 2},
-        {"cancelled after a wrong one", restricted.get(), {"open", nullptr}, CPasswordProtectionDlg::kNotShown, 1},
-        {"every right granted", granting.get(), {}, CPasswordProtectionDlg::kCancelled, 0},
+         PasswordProtectionDialog::kCancelled, 2},
+        {"cancelled after a wrong one", restricted.get(), {"open", nullptr}, PasswordProtectionDialog::kNotShown, 1},
+        {"every right granted", granting.get(), {}, PasswordProtectionDialog::kCancelled, 0},
     };
     for (const bool startOnPermission : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (startOnPermission ? ", permission page" : ", open page"));
-            CPasswordProtectionDlg dialog(startOnPermission);
+            PasswordProtectionDialog dialog(startOnPermission);
             dialog.SetOpenPassword(QStringLiteral("open"));
             dialog.SetDocument(c.document);
             int wrongShown = 0;
             bool prompted = false;
             const auto closeDialog = [] {
-                WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* shown) { shown->reject(); });
+                WhenModal<PasswordProtectionDialog>([](PasswordProtectionDialog* shown) { shown->reject(); });
             };
             if (c.typed.empty()) {
                 closeDialog();
             } else {
-                WhenModal<CUnlockPasswordDlg>([&](CUnlockPasswordDlg* prompt) {
+                WhenModal<UnlockPasswordDialog>([&](UnlockPasswordDialog* prompt) {
                     prompted = true;
                     EXPECT_TRUE(prompt->Message().contains(QStringLiteral("Permission Password")));
                     for (const char* typed : c.typed) {
@@ -152,7 +152,7 @@ TEST_F(ProtectionDialogTest, APermissionPasswordIsAskedOnlyWhereItGuardsSomethin
             EXPECT_EQ(dialog.Run(), c.outcome);
             EXPECT_EQ(prompted, !c.typed.empty());
             EXPECT_EQ(wrongShown, c.wrongShown);
-            EXPECT_EQ(dialog.IsAuthorised(), c.outcome != CPasswordProtectionDlg::kNotShown);
+            EXPECT_EQ(dialog.IsAuthorised(), c.outcome != PasswordProtectionDialog::kNotShown);
         }
     }
 }
@@ -170,23 +170,23 @@ TEST_F(ProtectionDialogTest, AnOpenPasswordNobodyTypedIsKept) {
         const auto file = ProtectedCopy("open", "perm", c.keyBits, "unknown.pdf");
         DocumentPtr document = Load(file, "perm");
         ASSERT_TRUE(document) << c.what;
-        CPasswordProtectionDlg dialog(true);
+        PasswordProtectionDialog dialog(true);
         dialog.SetPermissionPassword(QStringLiteral("perm"));
         dialog.SetDocument(document.get());
         QString message;
-        WhenModal<CPasswordProtectionDlg>([&](CPasswordProtectionDlg* shown) {
+        WhenModal<PasswordProtectionDialog>([&](PasswordProtectionDialog* shown) {
             EXPECT_TRUE(shown->HasUnknownOpenPassword()) << c.what;
             shown->PermissionPage()->ShowPermissions(0xFFFFF0C0);
             if (!c.keeps)
                 AnswerNextMessage(&message);
             shown->ApplyButton()->click();
             if (!c.keeps) {
-                EXPECT_EQ(shown->CurrentTab(), CPasswordProtectionDlg::kOpenTab) << c.what;
+                EXPECT_EQ(shown->CurrentTab(), PasswordProtectionDialog::kOpenTab) << c.what;
                 Fill(shown->OpenPage(), QStringLiteral("open"), QStringLiteral("open"));
                 shown->ApplyButton()->click();
             }
         });
-        ASSERT_EQ(dialog.Run(), CPasswordProtectionDlg::kApplied) << c.what;
+        ASSERT_EQ(dialog.Run(), PasswordProtectionDialog::kApplied) << c.what;
         const ProtectionChoice& choice = dialog.Choice();
         EXPECT_EQ(choice.keepUnknownOpenPassword, c.keeps) << c.what;
         EXPECT_EQ(message.isEmpty(), c.keeps) << c.what;
@@ -202,9 +202,9 @@ namespace {
 
 TEST_F(ProtectionDialogTest, MoreOptionsShowsTheAlgorithmAndSwitchingPagesCollapsesIt) {
     DocumentPtr document = Load(PlainFile());
-    CPasswordProtectionDlg dialog(false);
+    PasswordProtectionDialog dialog(false);
     dialog.SetDocument(document.get());
-    WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* shown) {
+    WhenModal<PasswordProtectionDialog>([](PasswordProtectionDialog* shown) {
         PasswordPage* page = shown->OpenPage();
         EXPECT_FALSE(page->IsExpanded());
         const int collapsed = shown->height();
@@ -212,24 +212,24 @@ TEST_F(ProtectionDialogTest, MoreOptionsShowsTheAlgorithmAndSwitchingPagesCollap
         EXPECT_TRUE(page->IsExpanded());
         EXPECT_TRUE(page->AlgorithmList()->isVisible());
         EXPECT_GT(shown->height(), collapsed);
-        shown->SelectTab(CPasswordProtectionDlg::kPermissionTab);
-        shown->SelectTab(CPasswordProtectionDlg::kOpenTab);
+        shown->SelectTab(PasswordProtectionDialog::kPermissionTab);
+        shown->SelectTab(PasswordProtectionDialog::kOpenTab);
         EXPECT_FALSE(page->IsExpanded());
         shown->reject();
     });
-    EXPECT_EQ(dialog.Run(), CPasswordProtectionDlg::kCancelled);
+    EXPECT_EQ(dialog.Run(), PasswordProtectionDialog::kCancelled);
 }
 
 // Picking a tab by a click leaves only that tab underlined, whichever was picked before.
 TEST_F(ProtectionDialogTest, OnlyThePickedTabIsUnderlined) {
     DocumentPtr document = Load(PlainFile());
-    CPasswordProtectionDlg dialog(false);
+    PasswordProtectionDialog dialog(false);
     dialog.SetDocument(document.get());
-    WhenModal<CPasswordProtectionDlg>([](CPasswordProtectionDlg* shown) {
-        const auto tabs = shown->findChildren<CVktEdt_SegmentButton*>(Qt::FindDirectChildrenOnly);
+    WhenModal<PasswordProtectionDialog>([](PasswordProtectionDialog* shown) {
+        const auto tabs = shown->findChildren<SegmentButton*>(Qt::FindDirectChildrenOnly);
         ASSERT_EQ(tabs.size(), 2);
-        for (int picked : {CPasswordProtectionDlg::kPermissionTab, CPasswordProtectionDlg::kOpenTab,
-                           CPasswordProtectionDlg::kPermissionTab}) {
+        for (int picked : {PasswordProtectionDialog::kPermissionTab, PasswordProtectionDialog::kOpenTab,
+                           PasswordProtectionDialog::kPermissionTab}) {
             tabs[picked]->click();
             EXPECT_EQ(shown->CurrentTab(), picked);
             EXPECT_TRUE(tabs[picked]->GetCheck()) << "tab " << picked;
@@ -237,7 +237,7 @@ TEST_F(ProtectionDialogTest, OnlyThePickedTabIsUnderlined) {
         }
         shown->reject();
     });
-    EXPECT_EQ(dialog.Run(), CPasswordProtectionDlg::kCancelled);
+    EXPECT_EQ(dialog.Run(), PasswordProtectionDialog::kCancelled);
 }
 
 }  // namespace

@@ -65,11 +65,11 @@ class SecurityTest : public testing::Test {
 protected:
     void SetUp() override {
         EnsureQtApplication();
-        CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+        ThemeManager* theme = ThemeManager::GetInstance();
         theme->InitMetricsAndFonts();
-        theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+        theme->ApplyTheme(0, ThemeManager::kLightMode, false, false);
     }
-    void TearDown() override { CVktEdt_ThemeManager::DestroyInstance(); }
+    void TearDown() override { ThemeManager::DestroyInstance(); }
 };
 
 // Runs `act` on the next modal dialog of that kind once it shows.

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/frame/scripted_services.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "security/PermissionModel.h"
 #include "security_fixture.h"
@@ -55,7 +55,7 @@ protected:
         EXPECT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded) << name;
         if (!loaded.document)
             return copy;
-        CNorvantaDoc document(services_);
+        PdfDocument document(services_);
         document.SetEngineDocument(loaded.document, path);
         document.SetCurrentPassword(loaded.password);
         document.SetSecurity(std::move(security));
@@ -155,7 +155,7 @@ TEST_F(SecuritySaveTest, AFailedSaveLeavesTheProtectedOriginal) {
     services_.passwords = {ScriptedServices::Typed("open")};
     LoadedDocument loaded = LoadDocumentFile(path, services_);
     ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
-    CNorvantaDoc document(services_);
+    PdfDocument document(services_);
     document.SetEngineDocument(loaded.document, path);
     document.SetSecurity(NewSecurity(nullptr, "x", pm::kAes256, 0xFFFFF0C0, true));
     // Let the first quiet 50 ms pass so the engine reports progress, then cancel.

@@ -10,12 +10,12 @@
 #include <optional>
 #include <thread>
 
-#include "security/CUnlockPasswordDlg.h"
+#include "security/UnlockPasswordDialog.h"
 #include "security/PasswordField.h"
 #include "security/UnlockPromptLoop.h"
 #include "security_fixture.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(UnlockPromptLoop, EndsOnSuccessCancelOrTheThirdFailedLoad) {
 
 class UnlockPromptTest : public SecurityTest {};
 
-void Type(CUnlockPasswordDlg* prompt, const QString& text) {
+void Type(UnlockPasswordDialog* prompt, const QString& text) {
     prompt->Field()->Edit()->setText(text);
     prompt->UnlockButton()->click();
 }
@@ -67,11 +67,11 @@ void Type(CUnlockPasswordDlg* prompt, const QString& text) {
 TEST_F(UnlockPromptTest, AWrongPasswordShowsIncorrectPasswordUntilTheRightOneOpensTheFile) {
     const auto file = ProtectedCopy("sesame", "owner", 256, "locked.pdf");
     const QString path = QString::fromStdString(file.string());
-    CUnlockPasswordDlg prompt;
+    UnlockPasswordDialog prompt;
     prompt.SetPromptInfo(path, QStringLiteral("locked.pdf"));
     EXPECT_TRUE(prompt.Message().contains(QStringLiteral("\u201Clocked.pdf\u201D")));
     bool checked = false;
-    WhenModal<CUnlockPasswordDlg>([&](CUnlockPasswordDlg* shown) {
+    WhenModal<UnlockPasswordDialog>([&](UnlockPasswordDialog* shown) {
         Type(shown, QString());
         EXPECT_TRUE(shown->isVisible()) << "an empty password is ignored";
         EXPECT_FALSE(shown->IsShowingError());
@@ -100,15 +100,15 @@ TEST_F(UnlockPromptTest, AWrongPasswordShowsIncorrectPasswordUntilTheRightOneOpe
 }
 
 TEST_F(UnlockPromptTest, WithoutAFileAnyPasswordIsHandedBackUntested) {
-    CUnlockPasswordDlg prompt;
+    UnlockPasswordDialog prompt;
     prompt.SetPermissionPrompt(true);
-    WhenModal<CUnlockPasswordDlg>([](CUnlockPasswordDlg* shown) { Type(shown, QStringLiteral("anything")); });
+    WhenModal<UnlockPasswordDialog>([](UnlockPasswordDialog* shown) { Type(shown, QStringLiteral("anything")); });
     EXPECT_EQ(prompt.exec(), QDialog::Accepted);
     EXPECT_EQ(prompt.TakePassword(), QByteArray("anything"));
 }
 
 TEST_F(UnlockPromptTest, TheToggleShowsAndMasksThePassword) {
-    CUnlockPasswordDlg prompt;
+    UnlockPasswordDialog prompt;
     PasswordField* field = prompt.Field();
     EXPECT_EQ(field->Edit()->echoMode(), QLineEdit::Password);
     field->Toggle()->click();
@@ -137,7 +137,7 @@ TEST_F(UnlockPromptTest, AWorkerAsksThroughTheUserInterfaceThread) {
     int prompts = 0;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* shown = qobject_cast<CUnlockPasswordDlg*>(QApplication::activeModalWidget())) {
+        if (auto* shown = qobject_cast<UnlockPasswordDialog*>(QApplication::activeModalWidget())) {
             ++prompts;
             Type(shown, QStringLiteral("sesame"));
         }
@@ -160,7 +160,7 @@ TEST_F(UnlockPromptTest, AStoppedWorkerStopsWaiting) {
     std::thread worker([&] { answer = ask(0); });
     worker.join();
     EXPECT_FALSE(answer.has_value());
-    WhenModal<CUnlockPasswordDlg>([](CUnlockPasswordDlg* shown) { shown->reject(); });
+    WhenModal<UnlockPasswordDialog>([](UnlockPasswordDialog* shown) { shown->reject(); });
     QApplication::processEvents();
 }
 

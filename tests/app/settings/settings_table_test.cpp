@@ -55,7 +55,7 @@ constexpr RealSetting kRatio{u"Test", u"Ratio", 1.5, 0.25, 4};
 constexpr TextSetting kName{u"Test", u"Name", u"none", 1, 8};
 
 TEST_F(StoredSettingsTest, ReadsBringStoredValuesIntoRange) {
-    CProfileStore store;
+    ProfileStore store;
     struct IntCase {
         QString stored;  // null: nothing stored
         int read;
@@ -89,9 +89,9 @@ TEST_F(StoredSettingsTest, ReadsBringStoredValuesIntoRange) {
 TEST_F(StoredSettingsTest, WritesKeepTheRange) {
     Settings settings;
     ASSERT_TRUE(settings.Write(kLevel, 40, 3));
-    EXPECT_EQ(CProfileStore().GetProfileInt(QStringLiteral("Test\\Levels 3"), QStringLiteral("Level"), 0), 9);
+    EXPECT_EQ(ProfileStore().GetProfileInt(QStringLiteral("Test\\Levels 3"), QStringLiteral("Level"), 0), 9);
     ASSERT_TRUE(settings.Write(kRatio, -1.0));
-    EXPECT_EQ(CProfileStore().GetProfileString(QStringLiteral("Test"), QStringLiteral("Ratio")),
+    EXPECT_EQ(ProfileStore().GetProfileString(QStringLiteral("Test"), QStringLiteral("Ratio")),
               QStringLiteral("0.250000"));
     EXPECT_FALSE(settings.Write(kName, QStringLiteral("much too long")));
     EXPECT_EQ(Settings().Read(kName), QStringLiteral("none"));
@@ -99,7 +99,7 @@ TEST_F(StoredSettingsTest, WritesKeepTheRange) {
 
 // A history entry written by hand (or by an older program) comes back inside the ranges.
 TEST_F(StoredSettingsTest, StoredHistoryComesBackInRange) {
-    CProfileStore store;
+    ProfileStore store;
     const QString section = QStringLiteral("History\\1");
     store.WriteProfileString(section, QStringLiteral("FilePath"), QStringLiteral("/left.pdf"));
     store.WriteProfileString(section, QStringLiteral("Scale"), QStringLiteral("320000"));
@@ -127,7 +127,7 @@ TEST_F(StoredSettingsTest, StoredAppearanceOutOfRangeReadsAsTheDefault) {
     };
     for (const Case& c : {Case{3, 1, 1, 0x7479FF, {3, 1, 1, 0x7479FF}}, Case{15, 3, 5, 0x1000000, {0, 0, 1, 0}},
                           Case{-1, -1, 0, -16452609, {0, 0, 0, 0}}}) {
-        CProfileStore store;
+        ProfileStore store;
         store.WriteProfileInt(QStringLiteral("Appearance"), QStringLiteral("Theme"), c.theme);
         store.WriteProfileInt(QStringLiteral("Appearance"), QStringLiteral("Mode"), c.mode);
         store.WriteProfileInt(QStringLiteral("Appearance"), QStringLiteral("CustomOn"), c.customOn);
@@ -141,7 +141,7 @@ TEST_F(StoredSettingsTest, StoredAppearanceOutOfRangeReadsAsTheDefault) {
 }
 
 TEST_F(StoredSettingsTest, TheStartCounterStopsAtItsLargestValue) {
-    CProfileStore().WriteProfileInt(QStringLiteral("Startup\\Record"), QStringLiteral("StartupTimes"),
+    ProfileStore().WriteProfileInt(QStringLiteral("Startup\\Record"), QStringLiteral("StartupTimes"),
                                     setting::kStartupTimes.maximum);
     CountStartup();
     EXPECT_EQ(Settings().Read(setting::kStartupTimes), setting::kStartupTimes.maximum);

@@ -10,10 +10,10 @@
 #include "app/ui/qt_app.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
-#include "translate-compare/translate/CTranslateSettingsDlg.h"
+#include "translate-compare/translate/TranslateSettingsDialog.h"
 #include "translate-compare/translate/TextBoxModel.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(TranslateSettingsSizeText, KilobytesAndMegabytesFromTheirFirstWholeUnit) {
     const Case cases[] = {{0, "1 KB"}, {1023, "1 KB"}, {1024, "1.00 KB"}, {1048575, "1024.00 KB"},
                           {1048576, "1.00 MB"}, {3 * 1048576 / 2, "1.50 MB"}};
     for (const Case& c : cases)
-        EXPECT_EQ(CTranslateSettingsDlg::FormatFileSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+        EXPECT_EQ(TranslateSettingsDialog::FormatFileSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
 }
 
 // "Add Current PDF Document" brings back the open document after another one was chosen.
@@ -103,7 +103,7 @@ TEST(TranslateSettingsSource, TheCurrentDocumentComesBackAfterAnother) {
         QString::fromStdString((pelcaro_test::CorpusDir() / "004-pdflatex-4-pages" / "pdflatex-4-pages.pdf").string());
     const QString other =
         QString::fromStdString((pelcaro_test::CorpusDir() / "001-trivial" / "minimal-document.pdf").string());
-    CTranslateSettingsDlg dialog;
+    TranslateSettingsDialog dialog;
     EXPECT_FALSE(dialog.UseCurrentDocument()) << "no document was handed over";
     dialog.SetSourceFile(current, 4);
     ASSERT_TRUE(dialog.UseDocument(other));
@@ -120,18 +120,18 @@ TEST(TranslateSettingsSource, TheCurrentDocumentComesBackAfterAnother) {
 // dialog opens on its action, and a click on a card leaves the focus there.
 TEST(TranslateSettingsDialog, OpensOnItsActionAndAClickedLayoutTakesNoFocus) {
     EnsureQtApplication();
-    CTranslateSettingsDlg dialog;
+    TranslateSettingsDialog dialog;
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_EQ(QApplication::focusWidget(), dialog.OkButton());
-    const QList<CVktEdt_RadioButton*> layouts = dialog.findChildren<CVktEdt_RadioButton*>();
+    const QList<RadioButton*> layouts = dialog.findChildren<RadioButton*>();
     ASSERT_EQ(layouts.size(), 2);
-    for (CVktEdt_RadioButton* layout : layouts) {
+    for (RadioButton* layout : layouts) {
         QTest::mouseClick(layout, Qt::LeftButton, {}, QPoint(6, layout->height() / 2));
         EXPECT_FALSE(layout->hasFocus()) << layout->text().toStdString();
     }
-    EXPECT_EQ(dialog.GetOutputMode(), CTranslateSettingsDlg::BilingualLayout);
+    EXPECT_EQ(dialog.GetOutputMode(), TranslateSettingsDialog::BilingualLayout);
     EXPECT_EQ(QApplication::focusWidget(), dialog.OkButton());
 }
 

@@ -22,18 +22,18 @@
 #include "IPDF_Page.h"
 #include "annotations/AnnotationModule.h"
 #include "app/view/view_test_support.h"
-#include "base/settings/CProfileStore.h"
-#include "document/CNorvantaDoc.h"
+#include "base/settings/ProfileStore.h"
+#include "document/PdfDocument.h"
 #include "document/UndoManager.h"
-#include "frame/CVktEdt_ShowView.h"
+#include "frame/ReadingPane.h"
 #include "support/engine_handles.h"
 #include "support/fake_translation.h"
 #include "support/image_contrast.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "translate-compare/translate/BackgroundRequests.h"
-#include "translate-compare/translate/CTransPromptDlg.h"
-#include "translate-compare/translate/CTranslatePopupDlg.h"
+#include "translate-compare/translate/TranslatePromptDialog.h"
+#include "translate-compare/translate/TranslatePopupDialog.h"
 #include "translate-compare/translate/InPlaceTranslation.h"
 #include "translate-compare/translate/SelectionText.h"
 #include "translate-compare/translate/TextActionInstall.h"
@@ -41,14 +41,14 @@
 #include "translate-compare/translate/TranslationFeature.h"
 #include "translate-compare/translate/TranslationPass.h"
 #include "translate-compare/translate/TranslationResultView.h"
-#include "panels/rightpanel/CVktEdt_RightPanelView.h"
+#include "panels/rightpanel/RightPanelView.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "base/host/HostState.h"
 #include "IPDF_PageText.h"
 #include "translate_fixture.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/CheckBox.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
 
 namespace fs = std::filesystem;
@@ -59,12 +59,12 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 
 class PageServices final : public view_test::QuietServices {
 public:
-    CVktEdt_ShowView* view = nullptr;
+    ReadingPane* view = nullptr;
     QByteArray openPassword;
     PasswordAnswer AskPassword(const QString&, const QString&) override {
         return PasswordAnswerOf(openPassword.isEmpty() ? std::nullopt : std::optional<QByteArray>(openPassword));
     }
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
+    PageItemInterface* PageItem(PdfDocument*, int index) override {
         return view ? view->PageView()->GetPageItem(index) : nullptr;
     }
 };
@@ -91,20 +91,20 @@ protected:
     void Open(const fs::path& file) {
         document_ = view_test::OpenDocument(QString::fromStdString(file.string()), services_);
         ASSERT_TRUE(document_);
-        window_ = std::make_unique<CVktEdt_ShowView>(document_.get(), services_.host);
+        window_ = std::make_unique<ReadingPane>(document_.get(), services_.host);
         services_.view = window_.get();
         window_->resize(1000, 800);
         window_->show();
         window_->OnInitialUpdate();
     }
     PageViewItem* Item(int page) { return window_->PageView()->GetPageItem(page); }
-    std::unique_ptr<CTranslatePopupDlg> Popup() {
-        auto popup = std::make_unique<CTranslatePopupDlg>(services_.host, Item(0), hub->GetTextActionService(),
+    std::unique_ptr<TranslatePopupDialog> Popup() {
+        auto popup = std::make_unique<TranslatePopupDialog>(services_.host, Item(0), hub->GetTextActionService(),
                                                           requests_);
         popup->Start();
         return popup;
     }
-    static bool Answered(const CTranslatePopupDlg& popup) {
+    static bool Answered(const TranslatePopupDialog& popup) {
         return QTest::qWaitFor([&] { return !popup.IsWaiting() && !popup.TranslatedText().isEmpty(); }, 5000);
     }
     std::string QpdfJson(const fs::path& file) {
@@ -114,9 +114,9 @@ protected:
     }
 
     PageServices services_;
-    std::unique_ptr<iVktEdt_Module> module_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_ShowView> window_;
+    std::unique_ptr<ModuleInterface> module_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<ReadingPane> window_;
     BackgroundRequests requests_;
     fs::path folder_;
     fs::path source_;
@@ -179,16 +179,16 @@ TEST_F(TranslateWindows, ThePopupTranslatesTheSelectionAndAnnotatesTheDocument) 
 TEST_F(TranslateWindows, TheSelectedTextReadsInBothThemes) {
     pelcaro_test::FakeTranslation translator(service);
     Open(source_);
-    for (const int mode : {CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode}) {
-        CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, mode, false, false);
+    for (const int mode : {ThemeManager::kLightMode, ThemeManager::kDarkMode}) {
+        ThemeManager::GetInstance()->ApplyTheme(0, mode, false, false);
         Item(0)->SetTextSelection(0, 40);
         auto popup = Popup();
         popup->show();
         const QImage shown = popup->grab().toImage();
         EXPECT_GE(pelcaro_test::StrongestContrast(shown, popup->SourceBox().Rect()), 4.5)
-            << (mode == CVktEdt_ThemeManager::kDarkMode ? "dark" : "light");
+            << (mode == ThemeManager::kDarkMode ? "dark" : "light");
     }
-    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    ThemeManager::GetInstance()->ApplyTheme(0, ThemeManager::kLightMode, false, false);
 }
 
 TEST_F(TranslateWindows, AnotherLanguageDropsTheAnswerOfTheRequestItReplaces) {
@@ -223,7 +223,7 @@ TEST_F(TranslateWindows, LongAnswersAreRevealedAndAFailureLeavesTheClipboardAlon
     RefuseTranslations(503, "Busy.");
     Item(0)->SetTextSelection(0, 20);
     auto failing = Popup();
-    QSignalSpy failed(failing.get(), &CTranslatePopupDlg::RequestFailed);
+    QSignalSpy failed(failing.get(), &TranslatePopupDialog::RequestFailed);
     ASSERT_TRUE(failed.wait(5000));
     EXPECT_EQ(failed.front().front().toString(), QStringLiteral("Busy."));
     QApplication::clipboard()->setText(QStringLiteral("kept"));
@@ -235,19 +235,19 @@ TEST_F(TranslateWindows, LongAnswersAreRevealedAndAFailureLeavesTheClipboardAlon
 }
 
 TEST_F(TranslateWindows, TheTipIsShownOnceAndItsBoxWritesAtOnce) {
-    CProfileStore().DeleteProfileValue(QStringLiteral("Common\\TransMode"), QStringLiteral("bShowPrompt"));
-    EXPECT_TRUE(CTransPromptDlg::Wanted());
+    ProfileStore().DeleteProfileValue(QStringLiteral("Common\\TransMode"), QStringLiteral("bShowPrompt"));
+    EXPECT_TRUE(TranslatePromptDialog::Wanted());
     {
-        CTransPromptDlg tip;
+        TranslatePromptDialog tip;
         EXPECT_FALSE(tip.DontShowAgain()->GetCheck());
         tip.DontShowAgain()->click();
-        EXPECT_FALSE(CTransPromptDlg::Wanted());
+        EXPECT_FALSE(TranslatePromptDialog::Wanted());
         tip.DontShowAgain()->click();
-        EXPECT_TRUE(CTransPromptDlg::Wanted());
+        EXPECT_TRUE(TranslatePromptDialog::Wanted());
     }
-    CTransPromptDlg::MarkShown();
-    EXPECT_FALSE(CTransPromptDlg::Wanted());
-    CTransPromptDlg again;
+    TranslatePromptDialog::MarkShown();
+    EXPECT_FALSE(TranslatePromptDialog::Wanted());
+    TranslatePromptDialog again;
     EXPECT_TRUE(again.DontShowAgain()->GetCheck());
 }
 
@@ -393,9 +393,9 @@ TEST_F(TranslateWindows, ADocumentThatForbidsCopyingIsRefusedAndNothingIsSent) {
         attempt();
         ASSERT_FALSE(shown.empty()) << "the refusal was not shown";
         for (const QString& name : shown) {
-            EXPECT_NE(name, QStringLiteral("CTranslatePopupDlg"));
-            EXPECT_NE(name, QStringLiteral("CTranslateSettingsDlg"));
-            EXPECT_NE(name, QStringLiteral("CTransPromptDlg"));
+            EXPECT_NE(name, QStringLiteral("TranslatePopupDialog"));
+            EXPECT_NE(name, QStringLiteral("TranslateSettingsDialog"));
+            EXPECT_NE(name, QStringLiteral("TranslatePromptDialog"));
         }
     }
     EXPECT_TRUE(service.Requests().empty());
@@ -418,7 +418,7 @@ TEST_F(TranslateWindows, ExplainAndSummaryAskTheChatForTheirKindOfAnswer) {
         SCOPED_TRACE(mode);
         asked.clear();
         Item(0)->SetTextSelection(0, 40);
-        CTranslatePopupDlg popup(services_.host, Item(0), hub->GetTextActionService(), requests_);
+        TranslatePopupDialog popup(services_.host, Item(0), hub->GetTextActionService(), requests_);
         popup.SetTextMode(mode);
         popup.Start();
         ASSERT_TRUE(Answered(popup));
@@ -466,10 +466,10 @@ TEST_F(TranslateWindows, TheSelectionGoesWithItsLastCharacter) {
 // (an empty selection leaves the clipboard), flips its lock and undoes through the document.
 TEST_F(TranslateWindows, TheTranslationPageTakesTheSelectionInTranslationMode) {
     Open(source_);
-    CTransPromptDlg::MarkShown();
+    TranslatePromptDialog::MarkShown();
     translate::TranslationFeature feature(services_.host, *hub);
     services_.host.SetHostState(host_state::kTranslationMode);
-    CVktEdt_PDFView* view = window_->PageView();
+    PdfView* view = window_->PageView();
     Item(0)->SetTextSelection(0, 40);
     feature.TranslateSelection(Item(0), AiTextTranslate);
     EXPECT_EQ(window_->RightPanel(), nullptr) << "a hidden panel is not opened";

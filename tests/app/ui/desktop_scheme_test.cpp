@@ -13,7 +13,7 @@
 #include <QWidget>
 
 #include "qt_app.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 #include "ui/DesktopColorScheme.h"
 #include "ui/ThemeManager.h"
 
@@ -204,15 +204,15 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ServePortal(QVariant::fromValue(0u));
-        CProfileStore().DeleteProfileSection("Appearance");
-        theme = CVktEdt_ThemeManager::GetInstance();
+        ProfileStore().DeleteProfileSection("Appearance");
+        theme = ThemeManager::GetInstance();
         const QDBusConnection bus = Client();
         theme->SetDesktopSchemeReader([bus] { return DesktopPrefersDark(bus); });
         theme->WatchDesktopScheme(bus);
         theme->InitMetricsAndFonts();
     }
     void TearDown() override {
-        CVktEdt_ThemeManager::DestroyInstance();
+        ThemeManager::DestroyInstance();
         PortalBusTest::TearDown();
     }
 
@@ -225,19 +225,19 @@ protected:
                qGray(QApplication::palette().color(QPalette::Window).rgb()) < 100;
     }
 
-    CVktEdt_ThemeManager* theme = nullptr;
+    ThemeManager* theme = nullptr;
 };
 
 TEST_F(FollowDesktopTest, ThemeFollowsTheDesktopWhileRunning) {
     QWidget window;
     window.show();
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kFollowDesktopMode, false, false);
+    theme->ApplyTheme(0, ThemeManager::kFollowDesktopMode, false, false);
     ASSERT_FALSE(ApplicationIsDark());
 
     DesktopSwitchesTo(1);
     EXPECT_TRUE(EventuallyTrue([this] { return ApplicationIsDark(); }));
     EXPECT_EQ(theme->Color(theme_slot::kWindowBackground),
-              CVktEdt_ThemeManager::BlendColor(0x292A2D, 0x7479FF, 0.14f));
+              ThemeManager::BlendColor(0x292A2D, 0x7479FF, 0.14f));
     EXPECT_EQ(window.palette().color(QPalette::Window).rgba(), theme->Color(theme_slot::kWindowBackground));
 
     DesktopSwitchesTo(2);
@@ -246,7 +246,7 @@ TEST_F(FollowDesktopTest, ThemeFollowsTheDesktopWhileRunning) {
 }
 
 TEST_F(FollowDesktopTest, AChosenModeIgnoresTheDesktop) {
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    theme->ApplyTheme(0, ThemeManager::kLightMode, false, false);
     SettleAfter([this] { DesktopSwitchesTo(1); });
     EXPECT_EQ(theme->Color(theme_slot::kWindowBackground), 0xFFEBEBEBu);
     EXPECT_FALSE(ApplicationIsDark());

@@ -10,13 +10,13 @@
 #include <QTest>
 
 #include "qt_app.h"
-#include "ui/kit/CVktEdt_DimOverlayWnd.h"
+#include "ui/kit/DimOverlay.h"
 
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 // White seen through the veil.
-constexpr int kVeiledWhite = 255 - (255 * CVktEdt_DimOverlayWnd::kVeilAlpha + 127) / 255;
+constexpr int kVeiledWhite = 255 - (255 * DimOverlay::kVeilAlpha + 127) / 255;
 
 class OpaqueFill : public QWidget {
 public:
@@ -88,7 +88,7 @@ TEST(DimOverlay, StaysOverAViewThatRepaintsAfterTheWindowGrew) {
     ASSERT_TRUE(window.ResizeTo(800, 600));  // moves the view and, in it, its badge
     ASSERT_TRUE(window.Shows(kWhite));
 
-    QPointer<CVktEdt_DimOverlayWnd> veil = new CVktEdt_DimOverlayWnd(&window.top);
+    QPointer<DimOverlay> veil = new DimOverlay(&window.top);
     veil->CoverParent();
     EXPECT_TRUE(window.ShowsVeiledWhite());
     window.view->repaint();

@@ -123,14 +123,14 @@ TEST(DialogTextTest, DialogFontReachesDirectChildrenOnly) {
 }
 
 TEST(DrawingHelpersTest, CloseCrossStaysAtItsOffsetWhateverTheRectangle) {
-    CVktEdt_ThemeManager::GetInstance()->InitMetricsAndFonts();
+    ThemeManager::GetInstance()->InitMetricsAndFonts();
     const QImage small = Draw([](QPainter& p) { DrawCloseGlyph(p, QRect(0, 0, 26, 26), false); });
     const QImage large = Draw([](QPainter& p) { DrawCloseGlyph(p, QRect(0, 0, 40, 40), false); });
     EXPECT_EQ(small, large);
     const QImage hot = Draw([](QPainter& p) { DrawCloseGlyph(p, QRect(0, 0, 40, 40), true); });
     EXPECT_NE(hot.pixel(2, 20), qRgb(255, 255, 255));  // the plate follows the rectangle
     EXPECT_EQ(large.pixel(2, 20), qRgb(255, 255, 255));
-    CVktEdt_ThemeManager::DestroyInstance();
+    ThemeManager::DestroyInstance();
 }
 
 TEST(DrawingHelpersTest, ShadowLiesAroundTheInnerRectangleOnly) {

@@ -8,7 +8,7 @@
 
 #include "qt_app.h"
 #include "support/image_contrast.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconArtwork.h"
 #include "ui/icons/IconCacheFile.h"
@@ -169,19 +169,19 @@ class ThemeIconsTest : public testing::Test {
 protected:
     void SetUp() override {
         EnsureQtApplication();
-        CProfileStore().DeleteProfileSection("Appearance");
+        ProfileStore().DeleteProfileSection("Appearance");
         QFile::remove(IconCachePath(false));
         NewTheme();
     }
-    void TearDown() override { CVktEdt_ThemeManager::DestroyInstance(); }
+    void TearDown() override { ThemeManager::DestroyInstance(); }
 
     void NewTheme() {
-        CVktEdt_ThemeManager::DestroyInstance();
-        theme = CVktEdt_ThemeManager::GetInstance();
+        ThemeManager::DestroyInstance();
+        theme = ThemeManager::GetInstance();
         theme->InitMetricsAndFonts();
     }
 
-    CVktEdt_ThemeManager* theme = nullptr;
+    ThemeManager* theme = nullptr;
 };
 
 TEST_F(ThemeIconsTest, HomePageIconsAreCachedAndTheCacheIsUsedOnlyWhileSound) {
@@ -247,7 +247,7 @@ TEST_F(ThemeIconsTest, IconsDrawnWhileDarkMatchIconsInvertedLater) {
 // set's size, and inverted only where its set's dark rule says; asking again draws nothing.
 TEST_F(ThemeIconsTest, AnIconIsDrawnWhenAskedForAsItsSetWouldDrawIt) {
     using namespace icon_resource;
-    using Getter = std::function<const QImage*(const CVktEdt_ThemeManager&)>;
+    using Getter = std::function<const QImage*(const ThemeManager&)>;
     struct Case {
         const char* what;
         bool dark;

@@ -12,19 +12,19 @@
 #include <vector>
 
 #include "app/panels/panel_test_support.h"
-#include "dialogs/CVktEdt_SavePromptDlg.h"
-#include "security/CPasswordProtectionDlg.h"
+#include "dialogs/SavePromptDialog.h"
+#include "security/PasswordProtectionDialog.h"
 #include "home/HomeMenus.h"
-#include "panels/bookmarks/CVktEdt_NavCatalogView.h"
-#include "panels/comments/CVktEdt_NavAnnotListView.h"
+#include "panels/bookmarks/BookmarksPanel.h"
+#include "panels/comments/CommentsPanel.h"
 #include "panels/comments/CommentCards.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "support/image_contrast.h"
 #include "support/test_env.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
-#include "ui/kit/CVktEdt_ToastTip.h"
+#include "ui/kit/PopupMenu.h"
+#include "ui/kit/ToastTip.h"
 
 namespace {
 
@@ -52,15 +52,15 @@ Areas CommentCards() {
     auto window = panel_test::OpenCorpusCopy(kAnnotated);
     if (!window->document)
         return {};
-    CVktEdt_NavPanelView* panel = window->view->NavPanel();
+    NavigationPanel* panel = window->view->NavPanel();
     panel->SetExpanded(true);
     panel->OnCommand(nav_panel::kComments);
-    CVktEdt_NavAnnotListView* list = panel->CommentsView();
+    CommentsPanel* list = panel->CommentsView();
     if (!list || !QTest::qWaitFor([list] { return !list->IsLoading(); }) || list->GroupCount() == 0)
         return {};
     const QImage shot = list->grab().toImage();
     const int offset = list->Offset();
-    constexpr int inset = CVktEdt_NavAnnotListView::kCardInset;
+    constexpr int inset = CommentsPanel::kCardInset;
     const CommentPageGroup& group = list->Group(0);
     const QRect chevron = list->ChevronRect(group).translated(0, offset);
     const QRect header = group.HeaderRect().translated(0, offset);
@@ -81,7 +81,7 @@ Areas CommentCards() {
                              kText});
         if (!text.isEmpty())
             areas.push_back({text, shot,
-                             QRect(QPoint(shown.left() + inset, shown.top() + CVktEdt_NavAnnotListView::kTextTop),
+                             QRect(QPoint(shown.left() + inset, shown.top() + CommentsPanel::kTextTop),
                                    QPoint(shown.right() - inset, shown.bottom() - inset)),
                              kText});
         if (i + 1 < group.cards.size())
@@ -97,14 +97,14 @@ Areas BookmarkTree() {
     auto window = panel_test::OpenCorpusCopy(kOutlines);
     if (!window->document)
         return {};
-    CVktEdt_NavPanelView* panel = window->view->NavPanel();
+    NavigationPanel* panel = window->view->NavPanel();
     panel->SetExpanded(true);
     panel->OnCommand(nav_panel::kBookmarks);
-    CVktEdt_NavCatalogView* bookmarks = panel->BookmarksView();
+    BookmarksPanel* bookmarks = panel->BookmarksView();
     if (!bookmarks)
         return {};
     bookmarks->LoadBookmarks();
-    CVktEdt_TreeCtrl2& tree = bookmarks->Tree();
+    BookmarkTreeView& tree = bookmarks->Tree();
     if (tree.Outline().TopLevel().empty())
         return {};
     const QImage shot = tree.grab().toImage();  // painting places the chevron and the title
@@ -120,13 +120,13 @@ Areas BookmarkTree() {
 
 // The menu of a cloud file's row: the picture of each entry that has one.
 Areas CloudRowMenu() {
-    CVktEdt_PopupMenu menu(nullptr);
+    PopupMenu menu(nullptr);
     home_menu::Fill(menu, home_menu::kCloudItemMenu, {});
     menu.Popup(0, QPoint(100, 80));
     const QImage shot = menu.grab().toImage();
     Areas areas;
     for (int i = 0; i < menu.Count(); ++i) {
-        const CVktEdt_MenuItem* item = menu.MenuItem(i);
+        const PopupMenuEntry* item = menu.MenuItem(i);
         if (!item->separator && !item->normalImage.isNull())
             areas.push_back({"the picture of " + item->Label(), shot,
                              QRect(item->rect.left() + 4, item->rect.top(),
@@ -142,10 +142,10 @@ Areas CloudRowMenu() {
 Areas SaveQuestion() {
     constexpr int kOrganizerBackground = 366;
     constexpr int kAround = 4;
-    CVktEdt_SavePromptDlg question(QStringLiteral("a.pdf"), nullptr);
+    SavePromptDialog question(QStringLiteral("a.pdf"), nullptr);
     const QImage box = question.grab().toImage();
     QImage over(box.size() + QSize(2 * kAround, 2 * kAround), QImage::Format_RGB32);
-    over.fill(QColor::fromRgba(CVktEdt_ThemeManager::GetInstance()->Color(kOrganizerBackground)));
+    over.fill(QColor::fromRgba(ThemeManager::GetInstance()->Color(kOrganizerBackground)));
     QPainter(&over).drawImage(kAround, kAround, box);
     const int middleX = over.width() / 2;
     const int middleY = over.height() / 2;
@@ -158,9 +158,9 @@ Areas SaveQuestion() {
 
 // The Password Protection dialog's labels and note, on both of its tabs.
 Areas PasswordProtection() {
-    CPasswordProtectionDlg dialog(false, nullptr);
+    PasswordProtectionDialog dialog(false, nullptr);
     Areas areas;
-    for (const int tab : {CPasswordProtectionDlg::kOpenTab, CPasswordProtectionDlg::kPermissionTab}) {
+    for (const int tab : {PasswordProtectionDialog::kOpenTab, PasswordProtectionDialog::kPermissionTab}) {
         dialog.SelectTab(tab);
         dialog.show();
         const QImage shot = dialog.grab().toImage();
@@ -181,7 +181,7 @@ Areas AfterSaveNotice() {
     page.setStyleSheet(QStringLiteral("background: white; color: black;"));
     page.resize(700, 300);
     page.show();
-    CVktEdt_ToastTip notice(QStringLiteral("Saved. Edits of text and pictures made before saving can no longer be undone."),
+    ToastTip notice(QStringLiteral("Saved. Edits of text and pictures made before saving can no longer be undone."),
                             &page);
     notice.setGeometry(20, 120, 660, 36);
     notice.ShowFor(60000);
@@ -193,10 +193,10 @@ protected:
     void SetUp() override {
         PELCARO_REQUIRE_CORPUS();
         view_test::StartQtEngineAndTheme();
-        CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, GetParam(), false, false);
+        ThemeManager::GetInstance()->ApplyTheme(0, GetParam(), false, false);
     }
     void TearDown() override {
-        CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+        ThemeManager::GetInstance()->ApplyTheme(0, ThemeManager::kLightMode, false, false);
     }
 };
 
@@ -221,9 +221,9 @@ TEST_P(ScreenContrastTest, TextsAndPicturesStandOutFromTheirBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ScreenContrastTest,
-                         testing::Values(CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode),
+                         testing::Values(ThemeManager::kLightMode, ThemeManager::kDarkMode),
                          [](const testing::TestParamInfo<int>& info) {
-                             return info.param == CVktEdt_ThemeManager::kDarkMode ? "Dark" : "Light";
+                             return info.param == ThemeManager::kDarkMode ? "Dark" : "Light";
                          });
 
 }  // namespace

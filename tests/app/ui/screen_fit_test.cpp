@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/ui/qt_app.h"
-#include "ui/kit/CVktEdt_SkinnedDialog.h"
+#include "ui/kit/SkinnedDialog.h"
 #include "ui/ScreenFit.h"
 #include "ui/ScreenFitScroller.h"
 
@@ -83,7 +83,7 @@ TEST(ScreenFitScrollerTest, ASkinnedDialogOpensCentredOverItsParent) {
     QWidget parent;
     parent.setGeometry(300, 200, 700, 500);
     parent.show();
-    CVktEdt_SkinnedDialog dialog(&parent);
+    SkinnedDialog dialog(&parent);
     dialog.setFixedSize(300, 200);
     dialog.show();
     const QPoint offset = dialog.geometry().center() - parent.geometry().center();

@@ -21,14 +21,14 @@ protected:
     void SetUp() override {
         EnsureQtApplication();
         owner = std::make_unique<QWidget>();
-        bar = std::make_unique<CVktEdt_ScrollBarHelper>(owner.get(), CVktEdt_ScrollBarHelper::kVertical);
+        bar = std::make_unique<ScrollBarHelper>(owner.get(), ScrollBarHelper::kVertical);
         bar->track = QRect(0, 0, 10, 299);
-        QObject::connect(bar.get(), &CVktEdt_ScrollBarHelper::Scroll,
+        QObject::connect(bar.get(), &ScrollBarHelper::Scroll,
                          [this](int, int code, int position) { reports.push_back({code, position}); });
     }
 
     std::unique_ptr<QWidget> owner;
-    std::unique_ptr<CVktEdt_ScrollBarHelper> bar;
+    std::unique_ptr<ScrollBarHelper> bar;
     std::vector<Report> reports;
 };
 
@@ -57,9 +57,9 @@ TEST_F(ScrollBarTest, DraggingPastTheEndReportsTheLastPositionExactly) {
     ASSERT_TRUE(bar->OnLButtonDown(5, 0));  // the very first pixel of the thumb still drags
     EXPECT_TRUE(bar->OnMouseMove(true, 5, 100));
     ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back(), (Report{CVktEdt_ScrollBarHelper::kThumbTrack, static_cast<int>(100 / 0.1f)}));
+    EXPECT_EQ(reports.back(), (Report{ScrollBarHelper::kThumbTrack, static_cast<int>(100 / 0.1f)}));
     EXPECT_TRUE(bar->OnMouseMove(true, 5, 5000));
-    EXPECT_EQ(reports.back(), (Report{CVktEdt_ScrollBarHelper::kThumbTrack, 2999 - 300}));
+    EXPECT_EQ(reports.back(), (Report{ScrollBarHelper::kThumbTrack, 2999 - 300}));
     const size_t dragged = reports.size();
     EXPECT_TRUE(bar->OnLButtonUp(5, 5000));
     EXPECT_EQ(reports.size(), dragged);  // no page step after a drag
@@ -74,9 +74,9 @@ TEST_F(ScrollBarTest, ClicksBesideTheThumbStepOnRelease) {
         int code;
     };
     const Case cases[] = {
-        {"above", {5, 50}, CVktEdt_ScrollBarHelper::kPageUp},
-        {"below", {5, 200}, CVktEdt_ScrollBarHelper::kPageDown},
-        {"in the margin across the bar", {0, 110}, CVktEdt_ScrollBarHelper::kLineUp},
+        {"above", {5, 50}, ScrollBarHelper::kPageUp},
+        {"below", {5, 200}, ScrollBarHelper::kPageDown},
+        {"in the margin across the bar", {0, 110}, ScrollBarHelper::kLineUp},
     };
     for (const Case& c : cases) {
         reports.clear();

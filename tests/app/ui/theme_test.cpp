@@ -22,8 +22,8 @@
 
 #include "qt_app.h"
 #include "support/image_contrast.h"
-#include "dialogs/CVktEdt_AboutDlg.h"
-#include "base/settings/CProfileStore.h"
+#include "dialogs/AboutDialog.h"
+#include "base/settings/ProfileStore.h"
 #include "ui/ApplicationPalette.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
@@ -32,7 +32,7 @@ namespace {
 
 QString Hex(uint32_t argb) { return QString::asprintf("%08X", argb); }
 
-int Stored(const char* name) { return CProfileStore().GetProfileInt("Appearance", name, -1); }
+int Stored(const char* name) { return ProfileStore().GetProfileInt("Appearance", name, -1); }
 
 // The window's menu bar is made without reading an image file: the first one read loads every
 // image plugin, which showing the window does not need. Its overflow arrow is still there.
@@ -56,14 +56,14 @@ class ThemeTest : public testing::Test {
 protected:
     void SetUp() override {
         EnsureQtApplication();
-        CProfileStore().DeleteProfileSection("Appearance");
-        theme = CVktEdt_ThemeManager::GetInstance();
+        ProfileStore().DeleteProfileSection("Appearance");
+        theme = ThemeManager::GetInstance();
         theme->SetDesktopSchemeReader([this] { return desktopDark; });
         theme->InitMetricsAndFonts();
     }
-    void TearDown() override { CVktEdt_ThemeManager::DestroyInstance(); }
+    void TearDown() override { ThemeManager::DestroyInstance(); }
 
-    CVktEdt_ThemeManager* theme = nullptr;
+    ThemeManager* theme = nullptr;
     bool desktopDark = false;
 };
 
@@ -81,24 +81,24 @@ TEST(ThemeColorTest, BlendAndHover) {
         {0x000000, 0xFFFFFF, 0.5f, 0xFF808080},      // 127.5 rounds half up
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Hex(CVktEdt_ThemeManager::BlendColor(c.base, c.target, c.t)), Hex(c.expected));
+        EXPECT_EQ(Hex(ThemeManager::BlendColor(c.base, c.target, c.t)), Hex(c.expected));
 }
 
 TEST(ThemeColorTest, PresetReadersReplaceOutOfRangeByZero) {
-    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetPresetAccentColor(1)), "FF0B57D0");
-    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetPresetTintColor(14)), "FFFADBDF");
-    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetPresetToneColor(15)), "FFD8D8D8");
-    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetPresetAccentColor(-1)), "FF7479FF");
+    EXPECT_EQ(Hex(ThemeManager::GetPresetAccentColor(1)), "FF0B57D0");
+    EXPECT_EQ(Hex(ThemeManager::GetPresetTintColor(14)), "FFFADBDF");
+    EXPECT_EQ(Hex(ThemeManager::GetPresetToneColor(15)), "FFD8D8D8");
+    EXPECT_EQ(Hex(ThemeManager::GetPresetAccentColor(-1)), "FF7479FF");
 }
 
 TEST(ThemeLifeTest, WindowBackgroundBeforeInitialisationIsTheDefault) {
     EnsureQtApplication();
-    EXPECT_EQ(CVktEdt_ThemeManager::PeekInstance(), nullptr);
-    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetWindowBkColor()), "FFF0F0F0");
-    CVktEdt_ThemeManager::GetInstance();
-    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetWindowBkColor()), "FFF0F0F0");
-    CVktEdt_ThemeManager::DestroyInstance();
-    EXPECT_EQ(CVktEdt_ThemeManager::PeekInstance(), nullptr);
+    EXPECT_EQ(ThemeManager::PeekInstance(), nullptr);
+    EXPECT_EQ(Hex(ThemeManager::GetWindowBkColor()), "FFF0F0F0");
+    ThemeManager::GetInstance();
+    EXPECT_EQ(Hex(ThemeManager::GetWindowBkColor()), "FFF0F0F0");
+    ThemeManager::DestroyInstance();
+    EXPECT_EQ(ThemeManager::PeekInstance(), nullptr);
 }
 
 struct SlotExpectation {
@@ -115,8 +115,8 @@ TEST_F(ThemeTest, DefaultLightGivesThePlainGreys) {
     for (const SlotExpectation& e : expected)
         EXPECT_EQ(Hex(theme->Color(e.slot)), Hex(e.argb)) << "slot " << e.slot;
     // Even default light blends a few slots derived from others with the accent.
-    EXPECT_EQ(theme->Color(76), CVktEdt_ThemeManager::BlendColor(0xFFFFFF, 0x7479FF, 0.12f));
-    EXPECT_EQ(Hex(CVktEdt_ThemeManager::GetWindowBkColor()), "FFEBEBEB");
+    EXPECT_EQ(theme->Color(76), ThemeManager::BlendColor(0xFFFFFF, 0x7479FF, 0.12f));
+    EXPECT_EQ(Hex(ThemeManager::GetWindowBkColor()), "FFEBEBEB");
 }
 
 TEST_F(ThemeTest, CustomAccentTintsEvenWithPresetZero) {
@@ -137,14 +137,14 @@ TEST_F(ThemeTest, OutOfRangeChoiceFallsBackToPresetZeroLight) {
 TEST_F(ThemeTest, DarkAndBackToLight) {
     theme->ApplyTheme(2, 1, false, false);
     ASSERT_TRUE(theme->IsDarkMode());
-    const uint32_t accent = CVktEdt_ThemeManager::GetPresetAccentColor(2);
+    const uint32_t accent = ThemeManager::GetPresetAccentColor(2);
     const SlotExpectation dark[] = {
         {24, accent},
-        {31, CVktEdt_ThemeManager::BlendColor(0x292A2D, accent, 0.14f)},
+        {31, ThemeManager::BlendColor(0x292A2D, accent, 0.14f)},
         {88, 0xFFE8EAED},
-        {99, CVktEdt_ThemeManager::BlendColor(0xFFFFFF, accent, 0.70f)},
-        {136, CVktEdt_ThemeManager::BlendColor(0x3C4043, accent, 0.30f)},
-        {211, CVktEdt_ThemeManager::BlendColor(0xFFFFFF, accent, 0.03f)},  // keeps its tinted value
+        {99, ThemeManager::BlendColor(0xFFFFFF, accent, 0.70f)},
+        {136, ThemeManager::BlendColor(0x3C4043, accent, 0.30f)},
+        {211, ThemeManager::BlendColor(0xFFFFFF, accent, 0.03f)},  // keeps its tinted value
         {231, 0x33000000u | (accent & 0xFFFFFF)},
         {546, accent},
         {53, 0x4C7479FF},  // fixed
@@ -166,7 +166,7 @@ TEST_F(ThemeTest, FollowModeAsksTheDesktopAtEveryCallButThePaletteOnlyOnApply) {
     EXPECT_TRUE(theme->IsDarkMode());
     EXPECT_EQ(Hex(theme->Color(31)), "FFEBEBEB");
     theme->ApplyTheme(0, 2, false, false);
-    EXPECT_EQ(theme->Color(31), CVktEdt_ThemeManager::BlendColor(0x292A2D, 0x7479FF, 0.14f));
+    EXPECT_EQ(theme->Color(31), ThemeManager::BlendColor(0x292A2D, 0x7479FF, 0.14f));
 }
 
 TEST_F(ThemeTest, ChoicePersistsUnderAppearance) {
@@ -178,8 +178,8 @@ TEST_F(ThemeTest, ChoicePersistsUnderAppearance) {
     EXPECT_EQ(Stored("CustomOn"), 1);
     EXPECT_EQ(Stored("CustomColor"), 0x123456);
 
-    CVktEdt_ThemeManager::DestroyInstance();
-    theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager::DestroyInstance();
+    theme = ThemeManager::GetInstance();
     theme->InitMetricsAndFonts();
     EXPECT_EQ(theme->Slot(theme_slot::kPreset), 4u);
     EXPECT_TRUE(theme->IsDarkMode());
@@ -193,15 +193,15 @@ TEST_F(ThemeTest, ChoicePersistsUnderAppearance) {
 TEST_F(ThemeTest, BlackCustomColourReadsBackAsNoStoredColour) {
     theme->SetCustomColor(0xFF000000, true, false);
     EXPECT_EQ(Stored("CustomColor"), 0);
-    CVktEdt_ThemeManager::DestroyInstance();
-    theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager::DestroyInstance();
+    theme = ThemeManager::GetInstance();
     theme->InitMetricsAndFonts();
     EXPECT_EQ(theme->Slot(theme_slot::kCustomOn), 1u);
     EXPECT_EQ(Hex(theme->Color(24)), "FF7479FF");
 }
 
 TEST_F(ThemeTest, UnreadableStoredValuesReadAsZero) {
-    CProfileStore store;
+    ProfileStore store;
     store.WriteProfileString("Appearance", "Theme", "seven");
     store.WriteProfileInt("Appearance", "Mode", 9);
     theme->LoadAppearanceSettings();
@@ -216,7 +216,7 @@ TEST_F(ThemeTest, MetricsAndSizesAreDeviceIndependent) {
     EXPECT_EQ(theme->Metric(504), 162);
     EXPECT_EQ(theme->Metric(505), 82);
     EXPECT_FLOAT_EQ(theme->FontSize(490), 8.25f);
-    EXPECT_EQ(CVktEdt_ThemeManager::ScaleByDpi(10), 10);
+    EXPECT_EQ(ThemeManager::ScaleByDpi(10), 10);
     for (int type : {0, 3})
         EXPECT_EQ(theme->GetCaptionMetric(type), theme->Metric(7));
     EXPECT_EQ(theme->GetCaptionMetric(1), 24);
@@ -242,7 +242,7 @@ protected:
             ++themeEvents;
         return QWidget::event(e);
     }
-    void paintEvent(QPaintEvent*) override { paintedWith = CVktEdt_ThemeManager::GetWindowBkColor(); }
+    void paintEvent(QPaintEvent*) override { paintedWith = ThemeManager::GetWindowBkColor(); }
 };
 
 TEST_F(ThemeTest, BroadcastReachesEveryTopLevelWindowAndRepaintsIt) {
@@ -256,7 +256,7 @@ TEST_F(ThemeTest, BroadcastReachesEveryTopLevelWindowAndRepaintsIt) {
     EXPECT_EQ(first.themeEvents, 0);
 
     theme->SetThemePreset(3, false, true);
-    EXPECT_EQ(first.paintedWith, CVktEdt_ThemeManager::GetWindowBkColor());  // repainted at once
+    EXPECT_EQ(first.paintedWith, ThemeManager::GetWindowBkColor());  // repainted at once
     QCoreApplication::processEvents();
     EXPECT_EQ(first.themeEvents, 1);
     EXPECT_EQ(second.themeEvents, 1);
@@ -321,21 +321,21 @@ TEST_F(ThemeTest, WholeApplicationFollowsDarkAndBackToLight) {
     const auto isDark = [](int grey) { return grey >= 0 && grey < 110; };
     windows.ExpectAll(isLight, "light");
 
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kDarkMode, false, true);
+    theme->ApplyTheme(0, ThemeManager::kDarkMode, false, true);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgba(), theme->Color(theme_slot::kWindowBackground));
     EXPECT_EQ(QApplication::palette().color(QPalette::Base).rgba(), theme->Color(theme_slot::kControlBackground));
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight).rgba(), theme->Color(theme_slot::kAccent));
     windows.ExpectAll(isDark, "dark");
 
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, true);
+    theme->ApplyTheme(0, ThemeManager::kLightMode, false, true);
     EXPECT_EQ(Hex(QApplication::palette().color(QPalette::Window).rgba()), "FFEBEBEB");
     windows.ExpectAll(isLight, "light");
 }
 
 TEST_F(ThemeTest, AboutBoxPaintsInTheThemesColours) {
-    for (int mode : {CVktEdt_ThemeManager::kDarkMode, CVktEdt_ThemeManager::kLightMode}) {
+    for (int mode : {ThemeManager::kDarkMode, ThemeManager::kLightMode}) {
         theme->ApplyTheme(0, mode, false, false);
-        CVktEdt_AboutDlg about(nullptr);
+        AboutDialog about(nullptr);
         const QImage shot = about.grab().toImage();
         // Below the accent band and beside the centred texts: the dialog's body.
         EXPECT_EQ(Hex(shot.pixel(10, shot.height() - 10)), Hex(theme->Color(theme_slot::kWindowBackground)))
@@ -344,7 +344,7 @@ TEST_F(ThemeTest, AboutBoxPaintsInTheThemesColours) {
 }
 
 TEST_F(ThemeTest, PaletteTextStaysReadableOnItsBackground) {
-    for (int mode : {CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode}) {
+    for (int mode : {ThemeManager::kLightMode, ThemeManager::kDarkMode}) {
         theme->ApplyTheme(4, mode, false, false);
         const QPalette palette = QApplication::palette();
         const struct {
@@ -385,7 +385,7 @@ TEST_F(ThemeTest, DarkTextMeetsTheContrastOfAccessibleTextOnEveryAccent) {
         {199, 32},  // its caption
     };
     for (int preset = 0; preset <= 14; ++preset) {
-        theme->ApplyTheme(preset, CVktEdt_ThemeManager::kDarkMode, false, false);
+        theme->ApplyTheme(preset, ThemeManager::kDarkMode, false, false);
         for (const auto& [text, fill] : textOnFill)
             EXPECT_GE(ratio(theme->Color(text), theme->Color(fill)), 4.5)
                 << "preset " << preset << " text slot " << text << " on " << fill << std::hex << " " << theme->Color(text)

@@ -2,9 +2,9 @@
 #include <QTest>
 
 #include "kit_test.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
-#include "ui/kit/CVktEdt_SegmentButton.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/SegmentButton.h"
 
 namespace {
 
@@ -24,14 +24,14 @@ TEST(KIT_SUITE(CheckableGeometryTest), MarkIsAtMostSixteenSquareAndVerticallyCen
     };
     const Case cases[] = {{{100, 24}, {0, 4, 16, 16}}, {{100, 10}, {0, 0, 10, 10}}, {{12, 30}, {0, 9, 12, 12}}};
     for (const Case& c : cases) {
-        CVktEdt_RadioButton radio("x");
+        RadioButton radio("x");
         radio.resize(c.size);
         EXPECT_EQ(radio.MarkRect(), c.mark) << c.size.width() << "x" << c.size.height();
     }
 }
 
 TEST_P(CheckableTest, RadioMarkTakesItsSlotsForEachState) {
-    CVktEdt_RadioButton radio("Portrait");
+    RadioButton radio("Portrait");
     Size(radio);
     const QPoint ring(2, 12);  // inside the inner disc, left of the centre dot
     const QPoint centre(8, 12);
@@ -48,7 +48,7 @@ TEST_P(CheckableTest, RadioMarkTakesItsSlotsForEachState) {
 }
 
 TEST_P(CheckableTest, CheckBoxBorderAndFillFollowHoverCheckAndDisabled) {
-    CVktEdt_CheckBox box("Collate");
+    CheckBox box("Collate");
     Size(box);
     const QPoint edge(8, 4);    // on the 2-pixel border along the top
     const QPoint inside(12, 16);  // inside the box, clear of the tick
@@ -73,9 +73,9 @@ TEST_P(CheckableTest, CheckBoxBorderAndFillFollowHoverCheckAndDisabled) {
 }
 
 TEST_P(CheckableTest, CheckMarksStayVisibleWhileDisabledAndUncheckedBoxesStayLight) {
-    CVktEdt_RadioButton radio("r");
-    CVktEdt_CheckBox box("c");
-    for (CVktEdt_RadioButton* button : {&radio, static_cast<CVktEdt_RadioButton*>(&box)}) {
+    RadioButton radio("r");
+    CheckBox box("c");
+    for (RadioButton* button : {&radio, static_cast<RadioButton*>(&box)}) {
         Size(*button);
         button->SetCheck(1);
         button->setEnabled(false);
@@ -87,13 +87,13 @@ TEST_P(CheckableTest, CheckMarksStayVisibleWhileDisabledAndUncheckedBoxesStayLig
         EXPECT_FALSE(SameColor(Sample(painted, fill), 0xFFFFFFFF, 24)) << button->metaObject()->className();
     }
     // An unchecked box is not filled with a text colour: it stands apart from the text.
-    CVktEdt_CheckBox unchecked("c");
+    CheckBox unchecked("c");
     Size(unchecked);
     EXPECT_FALSE(SameColor(Sample(unchecked, {8, 12}), ThemeColor(theme_slot::kControlText), 40));
 }
 
 TEST_P(CheckableTest, SegmentPlateIsAnOpenTabWhenChecked) {
-    CVktEdt_SegmentButton segment("A");
+    SegmentButton segment("A");
     segment.resize(120, 32);
     const QPoint plate(10, 16);
     const QPoint bottom(60, 31);
@@ -118,7 +118,7 @@ TEST_P(CheckableTest, SegmentPlateIsAnOpenTabWhenChecked) {
 TEST_P(CheckableTest, SegmentDrawsItsCheckedImageOnlyWhileChecked) {
     QImage red(12, 12, QImage::Format_ARGB32);
     red.fill(0xFFFF0000);
-    CVktEdt_SegmentButton segment;
+    SegmentButton segment;
     segment.resize(60, 30);
     segment.SetImages(QImage(), QImage(), red, QImage());
     const QPoint imageCentre((60 - 12 - 4) / 2 + 6, 15);
@@ -131,7 +131,7 @@ TEST_P(CheckableTest, SegmentDrawsItsCheckedImageOnlyWhileChecked) {
 }
 
 TEST_P(CheckableTest, PeerGroupsExcludeOneWay) {
-    CVktEdt_RadioButton a("a"), b("b"), c("c");
+    RadioButton a("a"), b("b"), c("c");
     a.AddToGroup(&b);
     a.AddToGroup(&b);
     a.AddToGroup(&a);
@@ -152,19 +152,19 @@ TEST_P(CheckableTest, PeerGroupsExcludeOneWay) {
 TEST_P(CheckableTest, ClicksSettleTheStateBeforeTheOwnerHearsOfThem) {
     struct Case {
         const char* name;
-        std::function<CVktEdt_RadioButton*(QWidget*)> make;
+        std::function<RadioButton*(QWidget*)> make;
         int afterFirst, afterSecond;
     };
     const Case cases[] = {
-        {"radio", [](QWidget* p) { return new CVktEdt_RadioButton("r", p); }, 1, 1},
-        {"check", [](QWidget* p) { return new CVktEdt_CheckBox("c", p); }, 1, 0},
-        {"segment", [](QWidget* p) { return new CVktEdt_SegmentButton("s", p); }, 1, 1},
+        {"radio", [](QWidget* p) { return new RadioButton("r", p); }, 1, 1},
+        {"check", [](QWidget* p) { return new CheckBox("c", p); }, 1, 0},
+        {"segment", [](QWidget* p) { return new SegmentButton("s", p); }, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget parent;
-        CVktEdt_RadioButton* button = c.make(&parent);
-        CVktEdt_RadioButton* peer = c.make(&parent);
+        RadioButton* button = c.make(&parent);
+        RadioButton* peer = c.make(&parent);
         button->resize(100, 24);
         button->AddToGroup(peer);
         std::vector<int> seen;
@@ -178,7 +178,7 @@ TEST_P(CheckableTest, ClicksSettleTheStateBeforeTheOwnerHearsOfThem) {
 }
 
 TEST_P(CheckableTest, SegmentClickClearsAPeerLeftChecked) {
-    CVktEdt_SegmentButton a("a"), b("b");
+    SegmentButton a("a"), b("b");
     a.resize(80, 30);
     a.AddToGroup(&b);
     a.SetCheck(1);
@@ -191,7 +191,7 @@ TEST_P(CheckableTest, SegmentClickClearsAPeerLeftChecked) {
 TEST_P(CheckableTest, PressThatLeavesTheButtonChangesNothing) {
     QWidget parent;
     parent.resize(300, 100);
-    CVktEdt_CheckBox box("c", &parent);
+    CheckBox box("c", &parent);
     box.setGeometry(0, 0, 100, 24);
     QSignalSpy clicked(&box, &QAbstractButton::clicked);
     QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(8, 12));

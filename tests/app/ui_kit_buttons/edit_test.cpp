@@ -5,8 +5,8 @@
 #include "kit_test.h"
 #include "base/resources/StringTable.h"
 #include "ui/kit/ButtonThemeSlots.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_LineEdit.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/SkinnedLineEdit.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ QRgb StrongestInk(const QImage& painted, const QRect& logical, uint32_t backgrou
 
 TEST_P(EditTest, FrameFollowsHoverFocusAndState) {
     FocusWindow host;
-    CVktEdt_Edit edit(&host.window);
-    CVktEdt_Edit other(&host.window);
+    SkinnedEdit edit(&host.window);
+    SkinnedEdit other(&host.window);
     edit.setGeometry(10, 10, 160, 28);
     other.setGeometry(10, 50, 160, 28);
     edit.show();
@@ -69,7 +69,7 @@ TEST_P(EditTest, FrameFollowsHoverFocusAndState) {
 }
 
 TEST_P(EditTest, BackgroundByStateAndOwnColours) {
-    CVktEdt_Edit edit;
+    SkinnedEdit edit;
     edit.resize(160, 28);
     const QPoint inner(150, 14);
     EXPECT_TRUE(SameColor(Sample(edit, inner), ThemeColor(theme_slot::kControlBackground)));
@@ -86,8 +86,8 @@ TEST_P(EditTest, BackgroundByStateAndOwnColours) {
 
 TEST_P(EditTest, PlaceholderShowsOnlyWhileUnfocusedAndBlank) {
     FocusWindow host;
-    CVktEdt_Edit edit(&host.window);
-    CVktEdt_Edit other(&host.window);
+    SkinnedEdit edit(&host.window);
+    SkinnedEdit other(&host.window);
     edit.setGeometry(10, 10, 200, 30);
     edit.SetPlaceholder("Search");
     edit.show();
@@ -112,8 +112,8 @@ TEST_P(EditTest, PlaceholderShowsOnlyWhileUnfocusedAndBlank) {
 
 TEST_P(EditTest, UnderlineFrameMarksOnlyTheBottomEdge) {
     FocusWindow host;
-    CVktEdt_Edit edit(&host.window);
-    CVktEdt_Edit other(&host.window);
+    SkinnedEdit edit(&host.window);
+    SkinnedEdit other(&host.window);
     edit.setGeometry(10, 10, 160, 28);
     edit.show();
     other.show();
@@ -121,16 +121,16 @@ TEST_P(EditTest, UnderlineFrameMarksOnlyTheBottomEdge) {
     edit.SetUnderlineFrame(true, false);
     const uint32_t background = ThemeColor(theme_slot::kControlBackground);
     EXPECT_TRUE(SameColor(Sample(edit, {0, 14}), background));
-    EXPECT_TRUE(SameColor(Sample(edit, {80, 27}), CVktEdt_Edit::kUnderline));
+    EXPECT_TRUE(SameColor(Sample(edit, {80, 27}), SkinnedEdit::kUnderline));
     edit.setFocus();
-    EXPECT_TRUE(SameColor(Sample(edit, {80, 27}), CVktEdt_Edit::kUnderlineFocused));
+    EXPECT_TRUE(SameColor(Sample(edit, {80, 27}), SkinnedEdit::kUnderlineFocused));
     other.setFocus();
     edit.SetUnderlineFrame(true, true);
     EXPECT_TRUE(SameColor(Sample(edit, {80, 27}), background));
 }
 
 TEST_P(EditTest, LineEditPlaceholderAndColours) {
-    CVktEdt_LineEdit edit;
+    SkinnedLineEdit edit;
     edit.resize(200, 28);
     edit.SetPlaceholderId(strings::kEditMenu);
     EXPECT_TRUE(edit.ShowsPlaceholder());
@@ -142,7 +142,7 @@ TEST_P(EditTest, LineEditPlaceholderAndColours) {
     edit.setText("ask");
     EXPECT_EQ(edit.TextColor(), QColor::fromRgba(ThemeColor(theme_slot::kDialogTitle)));
     edit.SetPlainColors(true);
-    EXPECT_EQ(edit.TextColor(), QColor::fromRgba(CVktEdt_LineEdit::kPlainText));
+    EXPECT_EQ(edit.TextColor(), QColor::fromRgba(SkinnedLineEdit::kPlainText));
     EXPECT_TRUE(SameColor(Sample(edit, {190, 14}), 0xFFFFFFFF));
 }
 
@@ -157,7 +157,7 @@ protected:
 
 TEST_P(EditTest, EnterInALineEditGoesToItsOwnerOnly) {
     KeyRecorder parent;
-    CVktEdt_LineEdit edit(&parent);
+    SkinnedLineEdit edit(&parent);
     QSignalSpy returned(&edit, &QLineEdit::returnPressed);
     edit.setText("rotate");
     QTest::keyClick(&edit, Qt::Key_Return);

@@ -5,14 +5,14 @@
 #include <QGridLayout>
 
 #include "kit_test.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_ImageButton.h"
-#include "ui/kit/CVktEdt_LineEdit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
-#include "ui/kit/CVktEdt_SegmentButton.h"
-#include "ui/kit/CVktEdt_ToastTip.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/ImageButton.h"
+#include "ui/kit/SkinnedLineEdit.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/SegmentButton.h"
+#include "ui/kit/ToastTip.h"
 #include "ui/icons/IconResources.h"
 
 namespace {
@@ -28,27 +28,27 @@ TEST_P(GalleryTest, EveryWidgetPaintsItsWholeAreaAtThePixelRatio) {
     gallery.setPalette(palette);
     auto* grid = new QGridLayout(&gallery);
 
-    auto* ok = new CVktEdt_PushButton("OK");
-    auto* cancel = new CVktEdt_PushButton("Cancel");
+    auto* ok = new PushButton("OK");
+    auto* cancel = new PushButton("Cancel");
     ApplyDialogButtonColors(ok, cancel);
-    auto* busy = new CVktEdt_PushButton("Saving");
-    busy->SetLook(CVktEdt_PushButton::Look::kPrimary);
+    auto* busy = new PushButton("Saving");
+    busy->SetLook(PushButton::Look::kPrimary);
     busy->SetIcon(icon_resource::kViewTools, 0);
-    auto* off = new CVktEdt_PushButton("Disabled");
+    auto* off = new PushButton("Disabled");
     off->setEnabled(false);
     grid->addWidget(ok, 0, 0);
     grid->addWidget(cancel, 0, 1);
     grid->addWidget(busy, 0, 2);
     grid->addWidget(off, 0, 3);
 
-    auto* radio = new CVktEdt_RadioButton("Portrait");
-    auto* radio2 = new CVktEdt_RadioButton("Landscape");
+    auto* radio = new RadioButton("Portrait");
+    auto* radio2 = new RadioButton("Landscape");
     radio->AddToGroup(radio2);
     radio2->AddToGroup(radio);
     radio->SetCheck(1);
-    auto* check = new CVktEdt_CheckBox("Collate");
+    auto* check = new CheckBox("Collate");
     check->SetCheck(1);
-    auto* check2 = new CVktEdt_CheckBox("Reverse");
+    auto* check2 = new CheckBox("Reverse");
     grid->addWidget(radio, 1, 0);
     grid->addWidget(radio2, 1, 1);
     grid->addWidget(check, 1, 2);
@@ -56,24 +56,24 @@ TEST_P(GalleryTest, EveryWidgetPaintsItsWholeAreaAtThePixelRatio) {
 
     const char* names[] = {"Text", "Image", "Page", "Off"};
     for (int i = 0; i < 4; ++i) {
-        auto* segment = new CVktEdt_SegmentButton(names[i]);
+        auto* segment = new SegmentButton(names[i]);
         segment->SetCheck(i == 0);
         segment->setEnabled(i != 3);
         grid->addWidget(segment, 2, i);
     }
 
-    auto* edit = new CVktEdt_Edit;
+    auto* edit = new SkinnedEdit;
     edit->SetPlaceholder("File name");
-    auto* filled = new CVktEdt_Edit;
+    auto* filled = new SkinnedEdit;
     filled->setText("Report.pdf");
-    auto* line = new CVktEdt_LineEdit;
+    auto* line = new SkinnedLineEdit;
     line->SetPlaceholderId(306);
-    auto* image = new CVktEdt_ImageButton;
-    image->SetImages(CVktEdt_ThemeManager::GetInstance()->RenderPdfResourcePage(icon_resource::kViewTools, 1, 20, 20),
+    auto* image = new ImageButton;
+    image->SetImages(ThemeManager::GetInstance()->RenderPdfResourcePage(icon_resource::kViewTools, 1, 20, 20),
                      QImage(), QImage(), QImage());
     image->SetBorder(true, 1);
     image->setText("Browse");
-    image->SetTextFont(QFont(CVktEdt_ThemeManager::GetInstance()->FaceName(), 9));
+    image->SetTextFont(QFont(ThemeManager::GetInstance()->FaceName(), 9));
     image->SetImageLeft(true);
     grid->addWidget(edit, 3, 0);
     grid->addWidget(filled, 3, 1);
@@ -81,7 +81,7 @@ TEST_P(GalleryTest, EveryWidgetPaintsItsWholeAreaAtThePixelRatio) {
     grid->addWidget(image, 3, 3);
     gallery.resize(560, 220);
     gallery.show();
-    auto* tip = new CVktEdt_ToastTip("Copied to the clipboard", &gallery);
+    auto* tip = new ToastTip("Copied to the clipboard", &gallery);
     tip->setGeometry(180, 170, 220, 36);
     tip->ShowFor(60000);
 
@@ -103,7 +103,7 @@ TEST_P(GalleryTest, EveryWidgetPaintsItsWholeAreaAtThePixelRatio) {
                                                                     .arg(Dark() ? "dark" : "light")
                                                                     .arg(painted.devicePixelRatio())));
     // Light and dark paint the same gallery differently.
-    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, Dark() ? 0 : 1, false, false);
+    ThemeManager::GetInstance()->ApplyTheme(0, Dark() ? 0 : 1, false, false);
     EXPECT_NE(Paint(gallery), painted);
 }
 

@@ -3,8 +3,8 @@
 
 #include "kit_test.h"
 #include "ui/kit/ButtonThemeSlots.h"
-#include "ui/kit/CVktEdt_ImageButton.h"
-#include "ui/kit/CVktEdt_ToastTip.h"
+#include "ui/kit/ImageButton.h"
+#include "ui/kit/ToastTip.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ QImage Solid(uint32_t argb) {
 }
 
 TEST_P(ImageButtonTest, ImageFollowsHoverCheckAndDisabled) {
-    CVktEdt_ImageButton button;
+    ImageButton button;
     button.resize(40, 40);
     const QImage normal = Solid(0xFFFF0000), hover = Solid(0xFF00FF00), checked = Solid(0xFF0000FF),
                  disabled = Solid(0xFF808080);
@@ -38,7 +38,7 @@ TEST_P(ImageButtonTest, ImageFollowsHoverCheckAndDisabled) {
 }
 
 TEST_P(ImageButtonTest, PlateShiftsWhilePressedAndVanishesWhenDisabled) {
-    CVktEdt_ImageButton button;
+    ImageButton button;
     button.resize(40, 40);
     SendEnter(button);
     const uint32_t plate = ThemeColor(button_slot::kImagePlateHover);
@@ -57,7 +57,7 @@ TEST_P(ImageButtonTest, PlateShiftsWhilePressedAndVanishesWhenDisabled) {
 
 TEST_P(ImageButtonTest, StickyButtonsStayCheckedAndClearTheirPeers) {
     QWidget parent;
-    CVktEdt_ImageButton a(&parent), b(&parent), plain(&parent);
+    ImageButton a(&parent), b(&parent), plain(&parent);
     a.resize(30, 30);
     plain.resize(30, 30);
     a.SetSticky(true);
@@ -76,9 +76,9 @@ TEST_P(ImageButtonTest, StickyButtonsStayCheckedAndClearTheirPeers) {
 }
 
 TEST_P(ImageButtonTest, BorderTakesTheStateColour) {
-    CVktEdt_ImageButton button;
+    ImageButton button;
     button.resize(60, 30);
-    CVktEdt_ImageButton::Colors colors;
+    ImageButton::Colors colors;
     colors.background = colors.fill[0] = colors.fill[1] = colors.fill[2] = 0xFFFFFFFF;
     colors.border[0] = 0xFF112233;
     colors.border[1] = 0xFF445566;
@@ -105,7 +105,7 @@ TEST_P(ToastTipTest, HidesWhatLiesBeneathAndFollowsItsSize) {
     palette.setColor(QPalette::Window, QColor::fromRgba(0xFF204060));
     window.setPalette(palette);
     window.show();
-    CVktEdt_ToastTip tip("Copied", &window);
+    ToastTip tip("Copied", &window);
     tip.setGeometry(50, 50, 200, 40);
     tip.ShowFor(60000);
     EXPECT_TRUE(tip.isVisible());
@@ -120,7 +120,7 @@ TEST_P(ToastTipTest, HidesAfterItsDelayWhichANewShowRestarts) {
     QWidget window;
     window.resize(300, 100);
     window.show();
-    CVktEdt_ToastTip tip("Saved", &window);
+    ToastTip tip("Saved", &window);
     tip.setGeometry(10, 10, 120, 30);
     EXPECT_FALSE(tip.isVisible());
     tip.ShowFor(10000);
@@ -139,14 +139,14 @@ TEST_P(ToastTipTest, PlacedAtTheBottomItHoldsItsTextWithinItsWindow) {
     window.show();
     for (const QString& text : {QStringLiteral("Checking for updates\u2026"), QString(200, u'x')}) {
         SCOPED_TRACE(text.toStdString());
-        CVktEdt_ToastTip tip(text, &window);
+        ToastTip tip(text, &window);
         tip.ShowAtBottomFor(60000);
         QFont font = tip.font();
-        font.setPointSizeF(CVktEdt_ToastTip::kTextPoints);
+        font.setPointSizeF(ToastTip::kTextPoints);
         const QRect place = tip.geometry();
         EXPECT_TRUE(window.rect().contains(place));
         EXPECT_GE(place.width(), std::min(QFontMetrics(font).horizontalAdvance(text), window.width() - 40));
-        EXPECT_EQ(place.height(), CVktEdt_ToastTip::kHeight);
+        EXPECT_EQ(place.height(), ToastTip::kHeight);
         EXPECT_LE(std::abs(place.center().x() - window.rect().center().x()), 1);
         EXPECT_GT(place.top(), window.height() / 2);
     }

@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "kit_test.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ImageButton.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "ui/kit/CVktEdt_RadioButton.h"
-#include "ui/kit/CVktEdt_SegmentButton.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ImageButton.h"
+#include "ui/kit/PushButton.h"
+#include "ui/kit/RadioButton.h"
+#include "ui/kit/SegmentButton.h"
 
 namespace {
 
@@ -18,16 +18,16 @@ enum class Kind { kPush, kRadio, kCheck, kSegment, kImage, kStickyImage };
 QAbstractButton* Make(Kind kind, QWidget* parent) {
     switch (kind) {
     case Kind::kPush:
-        return new CVktEdt_PushButton("OK", parent);
+        return new PushButton("OK", parent);
     case Kind::kRadio:
-        return new CVktEdt_RadioButton("r", parent);
+        return new RadioButton("r", parent);
     case Kind::kCheck:
-        return new CVktEdt_CheckBox("c", parent);
+        return new CheckBox("c", parent);
     case Kind::kSegment:
-        return new CVktEdt_SegmentButton("s", parent);
+        return new SegmentButton("s", parent);
     case Kind::kImage:
     case Kind::kStickyImage: {
-        auto* button = new CVktEdt_ImageButton(parent);
+        auto* button = new ImageButton(parent);
         button->SetSticky(kind == Kind::kStickyImage);
         return button;
     }
@@ -36,9 +36,9 @@ QAbstractButton* Make(Kind kind, QWidget* parent) {
 }
 
 int CheckOf(QAbstractButton* button) {
-    if (auto* radio = qobject_cast<CVktEdt_RadioButton*>(button))
+    if (auto* radio = qobject_cast<RadioButton*>(button))
         return radio->GetCheck();
-    if (auto* image = qobject_cast<CVktEdt_ImageButton*>(button))
+    if (auto* image = qobject_cast<ImageButton*>(button))
         return image->GetCheck() ? 1 : 0;
     return 0;
 }
@@ -103,10 +103,10 @@ TEST(KIT_SUITE(KitKeyboardTest), ArrowsMoveTheChoiceThroughAGroupInScreenOrder) 
         SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
         QWidget window;
         window.resize(400, 200);
-        std::vector<CVktEdt_RadioButton*> group;
+        std::vector<RadioButton*> group;
         // Made in reverse so that creation order is not screen order.
         for (int i = 2; i >= 0; --i) {
-            auto* button = static_cast<CVktEdt_RadioButton*>(Make(c.kind, &window));
+            auto* button = static_cast<RadioButton*>(Make(c.kind, &window));
             button->setGeometry(c.vertical ? QRect(10, 10 + 40 * i, 100, 30) : QRect(10 + 110 * i, 10, 100, 30));
             group.insert(group.begin(), button);
         }
@@ -131,12 +131,12 @@ TEST(KIT_SUITE(KitKeyboardTest), ArrowsSkipDisabledPeers) {
     EnsureKitApplication();
     QWidget window;
     window.resize(400, 100);
-    CVktEdt_SegmentButton a("a", &window), b("b", &window), c("c", &window);
+    SegmentButton a("a", &window), b("b", &window), c("c", &window);
     a.setGeometry(0, 0, 100, 30);
     b.setGeometry(100, 0, 100, 30);
     c.setGeometry(200, 0, 100, 30);
-    for (CVktEdt_SegmentButton* x : {&a, &b, &c})
-        for (CVktEdt_SegmentButton* y : {&a, &b, &c})
+    for (SegmentButton* x : {&a, &b, &c})
+        for (SegmentButton* y : {&a, &b, &c})
             x->AddToGroup(y);
     window.show();
     b.setEnabled(false);

@@ -20,12 +20,12 @@ inline void EnsureKitApplication() {
         qputenv("QT_SCALE_FACTOR", KIT_TEST_SCALE_FACTOR);
 #endif
     EnsureQtApplication();
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    ThemeManager* theme = ThemeManager::GetInstance();
     if (!theme->IsReady())
         theme->InitMetricsAndFonts();
 }
 
-inline uint32_t ThemeColor(int slot) { return CVktEdt_ThemeManager::GetInstance()->Color(slot); }
+inline uint32_t ThemeColor(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 
 // fg over bg, as a translucent colour is painted over an opaque one.
 inline uint32_t Over(uint32_t fg, uint32_t bg) {
@@ -91,13 +91,13 @@ class KitModeTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         EnsureKitApplication();
-        CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, GetParam(), false, false);
+        ThemeManager::GetInstance()->ApplyTheme(0, GetParam(), false, false);
     }
-    bool Dark() const { return GetParam() == CVktEdt_ThemeManager::kDarkMode; }
+    bool Dark() const { return GetParam() == ThemeManager::kDarkMode; }
 };
 
 inline std::string ModeName(const testing::TestParamInfo<int>& info) {
-    return info.param == CVktEdt_ThemeManager::kDarkMode ? "Dark" : "Light";
+    return info.param == ThemeManager::kDarkMode ? "Dark" : "Light";
 }
 
 // The scaled program's tests carry their own names, so that a report tells the two apart.
@@ -111,5 +111,5 @@ inline std::string ModeName(const testing::TestParamInfo<int>& info) {
 
 #define KIT_INSTANTIATE_MODES(fixture)                                                                        \
     INSTANTIATE_TEST_SUITE_P(KIT_MODES, fixture,                                                                  \
-                             testing::Values(CVktEdt_ThemeManager::kLightMode, CVktEdt_ThemeManager::kDarkMode), \
+                             testing::Values(ThemeManager::kLightMode, ThemeManager::kDarkMode), \
                              ModeName)

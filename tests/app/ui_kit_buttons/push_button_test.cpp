@@ -4,7 +4,7 @@
 #include "kit_test.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/icons/IconResources.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -16,19 +16,19 @@ const QPoint kPlatePoint(6, 16);
 
 TEST_P(PushButtonTest, PlateTakesTheDialogButtonColoursOfItsLookAndState) {
     struct Case {
-        CVktEdt_PushButton::Look look;
+        PushButton::Look look;
         bool hover;
         bool enabled;
         int fillSlot;
     };
     const Case cases[] = {
-        {CVktEdt_PushButton::Look::kPrimary, false, true, 51},   {CVktEdt_PushButton::Look::kPrimary, true, true, 52},
-        {CVktEdt_PushButton::Look::kPrimary, true, false, 53},   {CVktEdt_PushButton::Look::kSecondary, false, true, 54},
-        {CVktEdt_PushButton::Look::kSecondary, true, true, 55},  {CVktEdt_PushButton::Look::kSecondary, false, false, 56},
+        {PushButton::Look::kPrimary, false, true, 51},   {PushButton::Look::kPrimary, true, true, 52},
+        {PushButton::Look::kPrimary, true, false, 53},   {PushButton::Look::kSecondary, false, true, 54},
+        {PushButton::Look::kSecondary, true, true, 55},  {PushButton::Look::kSecondary, false, false, 56},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fillSlot);
-        CVktEdt_PushButton button("OK");
+        PushButton button("OK");
         button.resize(100, 32);
         button.SetLook(c.look);
         button.setEnabled(c.enabled);
@@ -41,7 +41,7 @@ TEST_P(PushButtonTest, PlateTakesTheDialogButtonColoursOfItsLookAndState) {
 }
 
 TEST_P(PushButtonTest, HoverFollowsTheMouseButNeverShowsWhileDisabled) {
-    CVktEdt_PushButton button("Apply");
+    PushButton button("Apply");
     button.resize(100, 32);
     SendEnter(button);
     EXPECT_TRUE(button.IsHovered());
@@ -56,30 +56,30 @@ TEST_P(PushButtonTest, HoverFollowsTheMouseButNeverShowsWhileDisabled) {
 }
 
 TEST_P(PushButtonTest, AButtonNobodyColouredIsReadable) {
-    CVktEdt_PushButton button("Cancel");
-    const CVktEdt_PushButton::Colors colors = button.CurrentColors();
+    PushButton button("Cancel");
+    const PushButton::Colors colors = button.CurrentColors();
     EXPECT_NE(colors.fill[0] & 0xFFFFFF, colors.text[0] & 0xFFFFFF);
     EXPECT_EQ(colors.fill[0], ThemeColor(54));
     EXPECT_EQ(colors.text[0], ThemeColor(62));
 }
 
 TEST_P(PushButtonTest, ThemedButtonFollowsAModeChangeWhileCustomColoursStay) {
-    CVktEdt_PushButton themed("OK");
-    CVktEdt_PushButton custom("OK");
-    CVktEdt_PushButton::Colors fixed;
+    PushButton themed("OK");
+    PushButton custom("OK");
+    PushButton::Colors fixed;
     fixed.background = 0xFF102030;
     fixed.fill[0] = fixed.border[0] = 0xFF405060;
     custom.SetColors(fixed);
     for (QWidget* w : {static_cast<QWidget*>(&themed), static_cast<QWidget*>(&custom)})
         w->resize(100, 32);
-    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, Dark() ? 0 : 1, false, false);
+    ThemeManager::GetInstance()->ApplyTheme(0, Dark() ? 0 : 1, false, false);
     EXPECT_TRUE(SameColor(Sample(themed, kPlatePoint), ThemeColor(54)));
     EXPECT_TRUE(SameColor(Sample(custom, kPlatePoint), 0xFF405060));
-    EXPECT_EQ(custom.GetLook(), CVktEdt_PushButton::Look::kCustom);
+    EXPECT_EQ(custom.GetLook(), PushButton::Look::kCustom);
 }
 
 TEST_P(PushButtonTest, IconSitsLeftOfTheCentredText) {
-    CVktEdt_PushButton button;
+    PushButton button;
     button.resize(120, 40);
     button.SetIcon(icon_resource::kViewTools, 0);
     // An empty caption puts the icon box at W / 2 - 26.
@@ -87,13 +87,13 @@ TEST_P(PushButtonTest, IconSitsLeftOfTheCentredText) {
     EXPECT_EQ(button.IconRect(30), QRect(45 - 26, 8, 24, 24));
     EXPECT_EQ(button.BusyRect(30), QRect(45 - 32, 8, 24, 24));
     // The icon is painted there: the box differs from a button without it.
-    CVktEdt_PushButton plain;
+    PushButton plain;
     plain.resize(120, 40);
     EXPECT_NE(Region(Paint(button), button.IconRect(0)), Region(Paint(plain), button.IconRect(0)));
 }
 
 TEST_P(PushButtonTest, BusyArcTurnsInFortyDegreeStepsUntilStopped) {
-    CVktEdt_PushButton button("Saving");
+    PushButton button("Saving");
     button.SetBusyArc(icon_resource::kViewTools);
     EXPECT_FALSE(button.IsBusy());
     button.StartBusy(1);
@@ -105,12 +105,12 @@ TEST_P(PushButtonTest, BusyArcTurnsInFortyDegreeStepsUntilStopped) {
 }
 
 TEST_P(PushButtonTest, ClickReportsOnceAndSizeHintHoldsTheText) {
-    CVktEdt_PushButton button("Restart Now");
+    PushButton button("Restart Now");
     QSignalSpy clicked(&button, &QAbstractButton::clicked);
     button.resize(button.sizeHint());
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicked.count(), 1);
-    const CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
+    const ThemeManager* theme = ThemeManager::GetInstance();
     EXPECT_GT(button.sizeHint().width(), MeasureText("Restart Now", theme->FaceName(), theme->FontSize(170), 0).width());
 }
 

@@ -8,21 +8,21 @@
 #include <cstdlib>
 
 #include "app/ui/qt_app.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 
 void EnsureKitApplication() { EnsureQtApplication(); }
 
 void KitTest::SetUp() {
     EnsureKitApplication();
-    CProfileStore().DeleteProfileSection("Appearance");
-    theme = CVktEdt_ThemeManager::GetInstance();
+    ProfileStore().DeleteProfileSection("Appearance");
+    theme = ThemeManager::GetInstance();
     theme->SetDesktopSchemeReader([] { return false; });
     theme->InitMetricsAndFonts();
-    theme->ApplyTheme(0, Dark() ? CVktEdt_ThemeManager::kDarkMode : CVktEdt_ThemeManager::kLightMode, false, false);
+    theme->ApplyTheme(0, Dark() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false, false);
 }
 
 void KitTest::TearDown() {
-    CVktEdt_ThemeManager::DestroyInstance();
+    ThemeManager::DestroyInstance();
 }
 
 QImage Render(QWidget& widget, double ratio) {

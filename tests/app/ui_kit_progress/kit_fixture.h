@@ -21,7 +21,7 @@ protected:
     bool Dark() const { return GetParam(); }
     uint32_t SlotColor(int slot) const { return theme->Color(slot) | 0xFF000000u; }
 
-    CVktEdt_ThemeManager* theme = nullptr;
+    ThemeManager* theme = nullptr;
 };
 
 // The widget painted into an image of its size times ratio (device pixels).

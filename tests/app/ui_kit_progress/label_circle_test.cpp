@@ -1,8 +1,8 @@
 #include <QTest>
 
 #include "kit_fixture.h"
-#include "ui/kit/CVktEdt_CircleProgress.h"
-#include "ui/kit/CVktEdt_IconLabel.h"
+#include "ui/kit/CircleProgress.h"
+#include "ui/kit/IconLabel.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int kTitleText = 460;
 class IconLabelTest : public KitTest {};
 
 TEST_P(IconLabelTest, PlateFollowsHoverUnlessSelected) {
-    CVktEdt_IconLabel tile;
+    IconLabel tile;
     tile.resize(160, 40);
     tile.show();
     const QPointF plate(80, 2);
@@ -49,7 +49,7 @@ std::pair<int, int> InkColumns(const QImage& image, uint32_t plate) {
 }
 
 TEST_P(IconLabelTest, LongTitleStopsAtTheRightPaddingAfterTheImage) {
-    CVktEdt_IconLabel tile;
+    IconLabel tile;
     tile.resize(160, 40);
     tile.SetTitle(QString(60, QChar('W')));
     const uint32_t plate = SlotColor(theme_slot::kWindowBackground);
@@ -70,7 +70,7 @@ TEST_P(IconLabelTest, LongTitleStopsAtTheRightPaddingAfterTheImage) {
 }
 
 TEST_P(IconLabelTest, TitleAndSubtitleStackInTheMiddle) {
-    CVktEdt_IconLabel tile;
+    IconLabel tile;
     tile.resize(200, 60);
     tile.SetTitle("Signature");
     tile.SetSubtitle("Stored 2 May");
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(LightAndDark, IconLabelTest, testing::Bool());
 class CircleProgressTest : public KitTest {};
 
 TEST_P(CircleProgressTest, ArcRunsClockwiseFromTheTopOverTheTrack) {
-    CVktEdt_CircleProgress circle;
+    CircleProgress circle;
     circle.resize(100, 100);
     const int ring = circle.RingWidth();
     const double radius = (100 - 2 * ring) / 2.0;
@@ -125,7 +125,7 @@ TEST_P(CircleProgressTest, ArcRunsClockwiseFromTheTopOverTheTrack) {
 }
 
 TEST_P(CircleProgressTest, NumberSitsInTheCentreInTheTextColour) {
-    CVktEdt_CircleProgress circle;
+    CircleProgress circle;
     circle.resize(100, 100);
     circle.SetPercent(88);
     const QImage shown = Render(circle);

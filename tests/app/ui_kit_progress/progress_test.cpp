@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "kit_fixture.h"
-#include "ui/kit/CVktEdt_ProgressCtrl.h"
-#include "ui/kit/CVktEdt_ProgressLabel.h"
-#include "ui/kit/CVktEdt_ProgressWnd.h"
+#include "ui/kit/ProgressBar.h"
+#include "ui/kit/ProgressLabel.h"
+#include "ui/kit/ProgressWindow.h"
 
 namespace {
 
@@ -36,15 +36,15 @@ TEST(ProgressBarMathTest, FilledWidthAndPercent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lower << ".." << c.upper << " at " << c.position);
-        EXPECT_EQ(CVktEdt_ProgressCtrl::FilledWidth(c.lower, c.upper, c.position, c.width, c.height), c.filled);
-        EXPECT_EQ(CVktEdt_ProgressCtrl::PercentOf(c.lower, c.upper, c.position), c.percent);
+        EXPECT_EQ(ProgressBar::FilledWidth(c.lower, c.upper, c.position, c.width, c.height), c.filled);
+        EXPECT_EQ(ProgressBar::PercentOf(c.lower, c.upper, c.position), c.percent);
     }
 }
 
 class ProgressBarTest : public KitTest {};
 
 TEST_P(ProgressBarTest, PaintsTrackAndFilledPartFromThePaletteAtAnyRatio) {
-    CVktEdt_ProgressCtrl bar;
+    ProgressBar bar;
     bar.resize(200, 14);
     bar.SetRange32(0, 100);
     bar.SetPos(75);
@@ -61,7 +61,7 @@ TEST_P(ProgressBarTest, PaintsTrackAndFilledPartFromThePaletteAtAnyRatio) {
 }
 
 TEST_P(ProgressBarTest, EmptyRangeShowsACircleAtTheStart) {
-    CVktEdt_ProgressCtrl bar;
+    ProgressBar bar;
     bar.resize(200, 14);
     bar.SetRange32(0, 0);
     bar.SetPos(0);
@@ -71,7 +71,7 @@ TEST_P(ProgressBarTest, EmptyRangeShowsACircleAtTheStart) {
 }
 
 TEST_P(ProgressBarTest, PositionOutsideTheRangeIsAPlainRectangle) {
-    CVktEdt_ProgressCtrl bar;
+    ProgressBar bar;
     bar.resize(200, 14);
     bar.SetRange32(0, 10);
     for (int position : {-1, 11}) {
@@ -112,14 +112,14 @@ protected:
 };
 
 TEST_P(ProgressWindowTest, SitsAtTheOwnersBottomRightWithItsPartsLaidOut) {
-    CVktEdt_ProgressWnd progress(owner.get(), "Saving");
+    ProgressWindow progress(owner.get(), "Saving");
     ASSERT_TRUE(progress.IsCreated());
     EXPECT_TRUE(progress.isVisible());
     EXPECT_TRUE(progress.isWindow());
     const QRect area = owner->frameGeometry();
     EXPECT_EQ(progress.geometry().right() + 1, area.right() + 1 - 40);
     EXPECT_EQ(progress.geometry().bottom() + 1, area.bottom() + 1 - 45);
-    EXPECT_EQ(progress.width(), CVktEdt_ProgressWnd::kMinimumWidth);
+    EXPECT_EQ(progress.width(), ProgressWindow::kMinimumWidth);
 
     const QRect bar = progress.Bar()->geometry();
     const QRect label = progress.Label()->geometry();
@@ -136,7 +136,7 @@ TEST_P(ProgressWindowTest, SitsAtTheOwnersBottomRightWithItsPartsLaidOut) {
 }
 
 TEST_P(ProgressWindowTest, PaintsThePlateOverTheOwnersPixels) {
-    CVktEdt_ProgressWnd progress(owner.get(), "Saving");
+    ProgressWindow progress(owner.get(), "Saving");
     const QImage shown = Render(progress);
     // Inside the rounded plate, clear of label and bar.
     EXPECT_COLOR(PixelAt(shown, {12, progress.height() - 10.0}), SlotColor(kProgressBackground));
@@ -146,7 +146,7 @@ TEST_P(ProgressWindowTest, PaintsThePlateOverTheOwnersPixels) {
 }
 
 TEST_P(ProgressWindowTest, CancelControlLightsUnderThePointer) {
-    CVktEdt_ProgressWnd progress(owner.get(), "Saving");
+    ProgressWindow progress(owner.get(), "Saving");
     const QRect cancel = progress.CancelRect();
     const QPointF edge(cancel.left() + 3, cancel.center().y());
     EXPECT_COLOR(PixelAt(Render(progress), edge), SlotColor(kProgressBackground));
@@ -157,7 +157,7 @@ TEST_P(ProgressWindowTest, CancelControlLightsUnderThePointer) {
 }
 
 TEST_P(ProgressWindowTest, BarMovesOnlyWhenTheWholePercentChanges) {
-    CVktEdt_ProgressWnd progress(owner.get(), "Saving");
+    ProgressWindow progress(owner.get(), "Saving");
     progress.SetRange(0, 200, 1);
     progress.SetPos(1);  // 0.5 % rounds to 1 %
     EXPECT_EQ(progress.LastPercent(), 1);
@@ -171,7 +171,7 @@ TEST_P(ProgressWindowTest, BarMovesOnlyWhenTheWholePercentChanges) {
 }
 
 TEST_P(ProgressWindowTest, NothingToDoShowsZeroPercentAndNeverMovesTheBar) {
-    CVktEdt_ProgressWnd progress(owner.get(), "Saving");
+    ProgressWindow progress(owner.get(), "Saving");
     progress.SetRange(0, 0, 1);
     for (int position : {0, 1, 5}) {
         EXPECT_EQ(progress.SetPos(position), 0);
@@ -184,8 +184,8 @@ TEST_P(ProgressWindowTest, NothingToDoShowsZeroPercentAndNeverMovesTheBar) {
 }
 
 TEST_P(ProgressWindowTest, ClickOnCancelHidesAndTellsTheOwner) {
-    CVktEdt_ProgressWnd progress(owner.get(), "Saving");
-    QSignalSpy cancelled(&progress, &CVktEdt_ProgressWnd::Cancelled);
+    ProgressWindow progress(owner.get(), "Saving");
+    QSignalSpy cancelled(&progress, &ProgressWindow::Cancelled);
     QTest::mouseClick(&progress, Qt::LeftButton, {}, QPoint(20, progress.height() - 10));
     EXPECT_FALSE(progress.IsCancelled());
     QTest::mouseClick(&progress, Qt::LeftButton, {}, progress.CancelRect().center());
@@ -204,7 +204,7 @@ TEST_P(ProgressWindowTest, EscapeCancelsOnlyWhilePumpingWithEscapeAllowed) {
     };
     for (const Case c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
         SCOPED_TRACE(testing::Message() << "pumping " << c.pumping << " allow " << c.allowEscape);
-        CVktEdt_ProgressWnd progress(owner.get(), "Saving");
+        ProgressWindow progress(owner.get(), "Saving");
         ASSERT_TRUE(progress.GoModal("Progress", false));
         QCoreApplication::postEvent(&progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         if (c.pumping)
@@ -217,7 +217,7 @@ TEST_P(ProgressWindowTest, EscapeCancelsOnlyWhilePumpingWithEscapeAllowed) {
 
 TEST_P(ProgressWindowTest, ModalWhileItLivesThenFocusReturns) {
     {
-        CVktEdt_ProgressWnd progress(owner.get(), "Saving");
+        ProgressWindow progress(owner.get(), "Saving");
         ASSERT_TRUE(progress.GoModal("Progress", false));
         progress.SetPos(1);
         ASSERT_TRUE(progress.isVisible()) << "shown as work goes on, while modal";
@@ -249,7 +249,7 @@ TEST_P(ProgressWindowTest, TheOwnerIsUnblockedOnceTheModalWindowIsGone) {
     BlockCounter counter;
     owner->installEventFilter(&counter);
     {
-        CVktEdt_ProgressWnd progress(owner.get(), "Copying");
+        ProgressWindow progress(owner.get(), "Copying");
         ASSERT_TRUE(progress.GoModal("Progress", false));
         progress.SetPos(1);
         EXPECT_EQ(counter.blocked, 1) << "blocked while the work goes on";
@@ -260,7 +260,7 @@ TEST_P(ProgressWindowTest, TheOwnerIsUnblockedOnceTheModalWindowIsGone) {
 
 TEST_P(ProgressWindowTest, WithoutAWindowTheCallsAnswerStoredValues) {
     owner.reset();
-    CVktEdt_ProgressWnd progress(nullptr, "Saving");
+    ProgressWindow progress(nullptr, "Saving");
     if (progress.IsCreated())
         GTEST_SKIP() << "an active window served as owner";
     EXPECT_EQ(progress.SetRange(0, 10, 1), 0);

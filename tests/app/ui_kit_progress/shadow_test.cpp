@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "kit_fixture.h"
-#include "ui/kit/CVktEdt_ShadowStyle.h"
-#include "ui/kit/CVktEdt_ShadowWnd.h"
+#include "ui/kit/ShadowStyle.h"
+#include "ui/kit/ShadowWindow.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr uint32_t kBorder = 0xFF2060C0;
 class ShadowTest : public KitTest {};
 
 TEST_P(ShadowTest, StyleMakersFollowTheMode) {
-    const CVktEdt_ShadowStyle popup = MakePopupShadowStyle(5, kBorder, 0xFF000000);
+    const ShadowStyle popup = MakePopupShadowStyle(5, kBorder, 0xFF000000);
     EXPECT_EQ(popup.margin, 12);
     EXPECT_EQ(popup.UsedLayers(), 2);
     EXPECT_EQ(popup.layers[0], (ShadowLayer{2, 4, Dark() ? 128 : 46}));
@@ -22,7 +22,7 @@ TEST_P(ShadowTest, StyleMakersFollowTheMode) {
     EXPECT_EQ(MakeCardShadowStyle(4).layers[0], (ShadowLayer{2, 3, Dark() ? 46 : 26}));
     EXPECT_FALSE(MakeCardShadowStyle(4).cutOut);
     EXPECT_EQ(MakeDefaultShadowStyle(4).margin, 22);
-    const CVktEdt_ShadowStyle kind2 = GetShadowStyleForKind(2, 6);
+    const ShadowStyle kind2 = GetShadowStyleForKind(2, 6);
     EXPECT_FALSE(kind2.border);
     EXPECT_EQ(kind2.cutOutInset, 2);
     EXPECT_TRUE(GetShadowStyleForKind(1, 6).SamePicture(MakeDefaultShadowStyle(6)));
@@ -46,8 +46,8 @@ TEST_P(ShadowTest, PopupPictureIsHollowButForItsBorderRing) {
 TEST_P(ShadowTest, NothingToDrawGivesNoPicture) {
     EXPECT_TRUE(RenderShadowBitmap(0, 40, MakeDefaultShadowStyle(5)).isNull());
     EXPECT_TRUE(RenderShadowBitmap(100, 0, MakeDefaultShadowStyle(5)).isNull());
-    EXPECT_TRUE(RenderShadowBitmap(100, 40, CVktEdt_ShadowStyle{}).isNull());
-    CVktEdt_ShadowStyle negative = MakeDefaultShadowStyle(5);
+    EXPECT_TRUE(RenderShadowBitmap(100, 40, ShadowStyle{}).isNull());
+    ShadowStyle negative = MakeDefaultShadowStyle(5);
     negative.margin = -1;
     EXPECT_TRUE(RenderShadowBitmap(100, 40, negative).isNull());
 
@@ -83,7 +83,7 @@ TEST(ShadowBlurTest, BoxBlurSpreadsAnEdgeAndKeepsFlatAreas) {
 
 TEST(ShadowCacheTest, EmptiesOnceFullBeforeStoringANewPicture) {
     EnsureKitApplication();
-    const CVktEdt_ShadowStyle style = MakeCardShadowStyle(3);
+    const ShadowStyle style = MakeCardShadowStyle(3);
     int previous = ShadowCacheSize();
     bool purged = false;
     for (int i = 0; i < kShadowCacheLimit + 3; ++i) {
@@ -124,7 +124,7 @@ struct FloatingScene {
 
 TEST_P(ShadowTest, ChildShadowFollowsItsWindowWithoutBeingAWindow) {
     FloatingScene scene;
-    auto* shadow = new CVktEdt_ShadowWnd(scene.floating);
+    auto* shadow = new ShadowWindow(scene.floating);
     shadow->SetStyle(MakePopupShadowStyle(5, kBorder, 0));
     EXPECT_FALSE(shadow->isWindow());
     EXPECT_EQ(shadow->parentWidget(), &scene.parent);
@@ -147,7 +147,7 @@ TEST_P(ShadowTest, ChildShadowFollowsItsWindowWithoutBeingAWindow) {
     shadow->SetVisible(true);
     EXPECT_TRUE(shadow->isVisible());
 
-    QPointer<CVktEdt_ShadowWnd> watch(shadow);
+    QPointer<ShadowWindow> watch(shadow);
     delete scene.floating;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
@@ -155,7 +155,7 @@ TEST_P(ShadowTest, ChildShadowFollowsItsWindowWithoutBeingAWindow) {
 
 TEST_P(ShadowTest, ParentShowsTheShadowAroundButNotOverTheWindow) {
     FloatingScene scene;
-    auto* shadow = new CVktEdt_ShadowWnd(scene.floating);
+    auto* shadow = new ShadowWindow(scene.floating);
     shadow->SetStyle(MakePopupShadowStyle(5, kBorder, 0));
     for (double ratio : {1.0, 1.5}) {
         SCOPED_TRACE(ratio);
@@ -172,7 +172,7 @@ TEST_P(ShadowTest, TopLevelWindowGetsNoShadow) {
     QWidget floating;
     floating.resize(100, 60);
     floating.show();
-    CVktEdt_ShadowWnd shadow(&floating);
+    ShadowWindow shadow(&floating);
     shadow.SetStyle(MakePopupShadowStyle(5, kBorder, 0));
     EXPECT_FALSE(shadow.isVisible());
 }

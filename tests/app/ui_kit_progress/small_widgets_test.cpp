@@ -5,16 +5,16 @@
 
 #include "kit_fixture.h"
 #include "ui/ThemeColor.h"
-#include "ui/kit/CVktEdt_ColorButton.h"
-#include "ui/kit/CVktEdt_LinkButton.h"
-#include "ui/kit/CVktEdt_LoadingSpinner.h"
+#include "ui/kit/ColorSwatchButton.h"
+#include "ui/kit/LinkButton.h"
+#include "ui/kit/LoadingSpinner.h"
 
 namespace {
 
 class SmallWidgetsTest : public KitTest {};
 
 TEST_P(SmallWidgetsTest, SpinnerTurnsTenDegreesATickAndWraps) {
-    CVktEdt_LoadingSpinner spinner;
+    LoadingSpinner spinner;
     for (int tick = 0; tick < 35; ++tick)
         spinner.Advance();
     EXPECT_EQ(spinner.StartAngle(), 350);
@@ -23,12 +23,12 @@ TEST_P(SmallWidgetsTest, SpinnerTurnsTenDegreesATickAndWraps) {
 }
 
 TEST_P(SmallWidgetsTest, SpinnerLeavesAQuarterOfItsRingFaint) {
-    CVktEdt_LoadingSpinner spinner;
+    LoadingSpinner spinner;
     spinner.resize(80, 80);
     const uint32_t accent = SlotColor(theme_slot::kAccent);
     const uint32_t faint = theme_color::Blend(SlotColor(theme_slot::kWindowBackground), accent, 0x28 / 255.0f);
     // Points on the ring, clockwise from three o'clock, halfway into each quarter.
-    const double radius = CVktEdt_LoadingSpinner::kDiameter / 2.0;
+    const double radius = LoadingSpinner::kDiameter / 2.0;
     const auto onRing = [&](double degrees) {
         const double radians = degrees * M_PI / 180.0;
         return QPointF(40 + radius * std::cos(radians), 40 + radius * std::sin(radians));
@@ -54,7 +54,7 @@ TEST_P(SmallWidgetsTest, SpinnerLeavesAQuarterOfItsRingFaint) {
 }
 
 TEST_P(SmallWidgetsTest, ColourSwatchShowsItsColourAndFramesHoverOverFocus) {
-    CVktEdt_ColorButton swatch;
+    ColorSwatchButton swatch;
     swatch.resize(40, 24);
     swatch.SetColor(0xFF2080C0);
     EXPECT_EQ(swatch.GetColor(), 0xFF2080C0u);
@@ -92,8 +92,8 @@ TEST_P(SmallWidgetsTest, ColourSwatchShowsItsColourAndFramesHoverOverFocus) {
 }
 
 TEST_P(SmallWidgetsTest, ButtonsClickFromTheKeyboard) {
-    CVktEdt_ColorButton swatch;
-    CVktEdt_LinkButton link;
+    ColorSwatchButton swatch;
+    LinkButton link;
     link.setText("Learn more");
     struct Case {
         QAbstractButton* button;
@@ -111,7 +111,7 @@ TEST_P(SmallWidgetsTest, ButtonsClickFromTheKeyboard) {
 }
 
 TEST_P(SmallWidgetsTest, LinkDrawsItsTextInTheAccentUnlessTold) {
-    CVktEdt_LinkButton link;
+    LinkButton link;
     link.resize(120, 24);
     const auto inkOf = [&](uint32_t color) {
         const QImage shown = Render(link, 1.5);

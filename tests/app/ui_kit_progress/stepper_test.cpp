@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 
 #include "kit_fixture.h"
-#include "ui/kit/CVktEdt_DimOverlayWnd.h"
-#include "ui/kit/CVktEdt_PageStepper.h"
+#include "ui/kit/DimOverlay.h"
+#include "ui/kit/PageStepper.h"
 
 namespace {
 
-using Stepper = CVktEdt_PageStepper;
+using Stepper = PageStepper;
 
 constexpr int kHover = 128;
 constexpr int kPressed = 33;
@@ -161,12 +161,12 @@ TEST(DimOverlayTest, VeilsWhatLiesUnderItWithoutACompositor) {
     QPalette palette;
     palette.setColor(QPalette::Window, Qt::white);
     window.setPalette(palette);
-    auto* veil = new CVktEdt_DimOverlayWnd(&window);
+    auto* veil = new DimOverlay(&window);
     veil->setGeometry(0, 0, 60, 80);
     window.show();
     for (double ratio : {1.0, 1.5}) {
         const QImage shown = Render(window, ratio);
-        const int expected = 255 - (255 * CVktEdt_DimOverlayWnd::kVeilAlpha + 127) / 255;
+        const int expected = 255 - (255 * DimOverlay::kVeilAlpha + 127) / 255;
         EXPECT_TRUE(Near(PixelAt(shown, {30, 40}, ratio), qRgb(expected, expected, expected)))
             << Hex(PixelAt(shown, {30, 40}, ratio));
         EXPECT_EQ(PixelAt(shown, {90, 40}, ratio), 0xFFFFFFFFu);

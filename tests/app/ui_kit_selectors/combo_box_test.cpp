@@ -5,8 +5,8 @@
 
 #include "kit_fixture.h"
 #include "support/image_contrast.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_PopupList.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/PopupList.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
         dialog->resize(300, 200);
         auto* placeholder = new QWidget(dialog.get());
         placeholder->setGeometry(20, 30, 160, 28);
-        combo = new CVktEdt_ComboBox;
+        combo = new ComboBox;
         ASSERT_TRUE(combo->CreateOverControl(kControlId, placeholder, true));
         for (const char* text : {"Fit width", "Fit page", "Actual size"})
             combo->AddString(text);
@@ -40,13 +40,13 @@ protected:
     }
 
     std::unique_ptr<QWidget> dialog;
-    CVktEdt_ComboBox* combo = nullptr;
+    ComboBox* combo = nullptr;
 };
 
 TEST_P(ComboBoxTest, TakesThePlaceholdersPlaceAndPaintsFromThePalette) {
     EXPECT_EQ(combo->geometry(), QRect(20, 30, 160, 28));
     EXPECT_EQ(combo->parentWidget(), dialog.get());
-    EXPECT_FALSE(CVktEdt_ComboBox().CreateOverControl(1, nullptr, false));
+    EXPECT_FALSE(ComboBox().CreateOverControl(1, nullptr, false));
 
     auto border = [&] { return Pixel(Render(*combo, 2.0), 80, 0); };
     EXPECT_COLOR_NEAR(border(), Slot(kSelectorBorder));
@@ -73,7 +73,7 @@ TEST_P(ComboBoxTest, BusyStripRunsAlongTheBottom) {
 }
 
 TEST_P(ComboBoxTest, SetCurSelShowsNotifiesAndClears) {
-    QSignalSpy changed(combo, &CVktEdt_ComboBox::SelectionChanged);
+    QSignalSpy changed(combo, &ComboBox::SelectionChanged);
     combo->SetCurSel(2);
     EXPECT_EQ(combo->DisplayText(), "Actual size");
     ASSERT_EQ(changed.count(), 1);
@@ -105,10 +105,10 @@ TEST_P(ComboBoxTest, ABuddyGetsTheTextAndNoListOpens) {
 }
 
 TEST_P(ComboBoxTest, PickingARowWithThePointer) {
-    QSignalSpy changed(combo, &CVktEdt_ComboBox::SelectionChanged);
+    QSignalSpy changed(combo, &ComboBox::SelectionChanged);
     combo->SetCurSel(0);
     QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, 10));
-    CVktEdt_PopupList* list = combo->Popup();
+    PopupList* list = combo->Popup();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->pos(), combo->mapToGlobal(QPoint(-1, 26)));
     EXPECT_EQ(list->width(), 160 - 6 + 12);
@@ -162,7 +162,7 @@ TEST_P(ComboBoxTest, KeyCases) {
         }
         EXPECT_EQ(combo->GetCurSel(), c.expected);
         EXPECT_EQ(combo->Popup() != nullptr, c.open);
-        if (CVktEdt_PopupList* list = combo->Popup())
+        if (PopupList* list = combo->Popup())
             QTest::keyClick(list, Qt::Key_Escape);
     }
 }
@@ -170,7 +170,7 @@ TEST_P(ComboBoxTest, KeyCases) {
 class PopupListTest : public KitThemeTest {};
 
 TEST_P(PopupListTest, EightRowsScrollBySevenPixelsAndSevenDoNotScroll) {
-    CVktEdt_PopupList list(nullptr);
+    PopupList list(nullptr);
     list.ApplyThemeColors();
     for (int i = 0; i < 7; ++i)
         list.AddItem(QString("Row %1").arg(i));
@@ -195,7 +195,7 @@ TEST_P(PopupListTest, EightRowsScrollBySevenPixelsAndSevenDoNotScroll) {
 }
 
 TEST_P(PopupListTest, TheKeyboardKeepsTheHighlightedRowInView) {
-    CVktEdt_PopupList list(nullptr);
+    PopupList list(nullptr);
     for (int i = 0; i < 12; ++i)
         list.AddItem(QString("Row %1").arg(i));
     list.SetAnchor(QPoint(10, 10));
@@ -209,12 +209,12 @@ TEST_P(PopupListTest, TheKeyboardKeepsTheHighlightedRowInView) {
 }
 
 TEST_P(PopupListTest, DisabledRowsSeparatorsAndSubRows) {
-    CVktEdt_PopupList list(nullptr);
+    PopupList list(nullptr);
     list.ApplyThemeColors();
     list.AddItem("Plain");
     list.AddItem("Off")->enabled = false;
     list.AddItem({})->separator = true;
-    CVktEdt_DropDownItem* more = list.AddItem("More");
+    DropDownItem* more = list.AddItem("More");
     more->AddSubItem("Deeper", 55);
     list.SetAnchor(QPoint(10, 10));
     list.Open();
@@ -224,7 +224,7 @@ TEST_P(PopupListTest, DisabledRowsSeparatorsAndSubRows) {
     }
     EXPECT_FALSE(list.IsEnded());
     ASSERT_NE(list.ChildList(), nullptr);
-    CVktEdt_PopupList* sub = list.ChildList();
+    PopupList* sub = list.ChildList();
     EXPECT_EQ(sub->Item(0)->GetData(), 55);
     QTest::keyClick(sub, Qt::Key_Down);
     QTest::keyClick(sub, Qt::Key_Return);
@@ -233,7 +233,7 @@ TEST_P(PopupListTest, DisabledRowsSeparatorsAndSubRows) {
 }
 
 TEST_P(PopupListTest, LeavingAfterMovingInsideCloses) {
-    CVktEdt_PopupList list(nullptr);
+    PopupList list(nullptr);
     list.AddItem("Plain");
     list.SetAnchor(QPoint(10, 10));
     list.Open();
@@ -263,11 +263,11 @@ TEST_P(PopupListTest, EveryRowReadsOnItsFillWithEveryAccent) {
         {"chosen under the pointer", true, true, true},
     };
     for (int preset = 0; preset <= 14; ++preset) {
-        theme->ApplyTheme(preset, GetParam() ? CVktEdt_ThemeManager::kDarkMode : CVktEdt_ThemeManager::kLightMode,
+        theme->ApplyTheme(preset, GetParam() ? ThemeManager::kDarkMode : ThemeManager::kLightMode,
                           false, false);
-        CVktEdt_PopupList list(nullptr);
+        PopupList list(nullptr);
         list.ApplyThemeColors();
-        CVktEdt_DropDownItem* item = list.AddItem("German (Germany)");
+        DropDownItem* item = list.AddItem("German (Germany)");
         item->rect = QRect(0, 0, 220, 28);
         for (const Row& row : rows) {
             if (!GetParam() && !row.inLight)

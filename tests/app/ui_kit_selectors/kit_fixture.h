@@ -29,16 +29,16 @@ class KitThemeTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         EnsureKitApplication();
-        theme = CVktEdt_ThemeManager::GetInstance();
+        theme = ThemeManager::GetInstance();
         theme->InitMetricsAndFonts();
-        theme->ApplyTheme(0, GetParam() ? CVktEdt_ThemeManager::kDarkMode : CVktEdt_ThemeManager::kLightMode, false,
+        theme->ApplyTheme(0, GetParam() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false,
                           false);
     }
-    void TearDown() override { CVktEdt_ThemeManager::DestroyInstance(); }
+    void TearDown() override { ThemeManager::DestroyInstance(); }
 
     QColor Slot(int slot) const { return QColor::fromRgba(theme->Color(slot)); }
 
-    CVktEdt_ThemeManager* theme = nullptr;
+    ThemeManager* theme = nullptr;
 };
 
 inline std::string ModeName(const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; }

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "kit_fixture.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -22,20 +22,20 @@ constexpr int kClose = 104;
 class PopupMenuTest : public KitThemeTest {
 protected:
     // Open | separator | Save (disabled) | Export > (PNG, TXT) | Close\tCtrl+W
-    std::unique_ptr<CVktEdt_PopupMenu> MakeMenu() {
-        auto menu = std::make_unique<CVktEdt_PopupMenu>(nullptr);
+    std::unique_ptr<PopupMenu> MakeMenu() {
+        auto menu = std::make_unique<PopupMenu>(nullptr);
         menu->minimumWidth = 200;
         menu->AppendSeparator();
         menu->AppendItem("Open", kOpen);
         menu->AppendItem("Save", kSave)->enabled = false;
-        CVktEdt_MenuItem* exportItem = menu->AppendItem("Export", kExport);
+        PopupMenuEntry* exportItem = menu->AppendItem("Export", kExport);
         exportItem->AddSubItem("PNG", kExportPng);
         exportItem->AddSubItem("Text", kExportTxt);
         menu->AppendItem("Close\tCtrl+W", kClose);
         return menu;
     }
 
-    static QPoint Centre(const CVktEdt_PopupMenu& menu, int index) { return menu.Item(index)->rect.center(); }
+    static QPoint Centre(const PopupMenu& menu, int index) { return menu.Item(index)->rect.center(); }
 };
 
 TEST_P(PopupMenuTest, SizePositionAndColoursFollowThePalette) {
@@ -65,9 +65,9 @@ TEST_P(PopupMenuTest, AlignmentFlagsPlaceTheMenuAroundTheAnchor) {
         int left;  // for a menu 212 wide
         bool bottomAtAnchor;
     };
-    for (const Case& c : {Case{0, 250, false}, Case{CVktEdt_PopupMenu::kCenterAlign, 144, false},
-                          Case{CVktEdt_PopupMenu::kRightAlign, 38, false}, Case{CVktEdt_PopupMenu::kBottomAlign, 250, true},
-                          Case{CVktEdt_PopupMenu::kRightAlign | CVktEdt_PopupMenu::kBottomAlign, 38, false}}) {
+    for (const Case& c : {Case{0, 250, false}, Case{PopupMenu::kCenterAlign, 144, false},
+                          Case{PopupMenu::kRightAlign, 38, false}, Case{PopupMenu::kBottomAlign, 250, true},
+                          Case{PopupMenu::kRightAlign | PopupMenu::kBottomAlign, 38, false}}) {
         SCOPED_TRACE(c.flags);
         auto menu = MakeMenu();
         menu->Popup(c.flags, anchor);
@@ -123,7 +123,7 @@ TEST_P(PopupMenuTest, KeyboardReachesTheSubMenuAndBack) {
     QTest::keyClick(menu.get(), Qt::Key_Down);
     QTest::keyClick(menu.get(), Qt::Key_Down);
     QTest::keyClick(menu.get(), Qt::Key_Right);
-    auto* sub = static_cast<CVktEdt_PopupMenu*>(menu->ChildList());
+    auto* sub = static_cast<PopupMenu*>(menu->ChildList());
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(sub->isVisible());
     EXPECT_EQ(sub->HighlightedIndex(), 0);
@@ -134,14 +134,14 @@ TEST_P(PopupMenuTest, KeyboardReachesTheSubMenuAndBack) {
     EXPECT_TRUE(menu->isVisible());
 
     QTest::keyClick(menu.get(), Qt::Key_Return);  // Enter on Export opens it too
-    sub = static_cast<CVktEdt_PopupMenu*>(menu->ChildList());
+    sub = static_cast<PopupMenu*>(menu->ChildList());
     ASSERT_NE(sub, nullptr);
     QTest::keyClick(sub, Qt::Key_Escape);
     EXPECT_FALSE(sub->isVisible());
     EXPECT_FALSE(menu->IsEnded());
 
     QTest::keyClick(menu.get(), Qt::Key_Right);
-    sub = static_cast<CVktEdt_PopupMenu*>(menu->ChildList());
+    sub = static_cast<PopupMenu*>(menu->ChildList());
     QTest::keyClick(sub, Qt::Key_Down);
     QTest::keyClick(sub, Qt::Key_Return);
     EXPECT_TRUE(menu->IsEnded());
@@ -171,10 +171,10 @@ TEST_P(PopupMenuTest, PointerChoosesOnlyWhatItPressedAndReleased) {
 
 TEST_P(PopupMenuTest, StatesByCommandId) {
     auto menu = MakeMenu();
-    EXPECT_EQ(menu->SetItemState(kOpen, CVktEdt_PopupMenu::kGrayed | CVktEdt_PopupMenu::kChecked), kOpen);
+    EXPECT_EQ(menu->SetItemState(kOpen, PopupMenu::kGrayed | PopupMenu::kChecked), kOpen);
     EXPECT_FALSE(menu->FindMenuItemById(kOpen)->enabled);
     EXPECT_FALSE(menu->FindMenuItemById(kOpen)->mark);
-    EXPECT_EQ(menu->SetItemState(999, CVktEdt_PopupMenu::kChecked), 0);
+    EXPECT_EQ(menu->SetItemState(999, PopupMenu::kChecked), 0);
     EXPECT_EQ(menu->SetItemCheck(kExportPng, true), menu->FindMenuItemById(kExportPng));
     EXPECT_TRUE(menu->RemoveItem(kExportTxt));
     EXPECT_EQ(menu->FindMenuItemById(kExportTxt), nullptr);
@@ -184,14 +184,14 @@ TEST_P(PopupMenuTest, StatesByCommandId) {
     menu->FindMenuItemById(kExportPng)->enabled = false;
     menu->Popup(0, QPoint(50, 50));
     MoveMouse(menu.get(), Centre(*menu, 3));
-    auto* sub = static_cast<CVktEdt_PopupMenu*>(menu->ChildList());
+    auto* sub = static_cast<PopupMenu*>(menu->ChildList());
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(sub->MenuItem(0)->enabled);
     EXPECT_TRUE(sub->MenuItem(0)->mark);
 }
 
 TEST_P(PopupMenuTest, MaximumHeightScrollsWithTheWheel) {
-    CVktEdt_PopupMenu menu(nullptr);
+    PopupMenu menu(nullptr);
     for (int i = 0; i < 20; ++i)
         menu.AppendItem(QString("Entry %1").arg(i), 300 + i);
     menu.maximumHeight = 200;
@@ -212,7 +212,7 @@ TEST_P(PopupMenuTest, MaximumHeightScrollsWithTheWheel) {
         QCoreApplication::sendEvent(&menu, &up);
     EXPECT_EQ(menu.ScrollOffset(), 0);
 
-    CVktEdt_PopupMenu unlimited(nullptr);
+    PopupMenu unlimited(nullptr);
     for (int i = 0; i < 20; ++i)
         unlimited.AppendItem(QString("Entry %1").arg(i), 300 + i);
     unlimited.Popup(0, QPoint(20, 20));

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "kit_fixture.h"
-#include "ui/kit/CVktEdt_Slider.h"
+#include "ui/kit/Slider.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ class SliderTest : public KitThemeTest {
 protected:
     void SetUp() override {
         KitThemeTest::SetUp();
-        slider = std::make_unique<CVktEdt_Slider>();
+        slider = std::make_unique<Slider>();
         slider->setRange(0, 100);
         slider->resize(200, 32);
         slider->show();
@@ -29,7 +29,7 @@ protected:
     // A point on the ring, which lies from 4 to 3 pixels outside the thumb.
     QPointF RingPoint() const { return {slider->ThumbRect().left() - 3.75, static_cast<double>(ThumbCentre().y())}; }
 
-    std::unique_ptr<CVktEdt_Slider> slider;
+    std::unique_ptr<Slider> slider;
 };
 
 TEST_P(SliderTest, ChannelIsDarkUpToTheThumbOnly) {
@@ -57,10 +57,10 @@ TEST_P(SliderTest, ChannelIsDarkUpToTheThumbOnly) {
 
 TEST_P(SliderTest, RingFollowsTheThemeUnlessItWasSet) {
     EXPECT_COLOR_NEAR(Pixel(Render(*slider, 2.0), RingPoint().x(), RingPoint().y()), Slot(kThumbRing));
-    theme->ApplyTheme(5, GetParam() ? CVktEdt_ThemeManager::kLightMode : CVktEdt_ThemeManager::kDarkMode, false, false);
+    theme->ApplyTheme(5, GetParam() ? ThemeManager::kLightMode : ThemeManager::kDarkMode, false, false);
     EXPECT_COLOR_NEAR(Pixel(Render(*slider, 2.0), RingPoint().x(), RingPoint().y()), Slot(kThumbRing));
     slider->SetThumbRingColor(0xFF20C040);
-    theme->ApplyTheme(2, CVktEdt_ThemeManager::kLightMode, false, false);
+    theme->ApplyTheme(2, ThemeManager::kLightMode, false, false);
     EXPECT_COLOR_NEAR(Pixel(Render(*slider, 2.0), RingPoint().x(), RingPoint().y()), QColor(0x20, 0xC0, 0x40));
 }
 

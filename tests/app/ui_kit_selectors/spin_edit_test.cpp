@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "kit_fixture.h"
-#include "ui/kit/CVktEdt_SpinEdit.h"
+#include "ui/kit/SpinEdit.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class SpinEditTest : public KitThemeTest {
 protected:
     void SetUp() override {
         KitThemeTest::SetUp();
-        spin = std::make_unique<CVktEdt_SpinEdit>(true);
+        spin = std::make_unique<SpinEdit>(true);
         spin->resize(80, 28);
         spin->show();
     }
@@ -33,7 +33,7 @@ protected:
         QCoreApplication::sendEvent(spin.get(), &enter);
     }
 
-    std::unique_ptr<CVktEdt_SpinEdit> spin;
+    std::unique_ptr<SpinEdit> spin;
 };
 
 TEST_P(SpinEditTest, TextAreaAndButtonsFollowTheWidgetSize) {
@@ -41,7 +41,7 @@ TEST_P(SpinEditTest, TextAreaAndButtonsFollowTheWidgetSize) {
     EXPECT_EQ(spin->UpButtonRect(), QRect(QPoint(63, 6), QPoint(71, 13)));
     EXPECT_EQ(spin->DownButtonRect(), QRect(QPoint(63, 15), QPoint(71, 21)));
 
-    CVktEdt_SpinEdit plain(false);
+    SpinEdit plain(false);
     plain.resize(80, 28);
     plain.show();
     EXPECT_EQ(plain.TextRect(), QRect(QPoint(4, 4), QPoint(75, 23)));
@@ -83,7 +83,7 @@ TEST_P(SpinEditTest, ButtonsStepOnlyWhenPressAndReleaseHitTheSameButton) {
     spin->SetRange(0, 100);
     spin->SetUnit("%");
     spin->SetIntValue(5);
-    QSignalSpy changed(spin.get(), &CVktEdt_SpinEdit::Changed);
+    QSignalSpy changed(spin.get(), &SpinEdit::Changed);
     const QPoint up = spin->UpButtonRect().center();
     const QPoint down = spin->DownButtonRect().center();
     QTest::mouseClick(spin.get(), Qt::LeftButton, {}, up);
@@ -98,7 +98,7 @@ TEST_P(SpinEditTest, ButtonsStepOnlyWhenPressAndReleaseHitTheSameButton) {
     EXPECT_EQ(spin->ShownText(), "0%");
 
     MoveMouse(spin.get(), up);
-    EXPECT_EQ(spin->HotButton(), CVktEdt_SpinEdit::kUpButton);
+    EXPECT_EQ(spin->HotButton(), SpinEdit::kUpButton);
     EXPECT_COLOR_NEAR(Pixel(Render(*spin, 1.0), up.x(), up.y() + 3), Slot(kBorderNormal));
 }
 
@@ -151,7 +151,7 @@ TEST_P(SpinEditTest, KeyCases) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CVktEdt_SpinEdit edit(false);
+        SpinEdit edit(false);
         edit.resize(80, 28);
         edit.SetRange(c.minimum, c.maximum);
         edit.SetUnit(c.unit);
@@ -174,8 +174,8 @@ TEST_P(SpinEditTest, KeyCases) {
 
 TEST_P(SpinEditTest, TabAndEscapeAreLeftToTheDialog) {
     QWidget dialog;
-    auto* first = new CVktEdt_SpinEdit(false, &dialog);
-    auto* second = new CVktEdt_SpinEdit(false, &dialog);
+    auto* first = new SpinEdit(false, &dialog);
+    auto* second = new SpinEdit(false, &dialog);
     second->move(0, 40);
     dialog.show();
     dialog.activateWindow();

@@ -11,7 +11,7 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "pdsdk.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "document/UndoManager.h"
 #include "app/frame/scripted_services.h"
@@ -52,7 +52,7 @@ protected:
         const auto path = NumberedPages(10, 110);
         const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString(path.string()), services_);
         ASSERT_EQ(loaded.outcome, LoadedDocument::Outcome::Loaded);
-        document_ = std::make_unique<CNorvantaDoc>(services_);
+        document_ = std::make_unique<PdfDocument>(services_);
         document_->SetEngineDocument(loaded.document, QString::fromStdString(path.string()));
     }
 
@@ -80,7 +80,7 @@ protected:
     }
 
     ScriptedServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
+    std::unique_ptr<PdfDocument> document_;
 };
 
 TEST_F(PageOperationUndoTest, EachOperationIsOneStepThatUndoesAndRedoesWithoutRecordingMore) {
@@ -91,7 +91,7 @@ TEST_F(PageOperationUndoTest, EachOperationIsOneStepThatUndoesAndRedoesWithoutRe
 
     struct Case {
         const char* name;
-        std::function<int(CNorvantaDoc&)> operation;
+        std::function<int(PdfDocument&)> operation;
         std::vector<PageState> after;
     };
     std::vector<PageState> inserted = Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
@@ -100,16 +100,16 @@ TEST_F(PageOperationUndoTest, EachOperationIsOneStepThatUndoesAndRedoesWithoutRe
     replaced[3] = {910, 0};
     replaced[4] = {900, 0};
     const std::vector<Case> cases = {
-        {"delete pages 3-5", [](CNorvantaDoc& d) { return d.DeletePages(2, 3); },
+        {"delete pages 3-5", [](PdfDocument& d) { return d.DeletePages(2, 3); },
          Numbered({1, 2, 6, 7, 8, 9, 10})},
         {"insert two pages at the front",
-         [&](CNorvantaDoc& d) { return d.InsertPagesFromDocument(0, other.get(), {0, 1}, 0, 0, 0); }, inserted},
-        {"move pages 2, 5 and 9 to the front", [](CNorvantaDoc& d) { return d.MovePages(0, {1, 4, 8}); },
+         [&](PdfDocument& d) { return d.InsertPagesFromDocument(0, other.get(), {0, 1}, 0, 0, 0); }, inserted},
+        {"move pages 2, 5 and 9 to the front", [](PdfDocument& d) { return d.MovePages(0, {1, 4, 8}); },
          Numbered({2, 5, 9, 1, 3, 4, 6, 7, 8, 10})},
-        {"move pages 2, 5 and 9 after page 7", [](CNorvantaDoc& d) { return d.MovePages(7, {8, 1, 4}); },
+        {"move pages 2, 5 and 9 after page 7", [](PdfDocument& d) { return d.MovePages(7, {8, 1, 4}); },
          Numbered({1, 3, 4, 6, 7, 2, 5, 9, 8, 10})},
-        {"replace pages 4-5", [&](CNorvantaDoc& d) { return d.ReplacePages(3, other.get(), {1, 0}); }, replaced},
-        {"rotate page 6", [](CNorvantaDoc& d) { return d.RotatePage(5, 1); },
+        {"replace pages 4-5", [&](PdfDocument& d) { return d.ReplacePages(3, other.get(), {1, 0}); }, replaced},
+        {"rotate page 6", [](PdfDocument& d) { return d.RotatePage(5, 1); },
          Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 5, 1)},
     };
     UndoManager& undo = *document_->GetUndoManager();

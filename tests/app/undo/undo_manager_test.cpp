@@ -10,7 +10,7 @@
 namespace {
 
 // Writes every call it gets into a shared journal, so tests see order and releases.
-class JournalStep : public iVktEdt_UndoAction {
+class JournalStep : public UndoAction {
 public:
     JournalStep(std::string name, std::vector<std::string>* journal) : name_(std::move(name)), journal_(journal) {}
     void Release() override {
@@ -159,7 +159,7 @@ TEST(UndoManagerTest, UndoingBackToTheSavedPositionIsToldOnlyWhenEveryChangeHadA
 
 TEST(UndoManagerTest, ChangesMadeWhileUndoingAreTheUndosOwn) {
     // A step whose undo makes the document report a change, as a page operation does.
-    struct ReportingStep : iVktEdt_UndoAction {
+    struct ReportingStep : UndoAction {
         UndoManager** manager;
         explicit ReportingStep(UndoManager** m) : manager(m) {}
         void Release() override { delete this; }
@@ -198,8 +198,8 @@ TEST(UndoManagerTest, TheSavedPositionFollowsTheStepsTheLimitKeeps) {
 }
 
 // Picks the steps whose one-letter names are among the letters.
-std::function<bool(const iVktEdt_UndoAction&)> Named(const std::string& letters) {
-    return [letters](const iVktEdt_UndoAction& step) {
+std::function<bool(const UndoAction&)> Named(const std::string& letters) {
+    return [letters](const UndoAction& step) {
         return letters.find(step.GetName().toStdString()) != std::string::npos;
     };
 }
@@ -298,7 +298,7 @@ TEST(UndoManagerTest, TheLastStepIsOfferedForExtendingOnlyWhileNothingCameAfterI
         Fixture f;
         f.Run(c.script);
         std::string offered;
-        const bool extended = f.manager.ExtendLast([&offered](iVktEdt_UndoAction& last) {
+        const bool extended = f.manager.ExtendLast([&offered](UndoAction& last) {
             offered = last.GetName().toStdString();
             return true;
         });
@@ -307,8 +307,8 @@ TEST(UndoManagerTest, TheLastStepIsOfferedForExtendingOnlyWhileNothingCameAfterI
     }
     Fixture f;
     f.Run({"save", "A", "change"});
-    EXPECT_FALSE(f.manager.ExtendLast([](iVktEdt_UndoAction&) { return false; }));
-    ASSERT_TRUE(f.manager.ExtendLast([](iVktEdt_UndoAction&) { return true; }));
+    EXPECT_FALSE(f.manager.ExtendLast([](UndoAction&) { return false; }));
+    ASSERT_TRUE(f.manager.ExtendLast([](UndoAction&) { return true; }));
     f.manager.NoteChange();
     f.manager.Undo();
     EXPECT_EQ(f.atSavedState, std::vector<bool>{true});

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "../ui/qt_app.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "frame/update/CheckForUpdates.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
@@ -39,7 +39,7 @@ public:
     PromptAnswerer() {
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* prompt = qobject_cast<CVktEdt_PromptDlg*>(QApplication::activeModalWidget());
+            auto* prompt = qobject_cast<PromptDialog*>(QApplication::activeModalWidget());
             if (!prompt || !prompt->isVisible() || prompt == last_)
                 return;
             last_ = prompt;
@@ -52,7 +52,7 @@ public:
 
 private:
     QTimer timer_;
-    QPointer<CVktEdt_PromptDlg> last_;
+    QPointer<PromptDialog> last_;
 };
 
 TEST(UpdateFlow, AcceptedUpdateIsStoredShownAndNeverRun) {

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "app/view/view_test_support.h"
-#include "frame/CChildFrame.h"
-#include "frame/CMainFrame.h"
-#include "frame/CVktEdt_MultiDocTemplate.h"
+#include "frame/DocumentWindow.h"
+#include "frame/MainWindow.h"
+#include "frame/DocumentTemplate.h"
 #include "support/test_env.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "ui/ThemeManager.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -40,20 +40,20 @@ protected:
     void SetUp() override {
         PELCARO_REQUIRE_CORPUS();
         services_.host.InstallDefaultHandlers();
-        frame_ = std::make_unique<CMainFrame>(services_.host, CMainFrame::Commands{});
+        frame_ = std::make_unique<MainWindow>(services_.host, MainWindow::Commands{});
         frame_->resize(1000, 800);
         frame_->show();
     }
 
     void TearDown() override {
         frame_.reset();
-        CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, 0, false, false);
+        ThemeManager::GetInstance()->ApplyTheme(0, 0, false, false);
     }
 
     // Lets the active page view render to the end, then takes the window's picture.
     QImage Screenshot() {
         QCoreApplication::processEvents();
-        if (CVktEdt_PDFView* view = frame_->GetActivePDFView())
+        if (PdfView* view = frame_->GetActivePDFView())
             view_test::RenderToTheEnd(*view);
         return frame_->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
@@ -61,7 +61,7 @@ protected:
     // The part of the active view's first page that the screenshot shows; remembers where
     // the page and that part lie in view coordinates.
     QImage ShownFirstPage(const QImage& screenshot) {
-        CVktEdt_PDFView* view = frame_->GetActivePDFView();
+        PdfView* view = frame_->GetActivePDFView();
         const IntRect page = view->GetPageItem(0)->GetRect(1);
         pageOrigin_ = QPoint(page.left, page.top);
         pageWidth_ = page.right - page.left;
@@ -71,7 +71,7 @@ protected:
 
     // A pixel of the page view's background, left of the pages.
     QRgb Background(const QImage& screenshot) {
-        CVktEdt_PDFView* view = frame_->GetActivePDFView();
+        PdfView* view = frame_->GetActivePDFView();
         return screenshot.pixel(view->mapTo(frame_.get(), QPoint(3, view->height() / 2)));
     }
 
@@ -89,16 +89,16 @@ protected:
     }
 
     view_test::QuietServices services_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
     QPoint pageOrigin_;
     int pageWidth_ = 0;
     QRect shownPart_;
 };
 
 TEST_F(DocumentTabsTest, TheActiveTabShowsItsFirstPageInTheLightAndTheDarkTheme) {
-    CVktEdt_MultiDocTemplate documents(*frame_, services_);
-    CNorvantaDoc* first = documents.OpenDocumentFile(CorpusPath(kFirstFile));
-    CNorvantaDoc* second = documents.OpenDocumentFile(CorpusPath(kSecondFile));
+    DocumentTemplate documents(*frame_, services_);
+    PdfDocument* first = documents.OpenDocumentFile(CorpusPath(kFirstFile));
+    PdfDocument* second = documents.OpenDocumentFile(CorpusPath(kSecondFile));
     ASSERT_TRUE(first && second);
     ASSERT_EQ(frame_->FrameCount(), 2);
     EXPECT_TRUE(frame_->IsDocumentAreaShown());
@@ -109,7 +109,7 @@ TEST_F(DocumentTabsTest, TheActiveTabShowsItsFirstPageInTheLightAndTheDarkTheme)
     ExpectFirstPageOf(CorpusPath(kSecondFile), light);
     EXPECT_GT(qGray(Background(light)), 170);
 
-    CVktEdt_ThemeManager::GetInstance()->ApplyTheme(0, 1, false, true);
+    ThemeManager::GetInstance()->ApplyTheme(0, 1, false, true);
     const QImage dark = Screenshot();
     ExpectFirstPageOf(CorpusPath(kSecondFile), dark);
     EXPECT_LT(qGray(Background(dark)), 80) << "the view's background follows the dark theme";
@@ -124,12 +124,12 @@ TEST_F(DocumentTabsTest, TheActiveTabShowsItsFirstPageInTheLightAndTheDarkTheme)
 // click first, and Ctrl+Tab still switches documents from there.
 TEST_F(DocumentTabsTest, TheShownPageViewTakesTheKeysAndLetsTabSwitchingThrough) {
     QApplication::setActiveWindow(frame_.get());
-    CVktEdt_MultiDocTemplate documents(*frame_, services_);
-    CNorvantaDoc* first = documents.OpenDocumentFile(CorpusPath(kSecondFile));
-    CNorvantaDoc* second = documents.OpenDocumentFile(CorpusPath(kFirstFile));
+    DocumentTemplate documents(*frame_, services_);
+    PdfDocument* first = documents.OpenDocumentFile(CorpusPath(kSecondFile));
+    PdfDocument* second = documents.OpenDocumentFile(CorpusPath(kFirstFile));
     ASSERT_TRUE(first && second);
     Screenshot();
-    CVktEdt_PDFView* view = frame_->GetActivePDFView();
+    PdfView* view = frame_->GetActivePDFView();
     ASSERT_TRUE(view);
     ASSERT_EQ(QApplication::focusWidget(), view);
 
@@ -146,13 +146,13 @@ TEST_F(DocumentTabsTest, TheShownPageViewTakesTheKeysAndLetsTabSwitchingThrough)
 }
 
 // A tool that marks nothing, standing for the tools that change what they are dragged over.
-class MarkingTool final : public iVktEdt_Tool {
+class MarkingTool final : public ToolInterface {
 public:
-    void SetHost(iVktEdt_AppHost*) override {}
+    void SetHost(AppHost*) override {}
     void Release() override {}
     const char* GetName() override { return "Marking"; }
     void Activate(int) override {}
-    void Deactivate(iVktEdt_Tool*) override {}
+    void Deactivate(ToolInterface*) override {}
 };
 
 // A tool belongs to its tab: chosen in one, it is not current in the others (a new one starts
@@ -161,13 +161,13 @@ TEST_F(DocumentTabsTest, EachTabKeepsItsOwnTool) {
     // Outlives the host, which keeps it till the end of the test.
     static MarkingTool marking;
     services_.host.AddTool(&marking);
-    CVktEdt_MultiDocTemplate documents(*frame_, services_);
-    CNorvantaDoc* first = documents.OpenDocumentFile(CorpusPath(kFirstFile));
+    DocumentTemplate documents(*frame_, services_);
+    PdfDocument* first = documents.OpenDocumentFile(CorpusPath(kFirstFile));
     ASSERT_TRUE(first);
-    CChildFrame* firstFrame = frame_->ActiveFrame();
+    DocumentWindow* firstFrame = frame_->ActiveFrame();
     services_.host.SetCurrentToolByName("Marking", 1);
     ASSERT_TRUE(documents.OpenDocumentFile(CorpusPath(kSecondFile)));
-    CChildFrame* secondFrame = frame_->ActiveFrame();
+    DocumentWindow* secondFrame = frame_->ActiveFrame();
     ASSERT_NE(secondFrame, firstFrame);
     EXPECT_STREQ(services_.host.GetCurrentTool()->GetName(), "Hand") << "a new tab starts with the hand";
     frame_->ActivateFrame(firstFrame);
@@ -180,10 +180,10 @@ TEST_F(DocumentTabsTest, FullScreenNeedsADocumentAndEndsWithEscape) {
     frame_->EnterFullScreen();
     EXPECT_FALSE(frame_->IsFullScreen()) << "nothing to show full screen";
 
-    CVktEdt_MultiDocTemplate documents(*frame_, services_);
+    DocumentTemplate documents(*frame_, services_);
     ASSERT_TRUE(documents.OpenDocumentFile(CorpusPath(kFirstFile)));
     Screenshot();
-    CVktEdt_PDFView* view = frame_->GetActivePDFView();
+    PdfView* view = frame_->GetActivePDFView();
     ASSERT_TRUE(view);
     QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &f11);

@@ -13,10 +13,10 @@
 #include "IPDF_PageDesigner.h"
 #include "app/view/view_test_support.h"
 #include "document/UndoManager.h"
-#include "frame/CNorvantaView.h"
+#include "frame/DocumentView.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageMarkPages.h"
 #include "view/PageViewCommandIds.h"
 
@@ -72,7 +72,7 @@ protected:
         pelcaro_test::CopyWritable(original_, path_);
         document_ = view_test::OpenDocument(QString::fromStdString(path_.string()), services_);
         ASSERT_TRUE(document_);
-        window_ = std::make_unique<CNorvantaView>(document_.get(), services_.host);
+        window_ = std::make_unique<DocumentView>(document_.get(), services_.host);
         window_->resize(700, 600);
         window_->OnInitialUpdate();
         window_->GetPDFView()->grab();
@@ -116,8 +116,8 @@ protected:
     std::filesystem::path folder_;
     std::filesystem::path original_;
     std::filesystem::path path_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CNorvantaView> window_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<DocumentView> window_;
     std::vector<PageMarkDialogRequest> requests_;
 };
 

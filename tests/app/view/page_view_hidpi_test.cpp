@@ -9,7 +9,7 @@
 
 #include "app/view/view_test_support.h"
 #include "support/test_env.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/ViewGeometry.h"
 
 namespace {
@@ -34,15 +34,15 @@ protected:
         document_ = view_test::OpenDocument(path, services_);
         if (!document_)
             return {};
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         view_->resize(size);
         view_->OnInitialUpdate();
         return view_test::RenderToTheEnd(*view_).convertToFormat(QImage::Format_RGB32);
     }
 
     view_test::QuietServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
 };
 
 // Of the 2 x 2 blocks of device pixels (at even positions) that hold ink, the share whose four

@@ -25,13 +25,13 @@
 #include "IPDF_Viewer.h"
 #include "app/view/view_test_support.h"
 #include "base/settings/ViewHistory.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "commands/CommandRouter.h"
 #include "support/engine_handles.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "toolbars/strip/TabToolStrip.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "document/UndoManager.h"
 #include "view/ViewGeometry.h"
 #include "view/forms/FormFiller.h"
@@ -83,15 +83,15 @@ QPointF RedCentre(const QImage& image) {
     return count ? QPointF(x / count + 0.5, y / count + 0.5) : QPointF(-1, -1);
 }
 
-class RecordingTool : public iVktEdt_Tool {
+class RecordingTool : public ToolInterface {
 public:
     std::vector<std::string> events;
 
-    void SetHost(iVktEdt_AppHost*) override {}
+    void SetHost(AppHost*) override {}
     void Release() override {}
     const char* GetName() override { return "Recorder"; }
     void Activate(int) override {}
-    void Deactivate(iVktEdt_Tool*) override {}
+    void Deactivate(ToolInterface*) override {}
     int OnLButtonDown(PageViewItem*, uint32_t, IntPoint*) override { return Record("down"); }
     int OnLButtonDblClk(PageViewItem*, uint32_t, IntPoint*) override { return Record("double"); }
     void CommitEdit() override { Record("told"); }
@@ -115,7 +115,7 @@ public:
     }
 };
 
-class RecordingStep : public iVktEdt_UndoAction {
+class RecordingStep : public UndoAction {
 public:
     explicit RecordingStep(std::vector<std::string>* log) : log_(log) {}
     void Release() override { delete this; }
@@ -139,7 +139,7 @@ protected:
         document_.reset();
         document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
         ASSERT_TRUE(document_);
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         view_->SetViewHistory(history);
         view_->resize(size);
         view_->OnInitialUpdate();
@@ -169,13 +169,13 @@ protected:
     }
 
     view_test::QuietServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
 };
 
 // Every visible page whose number is in view shows ink: the number is printed in the top
 // fifth of each page, and the rest of the page is blank.
-void ExpectVisiblePagesRendered(CVktEdt_PDFView& view, const QImage& image) {
+void ExpectVisiblePagesRendered(PdfView& view, const QImage& image) {
     for (const uint32_t page : view.VisiblePages()) {
         PageViewItem* item = view.PeekPageItem(static_cast<int>(page));
         ASSERT_TRUE(item && item->HasPage()) << "page " << page << " is shown but was never loaded";
@@ -473,7 +473,7 @@ TEST_F(PageViewTest, ALinksTargetShowsBelowTheToolStrip) {
         const TabToolStrip* strip = view_->findChild<TabToolStrip*>();
         ASSERT_TRUE(strip && strip->isVisible());
         if (byHandler) {
-            static_cast<iVktEdt_ViewHost*>(view_.get())->GoToDestination({2, 0, target.x, target.y, 0});
+            static_cast<ViewHost*>(view_.get())->GoToDestination({2, 0, target.x, target.y, 0});
         } else {
             const IntPoint device = view_->GetPageItem(0)->PageToDevicePoint(entry);
             const QPointF at(device.x, device.y);

@@ -24,7 +24,7 @@
 #include "IPDF_Viewer.h"
 #include "app/view/view_test_support.h"
 #include "support/test_env.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SelectTextModule.h"
 
@@ -84,7 +84,7 @@ protected:
         view_.reset();
         document_ = view_test::OpenDocument(path, services_);
         ASSERT_TRUE(document_);
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         view_->resize(size);
         view_->OnInitialUpdate();
         view_->SetZoom(kZoomCustom, zoom);
@@ -207,8 +207,8 @@ protected:
 
     view_test::QuietServices services_;
     SelectTextModule module_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
     ulong time_ = 100000;
 };
 

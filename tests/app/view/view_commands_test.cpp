@@ -1,4 +1,4 @@
-// The document window's commands through CNorvantaView::OnCommand and UpdateCommand: tool
+// The document window's commands through DocumentView::OnCommand and UpdateCommand: tool
 // toggles and their check marks, the permission check before tools that change the document,
 // features of other parts offered disabled with their reason, zoom; the page view's context
 // menu states and commands; and the page view as a print source.
@@ -22,21 +22,21 @@
 #include "IPDF_PageObject.h"
 #include "IPDF_Viewer.h"
 #include "app/view/view_test_support.h"
-#include "base/host/iVktEdt_Tool.h"
+#include "base/host/ToolInterface.h"
 #include "support/test_env.h"
-#include "frame/CNorvantaView.h"
+#include "frame/DocumentView.h"
 #include "view/DocumentWindowCommands.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/DroppedImages.h"
 #include "document/UndoManager.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PrintSource.h"
 #include "view/SelectTextModule.h"
 #include "view/ToolGroups.h"
-#include "ui/kit/CVktEdt_MenuItem.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenuEntry.h"
+#include "ui/kit/PopupMenu.h"
 #include "view/ViewContextMenu.h"
-#include "dialogs/CDocumentPropertiesDlg.h"
+#include "dialogs/DocumentPropertiesDialog.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
 #include "toolbars/strip/TabButtonSets.h"
 #include "toolbars/strip/TabToolStrip.h"
@@ -46,18 +46,18 @@ namespace {
 
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 
-class NamedTool : public iVktEdt_Tool {
+class NamedTool : public ToolInterface {
 public:
     explicit NamedTool(const char* name, int addTextActivation = -1)
         : addTextActivation(addTextActivation), name_(name) {}
-    void SetHost(iVktEdt_AppHost*) override {}
+    void SetHost(AppHost*) override {}
     void Release() override {}
     const char* GetName() override { return name_; }
     void Activate(int argument) override {
         activations.push_back(argument);
         subMode = argument == addTextActivation ? 1 : 0;
     }
-    void Deactivate(iVktEdt_Tool*) override {}
+    void Deactivate(ToolInterface*) override {}
     int GetSubMode() override { return subMode; }
 
     std::vector<int> activations;
@@ -120,14 +120,14 @@ protected:
         window_.reset();
         document_ = view_test::OpenDocument(path, services_);
         ASSERT_TRUE(document_);
-        window_ = std::make_unique<CNorvantaView>(document_.get(), services_.host);
+        window_ = std::make_unique<DocumentView>(document_.get(), services_.host);
         window_->resize(700, 600);
         window_->OnInitialUpdate();
         window_->GetPDFView()->grab();
     }
 
     std::string CurrentTool() {
-        iVktEdt_Tool* tool = services_.host.GetCurrentTool();
+        ToolInterface* tool = services_.host.GetCurrentTool();
         return tool ? tool->GetName() : "";
     }
 
@@ -141,8 +141,8 @@ protected:
     NamedTool placeSign_{"PlaceSign"};
     NamedTool rectangle_{"Rectangle"};
     NamedTool typewriter_{"TypeWriter"};
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CNorvantaView> window_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<DocumentView> window_;
 };
 
 // A tool command chooses its tool, and the same command again goes back to the Hand; the
@@ -268,7 +268,7 @@ TEST_F(ViewCommandsTest, ZoomIdsOfTheWindowReachThePageView) {
 TEST_F(ViewCommandsTest, FittedPagesSideBySideNeedNoHorizontalScrolling) {
     PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
-    CVktEdt_PDFView* view = window_->GetPDFView();
+    PdfView* view = window_->GetPDFView();
     using namespace view_context_commands;
     for (int layout : {kTwoPage, kTwoPageScrolling, kSinglePage}) {
         view->RunContextCommand(layout);
@@ -288,7 +288,7 @@ TEST_F(ViewCommandsTest, FittedPagesSideBySideNeedNoHorizontalScrolling) {
 TEST_F(ViewCommandsTest, ContextMenuStatesAndCommands) {
     PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
-    CVktEdt_PDFView* view = window_->GetPDFView();
+    PdfView* view = window_->GetPDFView();
     using namespace view_context_commands;
     view->RunContextCommand(kFitWidth);
     view->RunContextCommand(kSinglePageScrolling);
@@ -313,7 +313,7 @@ TEST_F(ViewCommandsTest, ContextMenuStatesAndCommands) {
     bool shown = false;
     int page = -1;
     QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<CDocumentPropertiesDlg*>(QApplication::activeModalWidget())) {
+        if (auto* dialog = qobject_cast<DocumentPropertiesDialog*>(QApplication::activeModalWidget())) {
             shown = true;
             page = dialog->SelectedTab();
             dialog->close();
@@ -321,7 +321,7 @@ TEST_F(ViewCommandsTest, ContextMenuStatesAndCommands) {
     });
     view->RunContextCommand(kDocumentProperties);
     EXPECT_TRUE(shown) << "the properties dialog showed";
-    EXPECT_EQ(page, CDocumentPropertiesDlg::kDescriptionTab);
+    EXPECT_EQ(page, DocumentPropertiesDialog::kDescriptionTab);
 
     view->RunContextCommand(kRotateCounterClockwise);
     EXPECT_EQ(view->Rotation(), 3);
@@ -370,7 +370,7 @@ TEST_F(ViewCommandsTest, ToolGroupButtonsShowTheToolTheyWouldChoose) {
     auto* strip = window_->GetPDFView()->findChild<TabToolStrip*>();
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(strip->SelectTab(static_cast<int>(StripTab::Comment)));
-    CVktEdt_ThemeManager& theme = *CVktEdt_ThemeManager::GetInstance();
+    ThemeManager& theme = *ThemeManager::GetInstance();
     const auto shownIcon = [&] {
         strip->UpdateCommandStates();
         const ToolbarButtonItem* button = strip->FindButton(tool_group_buttons::kDrawingTools);
@@ -394,9 +394,9 @@ TEST_F(ViewCommandsTest, ToolGroupButtonsShowTheToolTheyWouldChoose) {
         EXPECT_EQ(shownIcon(), theme.GetAnnotationToolIcon(step.icon));
     }
     QWidget owner;
-    CVktEdt_PopupMenu menu(&owner);
+    PopupMenu menu(&owner);
     FillToolGroupMenu(menu, *FindToolGroup(tool_group_buttons::kDrawingTools), services_.host, "Ellipse");
-    const CVktEdt_MenuItem* ellipse = menu.FindMenuItemById(kEllipse);
+    const PopupMenuEntry* ellipse = menu.FindMenuItemById(kEllipse);
     ASSERT_NE(ellipse, nullptr);
     EXPECT_EQ(ellipse->normalImage, *theme.GetAnnotationToolIcon(kEllipseIcon));
 }
@@ -406,7 +406,7 @@ TEST_F(ViewCommandsTest, ToolGroupButtonsShowTheToolTheyWouldChoose) {
 TEST_F(ViewCommandsTest, ToolGroupMenuGreysToolsTheProgramLacks) {
     using namespace view_commands;
     QWidget owner;
-    CVktEdt_PopupMenu menu(&owner);
+    PopupMenu menu(&owner);
     FillToolGroupMenu(menu, *FindToolGroup(tool_group_buttons::kDrawingTools), services_.host, "Ellipse");
     const struct {
         int id;
@@ -418,7 +418,7 @@ TEST_F(ViewCommandsTest, ToolGroupMenuGreysToolsTheProgramLacks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        const CVktEdt_MenuItem* item = menu.FindMenuItemById(c.id);
+        const PopupMenuEntry* item = menu.FindMenuItemById(c.id);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->enabled, c.enabled);
         EXPECT_EQ(item->mark, c.checked);
@@ -430,7 +430,7 @@ TEST_F(ViewCommandsTest, ToolGroupMenuGreysToolsTheProgramLacks) {
 TEST_F(ViewCommandsTest, DisplayModeMenuChoices) {
     PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
-    CVktEdt_PDFView* view = window_->GetPDFView();
+    PdfView* view = window_->GetPDFView();
     using namespace view_context_commands;
     view->RunDisplayModeChoice(kSeparateCoverPage);
     EXPECT_EQ(view->CheckedDisplayMode(), kSeparateCoverPage);
@@ -446,7 +446,7 @@ TEST_F(ViewCommandsTest, DisplayModeMenuChoices) {
 TEST_F(ViewCommandsTest, PageViewAsPrintSource) {
     PELCARO_REQUIRE_CORPUS();
     Open(view_test::CorpusPath(kFourPages));
-    CVktEdt_PDFView* view = window_->GetPDFView();
+    PdfView* view = window_->GetPDFView();
     view->GoToPage(2, 1);
     PrintSource source = view->GetPrintSource();
     EXPECT_EQ(source.document, document_->GetPDFDocument());
@@ -485,7 +485,7 @@ TEST_F(ViewCommandsTest, DroppedImagesArePlacedAtTheDropPoint) {
     notes.close();
 
     Open(QString::fromStdString(copy.string()));
-    CVktEdt_PDFView* view = window_->GetPDFView();
+    PdfView* view = window_->GetPDFView();
     view->GoToPage(1, 1);
     view->grab();
     PageViewItem* item = view->GetPageItem(1);

@@ -9,19 +9,19 @@
 #include <memory>
 
 #include "app/view/view_test_support.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
-#include "panels/rightpanel/CVktEdt_RightPanelView.h"
+#include "panels/navpanel/NavigationPanel.h"
+#include "panels/rightpanel/RightPanelView.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
 #include "toolbars/strip/TabButtonSets.h"
 #include "toolbars/strip/TabToolStrip.h"
-#include "frame/CNorvantaView.h"
-#include "view/CVktEdt_PDFView.h"
-#include "frame/CVktEdt_ShowView.h"
+#include "frame/DocumentView.h"
+#include "view/PdfView.h"
+#include "frame/ReadingPane.h"
 #include "view/ViewContextMenu.h"
 #include "view/ViewGeometry.h"
-#include "view/findbar/FindBarDlg.h"
+#include "view/findbar/FindBarDialog.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ protected:
         window_.reset();
         document_ = view_test::OpenDocument(QString::fromStdString(path.string()), services_);
         ASSERT_TRUE(document_);
-        window_ = std::make_unique<CNorvantaView>(document_.get(), services_.host);
+        window_ = std::make_unique<DocumentView>(document_.get(), services_.host);
         window_->resize(900, 700);
         window_->OnInitialUpdate();
         view_ = window_->GetPDFView();
@@ -52,9 +52,9 @@ protected:
     }
 
     view_test::QuietServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CNorvantaView> window_;
-    CVktEdt_PDFView* view_ = nullptr;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<DocumentView> window_;
+    PdfView* view_ = nullptr;
 };
 
 // The view passes the panel requests to its document window: the navigation panel
@@ -62,9 +62,9 @@ protected:
 // a document window answers no.
 TEST_F(ViewHostTest, PanelRequestsReachTheDocumentWindow) {
     Open(BlankPages(1, "panels.pdf"));
-    auto* container = window_->findChild<CVktEdt_ShowView*>();
+    auto* container = window_->findChild<ReadingPane*>();
     ASSERT_NE(container, nullptr);
-    iVktEdt_ViewHost* host = view_;
+    ViewHost* host = view_;
 
     host->SetNavPanelExpanded(false);
     EXPECT_FALSE(container->NavPanel()->IsExpanded());
@@ -80,7 +80,7 @@ TEST_F(ViewHostTest, PanelRequestsReachTheDocumentWindow) {
     host->ShowRightPanel(false, 6);
     EXPECT_FALSE(host->IsRightPanelShowing(6));
 
-    CVktEdt_PDFView alone(document_.get(), services_.host);
+    PdfView alone(document_.get(), services_.host);
     alone.SetNavPanelExpanded(false);
     alone.ShowRightPanel(true, 6);
     EXPECT_FALSE(alone.IsRightPanelShowing(6));
@@ -132,7 +132,7 @@ TEST_F(ViewHostTest, ASearchHitIsNeverLeftUnderTheFloatingBars) {
     window_->resize(1400, 800);  // the strip's middle clear of the find bar's columns
     window_->show();
     view_->OnEditFind();
-    FindBarDlg* bar = view_->FindBar();
+    FindBarDialog* bar = view_->FindBar();
     ASSERT_TRUE(bar && bar->isVisible());
     PageViewItem* first = view_->GetPageItem(0);
     const auto pageRectAt = [](PageViewItem* item, QRect device) {

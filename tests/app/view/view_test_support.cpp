@@ -19,11 +19,11 @@
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "toolbars/strip/TabToolStrip.h"
-#include "view/findbar/FindBarDlg.h"
+#include "view/findbar/FindBarDialog.h"
 #include "view/navbar/PageNavBar.h"
 #include "view/navbar/PageNumberBadge.h"
 #include "ui/ThemeManager.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace view_test {
 
@@ -32,14 +32,14 @@ void StartQtEngineAndTheme() {
         return;
     EnsureQtApplication();
     PDF_LoadSDK();
-    CVktEdt_ThemeManager::GetInstance()->InitMetricsAndFonts();
+    ThemeManager::GetInstance()->InitMetricsAndFonts();
 }
 
-std::unique_ptr<CNorvantaDoc> OpenDocument(const QString& path, DocumentServices& services) {
+std::unique_ptr<PdfDocument> OpenDocument(const QString& path, DocumentServices& services) {
     const LoadedDocument loaded = LoadDocumentFile(path, services);
     if (loaded.outcome != LoadedDocument::Outcome::Loaded)
         return nullptr;
-    auto document = std::make_unique<CNorvantaDoc>(services);
+    auto document = std::make_unique<PdfDocument>(services);
     document->SetEngineDocument(loaded.document, path);
     return document;
 }
@@ -47,7 +47,7 @@ std::unique_ptr<CNorvantaDoc> OpenDocument(const QString& path, DocumentServices
 void PaintOutFloatingBars(const QWidget& view, const QRect& part, QImage& shown, QImage& reference, int ratio) {
     constexpr int kShadowMargin = 12;  // the widest shadow a floating bar casts, in view pixels
     for (const QWidget* child : view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const bool floatingBar = dynamic_cast<const TabToolStrip*>(child) || dynamic_cast<const FindBarDlg*>(child) ||
+        const bool floatingBar = dynamic_cast<const TabToolStrip*>(child) || dynamic_cast<const FindBarDialog*>(child) ||
                                  dynamic_cast<const PageNumberBadge*>(child) || dynamic_cast<const PageNavBar*>(child);
         if (!floatingBar || !child->isVisibleTo(&view))
             continue;
@@ -61,7 +61,7 @@ void PaintOutFloatingBars(const QWidget& view, const QRect& part, QImage& shown,
     }
 }
 
-QImage RenderToTheEnd(CVktEdt_PDFView& view) {
+QImage RenderToTheEnd(PdfView& view) {
     constexpr int kMostPaints = 10;
     constexpr int kPassTimeoutMs = 60000;
     QImage shown;

@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "document/DocumentServices.h"
 #include "base/host/AppHostCore.h"
 #include "toolbars/PageViewToolbarsInstall.h"
 
-class CVktEdt_PDFView;
+class PdfView;
 
 namespace view_test {
 
@@ -39,18 +39,18 @@ public:
     bool ConfirmEditSignedDocument() override { return true; }
     void ShowMessage(const QString&, bool) override {}
     std::unique_ptr<ProgressSession> BeginProgress(const QString&) override { return nullptr; }
-    void UpdateDocumentTab(CNorvantaDoc*, const QString&, bool, bool) override {}
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int) override { return nullptr; }
-    iVktEdt_PageItem* PageItemByDict(CNorvantaDoc*, PDSDK_Object*) override { return nullptr; }
-    iVktEdt_PageItem* CurrentPageItem(CNorvantaDoc*, int*) override { return nullptr; }
-    void EngineDocumentReplaced(CNorvantaDoc*) override {}
+    void UpdateDocumentTab(PdfDocument*, const QString&, bool, bool) override {}
+    PageItemInterface* PageItem(PdfDocument*, int) override { return nullptr; }
+    PageItemInterface* PageItemByDict(PdfDocument*, PDSDK_Object*) override { return nullptr; }
+    PageItemInterface* CurrentPageItem(PdfDocument*, int*) override { return nullptr; }
+    void EngineDocumentReplaced(PdfDocument*) override {}
     void AddRecentFile(const QString&) override {}
     MailResult SendMail(const QString&, const QString&) override { return {}; }
     bool AskToSaveBeforeMail(const QString&) override { return false; }
 };
 
 // Opens the file into a new document of these services; null when it does not load.
-std::unique_ptr<CNorvantaDoc> OpenDocument(const QString& path, DocumentServices& services);
+std::unique_ptr<PdfDocument> OpenDocument(const QString& path, DocumentServices& services);
 
 // Paints out the bars that float over a page view's pages (the tab tool strip, the find bar,
 // the page-number badge and the page-navigation bar) with their shadows, in two pictures of a
@@ -62,7 +62,7 @@ void PaintOutFloatingBars(const QWidget& view, const QRect& part, QImage& shown,
 // What the view shows once it is idle: it is painted, each rendering pass it starts runs to its
 // end, and it is painted again until a paint starts no further pass (a resize or another change
 // that arrives meanwhile starts one, whose first step shows the page without its annotations).
-QImage RenderToTheEnd(CVktEdt_PDFView& view);
+QImage RenderToTheEnd(PdfView& view);
 
 // A file of the shared sample corpus.
 QString CorpusPath(const char* file);

@@ -11,7 +11,7 @@
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
 #include "engine/save/saved_pdf.h"
-#include "iVkt_XmlElement.h"
+#include "IPDF_XmlElement.h"
 #include "pdsdk.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
@@ -132,9 +132,9 @@ void AddEngineAnnotations(IPDF_Page* page) {
 
 // Every annotation of the page as the clipboard's XML text, then off the page.
 std::string TakeOffAsXml(IPDF_AnnotList* list) {
-    Owned<iVkt_XmlElement> root(PDSDK_NewXmlElement(nullptr, "Annots"));
+    Owned<IPDF_XmlElement> root(PDSDK_NewXmlElement(nullptr, "Annots"));
     for (int i = 0; i < list->GetCount(); ++i) {
-        Owned<iVkt_XmlElement> element(list->GetAnnot(i)->ExportXml());
+        Owned<IPDF_XmlElement> element(list->GetAnnot(i)->ExportXml());
         root->AppendChild(element.get());
     }
     std::string text(static_cast<size_t>(root->Serialize(nullptr, -1)), '\0');
@@ -144,10 +144,10 @@ std::string TakeOffAsXml(IPDF_AnnotList* list) {
 }
 
 void PutBackFromXml(const std::string& text, IPDF_Document* document, IPDF_AnnotList* list) {
-    Owned<iVkt_XmlElement> root(PDSDK_ParseXmlFromBuf(text.data(), static_cast<int>(text.size())));
+    Owned<IPDF_XmlElement> root(PDSDK_ParseXmlFromBuf(text.data(), static_cast<int>(text.size())));
     ASSERT_TRUE(root);
     for (int i = 0; i < root->CountChildren(); ++i) {
-        Owned<iVkt_XmlElement> element(root->GetChildElement(i));
+        Owned<IPDF_XmlElement> element(root->GetChildElement(i));
         IPDF_Annot* annot = PDSDK_NewAnnotFromXML(element.get(), document);
         ASSERT_NE(annot, nullptr) << i;
         list->Append(annot);
@@ -227,8 +227,8 @@ TEST(AnnotXmlRoundTrip, StreamFilesAreReadOnlyFromTheHostsFolder) {
         const std::string xml = R"(<Annots><Annot><Subtype Type="4" Value="Sound"/><Sound Type="9"><Sound Type="7">)"
                                 R"(<Sound Type="6"><Type Type="4" Value="Sound"/></Sound><Stream Type="99" Size="5" Value=")" +
                                 file.string() + R"("/></Sound></Sound></Annot></Annots>)";
-        Owned<iVkt_XmlElement> root(PDSDK_ParseXmlFromBuf(xml.data(), static_cast<int>(xml.size())));
-        Owned<iVkt_XmlElement> element(root->GetChildElement(0));
+        Owned<IPDF_XmlElement> root(PDSDK_ParseXmlFromBuf(xml.data(), static_cast<int>(xml.size())));
+        Owned<IPDF_XmlElement> element(root->GetChildElement(0));
         Owned<IPDF_Annot> annot(PDSDK_NewAnnotFromXML(element.get(), document.get()));
         return annot ? DecodedStream(da::Get(annot->GetDict(), "Sound")) : std::string("no annotation");
     };

@@ -4,7 +4,7 @@
 
 #include "annot_fixture.h"
 #include "annotations/dict_access.h"
-#include "iVkt_XmlElement.h"
+#include "IPDF_XmlElement.h"
 #include "pdsdk.h"
 #include "sdk/annotations/annot_xml.h"
 
@@ -13,7 +13,7 @@ namespace {
 using namespace annot_test;
 namespace da = pdsdk::annot;
 
-std::string Serialized(iVkt_XmlElement* element) {
+std::string Serialized(IPDF_XmlElement* element) {
     std::string text(static_cast<size_t>(element->Serialize(nullptr, -1)), '\0');
     element->Serialize(text.data(), static_cast<int>(text.size()));
     return text;
@@ -21,14 +21,14 @@ std::string Serialized(iVkt_XmlElement* element) {
 
 // The annotation read from the first element of the XML text.
 struct Pasted {
-    Owned<iVkt_XmlElement> root;
+    Owned<IPDF_XmlElement> root;
     Owned<IPDF_Annot> annot;
 
     Pasted(const std::string& xml, IPDF_Document* document)
         : root(PDSDK_ParseXmlFromBuf(xml.data(), static_cast<int>(xml.size()))) {
         if (!root)
             return;
-        Owned<iVkt_XmlElement> first(root->GetChildElement(0));
+        Owned<IPDF_XmlElement> first(root->GetChildElement(0));
         annot.reset(PDSDK_NewAnnotFromXML(first ? first.get() : root.get(), document));
     }
     pdf_obj* Dict() const { return annot ? annot->GetDict() : nullptr; }
@@ -48,8 +48,8 @@ TEST(AnnotXml, ExportedSquareReadsBackWithoutPageLinks) {
          "<< /Type /Annot /Subtype /Popup /Rect [0 0 1 1] >>"}));
     Owned<IPDF_Page> page(document->LoadPage(0));
     IPDF_Annot* square = page->GetAnnotList()->GetAnnot(0);
-    Owned<iVkt_XmlElement> root(PDSDK_NewXmlElement(nullptr, "Annots"));
-    iVkt_XmlElement* element = square->ExportXml();
+    Owned<IPDF_XmlElement> root(PDSDK_NewXmlElement(nullptr, "Annots"));
+    IPDF_XmlElement* element = square->ExportXml();
     root->AppendChild(element);
     const std::string text = Serialized(element);
     EXPECT_NE(text.find(R"(ObjNum="4")"), std::string::npos) << text;
@@ -94,8 +94,8 @@ TEST(AnnotXml, AnAppearanceWithAnImpossibleLengthTravelsWhole) {
         {"<< /Type /XObject /Subtype /Form /BBox [0 0 100 50] /Length -2147483648 >>\nstream\n" + content +
          "\nendstream"}));
     Owned<IPDF_Page> page(document->LoadPage(0));
-    Owned<iVkt_XmlElement> root(PDSDK_NewXmlElement(nullptr, "Annots"));
-    iVkt_XmlElement* element = page->GetAnnotList()->GetAnnot(0)->ExportXml();
+    Owned<IPDF_XmlElement> root(PDSDK_NewXmlElement(nullptr, "Annots"));
+    IPDF_XmlElement* element = page->GetAnnotList()->GetAnnot(0)->ExportXml();
     ASSERT_TRUE(element);
     root->AppendChild(element);
     Owned<IPDF_Annot> copy(PDSDK_NewAnnotFromXML(element, document.get()));

@@ -12,7 +12,7 @@
 
 TEST(InvoiceCorpus, PagesThatAreNoInvoicesYieldEmptyFields) {
     PELCARO_REQUIRE_CORPUS();
-    pelcaro_test::Released<IPDF_FapiaoRecgnizer> recognizer(PDSDK_CreateFapiaoRecg());
+    pelcaro_test::Released<IPDF_InvoiceRecognizer> recognizer(PDSDK_CreateFapiaoRecg());
     int pages = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(pelcaro_test::CorpusDir())) {
         if (entry.path().extension() != ".pdf")

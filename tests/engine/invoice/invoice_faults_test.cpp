@@ -23,7 +23,7 @@ using namespace invoice_test;
 
 namespace {
 
-const CFapiaoField& FieldOf(IPDF_FapiaoRecgnizer& recognizer, int field) {
+const CFapiaoField& FieldOf(IPDF_InvoiceRecognizer& recognizer, int field) {
     return static_cast<CPDSDK_FaPiaoRecognizer&>(recognizer).Field(field);
 }
 
@@ -62,7 +62,7 @@ std::filesystem::path PlainInvoiceFile() {
 
 TEST(InvoiceFaults, IndexesOutsideTheItemsGiveEmptyValues) {
     RecognizedInvoice invoice(PlainInvoiceFile());
-    IPDF_FapiaoRecgnizer& r = invoice.Recognizer();
+    IPDF_InvoiceRecognizer& r = invoice.Recognizer();
     ASSERT_EQ(r.GetField10Count(), 2);
     for (int index : {-1, 2, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(index);
@@ -112,7 +112,7 @@ TEST(InvoiceFaults, NumbersReadThousandsSeparatorsAndBothYenSigns) {
 TEST(InvoiceFaults, EachRecognitionStartsFromAnEmptyTable) {
     OpenedInvoice invoice(PlainInvoiceFile());
     OpenedInvoice blank(WriteInvoice(InvoiceLayout(), "blank"));
-    pelcaro_test::Released<IPDF_FapiaoRecgnizer> recognizer(PDSDK_CreateFapiaoRecg());
+    pelcaro_test::Released<IPDF_InvoiceRecognizer> recognizer(PDSDK_CreateFapiaoRecg());
     for (IPDF_Page* page : {invoice.page.get(), blank.page.get(), invoice.page.get(), invoice.page.get()}) {
         recognizer->Recognize(page);
         const bool read = page == invoice.page.get();
@@ -192,7 +192,7 @@ TEST(InvoiceFaults, TextTurnedAQuarterAtUnitScaleIsIgnored) {
             total->Transform(scale.get());
         }
         total->Rotate(c.degrees);
-        pelcaro_test::Released<IPDF_FapiaoRecgnizer> recognizer(PDSDK_CreateFapiaoRecg());
+        pelcaro_test::Released<IPDF_InvoiceRecognizer> recognizer(PDSDK_CreateFapiaoRecg());
         recognizer->Recognize(invoice.page.get());
         EXPECT_EQ(FieldOf(*recognizer, kFapiaoTotalRow).located, c.located);
     }

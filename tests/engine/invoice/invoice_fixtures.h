@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "IPDF_FapiaoRecgnizer.h"
+#include "IPDF_InvoiceRecognizer.h"
 #include "support/engine_handles.h"
 
 namespace invoice_test {
@@ -64,13 +64,13 @@ public:
     RecognizedInvoice(const RecognizedInvoice&) = delete;
     RecognizedInvoice& operator=(const RecognizedInvoice&) = delete;
 
-    IPDF_FapiaoRecgnizer& Recognizer() { return *recognizer_; }
+    IPDF_InvoiceRecognizer& Recognizer() { return *recognizer_; }
     IPDF_Page* Page() { return page_; }
 
 private:
     pelcaro_test::DocumentPtr document_;
     IPDF_Page* page_ = nullptr;
-    pelcaro_test::Released<IPDF_FapiaoRecgnizer> recognizer_;
+    pelcaro_test::Released<IPDF_InvoiceRecognizer> recognizer_;
 };
 
 // The text with fullwidth forms of ASCII characters ("：", "（", "２") as the ASCII ones.

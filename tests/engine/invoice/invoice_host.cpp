@@ -6,7 +6,7 @@
 #include <string>
 
 #include "IPDF_Document.h"
-#include "IPDF_FapiaoRecgnizer.h"
+#include "IPDF_InvoiceRecognizer.h"
 #include "IPDF_Page.h"
 #include "pdsdk.h"
 
@@ -39,7 +39,7 @@ std::string Utf8(const char16_t* text) {
     return out;
 }
 
-void PrintFields(IPDF_FapiaoRecgnizer& r) {
+void PrintFields(IPDF_InvoiceRecognizer& r) {
     std::printf("code=%s\nnumber=%s\ndate=%s\n", Utf8(r.GetField0Text()).c_str(), Utf8(r.GetField1Text()).c_str(),
                 Utf8(r.GetField2Text()).c_str());
     std::printf("buyer=%s %s\nseller=%s %s\n", Utf8(r.GetField5Text()).c_str(), Utf8(r.GetField6Text()).c_str(),
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     if (document && document->LoadFromFile(argv[1], 0) == 0) {
         if (IPDF_Page* page = document->LoadPage(0)) {
             page->ParseContent();
-            if (IPDF_FapiaoRecgnizer* recognizer = PDSDK_CreateFapiaoRecg()) {
+            if (IPDF_InvoiceRecognizer* recognizer = PDSDK_CreateFapiaoRecg()) {
                 recognizer->Recognize(page);
                 PrintFields(*recognizer);
                 recognizer->Release();

@@ -26,7 +26,7 @@ bool RecognizedAsNothing(const objects_test::HandMadePage& page) {
     objects_test::OpenedPage opened(page);
     EXPECT_TRUE(opened.Loaded());
     opened.Page()->ParseContent();
-    pelcaro_test::Released<IPDF_FapiaoRecgnizer> recognizer(PDSDK_CreateFapiaoRecg());
+    pelcaro_test::Released<IPDF_InvoiceRecognizer> recognizer(PDSDK_CreateFapiaoRecg());
     recognizer->Recognize(opened.Page());
     return recognizer->GetField10Count() == 0 && recognizer->GetField1Text()[0] == u'\0' &&
            recognizer->GetField20Number() == 0;

@@ -54,7 +54,7 @@ TEST(InvoiceRecognition, EachInvoiceYieldsTheFieldsPdftotextShowsInPlace) {
             ASSERT_EQ(invoice.Page()->CountObjects(), 1);
             EXPECT_EQ(invoice.Page()->GetObject(0)->GetType(), kPageObjectForm);
         }
-        IPDF_FapiaoRecgnizer& r = invoice.Recognizer();
+        IPDF_InvoiceRecognizer& r = invoice.Recognizer();
         EXPECT_EQ(Utf8(r.GetField0Text()), Utf8(c.code));
         EXPECT_EQ(Utf8(r.GetField1Text()), Utf8(c.number));
         EXPECT_EQ(Utf8(r.GetField2Text()), Utf8(c.date));

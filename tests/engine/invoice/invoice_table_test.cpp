@@ -29,7 +29,7 @@ TEST(InvoiceTable, ALineOverTwoColumnsIsSplitBetweenThem) {
     // The tax amount ends a few units before its header, right of the tax-rate header.
     layout.Text(472, 210, u"12.00");
     RecognizedInvoice invoice(WriteInvoice(layout, "split_line"));
-    IPDF_FapiaoRecgnizer& r = invoice.Recognizer();
+    IPDF_InvoiceRecognizer& r = invoice.Recognizer();
     ASSERT_EQ(r.GetField10Count(), 1);
     EXPECT_EQ(Utf8(r.GetField12Item(0)), "个");
     EXPECT_EQ(r.GetField13Integer(0), 2);
@@ -43,7 +43,7 @@ TEST(InvoiceTable, ANameWhoseCategoryBreaksOverTwoLinesKeepsBoth) {
     layout.Text(40, 198, u"服务*餐费");
     layout.Text(40, 184, u"*住宿服务*住宿费").Text(360, 184, u"400.00");
     RecognizedInvoice invoice(WriteInvoice(layout, "broken_category"));
-    IPDF_FapiaoRecgnizer& r = invoice.Recognizer();
+    IPDF_InvoiceRecognizer& r = invoice.Recognizer();
     ASSERT_EQ(r.GetField10Count(), 2);
     EXPECT_EQ(Utf8(r.GetField10Item(0)), "*餐饮服务*餐费");
     EXPECT_EQ(Utf8(r.GetField10Item(1)), "*住宿服务*住宿费");
@@ -67,7 +67,7 @@ TEST(InvoiceTable, WithoutATotalRowEveryLineBelowTheHeadersJoinsTheTable) {
             layout.Text(80, 160, u"合计");
         layout.Text(360, 160, u"￥100.00");
         RecognizedInvoice invoice(WriteInvoice(layout, "total_row"));
-        IPDF_FapiaoRecgnizer& r = invoice.Recognizer();
+        IPDF_InvoiceRecognizer& r = invoice.Recognizer();
         EXPECT_FLOAT_EQ(r.GetField15Number(0), 100);
         EXPECT_FLOAT_EQ(r.GetField15Number(1), totalRow ? 0 : 100);
         EXPECT_FLOAT_EQ(r.GetField18Number(), totalRow ? 100 : 0);

@@ -115,7 +115,7 @@ TEST(XmlElement, SerializeTruncatesWithoutTerminator) {
 
 TEST(XmlElement, ChildrenMoveIntoTheTreeThatReceivesThem) {
     XmlHandle root = NewElement("", "Annots");
-    iVkt_XmlElement* child = PDSDK_NewXmlElement("", "Annot");
+    IPDF_XmlElement* child = PDSDK_NewXmlElement("", "Annot");
     child->SetAttributeInteger("page", 2);
     root->AppendChild(child);
     child->Release();  // the element now belongs to root

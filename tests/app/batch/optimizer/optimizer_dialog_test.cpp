@@ -13,15 +13,15 @@
 #include <filesystem>
 
 #include "../../dialogs/dialog_fixture.h"
-#include "batch/optimizer/CPDFOptimizeDlg.h"
+#include "batch/optimizer/PdfOptimizeDialog.h"
 #include "batch/optimizer/OptimizerTexts.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/SkinnedEdit.h"
 
 namespace fs = std::filesystem;
 using namespace optimizer;
-using Dlg = CPDFOptimizeDlg;
+using Dlg = PdfOptimizeDialog;
 
 namespace {
 

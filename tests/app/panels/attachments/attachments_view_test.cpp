@@ -11,8 +11,8 @@
 #include "app/panels/panel_test_support.h"
 #include "panels/attachments/AttachmentCommandIds.h"
 #include "panels/attachments/AttachmentPanelHeader.h"
-#include "panels/attachments/CVktEdt_NavAttachmentView.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/attachments/AttachmentsPanel.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
@@ -79,7 +79,7 @@ protected:
         PELCARO_REQUIRE_CORPUS();
         window_ = panel_test::OpenCorpusCopy(kAttachment);
         ASSERT_TRUE(window_->document);
-        CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+        NavigationPanel* panel = window_->view->NavPanel();
         panel->SetExpanded(true);
         panel->OnCommand(nav_panel::kAttachments);
         view_ = panel->AttachmentsView();
@@ -94,7 +94,7 @@ protected:
     void ClickRow(int row) { QTest::mouseClick(view_, Qt::LeftButton, {}, view_->RowRect(row).center()); }
 
     std::unique_ptr<panel_test::OpenWindow> window_;
-    CVktEdt_NavAttachmentView* view_ = nullptr;
+    AttachmentsPanel* view_ = nullptr;
     AttachmentPanelHeader* header_ = nullptr;
     Answers answers_;
     std::filesystem::path folder_;

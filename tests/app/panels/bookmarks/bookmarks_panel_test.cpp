@@ -13,13 +13,13 @@
 
 #include "app/panels/panel_test_support.h"
 #include "panels/bookmarks/BookmarkCommandIds.h"
-#include "panels/bookmarks/CVktEdt_NavCatalogView.h"
-#include "panels/bookmarks/SetDestinationDlg.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/bookmarks/BookmarksPanel.h"
+#include "panels/bookmarks/SetDestinationDialog.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
         PELCARO_REQUIRE_CORPUS();
         window_ = panel_test::OpenCorpusCopy(kOutlines);
         ASSERT_TRUE(window_->document);
-        CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+        NavigationPanel* panel = window_->view->NavPanel();
         panel->SetExpanded(true);
         panel->OnCommand(nav_panel::kBookmarks);
         bookmarks_ = panel->BookmarksView();
@@ -105,8 +105,8 @@ protected:
     }
 
     std::unique_ptr<panel_test::OpenWindow> window_;
-    CVktEdt_NavCatalogView* bookmarks_ = nullptr;
-    CVktEdt_TreeCtrl2* tree_ = nullptr;
+    BookmarksPanel* bookmarks_ = nullptr;
+    BookmarkTreeView* tree_ = nullptr;
 };
 
 TEST_F(BookmarksPanelTest, DraggingARowBelowTheLastMovesItInTheDocument) {
@@ -166,16 +166,16 @@ TEST_F(BookmarksPanelTest, AddChildAndDeleteReachTheDocument) {
 }
 
 TEST_F(BookmarksPanelTest, SetDestinationWritesThePageViewsPlace) {
-    CVktEdt_PDFView* pageView = window_->view->PageView();
+    PdfView* pageView = window_->view->PageView();
     BookmarkTreeNode* tenth = Top(1);
     // The click goes to the bookmark's page; the user then scrolls to the fourth page.
     QTest::mouseClick(tree_, Qt::LeftButton, Qt::NoModifier, tree_->RowOnScreen(tenth).center());
     EXPECT_EQ(pageView->CurrentPage(), 1);
     tree_->OnCommand(kSetDestination);
     pageView->GoToPage(3, 1);
-    auto* prompt = tree_->findChild<SetDestinationDlg*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* prompt = tree_->findChild<SetDestinationDialog*>(QString(), Qt::FindDirectChildrenOnly);
     if (!prompt) {
-        const auto prompts = pageView->window()->findChildren<SetDestinationDlg*>();
+        const auto prompts = pageView->window()->findChildren<SetDestinationDialog*>();
         ASSERT_EQ(prompts.size(), 1);
         prompt = prompts.front();
     }

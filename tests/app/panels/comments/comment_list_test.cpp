@@ -15,23 +15,23 @@
 #include "IPDF_Page.h"
 #include "annotations/AnnotEdits.h"
 #include "app/view/view_test_support.h"
-#include "panels/comments/CVktEdt_NavAnnotListView.h"
+#include "panels/comments/CommentsPanel.h"
 #include "panels/comments/CommentCards.h"
 #include "panels/comments/CommentFilePrompts.h"
 #include "panels/comments/CommentPanelHeader.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "base/resources/StringTable.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "view/CVktEdt_PDFView.h"
-#include "frame/CVktEdt_ShowView.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "view/PdfView.h"
+#include "frame/ReadingPane.h"
 #include "view/PageViewItem.h"
 #include "document/UndoManager.h"
 
@@ -77,8 +77,8 @@ private:
 // Services whose page items are those of the window's page view, as the program's are.
 class PageServices final : public view_test::QuietServices {
 public:
-    CVktEdt_ShowView* view = nullptr;
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
+    ReadingPane* view = nullptr;
+    PageItemInterface* PageItem(PdfDocument*, int index) override {
         return view ? view->PageView()->GetPageItem(index) : nullptr;
     }
 };
@@ -87,8 +87,8 @@ public:
 struct CommentWindow {
     PageServices services;
     fs::path file;
-    std::unique_ptr<CNorvantaDoc> document;
-    std::unique_ptr<CVktEdt_ShowView> view;
+    std::unique_ptr<PdfDocument> document;
+    std::unique_ptr<ReadingPane> view;
 };
 
 // The file opened in a document window of its own, from a private copy.
@@ -100,7 +100,7 @@ std::unique_ptr<CommentWindow> OpenCopy(const fs::path& source) {
     window->document = view_test::OpenDocument(QString::fromStdString(window->file.string()), window->services);
     if (!window->document)
         return window;
-    window->view = std::make_unique<CVktEdt_ShowView>(window->document.get(), window->services.host);
+    window->view = std::make_unique<ReadingPane>(window->document.get(), window->services.host);
     window->services.view = window->view.get();
     window->view->resize(1100, 800);
     window->view->show();
@@ -124,10 +124,10 @@ protected:
     }
 
     // Opens the Comments panel and waits until the list has read every page.
-    CVktEdt_NavAnnotListView* ShowComments() {
-        CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+    CommentsPanel* ShowComments() {
+        NavigationPanel* panel = window_->view->NavPanel();
         EXPECT_TRUE(panel->OnCommand(nav_panel::kComments));
-        CVktEdt_NavAnnotListView* list = panel->CommentsView();
+        CommentsPanel* list = panel->CommentsView();
         EXPECT_NE(list, nullptr);
         if (list) {
             EXPECT_TRUE(list->isVisible());
@@ -146,7 +146,7 @@ protected:
         return annotation;
     }
 
-    static std::vector<int> Pages(const CVktEdt_NavAnnotListView& list) {
+    static std::vector<int> Pages(const CommentsPanel& list) {
         std::vector<int> pages;
         for (int i = 0; i < list.GroupCount(); ++i)
             pages.push_back(list.Group(i).page);
@@ -165,7 +165,7 @@ protected:
         QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
     }
 
-    void ClickDelete(CVktEdt_NavAnnotListView* list, const CommentCard& card) {
+    void ClickDelete(CommentsPanel* list, const CommentCard& card) {
         const QPoint at = list->DeleteBoxRect(card).translated(0, list->Offset()).center();
         QTest::mouseMove(list, at);
         Click(list, at);
@@ -181,15 +181,15 @@ TEST_F(CommentListTest, GroupsArePagesWithCommentsAndCardsFollowThePagesLists) {
     Add(0, kAnnotLink, "a link");
     IPDF_Annot* callout = Add(0, kAnnotFreeText, "callout");
     callout->SetFreeTextIntent(2);
-    CVktEdt_NavAnnotListView* list = ShowComments();
+    CommentsPanel* list = ShowComments();
     ASSERT_NE(list, nullptr);
 
     EXPECT_EQ(Pages(*list), (std::vector<int>{0, 2}));
     EXPECT_EQ(Texts(list->Group(0)), (std::vector<QString>{"first note", "callout"}));
-    EXPECT_EQ(list->Group(0).cards[1]->typeImage, CVktEdt_ThemeManager::GetInstance()->GetPanelAnnotationToolIcon(14));
+    EXPECT_EQ(list->Group(0).cards[1]->typeImage, ThemeManager::GetInstance()->GetPanelAnnotationToolIcon(14));
     // Groups stack from the top, each card below its page header, one under the other.
     const CommentPageGroup& first = list->Group(0);
-    EXPECT_EQ(first.rect.top(), CVktEdt_NavAnnotListView::kListTop);
+    EXPECT_EQ(first.rect.top(), CommentsPanel::kListTop);
     EXPECT_EQ(first.cards[0]->rect.top(), first.rect.top() + CommentPageGroup::kHeaderHeight);
     EXPECT_GT(first.cards[1]->rect.top(), first.cards[0]->rect.bottom());
     EXPECT_GT(list->Group(1).rect.top(), first.rect.bottom());
@@ -203,7 +203,7 @@ TEST_F(CommentListTest, GroupsArePagesWithCommentsAndCardsFollowThePagesLists) {
 
 TEST_F(CommentListTest, TheDeleteButtonRemovesTheCardWithItsAnnotationAndUndoBringsItBack) {
     Open(pelcaro_test::CorpusDir() / kAnnotated);
-    CVktEdt_NavAnnotListView* list = ShowComments();
+    CommentsPanel* list = ShowComments();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GroupCount(), 1);
     ASSERT_EQ(list->Group(0).cards.size(), 3u);
@@ -237,7 +237,7 @@ TEST_F(CommentListTest, ARefusedDeletionKeepsTheCard) {
                                      "--", (pelcaro_test::CorpusDir() / kAnnotated).string(), locked.string()}),
               0);
     Open(locked);
-    CVktEdt_NavAnnotListView* list = ShowComments();
+    CommentsPanel* list = ShowComments();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GroupCount(), 1);
     IPDF_Annot* first = list->Group(0).cards[0]->annotation;
@@ -253,7 +253,7 @@ TEST_F(CommentListTest, ARefusedDeletionKeepsTheCard) {
 TEST_F(CommentListTest, AClickSelectsTheAnnotationAndShowsItsPage) {
     Open(pelcaro_test::CorpusDir() / kFourPages);
     Add(3, kAnnotSquare, "last page");
-    CVktEdt_NavAnnotListView* list = ShowComments();
+    CommentsPanel* list = ShowComments();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GroupCount(), 1);
     const CommentCard& card = *list->Group(0).cards[0];
@@ -268,10 +268,10 @@ TEST_F(CommentListTest, AClickSelectsTheAnnotationAndShowsItsPage) {
 
 TEST_F(CommentListTest, PageEventsOfOtherDocumentsLeaveTheListAlone) {
     Open(pelcaro_test::CorpusDir() / kAnnotated);
-    std::unique_ptr<CNorvantaDoc> other = view_test::OpenDocument(
+    std::unique_ptr<PdfDocument> other = view_test::OpenDocument(
         QString::fromStdString((pelcaro_test::CorpusDir() / kFourPages).string()), window_->services);
     ASSERT_TRUE(other);
-    CVktEdt_NavAnnotListView* list = ShowComments();
+    CommentsPanel* list = ShowComments();
     ASSERT_NE(list, nullptr);
     const CommentCard& card = *list->Group(0).cards[0];
     Click(list, QPoint(card.rect.left() + 20, card.rect.bottom() - 8));
@@ -293,9 +293,9 @@ TEST_F(CommentListTest, PageChangesWhileHiddenEmptyTheListUntilItIsShownAgain) {
     Open(pelcaro_test::CorpusDir() / kFourPages);
     Add(0, kAnnotSquare, "first");
     Add(3, kAnnotSquare, "last");
-    CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+    NavigationPanel* panel = window_->view->NavPanel();
     ASSERT_TRUE(panel->OnCommand(nav_panel::kComments));
-    CVktEdt_NavAnnotListView* list = panel->CommentsView();
+    CommentsPanel* list = panel->CommentsView();
     ASSERT_NE(list, nullptr);
     // The list is still filling when another panel is chosen and pages are inserted.
     ASSERT_TRUE(list->IsLoading());
@@ -315,7 +315,7 @@ TEST_F(CommentListTest, CollapsingAGroupMovesTheNextUpAndAResizeKeepsIt) {
     Add(0, kAnnotSquare, "one");
     Add(0, kAnnotSquare, "two");
     Add(1, kAnnotSquare, "three");
-    CVktEdt_NavAnnotListView* list = ShowComments();
+    CommentsPanel* list = ShowComments();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GroupCount(), 2);
     const int cardsHeight = list->Group(0).CardsHeight();
@@ -336,7 +336,7 @@ TEST_F(CommentListTest, CollapsingAGroupMovesTheNextUpAndAResizeKeepsIt) {
 
 TEST_F(CommentListTest, TheSearchShowsTheCommentsHoldingTheTextAndTheClearMarkAll) {
     Open(pelcaro_test::CorpusDir() / kAnnotated);
-    CVktEdt_NavAnnotListView* list = ShowComments();
+    CommentsPanel* list = ShowComments();
     ASSERT_NE(list, nullptr);
     auto* header = static_cast<CommentPanelHeader*>(window_->view->NavPanel()->Header(nav_panel::kComments));
     struct Case {
@@ -380,12 +380,12 @@ TEST_F(CommentListTest, AnnotationsTheEngineTookOffTheirPageLeaveTheList) {
         for (const bool hidden : {true, false}) {
             SCOPED_TRACE(std::string(removal.removal) + (hidden ? ", list hidden" : ", list shown"));
             Open(pelcaro_test::CorpusDir() / kAnnotated);
-            CVktEdt_NavAnnotListView* list = ShowComments();
+            CommentsPanel* list = ShowComments();
             ASSERT_NE(list, nullptr);
             ASSERT_EQ(list->GroupCount(), 1);
             ASSERT_EQ(list->Group(0).cards.size(), 3u);
             IPDF_Annot* leaving = list->Group(0).cards[1]->annotation;
-            CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+            NavigationPanel* panel = window_->view->NavPanel();
             if (hidden) {
                 ASSERT_TRUE(panel->OnCommand(nav_panel::kThumbnails));
             }
@@ -401,7 +401,7 @@ TEST_F(CommentListTest, AnnotationsTheEngineTookOffTheirPageLeaveTheList) {
             for (int i = 0; i < list->GroupCount(); ++i) {
                 for (const auto& card : list->Group(i).cards) {
                     EXPECT_GE(List(list->Group(i).page)->IndexOf(card->annotation), 0);
-                    EXPECT_GT(card->rect.height(), CVktEdt_NavAnnotListView::kCardExtra) << "the card is laid out";
+                    EXPECT_GT(card->rect.height(), CommentsPanel::kCardExtra) << "the card is laid out";
                 }
             }
         }
@@ -460,7 +460,7 @@ TEST_F(CommentListTest, SortPutsTheNewestCommentFirstAndAgainGivesThePageOrder) 
     Add(0, kAnnotText, "undated");
     Add(0, kAnnotText, "oldest")->SetDate("D:20190101120000", 0);
     Add(0, kAnnotText, "newest")->SetDate("D:20210301120000", 0);
-    CVktEdt_NavAnnotListView* list = ShowComments();
+    CommentsPanel* list = ShowComments();
     ASSERT_NE(list, nullptr);
     auto* header = static_cast<CommentPanelHeader*>(window_->view->NavPanel()->Header(nav_panel::kComments));
     const QPoint sort = header->Row()->Find(kSort)->rect.center();
@@ -480,7 +480,7 @@ TEST_F(CommentListTest, ExportedCommentsAreImportedIntoAnotherDocumentAsOneUndoS
     std::vector<QString> failures;
     const fs::path exported = pelcaro_test::NewTempFolder("comment-file") / "comments.xml";
     Open(pelcaro_test::CorpusDir() / kAnnotated);
-    CVktEdt_NavAnnotListView* list = ShowComments();
+    CommentsPanel* list = ShowComments();
     ASSERT_NE(list, nullptr);
     const std::vector<QString> texts = Texts(list->Group(0));
     auto prompts = std::make_unique<ScriptedFilePrompts>(&failures);
@@ -520,7 +520,7 @@ TEST_F(CommentListTest, ExportedCommentsAreImportedIntoAnotherDocumentAsOneUndoS
 TEST_F(CommentListTest, AnUnreadableCommentFileIsReportedAndChangesNothing) {
     const fs::path folder = pelcaro_test::NewTempFolder("bad-comment-file");
     Open(pelcaro_test::CorpusDir() / kAnnotated);
-    CVktEdt_NavAnnotListView* list = ShowComments();
+    CommentsPanel* list = ShowComments();
     ASSERT_NE(list, nullptr);
     std::vector<QString> failures;
     auto prompts = std::make_unique<ScriptedFilePrompts>(&failures);

@@ -16,14 +16,14 @@
 #include "IPDF_Annot.h"
 #include "IPDF_Page.h"
 #include "app/panels/panel_test_support.h"
-#include "panels/attachments/CVktEdt_NavAttachmentView.h"
+#include "panels/attachments/AttachmentsPanel.h"
 #include "panels/bookmarks/BookmarkCommandIds.h"
-#include "panels/bookmarks/CVktEdt_NavCatalogView.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/bookmarks/BookmarksPanel.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
 
 namespace {
@@ -88,20 +88,20 @@ public:
     }
 
     bool IsOpen() const { return open_->document != nullptr; }
-    CNorvantaDoc& Document() { return *open_->document; }
+    PdfDocument& Document() { return *open_->document; }
     const fs::path& File() const { return open_->file; }
     fs::path Folder() const { return open_->file.parent_path(); }
-    CVktEdt_PDFView& PageView() { return *open_->view->PageView(); }
+    PdfView& PageView() { return *open_->view->PageView(); }
 
-    CVktEdt_TreeCtrl2& Bookmarks() {
-        CVktEdt_NavPanelView* panel = open_->view->NavPanel();
+    BookmarkTreeView& Bookmarks() {
+        NavigationPanel* panel = open_->view->NavPanel();
         panel->SetExpanded(true);
         panel->OnCommand(nav_panel::kBookmarks);
         panel->BookmarksView()->LoadBookmarks();
         return panel->BookmarksView()->Tree();
     }
     void ClickBookmark(int row) {
-        CVktEdt_TreeCtrl2& tree = Bookmarks();
+        BookmarkTreeView& tree = Bookmarks();
         const auto& top = tree.Outline().TopLevel();
         QTest::mouseClick(&tree, Qt::LeftButton, Qt::NoModifier,
                           tree.RowOnScreen(top[static_cast<std::size_t>(row)].get()).center());
@@ -121,7 +121,7 @@ public:
     }
     // Drags a top-level row below the last one.
     void DragBookmarkToTheEnd(int row) {
-        CVktEdt_TreeCtrl2& tree = Bookmarks();
+        BookmarkTreeView& tree = Bookmarks();
         const auto& top = tree.Outline().TopLevel();
         const QPoint from = tree.RowOnScreen(top[static_cast<std::size_t>(row)].get()).center();
         const QRect last = tree.RowOnScreen(top.back().get());
@@ -135,11 +135,11 @@ public:
         QCoreApplication::sendEvent(&tree, &release);
     }
 
-    CVktEdt_NavAttachmentView& Attachments() {
-        CVktEdt_NavPanelView* panel = open_->view->NavPanel();
+    AttachmentsPanel& Attachments() {
+        NavigationPanel* panel = open_->view->NavPanel();
         panel->SetExpanded(true);
         panel->OnCommand(nav_panel::kAttachments);
-        CVktEdt_NavAttachmentView* view = panel->AttachmentsView();
+        AttachmentsPanel* view = panel->AttachmentsView();
         if (!answers_) {
             auto answers = std::make_unique<AttachmentAnswers>();
             answers_ = answers.get();
@@ -153,11 +153,11 @@ public:
         return *answers_;
     }
     void ClickAttachment(int row) {
-        CVktEdt_NavAttachmentView& view = Attachments();
+        AttachmentsPanel& view = Attachments();
         QTest::mouseClick(&view, Qt::LeftButton, {}, view.RowRect(row).center());
     }
     int AttachmentRow(const QString& name) {
-        CVktEdt_NavAttachmentView& view = Attachments();
+        AttachmentsPanel& view = Attachments();
         for (int row = 0; row < view.RowCount(); ++row) {
             if (view.FileName(row) == name)
                 return row;

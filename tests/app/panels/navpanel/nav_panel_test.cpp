@@ -12,19 +12,19 @@
 #include "IPDF_PageText.h"
 #include "support/raw_pdf.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
+#include "ui/kit/CheckBox.h"
 #include "view/PageViewItem.h"
 #include "app/panels/panel_test_support.h"
-#include "panels/layers/CVktEdt_LayerView.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/layers/LayersPanel.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelContainer.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "cloud/UiConfig.h"
 #include "support/test_env.h"
-#include "frame/CNorvantaView.h"
-#include "view/CVktEdt_PDFView.h"
+#include "frame/DocumentView.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 
 namespace {
@@ -54,7 +54,7 @@ protected:
     }
 
     std::unique_ptr<panel_test::OpenWindow> window_;
-    CVktEdt_NavPanelView* panel_ = nullptr;
+    NavigationPanel* panel_ = nullptr;
 };
 
 TEST_F(NavPanelTest, ThePanelSitsLeftOfThePageViewAtItsStoredWidth) {
@@ -71,7 +71,7 @@ TEST_F(NavPanelTest, ClickingTheOpenPanelsButtonCollapsesAndAgainReopens) {
     ClickColumnButton(kThumbnails);
     EXPECT_FALSE(panel_->IsExpanded());
     EXPECT_EQ(panel_->CurrentButton(), 0);
-    EXPECT_LT(panel_->width(), panel_->ColumnWidth() + CVktEdt_NavPanelView::kCollapseMargin);
+    EXPECT_LT(panel_->width(), panel_->ColumnWidth() + NavigationPanel::kCollapseMargin);
     EXPECT_EQ(window_->view->PageView()->geometry().left(), panel_->width());
     EXPECT_EQ(Settings().Read(setting::kNavPanelExpanded), 0);
     ClickColumnButton(kThumbnails);
@@ -125,16 +125,16 @@ TEST_F(NavPanelTest, DraggingTheGripSetsTheWidthAndNarrowCollapses) {
 
     panel_->OnResizeBy(-(panel_->width() - panel_->ColumnWidth() - 10));
     EXPECT_FALSE(panel_->IsExpanded());
-    EXPECT_EQ(panel_->width(), panel_->ColumnWidth() + CVktEdt_NavPanelView::kCollapsedExtra);
+    EXPECT_EQ(panel_->width(), panel_->ColumnWidth() + NavigationPanel::kCollapsedExtra);
     EXPECT_EQ(Settings().Read(setting::kNavPanelWidth), 400);
     EXPECT_EQ(Settings().Read(setting::kNavPanelExpanded), 0);
 }
 
 TEST_F(NavPanelTest, TheNavigationPanelCommandTogglesThePanel) {
-    CNorvantaView documentView(window_->document.get(), window_->services.host);
+    DocumentView documentView(window_->document.get(), window_->services.host);
     documentView.resize(1000, 700);
     documentView.OnInitialUpdate();
-    CVktEdt_ShowView* reading = documentView.ReadingView();
+    ReadingPane* reading = documentView.ReadingView();
     const bool before = reading->IsNavPanelExpanded();
     EXPECT_TRUE(documentView.OnCommand(view_commands::kNavigationPanel));
     EXPECT_NE(reading->IsNavPanelExpanded(), before);
@@ -146,11 +146,11 @@ TEST_F(NavPanelTest, TheNavigationPanelCommandTogglesThePanel) {
 // The View menu's entry shows a check exactly while the panel is open, whether the command or
 // the panel's own column button opened or closed it.
 TEST_F(NavPanelTest, TheMenuEntryIsCheckedWhileThePanelIsOpen) {
-    CNorvantaView documentView(window_->document.get(), window_->services.host);
+    DocumentView documentView(window_->document.get(), window_->services.host);
     documentView.resize(1000, 700);
     documentView.show();
     documentView.OnInitialUpdate();
-    CVktEdt_NavPanelView* panel = documentView.ReadingView()->NavPanel();
+    NavigationPanel* panel = documentView.ReadingView()->NavPanel();
     const auto checked = [&] { return documentView.UpdateCommand(view_commands::kNavigationPanel).checked; };
     ASSERT_TRUE(panel->IsExpanded());
     EXPECT_EQ(checked(), std::optional<bool>(true));
@@ -169,7 +169,7 @@ TEST_F(NavPanelTest, TheMenuEntryIsCheckedWhileThePanelIsOpen) {
 
 TEST_F(NavPanelTest, TheLayersPanelShowsItsEmptyState) {
     ClickColumnButton(kLayers);
-    auto* layers = static_cast<CVktEdt_LayerView*>(panel_->View(kLayers));
+    auto* layers = static_cast<LayersPanel*>(panel_->View(kLayers));
     const QImage shown = layers->grab().toImage();
     const QRect picture = layers->PictureRect();
     const QColor background = shown.pixelColor(2, shown.height() - 2);
@@ -203,7 +203,7 @@ std::filesystem::path TwoLayerFile() {
 }
 
 // The text the page view's first page holds now.
-QString ShownText(CVktEdt_PDFView& view) {
+QString ShownText(PdfView& view) {
     PageViewItem* item = view.GetPageItem(0);
     IPDF_PageText* text = item ? item->GetPageText() : nullptr;
     if (!text)
@@ -221,18 +221,18 @@ QString ShownText(CVktEdt_PDFView& view) {
 TEST_F(NavPanelTest, TheLayersPanelListsTheGroupsAndSwitchesThemInTheView) {
     auto layered = panel_test::OpenFile(TwoLayerFile());
     ASSERT_TRUE(layered->document);
-    CVktEdt_NavPanelView* panel = layered->view->NavPanel();
+    NavigationPanel* panel = layered->view->NavPanel();
     const ToolbarButtonItem* button = panel->Column().FindItem(kLayers);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, button->Rect().center());
-    auto* layers = static_cast<CVktEdt_LayerView*>(panel->View(kLayers));
+    auto* layers = static_cast<LayersPanel*>(panel->View(kLayers));
     ASSERT_NE(layers, nullptr);
     ASSERT_EQ(layers->LayerBoxes().size(), 2u);
     EXPECT_EQ(layers->LayerBoxes()[0]->text(), QStringLiteral("Roads"));
     EXPECT_EQ(layers->LayerBoxes()[1]->text(), QStringLiteral("Rivers"));
     EXPECT_EQ(layers->LayerBoxes()[0]->GetCheck(), 1);
     EXPECT_EQ(layers->LayerBoxes()[1]->GetCheck(), 0);
-    CVktEdt_PDFView& view = *layered->view->PageView();
+    PdfView& view = *layered->view->PageView();
     EXPECT_TRUE(ShownText(view).contains(QStringLiteral("first")));
     EXPECT_FALSE(ShownText(view).contains(QStringLiteral("second")));
 
@@ -288,10 +288,10 @@ TEST(NavPanelConfigurationTest, TheConfigurationChoosesButtonsPanelAndState) {
         settings.Write(setting::kNavPanelCurrentButton, c.storedButton);
         auto window = panel_test::OpenCorpusCopy(kFourPages, 1100, 800, Configuration(c.layout));
         ASSERT_TRUE(window->document) << c.what;
-        CVktEdt_NavPanelView* panel = window->view->NavPanel();
+        NavigationPanel* panel = window->view->NavPanel();
         EXPECT_EQ(panel->CurrentButton(), c.current) << c.what;
         EXPECT_EQ(panel->IsExpanded(), c.expanded) << c.what;
-        int top = CVktEdt_NavPanelView::kColumnTop;
+        int top = NavigationPanel::kColumnTop;
         for (const int id : {kThumbnails, kBookmarks, kComments, kAttachments, kSearch, kLayers}) {
             const bool hidden = std::find(c.hidden.begin(), c.hidden.end(), id) != c.hidden.end();
             const ToolbarButtonItem* button = panel->Column().FindItem(id);

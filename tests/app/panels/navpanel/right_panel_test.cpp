@@ -15,15 +15,15 @@
 #include "app/panels/panel_test_support.h"
 #include "base/host/DocumentWindowPanels.h"
 #include "document/SignedFields.h"
-#include "frame/CNorvantaView.h"
+#include "frame/DocumentView.h"
 #include "ai/panel/AiAssistantPanel.h"
-#include "panels/redaction/CRedactPanelDlg.h"
-#include "panels/rightpanel/CVktEdt_RightPanelView.h"
+#include "panels/redaction/RedactionPanelDialog.h"
+#include "panels/rightpanel/RightPanelView.h"
 #include "translate-compare/translate/TranslationResultView.h"
-#include "panels/signatures/CSignaturesPanel.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "view/CVktEdt_PDFView.h"
+#include "panels/signatures/SignatureListPanel.h"
+#include "ui/kit/PopupMenu.h"
+#include "ui/kit/PushButton.h"
+#include "view/PdfView.h"
 #include "view/DocumentWindowCommands.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
@@ -41,7 +41,7 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 void AnswerPopupMenu(std::map<int, bool>& offered, int choose) {
     QTimer::singleShot(0, [&offered, choose] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+            auto* menu = qobject_cast<PopupMenu*>(top);
             if (!menu || !menu->isVisible())
                 continue;
             for (auto& [command, enabled] : offered)
@@ -110,10 +110,10 @@ protected:
         pageView_ = window_->view->PageView();
     }
 
-    CVktEdt_RightPanelView* RightPanel() const { return window_->view->RightPanel(); }
+    RightPanelView* RightPanel() const { return window_->view->RightPanel(); }
 
     std::unique_ptr<panel_test::OpenWindow> window_;
-    CVktEdt_PDFView* pageView_ = nullptr;
+    PdfView* pageView_ = nullptr;
 };
 
 // Every kind with a page shows it; the translation page is the one shown first, with its
@@ -151,7 +151,7 @@ TEST_F(RightPanelTest, EachKindShowsItsPage) {
         {TranslationResultView::kResultShowingMode, false}, {TranslationResultView::kZoom, false},
     };
     for (const auto& [command, enabled] : commands) {
-        const CVktEdt_PushButton* button = translation->CommandButton(command);
+        const PushButton* button = translation->CommandButton(command);
         ASSERT_NE(button, nullptr) << command;
         EXPECT_TRUE(button->isVisible()) << command;
         EXPECT_EQ(button->isEnabled(), enabled) << command;
@@ -172,11 +172,11 @@ TEST_F(RightPanelTest, APagesCloseBoxHidesThePanel) {
 // The signatures command of the Protect tab shows the signatures page and, pressed again,
 // hides it; the menus offer it.
 TEST_F(RightPanelTest, TheSignaturesCommandTogglesTheSignaturesPage) {
-    CNorvantaView documentView(window_->document.get(), window_->services.host);
+    DocumentView documentView(window_->document.get(), window_->services.host);
     documentView.resize(1100, 700);
     documentView.show();
     documentView.OnInitialUpdate();
-    CVktEdt_PDFView* view = documentView.GetPDFView();
+    PdfView* view = documentView.GetPDFView();
     const int toggle = view_commands::kToggleSignaturePanel;
     EXPECT_TRUE(DocumentWindowTakesCommand(toggle));
     EXPECT_NE(documentView.UpdateCommand(toggle).enabled, std::optional<bool>(false));
@@ -229,7 +229,7 @@ TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
     services.openPanel = true;
     auto document = view_test::OpenDocument(QString::fromStdString(SignedFile().string()), services);
     ASSERT_TRUE(document);
-    auto window = std::make_unique<CNorvantaView>(document.get(), services.host);
+    auto window = std::make_unique<DocumentView>(document.get(), services.host);
     window->resize(1100, 700);
     window->show();
     window->OnInitialUpdate();
@@ -245,7 +245,7 @@ TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
     EXPECT_TRUE(window->GetPDFView()->IsRightPanelShowing(right_panel::kSignatures));
 
     // A new window for the same document asks nothing again.
-    window = std::make_unique<CNorvantaView>(document.get(), services.host);
+    window = std::make_unique<DocumentView>(document.get(), services.host);
     window->show();
     window->OnInitialUpdate();
     QTest::qWait(600);
@@ -261,7 +261,7 @@ TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
         pelcaro_test::PdfBuilder().AddPages(1).WriteTo(pelcaro_test::NewTempFolder("unsigned") / "plain.pdf");
     auto unsignedDocument = view_test::OpenDocument(QString::fromStdString(plain.string()), plainServices);
     ASSERT_TRUE(unsignedDocument);
-    CNorvantaView plainWindow(unsignedDocument.get(), plainServices.host);
+    DocumentView plainWindow(unsignedDocument.get(), plainServices.host);
     plainWindow.show();
     plainWindow.OnInitialUpdate();
     QTest::qWait(600);
@@ -272,7 +272,7 @@ TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
 
 TEST_F(RightPanelTest, HidingTheRightPanelKeepsItHiddenThroughLaterLayouts) {
     window_->view->ShowRightPanel(true, right_panel::kRedaction);
-    CVktEdt_RightPanelView* right = RightPanel();
+    RightPanelView* right = RightPanel();
     ASSERT_NE(right, nullptr);
     EXPECT_TRUE(right->isVisible());
     EXPECT_EQ(right->width(), GetRightPanelWidth());
@@ -290,17 +290,17 @@ TEST_F(RightPanelTest, HidingTheRightPanelKeepsItHiddenThroughLaterLayouts) {
 // room beside it, at the least half of what the navigation panel leaves.
 TEST_F(RightPanelTest, ThePageKeepsItsRoomBesideTheRightPanel) {
     window_->view->ShowRightPanel(true, right_panel::kAiAssistant);
-    CVktEdt_RightPanelView* right = RightPanel();
+    RightPanelView* right = RightPanel();
     ASSERT_NE(right, nullptr);
     for (int width : {1400, 1100, 800, 600, 400}) {
         window_->view->resize(width, window_->view->height());
         window_->view->RecalcLayout();
         const int beside = width - pageView_->geometry().left();
-        if (beside >= GetRightPanelWidth() + CVktEdt_ShowView::kPageRoom) {
+        if (beside >= GetRightPanelWidth() + ReadingPane::kPageRoom) {
             EXPECT_EQ(right->width(), GetRightPanelWidth()) << width;
         }
         EXPECT_LE(right->width(), GetRightPanelWidth()) << width;
-        EXPECT_GE(pageView_->width(), std::min(CVktEdt_ShowView::kPageRoom, beside / 2)) << width;
+        EXPECT_GE(pageView_->width(), std::min(ReadingPane::kPageRoom, beside / 2)) << width;
         EXPECT_EQ(pageView_->geometry().right() + 1, right->geometry().left()) << width;
         EXPECT_EQ(right->geometry().right(), width - 1) << width;
     }

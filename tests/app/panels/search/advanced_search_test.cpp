@@ -17,18 +17,18 @@
 #include <string>
 
 #include "app/view/view_test_support.h"
-#include "panels/search/AdvancedSearchDlg.h"
-#include "panels/search/AdvancedSearchOptionsDlg.h"
-#include "panels/search/AdvancedSearchResultsDlg.h"
+#include "panels/search/AdvancedSearchDialog.h"
+#include "panels/search/AdvancedSearchOptionsDialog.h"
+#include "panels/search/AdvancedSearchResultsDialog.h"
 #include "panels/search/SearchResultTree.h"
 #include "support/image_contrast.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "ui/ThemeManager.h"
-#include "ui/kit/CVktEdt_ImageButton.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/ImageButton.h"
+#include "ui/kit/PushButton.h"
+#include "view/PdfView.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +55,7 @@ int Total(const std::map<int, int>& hits) {
     return total;
 }
 
-void WaitUntilIdle(const AdvancedSearchResultsDlg& results) {
+void WaitUntilIdle(const AdvancedSearchResultsDialog& results) {
     while (results.IsRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
@@ -87,7 +87,7 @@ protected:
         return root;
     }
 
-    const SearchResultDocEntry* Entry(const AdvancedSearchResultsDlg& results, const fs::path& file) {
+    const SearchResultDocEntry* Entry(const AdvancedSearchResultsDialog& results, const fs::path& file) {
         for (int i = 0; i < results.Tree()->DocumentCount(); ++i) {
             if (results.Tree()->DocumentAt(i).path == QString::fromStdString(file.string()))
                 return &results.Tree()->DocumentAt(i);
@@ -99,7 +99,7 @@ protected:
 TEST_F(AdvancedSearchTest, AFolderSearchFindsWhatPdftotextFinds) {
     PELCARO_REQUIRE_CORPUS();
     const fs::path root = MakeFolder();
-    AdvancedSearchResultsDlg results;
+    AdvancedSearchResultsDialog results;
     results.resize(300, 400);
     std::vector<std::pair<QString, bool>> asked;
     results.SetPasswordPrompt([&](const QString& path, bool wrongBefore) {
@@ -162,7 +162,7 @@ TEST_F(AdvancedSearchTest, AFolderSearchFindsWhatPdftotextFinds) {
 TEST_F(AdvancedSearchTest, AFileWhosePasswordIsNotGivenIsSkipped) {
     PELCARO_REQUIRE_CORPUS();
     const fs::path root = MakeFolder();
-    AdvancedSearchResultsDlg results;
+    AdvancedSearchResultsDialog results;
     for (const bool cancel : {true, false}) {
         int asked = 0;
         results.SetPasswordPrompt([&](const QString&, bool) {
@@ -192,7 +192,7 @@ TEST_F(AdvancedSearchTest, AStoppedSearchAddsNothingMore) {
     }
     const fs::path folder = pelcaro_test::NewTempFolder("advanced-stop");
     builder.WriteTo(folder / "many.pdf");
-    AdvancedSearchResultsDlg results;
+    AdvancedSearchResultsDialog results;
     results.StartSearch("needle", QString(), false, false, {}, QString::fromStdString(folder.string()));
     while (results.InstanceCount() == 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -210,10 +210,10 @@ TEST_F(AdvancedSearchTest, AStoppedSearchAddsNothingMore) {
 // A host whose open-file request answers the test's document.
 class OpeningHost : public AppHostCore {
 public:
-    iVktEdt_Document* document = nullptr;
+    DocumentInterface* document = nullptr;
     QString opened;
-    iVktEdt_Document* GetActiveDocument() override { return document; }
-    iVktEdt_Document* OpenDocumentFile(const char16_t* path) override {
+    DocumentInterface* GetActiveDocument() override { return document; }
+    DocumentInterface* OpenDocumentFile(const char16_t* path) override {
         opened = QString::fromStdU16String(path);
         return document;
     }
@@ -222,8 +222,8 @@ public:
 // Document services whose page items are the page view's.
 class ViewServices : public view_test::QuietServices {
 public:
-    CVktEdt_PDFView* view = nullptr;
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override { return view ? view->GetPageItem(index) : nullptr; }
+    PdfView* view = nullptr;
+    PageItemInterface* PageItem(PdfDocument*, int index) override { return view ? view->GetPageItem(index) : nullptr; }
 };
 
 TEST_F(AdvancedSearchTest, OpenDocumentsAreListedByTheirPathsAndAClickShowsTheMatch) {
@@ -235,25 +235,25 @@ TEST_F(AdvancedSearchTest, OpenDocumentsAreListedByTheirPathsAndAClickShowsTheMa
               0);
     const QString lockedPath = QString::fromStdString(lockedFile.string());
     ViewServices services;
-    std::unique_ptr<CNorvantaDoc> locked = view_test::OpenDocument(lockedPath, services);
-    std::unique_ptr<CNorvantaDoc> lorem = view_test::OpenDocument(view_test::CorpusPath(kLorem), services);
+    std::unique_ptr<PdfDocument> locked = view_test::OpenDocument(lockedPath, services);
+    std::unique_ptr<PdfDocument> lorem = view_test::OpenDocument(view_test::CorpusPath(kLorem), services);
     ASSERT_TRUE(locked && lorem);
-    CVktEdt_PDFView view(lorem.get(), services.host);
+    PdfView view(lorem.get(), services.host);
     view.resize(800, 600);
     view.OnInitialUpdate();
     services.view = &view;
     OpeningHost host;
     host.document = lorem.get();
 
-    AdvancedSearchDlg window(host, [&] { return std::vector<iVktEdt_Document*>{locked.get(), lorem.get()}; });
+    AdvancedSearchDialog window(host, [&] { return std::vector<DocumentInterface*>{locked.get(), lorem.get()}; });
     window.Results()->SetPasswordPrompt([](const QString&, bool) {
         ADD_FAILURE() << "asked for a password";
         return PasswordAnswer{};
     });
-    window.Options()->SetScope(AdvancedSearchOptionsDlg::kAllOpenDocuments);
+    window.Options()->SetScope(AdvancedSearchOptionsDialog::kAllOpenDocuments);
     window.Options()->SetSearchText("dolor");
     window.Options()->OnSearch();
-    AdvancedSearchResultsDlg& results = *window.Results();
+    AdvancedSearchResultsDialog& results = *window.Results();
     WaitUntilIdle(results);
     EXPECT_EQ(results.LocationText(), "All open documents");
     ASSERT_EQ(results.Tree()->DocumentCount(), 2);
@@ -288,8 +288,8 @@ TEST_F(AdvancedSearchTest, OpenDocumentsAreListedByTheirPathsAndAClickShowsTheMa
 // heading and rows as text (4.5:1), the folder picture of the browse button as a picture (3:1).
 TEST_F(AdvancedSearchTest, ThePagesReadOnTheDarkPalette) {
     PELCARO_REQUIRE_CORPUS();
-    CVktEdt_ThemeManager* theme = CVktEdt_ThemeManager::GetInstance();
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kDarkMode, false, false);
+    ThemeManager* theme = ThemeManager::GetInstance();
+    theme->ApplyTheme(0, ThemeManager::kDarkMode, false, false);
     struct Area {
         QString what;
         QImage page;
@@ -298,21 +298,21 @@ TEST_F(AdvancedSearchTest, ThePagesReadOnTheDarkPalette) {
     };
     std::vector<Area> areas;
     {
-        AdvancedSearchOptionsDlg options;
+        AdvancedSearchOptionsDialog options;
         options.resize(320, 460);
-        options.SetScope(AdvancedSearchOptionsDlg::kFolder);
+        options.SetScope(AdvancedSearchOptionsDialog::kFolder);
         options.show();
         const QImage page = options.grab().toImage();
         for (const QLabel* label : options.findChildren<QLabel*>())
             areas.push_back({label->text(), page, label->geometry(), 4.5});
-        const auto buttons = options.findChildren<CVktEdt_ImageButton*>();
+        const auto buttons = options.findChildren<ImageButton*>();
         ASSERT_EQ(buttons.size(), 1);
         areas.push_back({"folder button", page, buttons.front()->geometry(), 3.0});
     }
     {
         const fs::path folder = pelcaro_test::NewTempFolder("advanced-dark");
         pelcaro_test::CopyWritable(Corpus(kLorem), folder / "lorem.pdf");
-        AdvancedSearchResultsDlg results;
+        AdvancedSearchResultsDialog results;
         results.resize(320, 460);
         results.StartSearch("dolor", "Folder", false, false, {}, QString::fromStdString(folder.string()));
         WaitUntilIdle(results);
@@ -329,7 +329,7 @@ TEST_F(AdvancedSearchTest, ThePagesReadOnTheDarkPalette) {
     }
     for (const Area& area : areas)
         EXPECT_GE(pelcaro_test::StrongestContrast(area.page, area.rect), area.least) << area.what.toStdString();
-    theme->ApplyTheme(0, CVktEdt_ThemeManager::kLightMode, false, false);
+    theme->ApplyTheme(0, ThemeManager::kLightMode, false, false);
 }
 
 }  // namespace

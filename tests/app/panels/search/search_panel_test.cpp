@@ -15,20 +15,20 @@
 #include <vector>
 
 #include "app/view/view_test_support.h"
-#include "panels/search/AdvancedSearchDlg.h"
-#include "panels/search/CVktEdt_NavSearchingView.h"
-#include "panels/search/NormalSearchDlg.h"
+#include "panels/search/AdvancedSearchDialog.h"
+#include "panels/search/SearchPanel.h"
+#include "panels/search/NormalSearchDialog.h"
 #include "panels/search/SearchPanelHeader.h"
 #include "panels/search/SearchPanelIds.h"
-#include "panels/search/SearchReplaceDlg.h"
+#include "panels/search/SearchReplaceDialog.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "view/PdfView.h"
 #include "document/UndoManager.h"
-#include "view/find/CVktEdt_FindResultView.h"
+#include "view/find/FindResultView.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ protected:
         PELCARO_REQUIRE_CORPUS();
         document_ = view_test::OpenDocument(view_test::CorpusPath(kFourPages), services_);
         ASSERT_TRUE(document_);
-        pageView_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        pageView_ = std::make_unique<PdfView>(document_.get(), services_.host);
         pageView_->resize(800, 600);
         pageView_->OnInitialUpdate();
-        view_ = std::make_unique<CVktEdt_NavSearchingView>(document_.get(), pageView_.get(), services_.host);
+        view_ = std::make_unique<SearchPanel>(document_.get(), pageView_.get(), services_.host);
         view_->resize(300, 700);
         header_ = std::make_unique<SearchPanelHeader>("Search", services_.host);
         header_->SetView(view_.get());
@@ -72,7 +72,7 @@ protected:
 
     // Where each Next shows a match until Next is disabled: (page, first rectangle's left).
     // The matches Next shows, and the result line each time.
-    std::vector<std::pair<int, float>> StepForward(SearchReplaceDlg& page, QStringList* lines = nullptr) {
+    std::vector<std::pair<int, float>> StepForward(SearchReplaceDialog& page, QStringList* lines = nullptr) {
         std::vector<std::pair<int, float>> shown;
         while (page.NextButton()->isEnabled() && shown.size() < 1000) {
             page.FindNext();
@@ -86,9 +86,9 @@ protected:
     }
 
     view_test::QuietServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> pageView_;
-    std::unique_ptr<CVktEdt_NavSearchingView> view_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> pageView_;
+    std::unique_ptr<SearchPanel> view_;
     std::unique_ptr<SearchPanelHeader> header_;
 };
 
@@ -112,7 +112,7 @@ TEST_F(SearchPanelTest, TabsSwitchThePageAboveTheResults) {
 
     // The advanced search window is made once and only shown again.
     header_->OnAdvancedSearch();
-    AdvancedSearchDlg* first = header_->AdvancedSearch();
+    AdvancedSearchDialog* first = header_->AdvancedSearch();
     ASSERT_TRUE(first);
     first->hide();
     header_->OnAdvancedSearch();
@@ -122,7 +122,7 @@ TEST_F(SearchPanelTest, TabsSwitchThePageAboveTheResults) {
 }
 
 TEST_F(SearchPanelTest, AForwardedSearchKeepsTheBoxTextAndListsTheHits) {
-    NormalSearchDlg& normal = *view_->NormalPage();
+    NormalSearchDialog& normal = *view_->NormalPage();
     EXPECT_FALSE(normal.MatchCase());
     EXPECT_FALSE(normal.WholeWord());
     EXPECT_TRUE(normal.IncludeComments());
@@ -170,7 +170,7 @@ TEST_F(SearchPanelTest, AForwardedSearchKeepsTheBoxTextAndListsTheHits) {
 
 TEST_F(SearchPanelTest, NextAndPreviousStepThroughEveryMatchOfTheDocument) {
     view_->ShowReplacePage();
-    SearchReplaceDlg& page = *view_->ReplacePage();
+    SearchReplaceDialog& page = *view_->ReplacePage();
     EXPECT_FALSE(page.NextButton()->isEnabled());
     page.FindBox()->setText("information");
     EXPECT_TRUE(page.NextButton()->isEnabled());
@@ -214,7 +214,7 @@ TEST_F(SearchPanelTest, NextAndPreviousStepThroughEveryMatchOfTheDocument) {
 }
 
 TEST_F(SearchPanelTest, APageChangeOrANewTextRestartsTheSearchThere) {
-    SearchReplaceDlg& page = *view_->ReplacePage();
+    SearchReplaceDialog& page = *view_->ReplacePage();
     page.FindBox()->setText("information");
     const std::vector<int> pages = PdftotextMatchPages(view_test::CorpusPath(kFourPages), "information");
     ASSERT_GE(pages.back(), 2);
@@ -239,7 +239,7 @@ TEST_F(SearchPanelTest, APageChangeOrANewTextRestartsTheSearchThere) {
 
 TEST_F(SearchPanelTest, AForwardedReplaceFillsTheBoxesAndReplacesEveryMatchInOneStep) {
     view_->ReplaceText("information", "facts", false, true);
-    SearchReplaceDlg& page = *view_->ReplacePage();
+    SearchReplaceDialog& page = *view_->ReplacePage();
     EXPECT_TRUE(page.isVisibleTo(view_.get()));
     EXPECT_EQ(page.FindBox()->text(), "information");
     EXPECT_EQ(page.ReplaceBox()->text(), "facts");

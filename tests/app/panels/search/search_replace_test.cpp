@@ -15,18 +15,18 @@
 #include "pdsdk.h"
 
 #include "app/panels/panel_test_support.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "panels/navpanel/NavPanelIds.h"
-#include "panels/search/CVktEdt_NavSearchingView.h"
-#include "panels/search/SearchReplaceDlg.h"
+#include "panels/search/SearchPanel.h"
+#include "panels/search/SearchReplaceDialog.h"
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "view/PdfView.h"
 #include "document/UndoManager.h"
 
 namespace {
@@ -46,9 +46,9 @@ protected:
         PELCARO_REQUIRE_CORPUS();
         window_ = panel_test::OpenCorpusCopy(kLoremFile);
         ASSERT_TRUE(window_->document);
-        CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+        NavigationPanel* panel = window_->view->NavPanel();
         panel->OnCommand(nav_panel::kSearch);
-        auto* view = static_cast<CVktEdt_NavSearchingView*>(panel->View(nav_panel::kSearch));
+        auto* view = static_cast<SearchPanel*>(panel->View(nav_panel::kSearch));
         ASSERT_NE(view, nullptr);
         view->ShowReplacePage();
         page_ = view->ReplacePage();
@@ -111,7 +111,7 @@ protected:
     UndoManager& Undo() { return *window_->document->GetUndoManager(); }
 
     std::unique_ptr<panel_test::OpenWindow> window_;
-    SearchReplaceDlg* page_ = nullptr;
+    SearchReplaceDialog* page_ = nullptr;
     std::string original_;
 };
 
@@ -266,12 +266,12 @@ TEST_P(TypesetReplaceTest, WordsKeepTheirSpacesAndUndoGivesTheLinesBack) {
     ASSERT_TRUE(window->document);
     const std::string layout = Layout(window->file);
     const std::string plain = panel_test::PageText(window->file, 1);
-    CVktEdt_NavPanelView* panel = window->view->NavPanel();
+    NavigationPanel* panel = window->view->NavPanel();
     panel->OnCommand(nav_panel::kSearch);
-    auto* view = static_cast<CVktEdt_NavSearchingView*>(panel->View(nav_panel::kSearch));
+    auto* view = static_cast<SearchPanel*>(panel->View(nav_panel::kSearch));
     ASSERT_NE(view, nullptr);
     view->ShowReplacePage();
-    SearchReplaceDlg* page = view->ReplacePage();
+    SearchReplaceDialog* page = view->ReplacePage();
     std::vector<QString> told;
     page->SetUndoProblemReporter([&told](const QString& message) { told.push_back(message); });
     page->FindBox()->setText(r.word);

@@ -18,20 +18,20 @@
 #include "app/panels/panel_test_support.h"
 #include "engine/organizer/page_references.h"
 #include "engine/save/saved_pdf.h"
-#include "panels/navpanel/CVktEdt_NavPanelView.h"
+#include "panels/navpanel/NavigationPanel.h"
 #include "pdsdk.h"
 #include "panels/navpanel/NavPanelIds.h"
 #include "base/engine/EngineHandle.h"
-#include "panels/thumbnails/CVktEdt_NavPageThumbnView.h"
+#include "panels/thumbnails/ThumbnailsPanel.h"
 #include "panels/thumbnails/ThumbnailCommandIds.h"
 #include "panels/thumbnails/PageCommands.h"
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "support/when_dialog_shows.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewItem.h"
 #include "document/UndoManager.h"
 
@@ -114,7 +114,7 @@ protected:
         window_ = panel_test::OpenCorpusCopy(corpusFile);
         ASSERT_TRUE(window_->document);
         original_ = view_test::CorpusPath(corpusFile).toStdString();
-        CVktEdt_NavPanelView* panel = window_->view->NavPanel();
+        NavigationPanel* panel = window_->view->NavPanel();
         panel->OnCommand(nav_panel::kThumbnails);
         thumbs_ = panel->ThumbnailsView();
         ASSERT_NE(thumbs_, nullptr);
@@ -183,7 +183,7 @@ protected:
 
     std::unique_ptr<OpenWindow> window_;
     std::filesystem::path original_;
-    CVktEdt_NavPageThumbnView* thumbs_ = nullptr;
+    ThumbnailsPanel* thumbs_ = nullptr;
     ScriptedPrompts* prompts_ = nullptr;
 };
 
@@ -560,10 +560,10 @@ namespace {
 using panel_test::OpenWindow;
 
 // The window's thumbnails panel, shown and set up; null when it is missing.
-CVktEdt_NavPageThumbnView* ShowThumbnails(OpenWindow& window) {
-    CVktEdt_NavPanelView* panel = window.view->NavPanel();
+ThumbnailsPanel* ShowThumbnails(OpenWindow& window) {
+    NavigationPanel* panel = window.view->NavPanel();
     panel->OnCommand(nav_panel::kThumbnails);
-    CVktEdt_NavPageThumbnView* thumbs = panel->ThumbnailsView();
+    ThumbnailsPanel* thumbs = panel->ThumbnailsView();
     if (thumbs)
         thumbs->OnInitialUpdate();
     return thumbs;
@@ -575,11 +575,11 @@ TEST(ThumbnailsStartTest, TheGridIsLaidOutOnceThePageViewShowsItsPages) {
     PELCARO_REQUIRE_CORPUS();
     std::unique_ptr<OpenWindow> window = panel_test::OpenCorpusCopy(kFourPages);
     ASSERT_TRUE(window->document);
-    const CVktEdt_PDFView* pageView = window->view->PageView();
+    const PdfView* pageView = window->view->PageView();
     ASSERT_FALSE(pageView->HasShownPages());
-    CVktEdt_NavPanelView* panel = window->view->NavPanel();
+    NavigationPanel* panel = window->view->NavPanel();
     panel->OnCommand(nav_panel::kThumbnails);
-    CVktEdt_NavPageThumbnView* thumbs = panel->ThumbnailsView();
+    ThumbnailsPanel* thumbs = panel->ThumbnailsView();
     ASSERT_NE(thumbs, nullptr);
     ASSERT_TRUE(thumbs->isVisible());
     EXPECT_EQ(thumbs->Viewer(), nullptr);
@@ -602,7 +602,7 @@ TEST(ThumbnailsAnnotationTest, RemovedAnnotationsLeaveTheThumbnail) {
     PELCARO_REQUIRE_CORPUS();
     std::unique_ptr<OpenWindow> window = panel_test::OpenCorpusCopy("024-annotations/annotated_pdf.pdf");
     ASSERT_TRUE(window->document);
-    CVktEdt_NavPageThumbnView* thumbs = ShowThumbnails(*window);
+    ThumbnailsPanel* thumbs = ShowThumbnails(*window);
     ASSERT_NE(thumbs, nullptr);
     thumbs->RenderAll();
     const QRect image = thumbs->PageImageRect(0);
@@ -656,7 +656,7 @@ TEST(ThumbnailsExtractTest, ADocumentThatKeepsItsPagesExtractsThemOnlyWithItsPer
         SCOPED_TRACE(c.what);
         AnsweringServices services;
         services.answers = c.answers;
-        std::unique_ptr<CNorvantaDoc> document = view_test::OpenDocument(
+        std::unique_ptr<PdfDocument> document = view_test::OpenDocument(
             view_test::CorpusPath("005-libreoffice-writer-password/libreoffice-writer-password.pdf"), services);
         ASSERT_TRUE(document);
         ScriptedPrompts prompts;
@@ -665,7 +665,7 @@ TEST(ThumbnailsExtractTest, ADocumentThatKeepsItsPagesExtractsThemOnlyWithItsPer
         PageCommands commands(document.get(), prompts, nullptr);
         QString refusal;
         if (!c.extracted) {
-            pelcaro_test::WhenDialogShows<CVktEdt_PromptDlg>([&refusal](CVktEdt_PromptDlg* shown) {
+            pelcaro_test::WhenDialogShows<PromptDialog>([&refusal](PromptDialog* shown) {
                 refusal = shown->Message();
                 shown->reject();
             });
@@ -695,7 +695,7 @@ TEST(ThumbnailsWorkerTest, AnUnsavedRotationShowsInTheThumbnail) {
     PELCARO_REQUIRE_CORPUS();
     std::unique_ptr<OpenWindow> window = panel_test::OpenCorpusCopy(kFourPages);
     ASSERT_TRUE(window->document);
-    CVktEdt_NavPageThumbnView* thumbs = ShowThumbnails(*window);
+    ThumbnailsPanel* thumbs = ShowThumbnails(*window);
     ASSERT_NE(thumbs, nullptr);
     // Large enough for the lines of text to show.
     window->view->NavPanel()->OnResizeBy(500);
@@ -727,9 +727,9 @@ TEST(ThumbnailsWorkerTest, ClosingWhileThumbnailsAreDrawnEndsCleanly) {
         std::unique_ptr<OpenWindow> window =
             panel_test::OpenCorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", 1100, 1400);
         ASSERT_TRUE(window->document);
-        CVktEdt_NavPageThumbnView* thumbs = ShowThumbnails(*window);
+        ThumbnailsPanel* thumbs = ShowThumbnails(*window);
         ASSERT_NE(thumbs, nullptr);
-        for (int step = 0; step < CVktEdt_NavPageThumbnView::kInitialZoomStep; ++step)
+        for (int step = 0; step < ThumbnailsPanel::kInitialZoomStep; ++step)
             thumbs->OnZoom(false);
         thumbs->repaint();
         // Let the request go out, and some pictures come back, on later rounds.

@@ -16,12 +16,12 @@
 #include "document/UndoManager.h"
 #include "security/hand-sign/PlacedSignaturePopup.h"
 #include "app/annotations/tool_view_fixture.h"
-#include "security/hand-sign/CDrawSignWnd.h"
-#include "security/hand-sign/CImgSignWnd.h"
-#include "security/hand-sign/CPlaceSignDlg.h"
+#include "security/hand-sign/DrawSignatureWindow.h"
+#include "security/hand-sign/ImageSignatureWindow.h"
+#include "security/hand-sign/PlaceSignatureDialog.h"
 #include "security/hand-sign/SignaturePickerPanel.h"
 #include "security/hand-sign/SignatureSlotButton.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 #include "view/InputCodes.h"
 #include "support/tool_run.h"
 
@@ -57,7 +57,7 @@ protected:
 
     // A typed signature stored through the dialog.
     QString StoreTyped(const QString& name) {
-        CPlaceSignDlg dialog(Store(), nullptr);
+        PlaceSignatureDialog dialog(Store(), nullptr);
         dialog.NameEdit()->setText(name);
         EXPECT_TRUE(dialog.Apply());
         return dialog.ResultPath();
@@ -74,18 +74,18 @@ protected:
 };
 
 TEST_F(HandSignatureToolTest, TheDialogKeepsTypedDrawnAndChosenPictures) {
-    CPlaceSignDlg dialog(Store(), nullptr);
+    PlaceSignatureDialog dialog(Store(), nullptr);
     dialog.resize(dialog.size());
     EXPECT_FALSE(dialog.Apply()) << "nothing typed: nothing to keep";
     dialog.NameEdit()->setText(QStringLiteral("Ada Lovelace"));
     const QImage typed = dialog.CurrentPicture();
     EXPECT_EQ(typed.height(), QFontMetrics(dialog.NameEdit()->font()).height());
 
-    dialog.SelectMode(CPlaceSignDlg::Mode::Draw);
+    dialog.SelectMode(PlaceSignatureDialog::Mode::Draw);
     EXPECT_TRUE(dialog.CurrentPicture().isNull()) << "no stroke yet";
     Stroke(dialog.InkPad(), QPoint(20, 60), QPoint(200, 30));
-    dialog.SelectMode(CPlaceSignDlg::Mode::Type);
-    dialog.SelectMode(CPlaceSignDlg::Mode::Draw);
+    dialog.SelectMode(PlaceSignatureDialog::Mode::Type);
+    dialog.SelectMode(PlaceSignatureDialog::Mode::Draw);
     const QImage drawn = dialog.CurrentPicture();
     ASSERT_FALSE(drawn.isNull()) << "switching modes keeps the strokes";
     EXPECT_EQ(drawn.pixelColor(110, 44).lightness() < 128, true) << "the stroke is in the picture";
@@ -99,14 +99,14 @@ TEST_F(HandSignatureToolTest, TheDialogKeepsTypedDrawnAndChosenPictures) {
         ++asked;
         return QString::fromStdString(picture);
     });
-    dialog.SelectMode(CPlaceSignDlg::Mode::Image);
-    dialog.SelectMode(CPlaceSignDlg::Mode::Image);
+    dialog.SelectMode(PlaceSignatureDialog::Mode::Image);
+    dialog.SelectMode(PlaceSignatureDialog::Mode::Image);
     EXPECT_EQ(asked, 1) << "the selected Image tab does not ask again";
     EXPECT_EQ(dialog.CurrentPicture().size(), QSize(400, 100));
     dialog.ClearCurrent();
     EXPECT_TRUE(dialog.CurrentPicture().isNull());
 
-    dialog.SelectMode(CPlaceSignDlg::Mode::Draw);
+    dialog.SelectMode(PlaceSignatureDialog::Mode::Draw);
     ASSERT_TRUE(dialog.Apply());
     EXPECT_EQ(dialog.ResultPath(), Store().SlotPath(1));
     EXPECT_EQ(Store().Count(), 1);
@@ -258,7 +258,7 @@ TEST_F(HandSignatureToolTest, PlacingAndTheCopyButtonAreUndoSteps) {
     };
 
     ASSERT_NE(tool_->Popup(), nullptr) << "the release shows the popup";
-    CVktEdt_PushButton* copy = tool_->Popup()->CopyButton();
+    PushButton* copy = tool_->Popup()->CopyButton();
     ASSERT_TRUE(copy->isEnabled());
     copy->click();
     IPDF_PageObject* copied = tool_->Selected();

@@ -21,8 +21,8 @@
 #include "app/annotations/tool_view_fixture.h"
 #include "app/security/signatures/test_digital_ids.h"
 #include "security/PasswordField.h"
-#include "security/signatures/CDigitalSignDlg.h"
-#include "security/signatures/CSignatureDetailsDlg.h"
+#include "security/signatures/DigitalSignatureDialog.h"
+#include "security/signatures/SignatureDetailsDialog.h"
 #include "security/signatures/SignatureTexts.h"
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/UserDigitalIds.h"
@@ -64,7 +64,7 @@ class DetailsDialogs {
 public:
     DetailsDialogs() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<CSignatureDetailsDlg*>(QApplication::activeModalWidget())) {
+            if (auto* dialog = qobject_cast<SignatureDetailsDialog*>(QApplication::activeModalWidget())) {
                 titles.push_back(dialog->windowTitle());
                 dialog->reject();
             }
@@ -95,7 +95,7 @@ protected:
         ToolViewTest::TearDown();
     }
 
-    std::unique_ptr<iVktEdt_Module> signatures_;
+    std::unique_ptr<ModuleInterface> signatures_;
     SelectTextModule selectText_;
 };
 
@@ -127,7 +127,7 @@ TEST_F(SignatureFieldTest, AClickOnAnUnsignedFieldSignsThatField) {
     std::vector<QString> reloaded;
     services_.host.SetReplacedFileReloader([&reloaded](const QString& path) { reloaded.push_back(path); });
     bool dialogShown = false;
-    pelcaro_test::WhenDialogShows<CDigitalSignDlg>([&](CDigitalSignDlg* dialog) {
+    pelcaro_test::WhenDialogShows<DigitalSignatureDialog>([&](DigitalSignatureDialog* dialog) {
         dialogShown = true;
         dialog->findChild<PasswordField*>()->SetText(QString::fromStdString(passphrase));
         for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
@@ -214,7 +214,7 @@ TEST_F(SignatureFieldTest, SignDocumentSignsTheRectangleTheUserDrags) {
     services_.host.SetReplacedFileReloader([](const QString&) {});
     const std::string before = pelcaro_test::ReadFile(SavedPath());
     bool dialogShown = false;
-    pelcaro_test::WhenDialogShows<CDigitalSignDlg>([&](CDigitalSignDlg* dialog) {
+    pelcaro_test::WhenDialogShows<DigitalSignatureDialog>([&](DigitalSignatureDialog* dialog) {
         dialogShown = true;
         dialog->findChild<PasswordField*>()->SetText(QString::fromStdString(passphrase));
         for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
@@ -249,11 +249,11 @@ TEST_F(SignatureFieldTest, SignDocumentSignsTheRectangleTheUserDrags) {
 // Certifying visibly also waits for the field the user drags; the hidden certification asks
 // for no field and takes a small one near the lower left corner, kept inside a small page.
 TEST_F(SignatureFieldTest, CertifyingTakesTheDraggedFieldOrAHiddenOneInTheCorner) {
-    std::optional<CDigitalSignDlg::Mode> mode;
+    std::optional<DigitalSignatureDialog::Mode> mode;
     QRectF field;
     const auto answerSignDialog = [&] {
         mode.reset();
-        pelcaro_test::WhenDialogShows<CDigitalSignDlg>([&](CDigitalSignDlg* dialog) {
+        pelcaro_test::WhenDialogShows<DigitalSignatureDialog>([&](DigitalSignatureDialog* dialog) {
             mode = dialog->SigningMode();
             field = dialog->Request().rect;
             dialog->reject();
@@ -264,7 +264,7 @@ TEST_F(SignatureFieldTest, CertifyingTakesTheDraggedFieldOrAHiddenOneInTheCorner
     EXPECT_EQ(Current(), SignatureFieldTool::kName) << "the user is asked where the signature goes";
     EXPECT_FALSE(mode);
     Drag({At(320, 300), At(420, 250), At(520, 200)});
-    ASSERT_EQ(mode, CDigitalSignDlg::Mode::Certify);
+    ASSERT_EQ(mode, DigitalSignatureDialog::Mode::Certify);
     EXPECT_NEAR(field.left(), 320, 2);
     EXPECT_NEAR(field.top(), 200, 2);
     EXPECT_NEAR(field.right(), 520, 2);
@@ -288,7 +288,7 @@ TEST_F(SignatureFieldTest, CertifyingTakesTheDraggedFieldOrAHiddenOneInTheCorner
         OpenFile(path);
         answerSignDialog();
         view_->OnCommand(view_commands::kCertifyHidden);
-        ASSERT_EQ(mode, CDigitalSignDlg::Mode::CertifyHidden) << row.name;
+        ASSERT_EQ(mode, DigitalSignatureDialog::Mode::CertifyHidden) << row.name;
         EXPECT_EQ(Current(), "Hand") << row.name << ": no field is asked for";
         EXPECT_NEAR(field.left(), row.field.left(), 0.01) << row.name;
         EXPECT_NEAR(field.top(), row.field.top(), 0.01) << row.name;

@@ -18,7 +18,7 @@
 #include "base/engine/EngineHandle.h"
 #include "pdsdk.h"
 #include "document/UndoManager.h"
-#include "document/iVktEdt_UndoAction.h"
+#include "document/UndoAction.h"
 #include "redaction_fixture.h"
 #include "support/raw_pdf.h"
 #include "support/tool_run.h"
@@ -32,7 +32,7 @@ using redaction_test::Count;
 using redaction_test::RedactionTest;
 
 // An undo step that does nothing, standing for the steps taken before applying.
-class EmptyStep final : public iVktEdt_UndoAction {
+class EmptyStep final : public UndoAction {
 public:
     void Release() override { delete this; }
     QString GetName() const override { return QStringLiteral("step"); }

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "security/redaction/CRedactSearchDlg.h"
+#include "security/redaction/RedactionSearchDialog.h"
 #include "support/raw_pdf.h"
 
 namespace redaction_test {
@@ -155,7 +155,7 @@ std::filesystem::path RedactionTest::OpenFixture(const std::string& pdf) {
     return path;
 }
 
-void ScanToTheEnd(CRedactSearchDlg& dialog) {
+void ScanToTheEnd(RedactionSearchDialog& dialog) {
     dialog.Scan();
     while (dialog.IsScanning())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -10,7 +10,7 @@
 #include "pdsdk_types.h"
 #include "view/SelectTextModule.h"
 
-class CRedactSearchDlg;
+class RedactionSearchDialog;
 
 namespace redaction_test {
 
@@ -53,7 +53,7 @@ int Count(const std::string& text, const std::string& word);
 // The photo's pixel (column, row) as 0xRRGGBB.
 unsigned PhotoPixel(int column, int row);
 // Presses the dialog's Scan and runs the event loop until the scan has ended.
-void ScanToTheEnd(CRedactSearchDlg& dialog);
+void ScanToTheEnd(RedactionSearchDialog& dialog);
 
 class RedactionTest : public tool_test::ToolViewTest {
 protected:

@@ -13,17 +13,17 @@
 
 #include "annotations/tools/RedactTool.h"
 #include "document/UndoManager.h"
-#include "panels/redaction/CRedactPanelDlg.h"
+#include "panels/redaction/RedactionPanelDialog.h"
 #include "redaction_fixture.h"
-#include "security/redaction/CRedactApplyDlg.h"
+#include "security/redaction/RedactionApplyDialog.h"
 #include "toolbars/strip/ProtectMenuPopups.h"
-#include "security/redaction/CRedactProgressDlg.h"
-#include "security/redaction/CRedactResultDlg.h"
-#include "security/redaction/CRedactSearchDlg.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "security/redaction/RedactionProgressDialog.h"
+#include "security/redaction/RedactionResultDialog.h"
+#include "security/redaction/RedactionSearchDialog.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
 #include "support/tool_run.h"
 
 namespace {
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         RedactionTest::SetUp();
         path_ = OpenFixture();
-        panel_ = std::make_unique<CRedactPanelDlg>(view_.get(), nullptr);
+        panel_ = std::make_unique<RedactionPanelDialog>(view_.get(), nullptr);
         panel_->resize(420, 900);
         RedactionPrompts prompts;
         prompts.tell = [this](const QString& message, bool) { told_ << message; };
@@ -60,7 +60,7 @@ protected:
     }
 
     std::filesystem::path path_;
-    std::unique_ptr<CRedactPanelDlg> panel_;
+    std::unique_ptr<RedactionPanelDialog> panel_;
     RedactionApplyChoice choice_;
     QStringList told_;
     std::pair<int, int> confirmed_{-1, -1};
@@ -127,7 +127,7 @@ TEST_F(RedactionPanelTest, DeletesOneMarkOrClearsThemAll) {
 }
 
 TEST_F(RedactionPanelTest, TheChipAndSwatchSetTheLookOfNewMarks) {
-    panel_->Activate({CRedactPanelDlg::Zone::Swatch, 2});
+    panel_->Activate({RedactionPanelDialog::Zone::Swatch, 2});
     EXPECT_EQ(panel_->Appearance().fillColor, WindowsRgb(242, 105, 105));
     panel_->SetOverlayEnabled(true);
     panel_->OverlayEdit()->setText(QStringLiteral("CLASSIFIED"));
@@ -152,9 +152,9 @@ TEST_F(RedactionPanelTest, TheCustomColourButtonSetsTheFillOfNewMarks) {
         shownAt = at;
         return answer;
     });
-    panel_->Activate({CRedactPanelDlg::Zone::Swatch, 4});
+    panel_->Activate({RedactionPanelDialog::Zone::Swatch, 4});
     const QPointF button = panel_->rect().topLeft() + QPointF(14 + (420 - 28) - 160 + 5 * 28 + 11, 233 + 11);
-    ASSERT_EQ(panel_->HitTest(button).zone, CRedactPanelDlg::Zone::CustomColor);
+    ASSERT_EQ(panel_->HitTest(button).zone, RedactionPanelDialog::Zone::CustomColor);
     panel_->Activate(panel_->HitTest(button));
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0], WindowsRgb(17, 19, 24)) << "no fill starts from the default block colour";
@@ -184,7 +184,7 @@ TEST_F(RedactionPanelTest, TheCustomColourButtonSetsTheFillOfNewMarks) {
 }
 
 TEST_F(RedactionPanelTest, TheSearchDialogTurnsTheFindsIntoMarks) {
-    CRedactSearchDlg dialog(
+    RedactionSearchDialog dialog(
         document_.get(), 0,
         [this](int page, const std::vector<PageRect>& rects) { return panel_->MarkFind(page, rects); }, nullptr);
     dialog.TextEdit()->setText(QStringLiteral("hiddenalpha"));
@@ -208,7 +208,7 @@ TEST_F(RedactionPanelTest, TheListNamesEachMarkByItsKind) {
     panel_->OverlayEdit()->setText(QStringLiteral("CLASSIFIED"));
     Drag({At(100, 250), At(160, 280)});
     panel_->SetOverlayEnabled(false);
-    CRedactSearchDlg dialog(
+    RedactionSearchDialog dialog(
         document_.get(), 0,
         [this](int page, const std::vector<PageRect>& rects) { return panel_->MarkFind(page, rects); }, nullptr);
     dialog.TextEdit()->setText(QStringLiteral("KEEPBETA"));
@@ -234,7 +234,7 @@ TEST_F(RedactionPanelTest, TheResultDialogSavesACompleteCopyBesideTheFile) {
     ASSERT_EQ(ApplyRedactionMarks(document_.get(), panel_->Appearance(), nullptr, -1, -1, nullptr).status,
               RedactApplyResult::kApplied);
     QString told;
-    CRedactResultDlg dialog(RedactionReport{1, 1, 1, {}, {}}, document_->GetPDFDocument(),
+    RedactionResultDialog dialog(RedactionReport{1, 1, 1, {}, {}}, document_->GetPDFDocument(),
                             QString::fromStdString(path_.string()), nullptr,
                             {[&told](const QString& message, bool) { told = message; }, nullptr});
     ASSERT_TRUE(dialog.SaveCopy()) << told.toStdString();
@@ -249,17 +249,17 @@ TEST_F(RedactionPanelTest, TheResultDialogSavesACompleteCopyBesideTheFile) {
 
 TEST(RedactionDialogs, TheApplyDialogWarnsOfBrokenSignaturesAndTheProgressIsLimited) {
     view_test::StartQtEngineAndTheme();
-    CRedactApplyDlg plain(3, 2, 0, nullptr);
-    CRedactApplyDlg signedDoc(3, 2, 2, nullptr);
+    RedactionApplyDialog plain(3, 2, 0, nullptr);
+    RedactionApplyDialog signedDoc(3, 2, 2, nullptr);
     EXPECT_TRUE(plain.CreateBackup());
     EXPECT_FALSE(plain.RemoveAttachmentsAndBookmarks());
-    EXPECT_EQ(plain.ChosenRange(), CRedactApplyDlg::kAllPages);
+    EXPECT_EQ(plain.ChosenRange(), RedactionApplyDialog::kAllPages);
     EXPECT_EQ(plain.RangeList()->GetItemText(0), QStringLiteral("All pages"));
     EXPECT_EQ(plain.RangeList()->GetItemText(1), QStringLiteral("Current page"));
     EXPECT_FALSE(plain.WarningLabel()->text().contains(QStringLiteral("signature")));
     EXPECT_TRUE(signedDoc.WarningLabel()->text().contains(QStringLiteral("2 existing digital signature")));
     EXPECT_GT(signedDoc.height(), plain.height());
-    CRedactProgressDlg progress(nullptr);
+    RedactionProgressDialog progress(nullptr);
     progress.SetProgress(140);
     EXPECT_EQ(progress.Progress(), 100);
     EXPECT_EQ(progress.PercentText(), QStringLiteral("100%"));

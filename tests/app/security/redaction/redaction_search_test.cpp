@@ -19,17 +19,17 @@
 #include "IPDF_Page.h"
 #include "IPDF_PageText.h"
 #include "base/engine/EngineHandle.h"
-#include "base/host/iVktEdt_ObjectHandler.h"
+#include "base/host/ObjectHandler.h"
 #include "redaction_fixture.h"
 #include "security/redaction/RedactScan.h"
-#include "security/redaction/CRedactSearchDlg.h"
+#include "security/redaction/RedactionSearchDialog.h"
 #include "security/redaction/RedactSearch.h"
 #include "security/redaction/RedactionTexts.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ TEST_F(RedactSearchDialog, EachKindIsChosenByWhatItLooksFor) {
                   {72, 690, 14, "London mobile: +44 7700 900123"},
                   {72, 660, 14, "Beijing mobile: 138 1234 5678"}};
     OpenFixture(pelcaro_test::PdfBuilder().AddPage(page).Bytes());
-    CRedactSearchDlg dialog(document_.get(), 0, {}, nullptr);
+    RedactionSearchDialog dialog(document_.get(), 0, {}, nullptr);
     struct Case {
         unsigned name;
         QStringList finds;
@@ -169,7 +169,7 @@ TEST_F(RedactSearchDialog, EachKindIsChosenByWhatItLooksFor) {
 }
 
 // The finds of every page, read from the pages the document shows.
-std::vector<RedactSearchMatch> ShownFinds(iVktEdt_Document& document, RedactSearchKind kind, const QString& literal) {
+std::vector<RedactSearchMatch> ShownFinds(DocumentInterface& document, RedactSearchKind kind, const QString& literal) {
     std::vector<RedactSearchMatch> finds;
     for (int index = 0; index < document.GetPageCount(); ++index) {
         IPDF_Page* page = document.GetPageObject(index)->GetPage();
@@ -260,7 +260,7 @@ TEST_F(RedactScanTest, TheDialogStaysLiveWhileItScans) {
     const size_t expected = ShownFinds(*document_, RedactSearchKind::Literal, QStringLiteral("Sphäre")).size();
     ASSERT_GT(expected, 1u);
 
-    CRedactSearchDlg dialog(document_.get(), 0, {}, nullptr);
+    RedactionSearchDialog dialog(document_.get(), 0, {}, nullptr);
     dialog.TextEdit()->setText(QStringLiteral("Sphäre"));
     dialog.Scan();
     EXPECT_TRUE(dialog.IsScanning());

@@ -13,11 +13,11 @@
 #include "IPDF_Annot.h"
 #include "annotations/tools/RedactTool.h"
 #include "document/UndoManager.h"
-#include "panels/redaction/CRedactPanelDlg.h"
+#include "panels/redaction/RedactionPanelDialog.h"
 #include "redaction_fixture.h"
-#include "security/redaction/CRedactSearchDlg.h"
+#include "security/redaction/RedactionSearchDialog.h"
 #include "security/redaction/RedactionMarks.h"
-#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/SkinnedEdit.h"
 
 namespace {
 
@@ -114,12 +114,12 @@ TEST_F(RedactToolTest, EachMarkIsNamedByHowItWasMadeAndIsOneUndoStep) {
              }
          },
          "Image"},
-        {"whole page from the panel", [this] { CRedactPanelDlg(view_.get(), nullptr).MarkWholePage(); },
+        {"whole page from the panel", [this] { RedactionPanelDialog(view_.get(), nullptr).MarkWholePage(); },
          "Whole page"},
         {"a find from the search dialog",
          [this] {
-             CRedactPanelDlg panel(view_.get(), nullptr);
-             CRedactSearchDlg dialog(
+             RedactionPanelDialog panel(view_.get(), nullptr);
+             RedactionSearchDialog dialog(
                  document_.get(), 0,
                  [&panel](int page, const std::vector<PageRect>& rects) { return panel.MarkFind(page, rects); },
                  nullptr);

@@ -17,15 +17,15 @@
 
 #include "app/security/signatures/test_digital_ids.h"
 #include "app/view/view_test_support.h"
-#include "dialogs/CVktEdt_PromptDlg.h"
+#include "dialogs/PromptDialog.h"
 #include "base/host/DocumentWindowPanels.h"
-#include "frame/CNorvantaView.h"
-#include "security/signatures/CDigitalSignDlg.h"
+#include "frame/DocumentView.h"
+#include "security/signatures/DigitalSignatureDialog.h"
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "support/test_env.h"
 #include "security/signatures/DocumentSigning.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SignatureCommandIds.h"
 
@@ -49,10 +49,10 @@ public:
 private:
     void Answer() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* prompt = qobject_cast<CVktEdt_PromptDlg*>(modal)) {
+        if (auto* prompt = qobject_cast<PromptDialog*>(modal)) {
             messages.push_back(prompt->Message());
             prompt->accept();
-        } else if (auto* dialog = qobject_cast<CDigitalSignDlg*>(modal)) {
+        } else if (auto* dialog = qobject_cast<DigitalSignatureDialog*>(modal)) {
             ++signDialogs;
             dialog->reject();
         }
@@ -88,7 +88,7 @@ protected:
         window_.reset();
         document_ = view_test::OpenDocument(path, services_);
         ASSERT_TRUE(document_);
-        window_ = std::make_unique<CNorvantaView>(document_.get(), services_.host);
+        window_ = std::make_unique<DocumentView>(document_.get(), services_.host);
         window_->resize(1000, 700);
         window_->show();
         window_->OnInitialUpdate();
@@ -99,8 +99,8 @@ protected:
     std::optional<signature_test::IdInStore> id_;
     fs::path folder_ = pelcaro_test::NewTempFolder("signature-commands");
     view_test::QuietServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CNorvantaView> window_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<DocumentView> window_;
 };
 
 // Unsaved changes are never signed: the user is told to save first and no sign dialog opens.

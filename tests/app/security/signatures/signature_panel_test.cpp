@@ -11,17 +11,17 @@
 #include "app/security/signatures/test_digital_ids.h"
 #include "app/view/view_test_support.h"
 #include "base/host/DocumentWindowPanels.h"
-#include "document/CNorvantaDoc.h"
+#include "document/PdfDocument.h"
 #include "document/SignedFields.h"
-#include "frame/CNorvantaView.h"
-#include "frame/CVktEdt_ShowView.h"
-#include "panels/rightpanel/CVktEdt_RightPanelView.h"
-#include "panels/signatures/CSignaturesPanel.h"
+#include "frame/DocumentView.h"
+#include "frame/ReadingPane.h"
+#include "panels/rightpanel/RightPanelView.h"
+#include "panels/signatures/SignatureListPanel.h"
 #include "security/signatures/DocumentSigning.h"
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "support/test_env.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ using platform::crypto::SecretText;
 constexpr char kPassphrase[] = "panel passphrase";
 constexpr int kSummaryWaitMs = 20000;
 
-QString PanelText(CSignaturesPanel& panel) {
+QString PanelText(SignatureListPanel& panel) {
     auto* list = panel.findChild<QListWidget*>();
     QString text;
     for (int i = 0; list && i < list->count(); ++i)
@@ -40,12 +40,12 @@ QString PanelText(CSignaturesPanel& panel) {
 }
 
 // The mark the panel shows beside its first signature.
-StatusIcon FirstMark(CSignaturesPanel& panel) {
+StatusIcon FirstMark(SignatureListPanel& panel) {
     auto* list = panel.findChild<QListWidget*>();
     if (!list || list->count() == 0)
         return StatusIcon::Unknown;
     EXPECT_FALSE(list->item(0)->icon().isNull());
-    return static_cast<StatusIcon>(list->item(0)->data(CSignaturesPanel::kMarkRole).toInt());
+    return static_cast<StatusIcon>(list->item(0)->data(SignatureListPanel::kMarkRole).toInt());
 }
 
 // A corpus file signed with the user's ID, whose signature gives another name.
@@ -85,13 +85,13 @@ TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
     view_test::QuietServices services;
     auto document = view_test::OpenDocument(copy.path, services);
     ASSERT_TRUE(document);
-    CNorvantaView window(document.get(), services.host);
+    DocumentView window(document.get(), services.host);
     window.resize(1100, 700);
     window.show();
     window.OnInitialUpdate();
-    CVktEdt_PDFView* view = window.GetPDFView();
+    PdfView* view = window.GetPDFView();
     view->ShowRightPanel(true, right_panel::kSignatures);
-    CSignaturesPanel* panel = window.ReadingView()->RightPanel()->SignaturesPanel();
+    SignatureListPanel* panel = window.ReadingView()->RightPanel()->SignaturesPanel();
     ASSERT_TRUE(panel && panel->isVisible());
     QString text = PanelText(*panel);
     EXPECT_TRUE(text.contains(QStringLiteral("Signature valid"))) << text.toStdString();
@@ -134,7 +134,7 @@ TEST(SignaturesPanel, TheSummaryOnOpeningTellsWhatCheckingFound) {
         SummaryAnswers services;
         auto document = view_test::OpenDocument(copy.path, services);
         ASSERT_TRUE(document);
-        CNorvantaView window(document.get(), services.host);
+        DocumentView window(document.get(), services.host);
         window.resize(900, 600);
         window.show();
         window.OnInitialUpdate();

@@ -9,13 +9,13 @@
 #include "app/view/view_test_support.h"
 #include "document/SignedFields.h"
 #include "pdsdk_types.h"
-#include "security/signatures/CConfirmEditSignedDlg.h"
-#include "security/signatures/CSignatureStatusDlg.h"
+#include "security/signatures/ConfirmEditSignedDialog.h"
+#include "security/signatures/SignatureStatusDialog.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "security/signatures/SignatureResultText.h"
 #include "security/signatures/SignatureTexts.h"
-#include "ui/kit/CVktEdt_PushButton.h"
+#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -140,24 +140,24 @@ TEST(SignatureSummary, AFieldWithoutAPageReadsAsPageZero) {
 TEST(SignatureSummary, TheDialogsAnswerWithTheButtonChosen) {
     view_test::StartQtEngineAndTheme();
     {
-        CSignatureStatusDlg summary(QStringLiteral("text"), StatusIcon::Expired, nullptr);
+        SignatureStatusDialog summary(QStringLiteral("text"), StatusIcon::Expired, nullptr);
         EXPECT_EQ(summary.IconControl()->Icon(), StatusIcon::Expired);
         summary.OpenPanelButton()->click();
         EXPECT_EQ(summary.result(), QDialog::Accepted) << "Open Signature Panel";
     }
     {
-        CSignatureStatusDlg summary(QStringLiteral("text"), StatusIcon::Valid, nullptr);
+        SignatureStatusDialog summary(QStringLiteral("text"), StatusIcon::Valid, nullptr);
         summary.CloseButton()->click();
         EXPECT_EQ(summary.result(), QDialog::Rejected) << "Close";
     }
     {
-        CConfirmEditSignedDlg question(nullptr);
+        ConfirmEditSignedDialog question(nullptr);
         EXPECT_EQ(question.ContinueButton()->text(), QStringLiteral("Continue Editing"));
         question.ContinueButton()->click();
         EXPECT_EQ(question.result(), QDialog::Accepted);
     }
     {
-        CConfirmEditSignedDlg question(nullptr);
+        ConfirmEditSignedDialog question(nullptr);
         question.CancelButton()->click();
         EXPECT_EQ(question.result(), QDialog::Rejected);
     }

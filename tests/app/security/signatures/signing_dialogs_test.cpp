@@ -24,22 +24,22 @@
 #include "base/engine/EngineHandle.h"
 #include "security/PasswordField.h"
 #include "security/signatures/DocumentSignatures.h"
-#include "security/signatures/CDigitalIdsDlg.h"
-#include "security/signatures/CDigitalSignDlg.h"
-#include "security/signatures/CPassphraseDlg.h"
-#include "security/signatures/CSignatureSettingsDlg.h"
-#include "security/signatures/CSignatureStyleDlg.h"
+#include "security/signatures/DigitalIdsDialog.h"
+#include "security/signatures/DigitalSignatureDialog.h"
+#include "security/signatures/PassphraseDialog.h"
+#include "security/signatures/SignatureSettingsDialog.h"
+#include "security/signatures/SignatureStyleDialog.h"
 #include "security/signatures/InstantSigning.h"
 #include "security/signatures/SignatureAppearance.h"
-#include "security/signatures/SignaturePreviewCtrl.h"
+#include "security/signatures/SignaturePreview.h"
 #include "security/signatures/SignatureSettings.h"
 #include "security/signatures/UserDigitalIds.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "support/when_dialog_shows.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_ComboBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/ComboBox.h"
+#include "ui/kit/SkinnedEdit.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ TEST_F(SigningDialogs, WithoutSaveCopyTheSignedDocumentReplacesTheSource) {
     settings.saveCopy = false;
     settings.Save();
     const std::string original = pelcaro_test::ReadFile(source_);
-    CDigitalSignDlg dialog(CDigitalSignDlg::Mode::Sign, Request(), nullptr);
-    auto* location = dialog.findChild<CVktEdt_Edit*>();
+    DigitalSignatureDialog dialog(DigitalSignatureDialog::Mode::Sign, Request(), nullptr);
+    auto* location = dialog.findChild<SkinnedEdit*>();
     ASSERT_NE(location, nullptr);
     location->setText(QStringLiteral("Leipzig"));
     dialog.findChild<PasswordField*>()->SetText(QString::fromLatin1(kPassphrase));
@@ -127,8 +127,8 @@ TEST_F(SigningDialogs, SignChecksThePassphraseBeforeAskingWhereToSave) {
         saveAs->selectFile(QString::fromStdString(output.string()));
         static_cast<QDialog*>(saveAs)->accept();
     });
-    for (const CDigitalSignDlg::Mode mode : {CDigitalSignDlg::Mode::Sign, CDigitalSignDlg::Mode::Certify}) {
-        CDigitalSignDlg dialog(mode, Request(), nullptr);
+    for (const DigitalSignatureDialog::Mode mode : {DigitalSignatureDialog::Mode::Sign, DigitalSignatureDialog::Mode::Certify}) {
+        DigitalSignatureDialog dialog(mode, Request(), nullptr);
         dialog.findChild<PasswordField*>()->SetText(QStringLiteral("not the passphrase"));
         ButtonNamed(dialog, QStringLiteral("Sign"))->click();
         EXPECT_EQ(asked, 0) << "no question where to save with a wrong passphrase";
@@ -139,7 +139,7 @@ TEST_F(SigningDialogs, SignChecksThePassphraseBeforeAskingWhereToSave) {
             told = told || label->text().contains(QStringLiteral("passphrase does not open"));
         EXPECT_TRUE(told);
     }
-    CDigitalSignDlg dialog(CDigitalSignDlg::Mode::Sign, Request(), nullptr);
+    DigitalSignatureDialog dialog(DigitalSignatureDialog::Mode::Sign, Request(), nullptr);
     dialog.findChild<PasswordField*>()->SetText(QString::fromLatin1(kPassphrase));
     ButtonNamed(dialog, QStringLiteral("Sign"))->click();
     EXPECT_EQ(asked, 1);
@@ -160,10 +160,10 @@ TEST_F(SigningDialogs, InstantSigningUsesTheLastIdAndNeverReplacesAFile) {
     settings.lastLocation = QStringLiteral("Graz");
     settings.Save();
     QString problem;
-    WhenDialogShows<CPassphraseDlg>([&problem](CPassphraseDlg* prompt) {
+    WhenDialogShows<PassphraseDialog>([&problem](PassphraseDialog* prompt) {
         prompt->Field()->SetText(QStringLiteral("wrong"));
         prompt->accept();
-        WhenDialogShows<CPassphraseDlg>([&problem](CPassphraseDlg* again) {
+        WhenDialogShows<PassphraseDialog>([&problem](PassphraseDialog* again) {
             problem = again->ProblemShown();
             again->Field()->SetText(QString::fromLatin1(kPassphrase));
             again->accept();
@@ -185,7 +185,7 @@ TEST_F(SigningDialogs, InstantSigningUsesTheLastIdAndNeverReplacesAFile) {
 
     const std::string firstBytes = pelcaro_test::ReadFile(first);
     SignatureRequest second = Request();
-    WhenDialogShows<CPassphraseDlg>([](CPassphraseDlg* prompt) {
+    WhenDialogShows<PassphraseDialog>([](PassphraseDialog* prompt) {
         prompt->Field()->SetText(QString::fromLatin1(kPassphrase));
         prompt->accept();
     });
@@ -198,7 +198,7 @@ TEST_F(SigningDialogs, InstantSigningUsesTheLastIdAndNeverReplacesAFile) {
 TEST_F(SigningDialogs, TheStyleDialogPreviewFollowsEveryChange) {
     const SignatureAppearanceText text{QStringLiteral("Dialog Signer"), QStringLiteral("I approve this document"),
                                        QStringLiteral("Leipzig"), QString()};
-    CSignatureStyleDlg dialog(SignatureStyle{}, true, text, nullptr);
+    SignatureStyleDialog dialog(SignatureStyle{}, true, text, nullptr);
     dialog.show();
     const QImage standard = dialog.Preview()->Picture();
     ASSERT_FALSE(standard.isNull());
@@ -212,7 +212,7 @@ TEST_F(SigningDialogs, TheStyleDialogPreviewFollowsEveryChange) {
     dialog.Box(0)->click();  // name
     EXPECT_FALSE(dialog.Style().showName);
 
-    CSignatureStyleDlg noId(SignatureStyle{}, false, text, nullptr);
+    SignatureStyleDialog noId(SignatureStyle{}, false, text, nullptr);
     EXPECT_TRUE(noId.Preview()->Picture().isNull()) << "without an ID the preview asks to choose one";
 }
 
@@ -266,7 +266,7 @@ TEST_F(SigningDialogs, TheIdsDialogImportsAFileWithItsPassphrase) {
     BIO_free(bio);
     PKCS12_free(pkcs12);
 
-    CDigitalIdsDlg dialog(nullptr);
+    DigitalIdsDialog dialog(nullptr);
     const int before = dialog.RowCount();
     EXPECT_FALSE(dialog.ImportFile(QString::fromStdString(file.string()), Secret("not it")));
     EXPECT_EQ(dialog.RowCount(), before);
@@ -309,7 +309,7 @@ TEST_F(SigningDialogs, ImportingAServerCertificateWarnsThatItsSignaturesWillNotB
                                          certificate.string(), "-out", file.string(), "-passout", "pass:import"}),
                   0);
 
-        CDigitalIdsDlg dialog(nullptr);
+        DigitalIdsDialog dialog(nullptr);
         QString warning;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&warning] {
@@ -346,7 +346,7 @@ TEST_F(SigningDialogs, TheIdsDialogGreysViewCertificateWithoutAnId) {
     fs::create_directories(empty);
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(empty.string()));
     {
-        CDigitalIdsDlg dialog(nullptr);
+        DigitalIdsDialog dialog(nullptr);
         EXPECT_EQ(dialog.RowCount(), 0);
         QAbstractButton* viewCertificate = nullptr;
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
@@ -364,10 +364,10 @@ TEST_F(SigningDialogs, TheIdsDialogGreysViewCertificateWithoutAnId) {
 
 // All three settings can be changed and are kept on OK.
 TEST_F(SigningDialogs, TheSettingsDialogKeepsEverySetting) {
-    CSignatureSettingsDlg dialog(nullptr);
-    const auto boxes = dialog.findChildren<CVktEdt_CheckBox*>();
+    SignatureSettingsDialog dialog(nullptr);
+    const auto boxes = dialog.findChildren<CheckBox*>();
     ASSERT_EQ(boxes.size(), 3);
-    for (CVktEdt_CheckBox* box : boxes) {
+    for (CheckBox* box : boxes) {
         EXPECT_TRUE(box->isEnabled());
         box->click();
     }

@@ -22,7 +22,7 @@
 #include "IPDF_PageText.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/AnnotationModule.h"
-#include "annotations/CVktEdt_NotePopup.h"
+#include "annotations/NotePopup.h"
 #include "base/host/TranslationWorkflows.h"
 #include "cloud/ITextActionService.h"
 #include "annotations/tools/AnnotSettings.h"
@@ -31,9 +31,9 @@
 #include "support/test_env.h"
 #include "toolbars/floating/FloatingViewToolbar.h"
 #include "toolbars/floating/SelectionCommands.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
-#include "view/CVktEdt_PDFView.h"
-#include "frame/CVktEdt_ShowView.h"
+#include "ui/kit/PopupMenu.h"
+#include "view/PdfView.h"
+#include "frame/ReadingPane.h"
 #include "view/PageViewItem.h"
 #include "document/UndoManager.h"
 
@@ -44,8 +44,8 @@ namespace {
 
 class PageServices final : public view_test::QuietServices {
 public:
-    CVktEdt_ShowView* view = nullptr;
-    iVktEdt_PageItem* PageItem(CNorvantaDoc*, int index) override {
+    ReadingPane* view = nullptr;
+    PageItemInterface* PageItem(PdfDocument*, int index) override {
         return view ? view->PageView()->GetPageItem(index) : nullptr;
     }
 };
@@ -63,7 +63,7 @@ protected:
         module_->Init();
         document_ = view_test::OpenDocument(QString::fromStdString(file_.string()), services_);
         ASSERT_TRUE(document_);
-        window_ = std::make_unique<CVktEdt_ShowView>(document_.get(), services_.host);
+        window_ = std::make_unique<ReadingPane>(document_.get(), services_.host);
         services_.view = window_.get();
         window_->resize(1000, 800);
         window_->show();
@@ -94,9 +94,9 @@ protected:
 
     fs::path file_;
     PageServices services_;
-    std::unique_ptr<iVktEdt_Module> module_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_ShowView> window_;
+    std::unique_ptr<ModuleInterface> module_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<ReadingPane> window_;
 };
 
 // The objects of the saved file as qpdf reads them.
@@ -130,7 +130,7 @@ TEST_F(SelectionCommandsTest, MarkupCoversTheSelectedLinesAsOneUndoStep) {
         ASSERT_NE(made, nullptr);
         int color = -1;
         made->GetColor(&color);
-        EXPECT_EQ(color, CVktEdt_AnnotSettings::Entry(c.type).borderColor);
+        EXPECT_EQ(color, AnnotSettings::Entry(c.type).borderColor);
         ASSERT_NE(made->GetName(), nullptr);
         EXPECT_TRUE(names.insert(made->GetName()).second);
         EXPECT_NE(made->GetPopup(), nullptr);
@@ -238,10 +238,10 @@ TEST_F(SelectionCommandsTest, EachTranslationCommandAsksForItsOwnAnswer) {
 void ChooseInMenu(const QString& label, QStringList* offered) {
     QTimer::singleShot(0, [label, offered] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+            auto* menu = qobject_cast<PopupMenu*>(top);
             if (!menu || !menu->isVisible())
                 continue;
-            CVktEdt_MenuItem* chosen = nullptr;
+            PopupMenuEntry* chosen = nullptr;
             for (int i = 0; menu->MenuItem(i); ++i) {
                 offered->push_back(menu->MenuItem(i)->Label());
                 if (menu->MenuItem(i)->Label() == label)

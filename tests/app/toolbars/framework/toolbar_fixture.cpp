@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/ui/qt_app.h"
-#include "base/settings/CProfileStore.h"
+#include "base/settings/ProfileStore.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
 
 namespace {
@@ -40,14 +40,14 @@ RecordingWindow::~RecordingWindow() = default;
 
 void ToolbarTest::SetUp() {
     EnsureQtApplication();
-    CProfileStore().DeleteProfileSection("Appearance");
-    theme = CVktEdt_ThemeManager::GetInstance();
+    ProfileStore().DeleteProfileSection("Appearance");
+    theme = ThemeManager::GetInstance();
     theme->SetDesktopSchemeReader([] { return false; });
     theme->InitMetricsAndFonts();
-    theme->ApplyTheme(0, Dark() ? CVktEdt_ThemeManager::kDarkMode : CVktEdt_ThemeManager::kLightMode, false, false);
+    theme->ApplyTheme(0, Dark() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false, false);
 }
 
-void ToolbarTest::TearDown() { CVktEdt_ThemeManager::DestroyInstance(); }
+void ToolbarTest::TearDown() { ThemeManager::DestroyInstance(); }
 
 QImage SolidImage(int side, uint32_t argb) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);

@@ -34,7 +34,7 @@ protected:
     void TearDown() override;
     bool Dark() const { return GetParam(); }
 
-    CVktEdt_ThemeManager* theme = nullptr;
+    ThemeManager* theme = nullptr;
 };
 
 // A square image of one opaque colour at device pixel ratio 1.

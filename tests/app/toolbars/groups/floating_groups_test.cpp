@@ -13,7 +13,7 @@
 #include "toolbars/groups/FloatingGroupPlacement.h"
 #include "toolbars/groups/FloatingGroupSet.h"
 #include "toolbars/groups/FloatingToolGroup.h"
-#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "toolbars/pane/MainToolPane.h"
 #include "ui/kit/OverlayShadows.h"
 
 namespace {
@@ -58,8 +58,8 @@ protected:
     void SetUp() override {
         ToolbarTest::SetUp();
         for (const char* section : {"FileFloatBar", "ZoomFloatBar", "TabFloatBar"})
-            CProfileStore().DeleteProfileSection(section);
-        pane = std::make_unique<CVktEdt_ToolPane>(nullptr, CVktEdt_ToolPane::Services{});
+            ProfileStore().DeleteProfileSection(section);
+        pane = std::make_unique<MainToolPane>(nullptr, MainToolPane::Services{});
         view = new QWidget(window.owner);
         view->setGeometry(0, 0, 380, 180);
         RegisterOverlayOwner(view);
@@ -96,7 +96,7 @@ protected:
     }
 
     RecordingWindow window;
-    std::unique_ptr<CVktEdt_ToolPane> pane;
+    std::unique_ptr<MainToolPane> pane;
     QWidget* view = nullptr;
     QRect strip;
     bool withView = true;

@@ -14,8 +14,8 @@
 #include "support/test_env.h"
 #include "toolbar_fixture.h"
 #include "toolbars/groups/FloatingGroupSet.h"
-#include "toolbars/pane/ToolPaneInstall.h"
-#include "view/CVktEdt_PDFView.h"
+#include "toolbars/pane/MainToolPaneInstall.h"
+#include "view/PdfView.h"
 
 namespace {
 
@@ -32,15 +32,15 @@ TEST_P(ToolPaneBandTest, TheBandTakesNoRoomWhileEveryPartFloats) {
     static const bool engine = [] { return PDF_LoadSDK(), true; }();
     (void)engine;
     view_test::QuietServices services;
-    std::unique_ptr<CNorvantaDoc> document =
+    std::unique_ptr<PdfDocument> document =
         view_test::OpenDocument(view_test::CorpusPath("001-trivial/minimal-document.pdf"), services);
     ASSERT_TRUE(document);
     QMainWindow window;
-    auto* view = new CVktEdt_PDFView(document.get(), services.host);
+    auto* view = new PdfView(document.get(), services.host);
     window.setCentralWidget(view);
     bool documentShown = true;
-    CVktEdt_ToolPane* pane = nullptr;
-    CVktEdt_ToolPane::Services paneServices;
+    MainToolPane* pane = nullptr;
+    MainToolPane::Services paneServices;
     paneServices.activeView = [view] { return view; };
     paneServices.documentAreaShown = [&documentShown] { return documentShown; };
     // As the main window lays its pane out: the pane, then the groups again.
@@ -53,7 +53,7 @@ TEST_P(ToolPaneBandTest, TheBandTakesNoRoomWhileEveryPartFloats) {
     window.show();
     view->OnInitialUpdate();
     QApplication::processEvents();
-    CVktEdt_Rebar* band = FindToolPaneBand(window);
+    ToolPaneBand* band = FindToolPaneBand(window);
     ASSERT_NE(band, nullptr);
     const int docked = band->height();
     EXPECT_GT(docked, 20);

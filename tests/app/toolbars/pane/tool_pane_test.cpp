@@ -9,11 +9,11 @@
 #include "toolbar_fixture.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
-#include "toolbars/pane/CVktEdt_ToolPane.h"
+#include "toolbars/pane/MainToolPane.h"
 
 namespace {
 
-struct TabRecorder : iVktEdt_TabListener {
+struct TabRecorder : TabListener {
     void OnTabChanged(int tabId) override { tabs.push_back(tabId); }
     std::vector<int> tabs;
 };
@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         ToolbarTest::SetUp();
         host.AddTabListener(&recorder);
-        pane = new CVktEdt_ToolPane(&host, {}, window.owner);
+        pane = new MainToolPane(&host, {}, window.owner);
         pane->resize(1000, 60);
         pane->RecalcLayout();
         pane->SetAligned(true);
@@ -46,7 +46,7 @@ protected:
     RecordingWindow window;
     AppHostCore host;
     TabRecorder recorder;
-    CVktEdt_ToolPane* pane = nullptr;
+    MainToolPane* pane = nullptr;
 };
 
 TEST_P(ToolPaneTest, HoldsTheFileButtonsAndTheSevenTabs) {

@@ -14,7 +14,7 @@
 #include "toolbars/layout/ToolbarLayoutConfig.h"
 #include "toolbars/strip/ProtectMenuPopups.h"
 #include "toolbars/strip/TabToolStrip.h"
-#include "ui/kit/CVktEdt_PopupMenu.h"
+#include "ui/kit/PopupMenu.h"
 
 namespace {
 
@@ -261,7 +261,7 @@ TEST_P(StripTest, AMoreMenuEntryDoesWhatItsButtonDoes) {
     const auto choose = [this](const QString& label, QStringList* offered) {
         QTimer::singleShot(0, [label, offered] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* menu = qobject_cast<CVktEdt_PopupMenu*>(top);
+                auto* menu = qobject_cast<PopupMenu*>(top);
                 if (!menu || !menu->isVisible())
                     continue;
                 for (int i = 0; menu->MenuItem(i); ++i) {

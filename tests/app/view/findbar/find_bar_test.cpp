@@ -31,14 +31,14 @@
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "toolbars/strip/TabToolStrip.h"
-#include "ui/kit/CVktEdt_CheckBox.h"
-#include "ui/kit/CVktEdt_Edit.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "frame/CNorvantaView.h"
-#include "view/CVktEdt_PDFView.h"
+#include "ui/kit/CheckBox.h"
+#include "ui/kit/SkinnedEdit.h"
+#include "ui/kit/PushButton.h"
+#include "frame/DocumentView.h"
+#include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/findbar/FindBarCount.h"
-#include "view/findbar/FindBarDlg.h"
+#include "view/findbar/FindBarDialog.h"
 #include "view/findbar/FindBarSearch.h"
 
 namespace {
@@ -86,7 +86,7 @@ protected:
         window_.reset();
         document_ = view_test::OpenDocument(path, services_);
         ASSERT_TRUE(document_);
-        window_ = std::make_unique<CNorvantaView>(document_.get(), services_.host);
+        window_ = std::make_unique<DocumentView>(document_.get(), services_.host);
         window_->resize(900, 700);
         window_->show();
         window_->OnInitialUpdate();
@@ -105,9 +105,9 @@ protected:
     }
 
     view_test::QuietServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CNorvantaView> window_;
-    CVktEdt_PDFView* view_ = nullptr;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<DocumentView> window_;
+    PdfView* view_ = nullptr;
 };
 
 // Next walks every hit once, page by page, as many on each page as pdftotext finds; at the
@@ -230,7 +230,7 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     EXPECT_NE(window_->UpdateCommand(view_commands::kEditReplace).enabled, false);
 
     ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
-    FindBarDlg* bar = view_->FindBar();
+    FindBarDialog* bar = view_->FindBar();
     ASSERT_TRUE(bar);
     ASSERT_TRUE(bar->isVisible());
     EXPECT_FALSE(bar->isWindow());
@@ -381,7 +381,7 @@ TEST_F(FindBarTest, EndingTheSearchEndsTheCount) {
     for (const auto& [page, count] : view_test::PdftotextHits(view_test::CorpusPath(kFourPages).toStdString(), "Kjift"))
         inFourPages += count;
     ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
-    FindBarDlg* bar = view_->FindBar();
+    FindBarDialog* bar = view_->FindBar();
     QTest::keyClicks(bar->TextBox(), QStringLiteral("Kjift"));
     const int threads = ThreadCount();
     const auto search = [&] {

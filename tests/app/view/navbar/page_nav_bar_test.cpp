@@ -15,7 +15,7 @@
 
 #include "app/view/view_test_support.h"
 #include "support/test_env.h"
-#include "view/CVktEdt_PDFView.h"
+#include "view/PdfView.h"
 #include "view/navbar/PageNavBar.h"
 #include "view/navbar/PageNumberBadge.h"
 
@@ -176,7 +176,7 @@ protected:
     void Open(const QString& path) {
         document_ = view_test::OpenDocument(path, services_);
         ASSERT_TRUE(document_);
-        view_ = std::make_unique<CVktEdt_PDFView>(document_.get(), services_.host);
+        view_ = std::make_unique<PdfView>(document_.get(), services_.host);
         view_->resize(800, 600);
         view_->show();
         view_->OnInitialUpdate();
@@ -188,8 +188,8 @@ protected:
     }
 
     view_test::QuietServices services_;
-    std::unique_ptr<CNorvantaDoc> document_;
-    std::unique_ptr<CVktEdt_PDFView> view_;
+    std::unique_ptr<PdfDocument> document_;
+    std::unique_ptr<PdfView> view_;
 };
 
 // The badge shows at first; its icon brings the bar, whose arrows and typed numbers move the

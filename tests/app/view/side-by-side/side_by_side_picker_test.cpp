@@ -17,15 +17,15 @@
 #include "dialogs/DialogLook.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
-#include "ui/kit/CVktEdt_PushButton.h"
-#include "view/side-by-side/CCrossReadingDlg.h"
+#include "ui/kit/PushButton.h"
+#include "view/side-by-side/CrossReadingDialog.h"
 #include "view/side-by-side/CrossReadingLayout.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Side = CCrossReadingDlg::Side;
+using Side = CrossReadingDialog::Side;
 
 QString MakeFile(const fs::path& folder, const std::string& name, const std::string& password = std::string()) {
     pelcaro_test::PdfBuilder builder;
@@ -35,7 +35,7 @@ QString MakeFile(const fs::path& folder, const std::string& name, const std::str
     return QString::fromStdString(builder.WriteTo(folder / name).string());
 }
 
-QSize ThumbnailSize(const CCrossReadingDlg& picker, Side side) {
+QSize ThumbnailSize(const CrossReadingDialog& picker, Side side) {
     const IPDF_DIBitmap* picture = picker.Thumbnail(side);
     return picture ? QSize(picture->GetWidth(), picture->GetHeight()) : QSize();
 }
@@ -76,7 +76,7 @@ protected:
     }
 
     fs::path folder_ = pelcaro_test::NewTempFolder("picker");
-    CCrossReadingDlg picker_;
+    CrossReadingDialog picker_;
     QString next_;
     QByteArray typed_;
     int prompts_ = 0;
@@ -131,7 +131,7 @@ TEST_F(SideBySidePickerTest, SwapMovesEverythingAndLeavesOkAsItWas) {
     EXPECT_EQ(picker_.Thumbnail(Side::Right), leftPicture);
     EXPECT_TRUE(picker_.OkButton()->isEnabled());
 
-    CCrossReadingDlg single;
+    CrossReadingDialog single;
     single.StartWithDocument(plain);
     single.SwapSides();
     EXPECT_TRUE(single.File(Side::Left).path.isEmpty());

@@ -222,7 +222,7 @@ TEST_F(SideBySideTest, RightPagesFollowTheirPartnersAndSaveAsWritesTheDocument) 
         // The document lives in memory: it has no file until Save As gives it one.
         SavingServices services;
         services.target = QString::fromStdString((folder / "saved.pdf").string());
-        CNorvantaDoc document(services);
+        PdfDocument document(services);
         ASSERT_TRUE(document.AttachPDFDocument(built.document.release(), "Cross-L-R", 0));
         EXPECT_TRUE(document.NeedsFileName());
         ASSERT_EQ(document.Save(), 1);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "IPDF_Combinner.h"
+#include "IPDF_Combiner.h"
 #include "engine/document-tools/combiner/combiner_fixtures.h"
 #include "engine/document-tools/tool_test_support.h"
 #include "engine/save/saved_pdf.h"
@@ -18,7 +18,7 @@ namespace {
 
 using namespace combiner_test;
 using tools_test::QpdfObjects;
-using CombinerPtr = pelcaro_test::Released<IPDF_Combinner>;
+using CombinerPtr = pelcaro_test::Released<IPDF_Combiner>;
 
 // An outline item read back: its title, its destination with the page as a 0-based index
 // (or its action's type), and its children.
@@ -67,7 +67,7 @@ std::string Describe(const std::vector<ReadItem>& items) {
     return text;
 }
 
-std::vector<ReadItem> CombinedOutline(IPDF_Combinner* combiner) {
+std::vector<ReadItem> CombinedOutline(IPDF_Combiner* combiner) {
     const fs::path out = tools_test::OutputPath("combined.pdf");
     EXPECT_EQ(save_test::Save(combiner->GetDocument(), out, 0), kSaveDone);
     EXPECT_EQ(save_test::QpdfCheck(out), 0);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "IPDF_Combinner.h"
+#include "IPDF_Combiner.h"
 #include "core/text_encoding.h"
 #include "engine/document-tools/combiner/combiner_fixtures.h"
 #include "engine/document-tools/tool_test_support.h"
@@ -24,18 +24,18 @@ namespace {
 using namespace combiner_test;
 using tools_test::ListImages;
 using tools_test::PdfInfo;
-using CombinerPtr = pelcaro_test::Released<IPDF_Combinner>;
+using CombinerPtr = pelcaro_test::Released<IPDF_Combiner>;
 
-int Append(IPDF_Combinner* combiner, const fs::path& path, const char* title = "", const char* password = nullptr) {
+int Append(IPDF_Combiner* combiner, const fs::path& path, const char* title = "", const char* password = nullptr) {
     return combiner->AddFileUtf8(path.c_str(), title, password);
 }
 
-int PageCount(IPDF_Combinner* combiner) {
+int PageCount(IPDF_Combiner* combiner) {
     IPDF_Document* document = combiner->GetDocument();
     return document ? document->GetPageCount() : -1;
 }
 
-fs::path SaveCombined(IPDF_Combinner* combiner) {
+fs::path SaveCombined(IPDF_Combiner* combiner) {
     const fs::path out = tools_test::OutputPath("combined.pdf");
     EXPECT_EQ(save_test::Save(combiner->GetDocument(), out, 0), kSaveDone);
     EXPECT_EQ(save_test::QpdfCheck(out), 0);

@@ -1,0 +1,69 @@
+// The per-type annotation handlers and the selection handlers of selected page items.
+//
+// These are the operations the host and the document call; the annotation module adds the
+// drawing, creation and property operations of its handlers.
+#pragma once
+
+#include <cstdint>
+
+#include "pdsdk_types.h"
+
+class IPDF_Annot;
+class QPainter;
+class DocumentInterface;
+class SelectableItem;
+class ViewHost;
+
+// Key handling for a selected item, registered under a type name such as "Annot_Ink".
+class SelectionHandler {
+public:
+    virtual const char* GetTypeName() = 0;
+    // Nonzero when handled.
+    virtual int OnKeyDown(DocumentInterface* document, SelectableItem* item, uint32_t key, uint32_t flags) = 0;
+    virtual int OnKeyUp(DocumentInterface* document, SelectableItem* item, uint32_t key, uint32_t flags) = 0;
+    // The edit commands on the document's selection; a handler that has none keeps these.
+    virtual int CanDelete(DocumentInterface*, SelectableItem*) { return 0; }
+    virtual void Delete(DocumentInterface*, SelectableItem*) {}
+    virtual int CanCopy(DocumentInterface*, SelectableItem*) { return 0; }
+    virtual void Copy(DocumentInterface*, SelectableItem*) {}
+    virtual int CanCut(DocumentInterface*, SelectableItem*) { return 0; }
+    virtual void Cut(DocumentInterface*, SelectableItem*) {}
+    virtual int CanPaste(DocumentInterface*) { return 0; }
+    virtual void Paste(DocumentInterface*) {}
+    virtual ~SelectionHandler() = default;
+};
+
+class AnnotHandlerInterface {
+public:
+    virtual int GetId() = 0;
+    virtual bool Accepts(IPDF_Annot* annotation) = 0;
+    // The pointer events the host routes to the first handler that accepts the annotation:
+    // the page item, the annotation, then the event's values as the page view passes them.
+    virtual int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
+                             intptr_t point) = 0;
+    virtual int OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
+    virtual int OnExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    // Dragging the selected annotations: the view host, the annotation, then the drag kind
+    // and points as the page view passes them.
+    virtual void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
+                                  intptr_t b, intptr_t c, intptr_t d) = 0;
+    virtual void ApplyDrag(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) = 0;
+    virtual void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
+                                    intptr_t b) = 0;
+    // Told before an annotation leaves its page, whoever removes it, so that the handler
+    // lets go of anything it keeps of it. pageItem is the PageViewItem.
+    virtual void OnAnnotRemoving(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
+    // Draws the frame and grips of a selected annotation over the page.
+    virtual void DrawSelection(void* /*pageItem*/, IPDF_Annot* /*annotation*/, QPainter* /*painter*/) {}
+    // Whether the client point lies on the selected annotation or one of its grips.
+    virtual int HitTestSelected(void* /*pageItem*/, IPDF_Annot* /*annotation*/, IntPoint /*point*/) { return 0; }
+    // The pointer came onto the annotation, and left it again.
+    virtual void OnMouseEnter(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
+    virtual void OnMouseLeave(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
+    virtual ~AnnotHandlerInterface() = default;
+};

@@ -1,0 +1,15 @@
+// What an annotation handler may add to AnnotHandlerInterface: marks of an annotation's own
+// state drawn over it on every shown page, selected or not.
+#pragma once
+
+class IPDF_Annot;
+class QPainter;
+
+class AnnotMarkPainter {
+public:
+    // pageItem is the PageViewItem the annotation lies on.
+    virtual void DrawOnPage(void* pageItem, IPDF_Annot* annotation, QPainter* painter) = 0;
+
+protected:
+    ~AnnotMarkPainter() = default;
+};
