@@ -17,8 +17,8 @@
 #include "core/objects/pdf_page.h"
 #include "nested_forms_page.h"
 #include "pdsdk.h"
-#include "sdk/document.h"
-#include "sdk/page.h"
+#include "implementation/document.h"
+#include "implementation/page.h"
 #include "support/interleaved_ratio.h"
 
 namespace {

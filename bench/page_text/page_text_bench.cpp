@@ -18,7 +18,7 @@
 #include "core/mupdf_guard.h"
 #include "IPDF_XmlElement.h"
 #include "pdsdk.h"
-#include "sdk/page.h"
+#include "implementation/page.h"
 #include "support/interleaved_ratio.h"
 
 namespace {

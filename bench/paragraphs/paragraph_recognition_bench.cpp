@@ -13,8 +13,8 @@
 #include "core/objects/pdf_page.h"
 #include "paragraphs/para_recognizer.h"
 #include "pdsdk.h"
-#include "sdk/document.h"
-#include "sdk/page.h"
+#include "implementation/document.h"
+#include "implementation/page.h"
 #include "support/corpus_files.h"
 #include "support/interleaved_ratio.h"
 

@@ -11,7 +11,7 @@
 #include "core/objects/pdf_page.h"
 #include "nested_forms_page.h"
 #include "paragraphs/para_recognizer.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 //
 // Each image stream (MuPDF's image object for it) has a list of entries, one per size it was
 // decoded at. Rendering reaches the cache through the images of the page's display list (see
-// sdk/render/cached_image.h); the viewer clears a page's cache when the page leaves the view.
+// implementation/render/cached_image.h); the viewer clears a page's cache when the page leaves the view.
 #pragma once
 
 #include <mupdf/fitz.h>

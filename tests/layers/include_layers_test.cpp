@@ -48,7 +48,7 @@ constexpr FolderLayer kLayers[] = {
     {"engine", "core", 1},
     {"engine", "pdf-extensions", 2}, {"engine", "annotations", 2}, {"engine", "paragraphs", 2},
     {"engine", "page-design", 2}, {"engine", "document-tools", 2}, {"engine", "invoice", 2},
-    {"engine", "sdk", 3},
+    {"engine", "implementation", 3},
 
     // The feature libraries' loader, under the features that open their libraries with it.
     {"platform", "modules", 1},
@@ -239,8 +239,8 @@ TEST(IncludeLayers, EachKindOfBreakIsFound) {
         {"app/panels/Panel.h", "#include \"toolbars/Strip.h\"\n"},
         {"app/drafts/Editor.cpp", "#include \"view/Page.h\"\n"},
         {"engine/include/IPDF_Page.h", ""},
-        {"engine/core/guard.h", "#include \"sdk/document.h\"\n#include \"IPDF_Page.h\"\n"},
-        {"engine/sdk/document.h", "#include \"core/guard.h\"\n#include \"app/base/Settings.h\"\n"},
+        {"engine/core/guard.h", "#include \"implementation/document.h\"\n#include \"IPDF_Page.h\"\n"},
+        {"engine/implementation/document.h", "#include \"core/guard.h\"\n#include \"app/base/Settings.h\"\n"},
         {"platform/File.h", "#include \"app/base/Settings.h\"\n"},
     };
     for (const auto& [path, text] : files) {
@@ -251,8 +251,8 @@ TEST(IncludeLayers, EachKindOfBreakIsFound) {
         "app/drafts stands in no layer of the table",
         "app/view/Page.cpp includes app/toolbars/Strip.h: layer 6 is above layer 4",
         "app/view/Page.cpp includes engine/core/guard.h: app/ may not reach engine/core",
-        "engine/core/guard.h includes engine/sdk/document.h: layer 3 is above layer 1",
-        "engine/sdk/document.h includes app/base/Settings.h: engine/ may not reach app/base",
+        "engine/core/guard.h includes engine/implementation/document.h: layer 3 is above layer 1",
+        "engine/implementation/document.h includes app/base/Settings.h: engine/ may not reach app/base",
         "folders of one layer in a circle: app/panels -> app/toolbars -> app/panels",
         "platform/File.h includes app/base/Settings.h: platform/ may not reach app/base",
     };

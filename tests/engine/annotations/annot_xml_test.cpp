@@ -6,7 +6,7 @@
 #include "annotations/dict_access.h"
 #include "IPDF_XmlElement.h"
 #include "pdsdk.h"
-#include "sdk/annotations/annot_xml.h"
+#include "implementation/annotations/annot_xml.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/mupdf_guard.h"
 #include "engine/save/saved_pdf.h"
 #include "pdsdk.h"
-#include "sdk/annotations/attachment_mgr.h"
+#include "implementation/annotations/attachment_mgr.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"

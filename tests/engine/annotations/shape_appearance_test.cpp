@@ -13,7 +13,7 @@
 #include "annotations/appearance_store.h"
 #include "annotations/dict_access.h"
 #include "support/raw_pdf.h"
-#include "sdk/page.h"
+#include "implementation/page.h"
 
 namespace {
 

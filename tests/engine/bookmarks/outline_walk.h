@@ -8,7 +8,7 @@
 
 #include "IPDF_Bookmark.h"
 #include "engine/save/saved_pdf.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "support/engine_handles.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "pdsdk.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "core/mupdf_guard.h"
 #include "support/raw_pdf.h"
 

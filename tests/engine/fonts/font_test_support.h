@@ -7,8 +7,8 @@
 
 #include "IPDF_Document.h"
 #include "IPDF_Font.h"
-#include "sdk/document.h"
-#include "sdk/font.h"
+#include "implementation/document.h"
+#include "implementation/font.h"
 
 namespace font_test {
 

@@ -9,7 +9,7 @@
 #include "form_fixture.h"
 #include "form_session.h"
 #include "pdsdk.h"
-#include "sdk/formfill/date_fields.h"
+#include "implementation/formfill/date_fields.h"
 #include "support/test_env.h"
 
 using namespace form_fixture;

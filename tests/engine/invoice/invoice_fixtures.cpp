@@ -17,7 +17,7 @@
 #include "core/objects/text_object.h"
 #include "core/text_encoding.h"
 #include "pdsdk.h"
-#include "sdk/page_object.h"
+#include "implementation/page_object.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 

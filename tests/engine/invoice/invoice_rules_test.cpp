@@ -13,7 +13,7 @@
 #include "invoice/fapiao_text_line.h"
 #include "invoice/fapiao_text_fragment.h"
 #include "invoice_cases.h"
-#include "sdk/page.h"
+#include "implementation/page.h"
 
 using namespace invoice_test;
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "hand_made_pdf.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "core/objects/font.h"
 #include "core/objects/form_object.h"
 #include "core/objects/text_object.h"

@@ -16,7 +16,7 @@
 #include "core/mupdf_guard.h"
 #include "core/objects/form_object.h"
 #include "core/objects/text_object.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/engine_handles.h"
 #include "support/param_names.h"
 #include "support/test_env.h"

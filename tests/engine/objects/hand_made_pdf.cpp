@@ -2,7 +2,7 @@
 
 #include "pdsdk.h"
 #include "core/mupdf_guard.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/raw_pdf.h"
 
 namespace objects_test {

@@ -9,7 +9,7 @@
 #include "pdsdk.h"
 #include "core/mupdf_guard.h"
 #include "core/objects/image_object.h"
-#include "sdk/page_object.h"
+#include "implementation/page_object.h"
 #include "core/text_encoding.h"
 #include "support/test_env.h"
 

@@ -7,7 +7,7 @@
 #include "engine/organizer/page_references.h"
 #include "engine/save/saved_pdf.h"
 #include "pdsdk.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/engine_handles.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"

@@ -9,7 +9,7 @@
 #include "IPDF_PageOrganizer.h"
 #include "engine/save/saved_pdf.h"
 #include "pdsdk.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "support/engine_handles.h"

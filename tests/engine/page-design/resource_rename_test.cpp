@@ -4,7 +4,7 @@
 
 #include "page-design/resource_rename.h"
 #include "pdsdk.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/engine_handles.h"
 #include "core/mupdf_guard.h"
 

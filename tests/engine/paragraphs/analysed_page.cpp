@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pdsdk.h"
-#include "sdk/page.h"
+#include "implementation/page.h"
 
 namespace paragraphs_test {
 

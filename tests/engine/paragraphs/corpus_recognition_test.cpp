@@ -16,8 +16,8 @@
 #include "core/objects/font.h"
 #include "core/objects/pdf_page.h"
 #include "core/text_encoding.h"
-#include "sdk/document.h"
-#include "sdk/page.h"
+#include "implementation/document.h"
+#include "implementation/page.h"
 #include "support/test_env.h"
 
 using namespace paragraphs_test;

@@ -10,10 +10,10 @@
 #include "analysed_page.h"
 #include "core/objects/font.h"
 #include "core/objects/text_object.h"
-#include "sdk/page.h"
-#include "sdk/paragraph/char_sets.h"
-#include "sdk/paragraph/para_impl.h"
-#include "sdk/paragraph/para_undo.h"
+#include "implementation/page.h"
+#include "implementation/paragraph/char_sets.h"
+#include "implementation/paragraph/para_impl.h"
+#include "implementation/paragraph/para_undo.h"
 #include "support/test_env.h"
 
 using namespace paragraphs_test;

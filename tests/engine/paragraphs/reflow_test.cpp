@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "recognized_page.h"
-#include "sdk/paragraph/para_impl.h"
+#include "implementation/paragraph/para_impl.h"
 #include "support/test_env.h"
 
 using namespace paragraphs_test;

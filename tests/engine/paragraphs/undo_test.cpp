@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "recognized_page.h"
-#include "sdk/paragraph/para_impl.h"
-#include "sdk/paragraph/para_undo.h"
+#include "implementation/paragraph/para_impl.h"
+#include "implementation/paragraph/para_undo.h"
 #include "support/test_env.h"
 
 using namespace paragraphs_test;

@@ -6,7 +6,7 @@
 
 #include "engine/save/saved_pdf.h"
 #include "pdsdk.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/test_env.h"
 
 using namespace pelcaro_test;

@@ -9,7 +9,7 @@
 #include "IPDF_PageObject.h"
 #include "core/mupdf_guard.h"
 #include "round_trip.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 

@@ -11,7 +11,7 @@
 #include "pdsdk.h"
 #include "render_compare.h"
 #include "round_trip.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/test_env.h"
 
 using namespace writer_test;

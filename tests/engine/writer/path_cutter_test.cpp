@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "sdk/erase/path_cutter.h"
+#include "implementation/erase/path_cutter.h"
 
 using namespace pdsdk;
 

@@ -12,7 +12,7 @@
 #include "IPDF_Page.h"
 #include "render_compare.h"
 #include "round_trip.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/test_env.h"
 
 using namespace writer_test;

@@ -9,7 +9,7 @@
 #include "IPDF_Page.h"
 #include "pdf-extensions/content_writer.h"
 #include "pdsdk.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "core/objects/pdf_page.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"

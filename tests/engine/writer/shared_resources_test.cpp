@@ -16,7 +16,7 @@
 #include "IPDF_PageDesigner.h"
 #include "engine/page-design/mark_test_support.h"
 #include "round_trip.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 

@@ -7,7 +7,7 @@
 #include "IPDF_Page.h"
 #include "core/mupdf_guard.h"
 #include "round_trip.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 
 using namespace writer_test;
 

@@ -10,7 +10,7 @@
 #include "engine/document-tools/tool_test_support.h"
 #include "engine/save/saved_pdf.h"
 #include "pdsdk.h"
-#include "sdk/document.h"
+#include "implementation/document.h"
 #include "support/engine_handles.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"

@@ -14,8 +14,8 @@
 #include "pdsdk.h"
 #include "render_support.h"
 #include "core/mupdf_guard.h"
-#include "sdk/page.h"
-#include "sdk/render/page_render_state.h"
+#include "implementation/page.h"
+#include "implementation/render/page_render_state.h"
 #include "support/test_env.h"
 
 namespace {

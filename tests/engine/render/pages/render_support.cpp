@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "pdsdk.h"
-#include "sdk/page.h"
+#include "implementation/page.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 

@@ -1,0 +1,36 @@
+// The text-markup annotations (Highlight, Underline, StrikeOut, Squiggly) and the caret:
+// their points are the quadrilaterals of the marked text, or the caret's insertion point.
+#pragma once
+
+#include "implementation/annotations/annot.h"
+
+// Highlight, also the area highlight (SetPoints with kind 6).
+class CPDSDK_HilightAnnot : public CPDSDK_AnnotImpl {
+public:
+    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    int SetPoints(FloatPoint** points, int count, int flag) override;
+    int GetPointCount() override;
+    int GetPoints(FloatPoint** points, int count) override;
+    void GenerateAppearance() override;
+    int HitTest(float x, float y) override;
+    void GetCorners(FloatPoint* first, FloatPoint* second) override;
+};
+
+// Underline, StrikeOut and Squiggly (one class): the highlight's geometry without the area
+// kind.
+class CPDSDK_UnderlineAnnot : public CPDSDK_HilightAnnot {
+public:
+    using CPDSDK_HilightAnnot::CPDSDK_HilightAnnot;
+    int SetPoints(FloatPoint** points, int count, int flag) override;
+};
+
+// Caret: the two points of an insertion position make its box.
+class CPDSDK_CaretAnnot : public CPDSDK_AnnotImpl {
+public:
+    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    int SetPoints(FloatPoint** points, int count, int flag) override;
+    int GetPointCount() override { return 2; }
+    int GetPoints(FloatPoint** points, int count) override;
+    void GenerateAppearance() override;
+    int HitTest(float x, float y) override;
+};

@@ -1,0 +1,30 @@
+// Text notes (sticky notes with an icon), links (an area with a border and a target) and
+// popups (the window of a note, handled by the common properties).
+#pragma once
+
+#include "implementation/annotations/markup_annots.h"
+
+class CPDSDK_StickNoteAnnot : public CPDSDK_AnnotImpl {
+public:
+    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    // The two points span /Rect; the note is printed and keeps its size and direction.
+    int SetPoints(FloatPoint** points, int count, int flag) override;
+    int GetPointCount() override { return 2; }
+    int GetPoints(FloatPoint** points, int count) override;
+    void GenerateAppearance() override;
+    int HitTest(float x, float y) override;
+};
+
+// A link's points are quadrilaterals like a highlight's.
+class CPDSDK_LinkAnnot : public CPDSDK_HilightAnnot {
+public:
+    using CPDSDK_HilightAnnot::CPDSDK_HilightAnnot;
+    int SetPoints(FloatPoint** points, int count, int flag) override;
+    void GenerateAppearance() override;
+    void GetCorners(FloatPoint*, FloatPoint*) override {}
+};
+
+class CPDSDK_PopupAnnot : public CPDSDK_AnnotImpl {
+public:
+    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+};

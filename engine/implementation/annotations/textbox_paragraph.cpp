@@ -1,0 +1,176 @@
+// The paragraph of a text box: the box text of the appearance form, recognised as one block
+// that the program edits in place.
+#include <algorithm>
+
+#include "annotations/appearance_store.h"
+#include "core/objects/form_object.h"
+#include "core/objects/text_object.h"
+#include "paragraphs/para_block.h"
+#include "paragraphs/para_line.h"
+#include "paragraphs/para_recognizer.h"
+#include "implementation/annotations/textbox_annot.h"
+#include "implementation/document.h"
+#include "implementation/page.h"
+#include "implementation/paragraph/para_impl.h"
+
+using namespace pdsdk;
+using namespace pdsdk::annot;
+
+namespace {
+
+// The height of the one line of a box without text.
+constexpr float kEmptyLineHeight = 12;
+
+}  // namespace
+
+CPDSDK_TextBoxAnnot::~CPDSDK_TextBoxAnnot() { DropParagraph(); }
+
+void CPDSDK_TextBoxAnnot::Destroy(int flags) {
+    DropParagraph();
+    CPDSDK_AnnotImpl::Destroy(flags);
+}
+
+void CPDSDK_TextBoxAnnot::DropParagraph() {
+    if (paragraph_)
+        paragraph_->Destroy();
+    paragraph_ = nullptr;
+    recognizer_.reset();
+    emptyBlock_.reset();
+    paragraphForm_.reset();
+}
+
+void CPDSDK_TextBoxAnnot::RebuildParagraph() {
+    if (!paragraph_)
+        return;
+    DropParagraph();
+    GetParagraph();
+}
+
+IPDF_Paragraph* CPDSDK_TextBoxAnnot::GetParagraph() {
+    CPDSDK_PageImpl* page = Page();
+    if (!Dict() || !page || !page->Document())
+        return nullptr;
+    if (paragraph_)
+        return paragraph_;
+    if (!NormalAppearance(Dict())) {
+        if (generating_)
+            return nullptr;
+        generating_ = 1;
+        GenerateAppearance();
+        generating_ = 0;
+    }
+    pdf_obj* stream = NormalAppearance(Dict());
+    if (!stream)
+        return nullptr;
+    PageRect area{};
+    GetTextRect(&area);
+
+    paragraphForm_ = std::make_unique<CPDF_Form>(&page->Document()->ModelFonts(), stream, nullptr);
+    paragraphForm_->ParseContent();
+    recognizer_ = std::make_unique<CParaRecognizer>(paragraphForm_.get(), true);
+    recognizer_->capitalRule = false;
+    recognizer_->trimBlanks = false;
+    recognizer_->Recognize();
+    recognizer_->MergeBlocks();
+    CParaBlock* block = recognizer_->Blocks().empty() ? nullptr : recognizer_->Blocks().front().get();
+    if (!block) {
+        emptyBlock_ = std::make_unique<CParaBlock>(recognizer_->NextKey());
+        block = emptyBlock_.get();
+    }
+    CarryEmptyLines(*block);
+    if (block->lines.empty()) {
+        auto line = std::make_unique<CParaLine>();
+        const float height = std::min(kEmptyLineHeight, area.top - area.bottom);
+        line->box = ParaQuad::FromEdges(area.left, area.top - height, area.right, area.top);
+        block->AddLine(std::move(line));
+    }
+    paragraph_ = new CPDSDK_ParaImpl(page->Document(), paragraphForm_.get(), *block);
+    paragraph_->textBoxMode = 1;
+    paragraph_->SetMatrix(1, 0, 0, 1, 0, 0);
+    paragraph_->RebuildCharIndex();
+    paragraph_->SetMinWidth(area.right - area.left);
+    // Every appearance the engine writes starts its text at the top left of the text area,
+    // where the paragraph finds it.
+    return paragraph_;
+}
+
+std::vector<std::unique_ptr<CParaLine>> CPDSDK_TextBoxAnnot::EmptyLines() const {
+    std::vector<std::unique_ptr<CParaLine>> copies;
+    const CParaBlock* source = paragraph_ ? &paragraph_->Block() : savedBlock_.get();
+    if (!source)
+        return copies;
+    for (const auto& line : source->lines) {
+        if (!line->Text().empty())
+            continue;
+        // Only the place is kept: the pieces' text objects go with the paragraph's form.
+        auto copy = line->Clone();
+        copy->pieces.clear();
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
+void CPDSDK_TextBoxAnnot::KeepEmptyLines(const fz_matrix& placement) {
+    std::vector<std::unique_ptr<CParaLine>> lines = EmptyLines();
+    savedBlock_.reset();
+    if (lines.empty())
+        return;
+    savedBlock_ = std::make_unique<CParaBlock>(0);
+    for (auto& line : lines) {
+        line->Transform(placement);
+        savedBlock_->AddLine(std::move(line));
+    }
+}
+
+void CPDSDK_TextBoxAnnot::CarryEmptyLines(CParaBlock& block) const {
+    if (!savedBlock_)
+        return;
+    for (const auto& saved : savedBlock_->lines) {
+        const ParaQuad& kept = saved->box;
+        // Lines overlapping by more than this stand in the same place.
+        constexpr float kOverlap = 1;
+        const bool covered = std::any_of(block.lines.begin(), block.lines.end(), [&](const auto& line) {
+            const ParaQuad& box = line->Layout(false);
+            return std::min(box.Top(), kept.Top()) - std::max(box.Bottom(), kept.Bottom()) > kOverlap;
+        });
+        if (!covered)
+            block.AddLine(saved->Clone());
+    }
+}
+
+std::vector<std::unique_ptr<CPDF_PageObject>> CPDSDK_TextBoxAnnot::TextObjects(pdf_obj* stream) {
+    std::vector<std::unique_ptr<CPDF_PageObject>> texts;
+    auto take = [&](CPDF_PageObjects& list, bool copy) {
+        for (auto node = list.begin(); node != list.end();) {
+            const auto next = std::next(node);
+            if ((*node)->AsText() && (*node)->AsText()->CountChars() > 0)
+                texts.push_back(copy ? (*node)->Clone() : list.Take(node));
+            node = next;
+        }
+    };
+    // The paragraph's form holds the edited text (and the text of blocks it does not edit).
+    if (paragraph_ && paragraphForm_) {
+        take(*paragraphForm_, true);
+        return texts;
+    }
+    CPDSDK_PageImpl* page = Page();
+    if (!page || !page->Document())
+        return texts;
+    CPDF_Form parsed(&page->Document()->ModelFonts(), stream, nullptr);
+    parsed.ParseContent();
+    take(parsed, false);
+    return texts;
+}
+
+void CPDSDK_TextBoxAnnot::CopyParagraphText() {
+    if (!paragraph_)
+        return;
+    paragraph_->lineBreakAfterEachLine = 1;
+    const char16_t* text = paragraph_->GetText(-1, -1);
+    std::u16string plain = text ? text : u"";
+    paragraph_->lineBreakAfterEachLine = 0;
+    while (!plain.empty() && plain.back() == u'\n')
+        plain.pop_back();
+    if (!plain.empty())
+        SetContents(plain.c_str(), false);
+}

@@ -1,0 +1,116 @@
+#include "implementation/formfill/text_field_appearance.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "annotations/content_numbers.h"
+#include "core/mupdf_guard.h"
+#include "implementation/formfill/text_field_content.h"
+#include "implementation/formfill/text_field_faces.h"
+
+namespace pdsdk::forms {
+namespace {
+
+using FontPtr = MuPtr<fz_font, fz_drop_font>;
+
+// The height of one line of a multi-line field that MuPDF draws whole, in sizes: the gap
+// between its lines and the descent below the last.
+constexpr float kLinesTallest = 1.116f + 0.2f;
+// What stands before the text block once it is fitted.
+constexpr char kFitted[] = " cm\n";
+
+bool IsFitted(const std::string& content, size_t textBegin) {
+    const size_t length = std::strlen(kFitted);
+    return textBegin >= length && content.compare(textBegin - length, length, kFitted) == 0;
+}
+
+// The standard font MuPDF draws field text in for a /DA font name.
+const char* StandardFontFor(const char* name) {
+    static constexpr struct {
+        const char* name;
+        const char* font;
+    } kFonts[] = {{"Cour", "Courier"}, {"Helv", "Helvetica"}, {"TiRo", "Times-Roman"}, {"Symb", "Symbol"},
+                  {"ZaDb", "ZapfDingbats"}};
+    for (const auto& f : kFonts) {
+        if (name && std::strcmp(name, f.name) == 0)
+            return f.font;
+    }
+    return "Helvetica";
+}
+
+// The advance of the UTF-8 text in the font, in font sizes, measured as MuPDF measures it.
+float TextWidth(fz_context* ctx, fz_font* font, const char* text) {
+    float width = 0;
+    int c = 0;
+    while (*text) {
+        text += fz_chartorune(&c, text);
+        width += fz_advance_glyph(ctx, font, fz_encode_character(ctx, font, c), 0);
+    }
+    return width;
+}
+
+// Text taller than the field drawn at the size that fits. MuPDF sets one line of text at
+// size s with its baseline 0.3 s below the middle of the field; the first line of a
+// multi-line field, when one line is taller than the field, with its baseline 0.2 s above the
+// bottom padding. Lines start at the left padding, the middle or the right padding by
+// quadding. The same text at the fitted size is that text scaled about the point of the
+// middle line (one line) or of the bottom padding (several) where it starts.
+void FitText(fz_context* ctx, pdf_annot* widget) {
+    const std::optional<TextFieldText> field = ReadTextFieldText(ctx, widget);
+    if (!field || field->InnerHeight() <= 0 || field->InnerWidth() <= 0)
+        return;
+    // A size of 0 MuPDF fits itself (a multi-line field at 12).
+    const float tallest = field->multiline ? field->InnerHeight() / kLinesTallest : field->InnerHeight();
+    if (field->size <= tallest)
+        return;
+    fz_font* loaded = nullptr;
+    float width = 0;
+    if (!TryMu(ctx, [&] {
+            loaded = fz_new_base14_font(ctx, StandardFontFor(field->fontName));
+            width = TextWidth(ctx, loaded, field->text);
+        }))
+        return;
+    const FontPtr font(loaded);
+    const float fitted = width > 0 && !field->multiline ? std::min(tallest, field->InnerWidth() / width) : tallest;
+    std::optional<std::string> content = ReadContent(ctx, field->stream);
+    const size_t begin = content ? content->find(kFieldTextBegin) : std::string::npos;
+    const size_t end = content ? content->rfind(kFieldTextEnd) : std::string::npos;
+    if (begin == std::string::npos || end == std::string::npos || end < begin || IsFitted(*content, begin))
+        return;
+    const float scale = fitted / field->size;
+    const float centreX = field->Padding() + static_cast<float>(std::clamp(field->quadding, 0, 2)) * field->InnerWidth() / 2;
+    const float centreY = field->Padding() + (field->multiline ? 0 : field->InnerHeight() / 2);
+    std::string matrix = "q\n";
+    for (const float value : {scale, 0.0f, 0.0f, scale, centreX * (1 - scale), centreY * (1 - scale)}) {
+        annot::AppendShortest(matrix, value);
+        matrix += ' ';
+    }
+    matrix += "cm\n";
+    content->insert(end + std::strlen(kFieldTextEnd), "Q\n");
+    content->insert(begin, matrix);
+    WriteContent(ctx, widget, field->stream, *content);
+}
+
+}  // namespace
+
+bool UpdateWidgetAppearance(fz_context* ctx, pdf_annot* widget) {
+    int changed = 0;
+    TryMu(ctx, [&] { changed = pdf_update_annot(ctx, widget); });
+    if (changed)
+        MendTextFieldAppearance(ctx, widget);
+    return changed != 0;
+}
+
+void MendTextFieldAppearance(fz_context* ctx, pdf_annot* widget) {
+    // An appearance MuPDF drew for the screen alone lives in the document's local objects,
+    // which answer only while they are pushed.
+    if (!widget || !TryMu(ctx, [&] { pdf_annot_push_local_xref(ctx, widget); }))
+        return;
+    ShowTextInCoveringFace(ctx, widget);
+    FitText(ctx, widget);
+    TryMu(ctx, [&] { pdf_annot_pop_local_xref(ctx, widget); });
+}
+
+}  // namespace pdsdk::forms

@@ -1,0 +1,94 @@
+// CPDSDK_PageOrgnaizer: the short-lived worker behind one page operation (and behind one
+// input file of the document combiner). It copies pages between two documents, remapping
+// everything a page refers to, and reorders or deletes pages of its target.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <mupdf/pdf.h>
+
+#include "implementation/organizer/object_number_map.h"
+
+class CPDSDK_PageOrgnaizer {
+public:
+    enum class Mode {
+        kImport,   // pages come from the other document into the target
+        kExtract,  // pages go from the target into the other document
+    };
+
+    explicit CPDSDK_PageOrgnaizer(pdf_document* target);
+    ~CPDSDK_PageOrgnaizer();
+    CPDSDK_PageOrgnaizer(const CPDSDK_PageOrgnaizer&) = delete;
+    CPDSDK_PageOrgnaizer& operator=(const CPDSDK_PageOrgnaizer&) = delete;
+
+    // Starts a copy with a fresh object-number map; false when it cannot be made.
+    bool BeginCopy(pdf_document* other, Mode mode);
+    // A new page at toIndex (0 to the page count) holding a copy of page fromIndex; the new
+    // page dictionary (owned by the document), or null when either index is outside.
+    pdf_obj* ImportPageAt(int toIndex, int fromIndex);
+    // 1 when page fromIndex was copied to the end of the receiving document, else 0.
+    int AppendSourcePage(int fromIndex);
+    // Copies every page of the other document, in order, to the end of the receiving one in
+    // time linear in the pages: one walk finds the source's pages, and the copies go straight
+    // under the target's root page-tree node. False when a page fails.
+    bool AppendAllSourcePages();
+    // The page at toIndex keeps its dictionary and takes the content of page fromIndex.
+    void ReplacePageAt(int toIndex, int fromIndex);
+    // The page at toIndex takes what page fromIndex draws (page_drawing.cpp): content,
+    // resources, group, piece dictionary and page-mark annotations; its other annotations stay.
+    void RestoreDrawingAt(int toIndex, int fromIndex);
+    // Fresh Info, catalog type and an empty page tree for the receiving document.
+    void BuildExtractDocument();
+    // Ends the copy: frees the map and forgets the other document.
+    void ReleaseCopyMaps();
+
+    // For the rest of this copy (import mode), form-field widgets come along with their pages,
+    // and with them the fields they belong to, instead of being left out.
+    void KeepFormFields() { keepFields_ = true; }
+    // Adds copies of the source's top-level form fields to the target's interactive form,
+    // which is made when the target has none; a field named as one the target has already
+    // gets the first free name of "name_2", "name_3" and so on. Run after the pages are
+    // copied. False when the fields cannot be read or written.
+    bool MergeFormFields();
+
+    void DeletePageAt(int index);
+    // Exchanges two pages of the target; false when either cannot be exchanged.
+    bool SwapPages(int first, int second);
+    // Moves the listed pages, in document order, to the place before the page at position.
+    void MovePagesTo(int position, std::vector<int> indexes);
+
+private:
+    pdf_document* From() const { return mode_ == Mode::kExtract ? target_ : other_; }
+    pdf_document* To() const { return mode_ == Mode::kExtract ? other_ : target_; }
+
+    // These may throw MuPDF errors.
+    // The source page fromIndex and the target page toIndex; nulls when either is outside.
+    std::pair<pdf_obj*, pdf_obj*> PagePair(fz_context* ctx, int toIndex, int fromIndex);
+    void CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* copy);
+    void AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources);
+    pdf_obj* CopyValue(fz_context* ctx, pdf_obj* value, int depth);
+    pdf_obj* CopyReference(fz_context* ctx, pdf_obj* ref);
+    void CopyPendingObjects(fz_context* ctx);
+    bool IsLeftOut(fz_context* ctx, pdf_obj* dict);
+    void ReadSignedFlag(fz_context* ctx);
+    void FixAnnotations(fz_context* ctx, pdf_obj* page);
+    bool SwapPageObjects(fz_context* ctx, pdf_obj* first, pdf_obj* second);
+    bool IsLeftOutWidget(fz_context* ctx, pdf_obj* dict);
+    // These may throw MuPDF errors (form_fields.cpp).
+    void MergeFields(fz_context* ctx);
+    pdf_obj* TargetForm(fz_context* ctx, pdf_obj* sourceForm);
+    bool IsSignedField(fz_context* ctx, pdf_obj* field);
+
+    pdf_document* target_;
+    pdf_document* other_ = nullptr;
+    Mode mode_ = Mode::kImport;
+    ObjectNumberMap map_;
+    // Source numbers whose copies exist but are not filled yet.
+    int* pending_ = nullptr;
+    int pendingCount_ = 0;
+    int pendingCapacity_ = 0;
+    bool signedSource_ = false;
+    bool flagPending_ = true;
+    bool keepFields_ = false;
+};

@@ -1,0 +1,332 @@
+#include "implementation/viewer/inner_viewer.h"
+
+#include "pdf-extensions/page_tree_walk.h"
+#include "implementation/page.h"
+#include "implementation/render/page_render_state.h"
+#include "implementation/viewer/document_layout.h"
+#include "implementation/viewer/page_fill.h"
+#include "implementation/viewer/panel_layout.h"
+
+namespace {
+
+constexpr uint32_t kViewerImageCacheLimit = 300000000;
+
+}  // namespace
+
+CPDE_ViewerImpl::CPDE_ViewerImpl(IPDF_ContentProvider* provider, int layoutKind) : provider_(provider) {
+    options_.flags |= kRenderClearType | kRenderForceDownsample | kRenderLimitedImageCache;
+    options_.imageCacheLimit = kViewerImageCacheLimit;
+    pageCount_ = ReadPageCount();
+    if (layoutKind == 1)
+        layout_ = std::make_unique<CPDSDK_PanelViewLayout>(this);
+    else
+        layout_ = std::make_unique<CPDSDK_LayoutImpl>(this);
+    LayoutPages();
+}
+
+CPDE_ViewerImpl::~CPDE_ViewerImpl() {
+    // Tiles may draw on the view's pixels: they go before the view's bitmap does.
+    pageViews_.clear();
+}
+
+int CPDE_ViewerImpl::ReadPageCount() {
+    pdf_document* document = provider_->GetDocument();
+    if (!document)
+        return 0;
+    fz_context* ctx = pdsdk::Ctx();
+    int count = 0;
+    pdsdk::TryMu(ctx, [&] { count = pdf_count_pages(ctx, document); });
+    return count;
+}
+
+CPDSDK_PageViewImpl* CPDE_ViewerImpl::PageView(int pageIndex) {
+    if (pageIndex < 0 || pageIndex >= pageCount_)
+        return nullptr;
+    if (pageViews_.size() != static_cast<size_t>(pageCount_))
+        pageViews_.resize(static_cast<size_t>(pageCount_));
+    std::unique_ptr<CPDSDK_PageViewImpl>& view = pageViews_[static_cast<size_t>(pageIndex)];
+    if (!view) {
+        view = std::make_unique<CPDSDK_PageViewImpl>(this, pageIndex);
+        view->ReadSize(LookUpPage(pageIndex));
+        view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
+    }
+    return view.get();
+}
+
+pdf_obj* CPDE_ViewerImpl::LookUpPage(int pageIndex) {
+    pdf_document* document = provider_->GetDocument();
+    if (!document)
+        return nullptr;
+    fz_context* ctx = pdsdk::Ctx();
+    pdf_obj* dict = nullptr;
+    pdsdk::TryMu(ctx, [&] { dict = pdf_lookup_page_obj(ctx, document, pageIndex); });
+    return dict;
+}
+
+void CPDE_ViewerImpl::SetClientSize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == client_.x1 && height == client_.y1 && !fz_is_empty_irect(client_)))
+        return;
+    client_ = fz_make_irect(0, 0, width, height);
+    InvalidateView();
+    layout_->OnResize(width, height);
+}
+
+void CPDE_ViewerImpl::SetResolution(int dpiX, int dpiY) {
+    dpiX_ = dpiX;
+    dpiY_ = dpiY;
+    InvalidateView();
+}
+
+void CPDE_ViewerImpl::SetViewOptions(const ViewState& state) {
+    state_ = state;
+    state_.multiColumn = state_.layoutMode == 2 || state_.layoutMode == 3 ? 1 : 0;
+    for (int i = 0; i < pageCount_; ++i)
+        PageView(i)->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
+    layout_->Invalidate();
+    InvalidateView();
+}
+
+void CPDE_ViewerImpl::SetRotation(int quarterTurns) {
+    layout_->SetRotation(quarterTurns);
+    LayoutPages();
+    InvalidateView();
+}
+
+void CPDE_ViewerImpl::SetDisplayFlag(bool on) {
+    if ((state_.displayFlag != 0) == on)
+        return;
+    state_.displayFlag = on ? 1 : 0;
+    InvalidateView();
+}
+
+void CPDE_ViewerImpl::SetViewMargins(int side, int top, int rowGap) {
+    state_.sideMargin = side;
+    state_.topMargin = top;
+    state_.rowGap = rowGap;
+}
+
+void CPDE_ViewerImpl::SetPageGaps(int horizontal, int vertical) {
+    state_.horizontalPageGap = horizontal;
+    state_.verticalPageGap = vertical;
+}
+
+void CPDE_ViewerImpl::SetCoverPageMode(bool on) {
+    state_.coverPage = on ? 1 : 0;
+    layout_->Invalidate();
+}
+
+void CPDE_ViewerImpl::InvalidateView() {
+    dirty_ = true;
+    previousFrame_.reset();
+    lastFrameFinished_ = false;
+}
+
+void CPDE_ViewerImpl::MarkDirty(bool zoomChanged) {
+    dirty_ = true;
+    zoomChanged_ = zoomChanged_ || zoomChanged;
+}
+
+void CPDE_ViewerImpl::MarkScrolled(int dx, int dy) {
+    previousX_ -= dx;
+    previousY_ -= dy;
+    scrolled_ = true;
+    dirty_ = true;
+}
+
+void CPDE_ViewerImpl::ReloadPages(bool rebuild) {
+    if (rebuild)
+        pageViews_.clear();
+    pageCount_ = ReadPageCount();
+    layout_->OnPageCountChanged();
+    if (rebuild)
+        LayoutPages();
+    InvalidateView();
+}
+
+void CPDE_ViewerImpl::ForgetPage(int pageIndex) {
+    if (pageIndex >= 0 && static_cast<size_t>(pageIndex) < pageViews_.size() && pageViews_[static_cast<size_t>(pageIndex)])
+        pageViews_[static_cast<size_t>(pageIndex)]->ForgetPage();
+}
+
+IPDF_PageView* CPDE_ViewerImpl::InvalidatePage(int pageIndex) {
+    CPDSDK_PageViewImpl* view = PageView(pageIndex);
+    if (view)
+        view->InvalidateContent();
+    return view;
+}
+
+void CPDE_ViewerImpl::LayoutPages() {
+    if (stopFlag_ || pageCount_ <= 0)
+        return;
+    pdf_document* document = provider_->GetDocument();
+    if (!document)
+        return;
+    // One walk of the tree finds every page; a tree that does not hold as many pages as it
+    // counts is asked page by page, as the rest of the engine asks it.
+    const pdsdk::PageList pages(pdsdk::Ctx(), document);
+    const bool listed = pages.Count() == pageCount_;
+    pageViews_.resize(static_cast<size_t>(pageCount_));
+    for (int i = 0; i < pageCount_ && !stopFlag_; ++i) {
+        std::unique_ptr<CPDSDK_PageViewImpl>& view = pageViews_[static_cast<size_t>(i)];
+        if (!view)
+            view = std::make_unique<CPDSDK_PageViewImpl>(this, i);
+        view->ReadSize(listed ? pages.At(i) : LookUpPage(i));
+        view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
+    }
+}
+
+CPDSDK_DIBitmap* CPDE_ViewerImpl::RenderView(bool oneStep) {
+    if (!dirty_)
+        return viewBitmap_.get();
+    if (!PreparePass())
+        return viewBitmap_.get();
+    if (!oneStep)
+        while (ContinueRender()) {
+        }
+    dirty_ = false;
+    return viewBitmap_.get();
+}
+
+void CPDE_ViewerImpl::UpdateVisibility() {
+    for (int i = 0; i < pageCount_; ++i) {
+        CPDSDK_PageViewImpl* view = PageView(i);
+        IntRect rect{};
+        view->GetViewRect(&rect, true);
+        const bool visible = !fz_is_empty_irect(fz_intersect_irect(ToIrect(rect), client_));
+        if (visible != view->IsVisible()) {
+            view->SetVisible(visible);
+            if (events_)
+                events_->OnPageVisibilityChanged(view, visible);
+        }
+    }
+}
+
+void CPDE_ViewerImpl::FillPages() {
+    pdsdk::RenderDevice device(pdsdk::PixelTarget::Of(*viewBitmap_));
+    const uint32_t color = PageFillColor(options_, state_);
+    for (int i = 0; i < pageCount_; ++i) {
+        CPDSDK_PageViewImpl* view = PageView(i);
+        const fz_irect page = ToIrect(view->StoredViewRect());
+        const fz_irect frame = fz_make_irect(page.x0 - 1, page.y0 - 1, page.x1 + 3, page.y1 + 3);
+        if (fz_is_empty_irect(fz_intersect_irect(frame, client_)))
+            continue;
+        if (events_)
+            events_->OnDrawPage(viewBitmap_.get(), view);
+        device.FillRect(page, color);
+    }
+}
+
+bool CPDE_ViewerImpl::PreparePass() {
+    if (fz_is_empty_irect(client_))
+        return false;
+    // The last pass's tiles may draw on the bitmap that is about to be reused or let go.
+    for (const std::unique_ptr<CPDSDK_PageViewImpl>& view : pageViews_)
+        if (view)
+            view->DropTiles();
+    // The frame a finished pass drew becomes the previous frame, which a scroll shifts into
+    // the new one; the new pass paints over the bitmap no frame needs any more when it has
+    // the client's size. Its pixels are painted once, by the host's background or white.
+    std::unique_ptr<CPDSDK_DIBitmap>& reusable = lastFrameFinished_ ? previousFrame_ : viewBitmap_;
+    std::unique_ptr<CPDSDK_DIBitmap> bitmap;
+    if (reusable && reusable->GetWidth() == client_.x1 && reusable->GetHeight() == client_.y1)
+        bitmap = std::move(reusable);
+    else
+        bitmap.reset(CPDSDK_DIBitmap::CreateUnfilled(kBitmapRgb, client_.x1, client_.y1));
+    if (!bitmap->HasPixels())
+        return false;
+    if (lastFrameFinished_)
+        previousFrame_ = std::move(viewBitmap_);
+    lastFrameFinished_ = false;
+    viewBitmap_ = std::move(bitmap);
+    if (events_)
+        events_->OnDrawBackground(viewBitmap_.get());
+    else
+        viewBitmap_->Clear(0xFFFFFFFF);
+    if (!scrolled_ || zoomChanged_)
+        previousFrame_.reset();
+    scrolled_ = false;
+    zoomChanged_ = false;
+    UpdateVisibility();
+
+    const fz_irect kept = previousFrame_ ? fz_make_irect(previousX_, previousY_, previousX_ + previousFrame_->GetWidth(),
+                                                         previousY_ + previousFrame_->GetHeight())
+                                         : fz_empty_irect;
+    bool firstVisible = true;
+    bool currentFound = false;
+    pending_ = 0;
+    for (int i = 0; i < pageCount_; ++i) {
+        CPDSDK_PageViewImpl* view = PageView(i);
+        if (!view->IsVisible()) {
+            view->DropTiles();
+            CPDSDK_PageImpl* page = view->LoadedPage();
+            if (page && !provider_->KeepPageCache(i))
+                page->RenderState().ImageCache()->ClearAll();
+            continue;
+        }
+        if (firstVisible) {
+            layout_->SetFirstVisiblePage(i);
+            firstVisible = false;
+        }
+        if (!currentFound && layout_->IsCurrentPageCandidate(i)) {
+            layout_->SetCurrentPage(i);
+            lastCurrentPage_ = i;
+            currentFound = true;
+            if (events_)
+                events_->OnCurrentPageFound(view);
+        }
+        if (view->PrepareTiles(client_, previousFrame_ ? &kept : nullptr))
+            ++pending_;
+    }
+    if (events_)
+        events_->StartRenderTimer();
+    FillPages();
+    if (previousFrame_)
+        viewBitmap_->CompositeBitmap(previousX_, previousY_, previousFrame_->GetWidth(), previousFrame_->GetHeight(),
+                                     previousFrame_.get(), 0, 0, 0);
+    passRunning_ = true;
+    ContinueRender();
+    return true;
+}
+
+bool CPDE_ViewerImpl::ContinueRender() {
+    if (!passRunning_ || !viewBitmap_)
+        return false;
+    if (events_)
+        events_->OnBeginDraw(viewBitmap_.get());
+    int pending = 0;
+    for (int i = 0; i < pageCount_; ++i) {
+        CPDSDK_PageViewImpl* view = PageView(i);
+        if (!view->IsVisible())
+            continue;
+        if (!view->Finished())
+            view->RenderTiles(viewBitmap_.get(), options_, state_);
+        if (!view->Finished())
+            ++pending;
+    }
+    pending_ = pending;
+    if (events_)
+        events_->OnEndDraw(viewBitmap_.get());
+    if (pending_ != 0)
+        return true;
+    // The view bitmap stays as drawn until the next pass, which keeps it as the previous frame.
+    lastFrameFinished_ = true;
+    previousX_ = 0;
+    previousY_ = 0;
+    passRunning_ = false;
+    if (events_)
+        events_->StopRenderTimer();
+    return false;
+}
+
+const CPDSDK_DIBitmap& CPDE_ViewerImpl::Checkerboard() {
+    if (!checkerboard_) {
+        checkerboard_.reset(CPDSDK_DIBitmap::Create(kBitmapRgb, 10, 10));
+        checkerboard_->Clear(0);
+        pdsdk::RenderDevice device(pdsdk::PixelTarget::Of(*checkerboard_));
+        device.FillRect(fz_make_irect(0, 0, 5, 5), 0xFFFCFCFC);
+        device.FillRect(fz_make_irect(5, 5, 10, 10), 0xFFFCFCFC);
+        device.FillRect(fz_make_irect(0, 5, 5, 10), 0xFFCCCCCC);
+        device.FillRect(fz_make_irect(5, 0, 10, 5), 0xFFCCCCCC);
+    }
+    return *checkerboard_;
+}

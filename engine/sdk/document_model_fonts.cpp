@@ -1,7 +1,0 @@
-// The fonts of the page-object model, bound to the document's current PDF.
-#include "sdk/document.h"
-
-CPDF_DocFonts& CPDSDK_DocumentImpl::ModelFonts() {
-    modelFonts_.Bind(pdf_.get());
-    return modelFonts_;
-}
