@@ -148,26 +148,22 @@ bool MayAnnotate(DocumentInterface* document) {
 
 }  // namespace
 
-AnnotClipboard::AnnotClipboard(AppHost &host) : host_(host) {
-  if (QClipboard *clipboard = QGuiApplication::clipboard())
-    clipboardWatch_ = QObject::connect(clipboard, &QClipboard::dataChanged,
-                                       [this] { holdsAnnotations_.reset(); });
+AnnotClipboard::AnnotClipboard(AppHost& host) : host_(host) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboardWatch_ = QObject::connect(clipboard, &QClipboard::dataChanged, [this] { holdsAnnotations_.reset(); });
 }
 
 AnnotClipboard::~AnnotClipboard() { QObject::disconnect(clipboardWatch_); }
 
 bool AnnotClipboard::HoldsAnnotations() {
-  if (!holdsAnnotations_) {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    holdsAnnotations_ =
-        data && data->hasFormat(QString::fromLatin1(kAnnotClipboardMimeType));
-  }
-  return *holdsAnnotations_;
+    if (!holdsAnnotations_) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        holdsAnnotations_ = data && data->hasFormat(QString::fromLatin1(kAnnotClipboardMimeType));
+    }
+    return *holdsAnnotations_;
 }
 
-bool AnnotClipboard::CanPaste(DocumentInterface *document) {
-  return MayAnnotate(document) && HoldsAnnotations();
-}
+bool AnnotClipboard::CanPaste(DocumentInterface* document) { return MayAnnotate(document) && HoldsAnnotations(); }
 
 int AnnotClipboard::Paste(DocumentInterface* document) {
     if (!document)

@@ -48,31 +48,31 @@ class AnnotClipboard {
 public:
     static constexpr float kPasteStep = 4.0f;
 
-    explicit AnnotClipboard(AppHost &host);
+    explicit AnnotClipboard(AppHost& host);
     ~AnnotClipboard();
-    AnnotClipboard(const AnnotClipboard &) = delete;
-    AnnotClipboard &operator=(const AnnotClipboard &) = delete;
+    AnnotClipboard(const AnnotClipboard&) = delete;
+    AnnotClipboard& operator=(const AnnotClipboard&) = delete;
 
     // The container of the selected annotations; empty when none is selected.
     QByteArray SerializeSelection(DocumentInterface* document) const;
     // Puts the selection on the clipboard; false when nothing was selected.
     bool Copy(DocumentInterface* document);
     // Whether the clipboard holds copied annotations and the document lets them be added.
-    bool CanPaste(DocumentInterface *document);
+    bool CanPaste(DocumentInterface* document);
     // Pastes the clipboard's annotations onto the document's current page; the number pasted.
     int Paste(DocumentInterface* document);
     // Pastes a container; the number pasted.
     int PasteContainer(DocumentInterface* document, const QByteArray& container);
 
 private:
-  // Whether the clipboard holds annotations. Asking the clipboard is a round
-  // trip to the display server, and the paste command's state is asked on every
-  // key: the answer is kept until the clipboard changes.
-  bool HoldsAnnotations();
+    // Whether the clipboard holds annotations. Asking the clipboard is a round
+    // trip to the display server, and the paste command's state is asked on every
+    // key: the answer is kept until the clipboard changes.
+    bool HoldsAnnotations();
 
-  AppHost &host_;
-  std::optional<bool> holdsAnnotations_;
-  QMetaObject::Connection clipboardWatch_;
-  float offsetX_ = kPasteStep;
-  float offsetY_ = kPasteStep;
+    AppHost& host_;
+    std::optional<bool> holdsAnnotations_;
+    QMetaObject::Connection clipboardWatch_;
+    float offsetX_ = kPasteStep;
+    float offsetY_ = kPasteStep;
 };

@@ -86,11 +86,10 @@ AnnotHandler::AnnotHandler(AnnotWorkspace& workspace, int type, std::string type
 bool AnnotHandler::Accepts(IPDF_Annot* annotation) { return annotation && annotation->GetType() == type_; }
 
 std::vector<AnnotGrip> AnnotHandler::Grips(PageViewItem* item, IPDF_Annot* annotation) {
-    const IntRect r = item->PageToDeviceRect(
-        [&] {
-            const PageRect p = annotation->GetRect();
-            return FloatRect{p.left, p.bottom, p.right, p.top};
-        }());
+    const IntRect r = item->PageToDeviceRect([&] {
+        const PageRect p = annotation->GetRect();
+        return FloatRect{p.left, p.bottom, p.right, p.top};
+    }());
     const int midX = (r.left + r.right) / 2;
     const int midY = (r.top + r.bottom) / 2;
     return {{kGripTopLeft, {r.left, r.top}},         {kGripLeft, {r.left, midY}},
@@ -241,9 +240,9 @@ void AnnotHandler::RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* annota
         }
         break;
     case annot_texts::kCmdPaste:
-      if (selected && workspace_.Clipboard().CanPaste(document))
-        workspace_.Clipboard().Paste(document);
-      break;
+        if (selected && workspace_.Clipboard().CanPaste(document))
+            workspace_.Clipboard().Paste(document);
+        break;
     case annot_texts::kCmdDelete:
         if (selected)
             DeleteSelectedAnnotations(workspace_.Host(), document, view ? view->GetView() : nullptr);
@@ -262,8 +261,7 @@ int AnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr
     return 1;
 }
 
-void AnnotHandler::DrawDragFeedback(ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t c,
-                                    intptr_t) {
+void AnnotHandler::DrawDragFeedback(ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t c, intptr_t) {
     AnnotDrag& drag = workspace_.Drag();
     if (!drag.active || !view)
         return;
@@ -400,9 +398,7 @@ void AnnotHandler::Cut(DocumentInterface* document, SelectableItem* item) {
     Delete(document, item);
 }
 
-int AnnotHandler::CanPaste(DocumentInterface *document) {
-  return workspace_.Clipboard().CanPaste(document) ? 1 : 0;
-}
+int AnnotHandler::CanPaste(DocumentInterface* document) { return workspace_.Clipboard().CanPaste(document) ? 1 : 0; }
 
 void AnnotHandler::Paste(DocumentInterface* document) { workspace_.Clipboard().Paste(document); }
 

@@ -56,11 +56,10 @@ public:
     int OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
     int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 1; }
-    void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b,
-                          intptr_t c, intptr_t d) override;
+    void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b, intptr_t c,
+                          intptr_t d) override;
     void ApplyDrag(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) override;
-    void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
-                            intptr_t b) override;
+    void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) override;
     void OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) override;
     void DrawSelection(void* pageItem, IPDF_Annot* annotation, QPainter* painter) override;
     int HitTestSelected(void* pageItem, IPDF_Annot* annotation, IntPoint point) override;

@@ -24,16 +24,17 @@ constexpr NamedType kItemNames[] = {
 
 // By engine type code, from 1.
 constexpr const char* kTypeNames[] = {
-    "Annot_StickNote", "Annot_Link",   "Annot_FreeText",       "Annot_Line",  "Annot_Rect",      "Annot_Ellipse",
-    "Annot_Polygon",   "Annot_Polyline", "Annot_Ink",          "Annot_Comment", "Annot_Comment", "Annot_Comment",
-    "Annot_Comment",   "Annot_Comment", "Annot_Stamp",         "Annot_Popup", "Annot_FileAttachment", "Annot_Sound",
-    "Annot_Movie",     "Annot_Widget", "Annot_Screen",         "Annot_PrintMark", "Annot_TrapNet", "Annot_WaterMark",
-    "Annot_3D",        "Annot_Replace", "Annot_HilightArea",   "Annot_TextBox", "Annot_APK",
+    "Annot_StickNote", "Annot_Link",           "Annot_FreeText", "Annot_Line",      "Annot_Rect",
+    "Annot_Ellipse",   "Annot_Polygon",        "Annot_Polyline", "Annot_Ink",       "Annot_Comment",
+    "Annot_Comment",   "Annot_Comment",        "Annot_Comment",  "Annot_Comment",   "Annot_Stamp",
+    "Annot_Popup",     "Annot_FileAttachment", "Annot_Sound",    "Annot_Movie",     "Annot_Widget",
+    "Annot_Screen",    "Annot_PrintMark",      "Annot_TrapNet",  "Annot_WaterMark", "Annot_3D",
+    "Annot_Replace",   "Annot_HilightArea",    "Annot_TextBox",  "Annot_APK",
 };
 
 constexpr const char* kPastableSubtypes[] = {
-    "Text",     "Link",      "FreeText", "Line",  "Square", "Circle", "Polygon", "PolyLine",
-    "Ink",      "Highlight", "Underline", "Squiggly", "StrikeOut", "Caret", "Stamp", "Popup",
+    "Text", "Link",      "FreeText",  "Line",     "Square",    "Circle", "Polygon", "PolyLine",
+    "Ink",  "Highlight", "Underline", "Squiggly", "StrikeOut", "Caret",  "Stamp",   "Popup",
 };
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include "view/PageViewItem.h"
 #include "document/UndoManager.h"
 
-bool ChangeAnnotProperty(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, AnnotProperty property,
-                         int value) {
+bool ChangeAnnotProperty(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, AnnotProperty property, int value) {
     DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation || !AppliesTo(property, annotation->GetType()))
         return false;
@@ -24,9 +23,9 @@ bool ChangeAnnotProperty(AppHost& host, PageViewItem* item, IPDF_Annot* annotati
         new AnnotPropertyUndo(AnnotRef::Of(item, annotation), property, before, value));
     // The colour new annotations of the kind take is their line colour: a shape's fill never
     // stands in for it, while a note's or a mark's one colour is both.
-    const bool lineColor = property == AnnotProperty::LineColor ||
-                           (property == AnnotProperty::FillColor &&
-                            !AppliesTo(AnnotProperty::LineColor, annotation->GetType()));
+    const bool lineColor =
+        property == AnnotProperty::LineColor ||
+        (property == AnnotProperty::FillColor && !AppliesTo(AnnotProperty::LineColor, annotation->GetType()));
     if (lineColor)
         host.SetAnnotKindValue(annotation->GetType(), value);
     AfterAnnotationsChanged(item, true);

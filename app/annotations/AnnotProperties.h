@@ -12,8 +12,7 @@ class AppHost;
 // Colours are 0x00BBGGRR. A chosen line or fill colour also becomes the default colour of the
 // annotation's kind on the host. False when the annotation's type has no such property or
 // the value is already the annotation's.
-bool ChangeAnnotProperty(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, AnnotProperty property,
-                         int value);
+bool ChangeAnnotProperty(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, AnnotProperty property, int value);
 
 // The opacity from 0 to 1; false when it was that already.
 bool ChangeAnnotOpacity(PageViewItem* item, IPDF_Annot* annotation, float opacity);

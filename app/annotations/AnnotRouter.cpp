@@ -32,8 +32,7 @@ IPDF_Annot* AnnotRouter::PickAnnotation(AppHost& host, PageViewItem* item, IntPo
 
 ViewObject* AnnotRouter::ObjectAtPoint(PageItemInterface* item, float x, float y) {
     auto* pageItem = dynamic_cast<PageViewItem*>(item);
-    IPDF_Annot* annotation =
-        PickAnnotation(host_, pageItem, IntPoint{static_cast<int>(x), static_cast<int>(y)});
+    IPDF_Annot* annotation = PickAnnotation(host_, pageItem, IntPoint{static_cast<int>(x), static_cast<int>(y)});
     if (!annotation)
         return nullptr;
     picked_ = AnnotViewObject(annotation, pageItem);
@@ -61,8 +60,7 @@ int AnnotRouter::OnLButtonUp(ViewHost*, ViewObject* object, uint32_t flags, IntP
     });
 }
 
-int AnnotRouter::OnLButtonDblClk(ViewHost*, ViewObject* object, uint32_t flags,
-                                         IntPoint point) {
+int AnnotRouter::OnLButtonDblClk(ViewHost*, ViewObject* object, uint32_t flags, IntPoint point) {
     return Route(object, [&](AnnotHandlerInterface* h, PageViewItem* item, IPDF_Annot* a) {
         return h->OnLButtonDblClk(item, a, flags, reinterpret_cast<intptr_t>(&point));
     });
@@ -92,8 +90,7 @@ int AnnotRouter::OnExtraEvent(ViewHost*, ViewObject* object, uint32_t flags, Int
     });
 }
 
-int AnnotRouter::OnMouseWheel(ViewHost*, ViewObject* object, uint32_t flags, int16_t delta,
-                                      IntPoint point) {
+int AnnotRouter::OnMouseWheel(ViewHost*, ViewObject* object, uint32_t flags, int16_t delta, IntPoint point) {
     return Route(object, [&](AnnotHandlerInterface* h, PageViewItem* item, IPDF_Annot* a) {
         return h->OnMouseWheel(item, a, flags, delta, reinterpret_cast<intptr_t>(&point));
     });

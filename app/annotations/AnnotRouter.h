@@ -40,8 +40,7 @@ public:
     int OnRButtonDown(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
     int OnRButtonUp(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
     int OnExtraEvent(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
-    int OnMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags, int16_t delta,
-                     IntPoint point) override;
+    int OnMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags, int16_t delta, IntPoint point) override;
     void OnMouseEnter(ViewHost* view, ViewObject* object) override;
     void OnMouseLeave(ViewHost* view, ViewObject* object) override;
 

@@ -13,7 +13,9 @@
 
 namespace {
 
-PDSDK_Object* FollowPopup(const AnnotRebindMap& map, PDSDK_Object* popup) { return popup ? map.Follow(popup) : nullptr; }
+PDSDK_Object* FollowPopup(const AnnotRebindMap& map, PDSDK_Object* popup) {
+    return popup ? map.Follow(popup) : nullptr;
+}
 
 void TakeOff(AppHost& host, const AnnotRef& ref) {
     PageViewItem* item = nullptr;

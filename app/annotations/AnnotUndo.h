@@ -95,8 +95,8 @@ private:
 // and give the text tool its caret back.
 class AnnotFreeTextEditUndo final : public AnnotUndoStep {
 public:
-    AnnotFreeTextEditUndo(AppHost& host, AnnotRef ref, int anchorBefore, int anchorAfter,
-                          FreeTextStatePtr before, FreeTextStatePtr after);
+    AnnotFreeTextEditUndo(AppHost& host, AnnotRef ref, int anchorBefore, int anchorAfter, FreeTextStatePtr before,
+                          FreeTextStatePtr after);
     void Undo() override { Apply(before_.get(), anchorBefore_); }
     void Redo() override { Apply(after_.get(), anchorAfter_); }
 

@@ -85,12 +85,11 @@ void AnnotationModule::Init() {
     const MediaChooser chooser = [](bool) { return ChooseMediaToInsert(QApplication::activeWindow()); };
     AddTool(std::make_unique<MediaInsertTool>(*host_, false, chooser));
     AddTool(std::make_unique<MediaInsertTool>(*host_, true, chooser));
-    mediaPlayers_ = std::make_unique<MediaPlayerKeeper>([](const QString& text) {
-        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Media"), text);
-    });
+    mediaPlayers_ = std::make_unique<MediaPlayerKeeper>(
+        [](const QString& text) { QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Media"), text); });
     host_->AddDocFrameListener(mediaPlayers_.get());
-    AddHandler(std::make_unique<MediaAnnotHandler>(
-        w, *mediaPlayers_, QStandardPaths::writableLocation(QStandardPaths::TempLocation)));
+    AddHandler(std::make_unique<MediaAnnotHandler>(w, *mediaPlayers_,
+                                                   QStandardPaths::writableLocation(QStandardPaths::TempLocation)));
     noteKeeper_ = std::make_unique<NoteTextKeeper>(w.Popups());
     host_->AddDocFrameListener(noteKeeper_.get());
     freeTextWatch_ = std::make_unique<FreeTextDocumentWatch>(*host_);

@@ -22,7 +22,7 @@ bool Ask(int dialogId, const char* englishTitle, Message message) {
     const QString ok = annot_texts::DialogText(PromptDialog::kDialogId, kPromptOk, "OK");
     const QString cancel = annot_texts::DialogText(PromptDialog::kDialogId, kPromptCancel, "Cancel");
     PromptDialog prompt(annot_texts::DialogText(dialogId, 0, englishTitle), message(ok, cancel),
-                             QApplication::activeWindow());
+                        QApplication::activeWindow());
     return prompt.DoModal() == kPromptOk;
 }
 
@@ -37,8 +37,8 @@ bool DesktopLinkOpener::ConfirmWebAddress(const QString& address) {
 bool DesktopLinkOpener::ConfirmDocument(const QString& path) {
     return Ask(annot_texts::kTrustLaunchFileDialogId, "Launch File", [&](const QString& open, const QString&) {
         return annot_texts::TrustLaunchFileMessage(path, open) + QStringLiteral("\r\n") +
-               annot_texts::DialogText(annot_texts::kTrustLaunchFileDialogId, kFilePathLabelId, "File Path:") +
-               u' ' + QDir::toNativeSeparators(path);
+               annot_texts::DialogText(annot_texts::kTrustLaunchFileDialogId, kFilePathLabelId, "File Path:") + u' ' +
+               QDir::toNativeSeparators(path);
     });
 }
 
@@ -46,6 +46,4 @@ void DesktopLinkOpener::OpenWebAddress(const QUrl& address) { QDesktopServices::
 
 void DesktopLinkOpener::WriteMail(const QUrl& address) { QDesktopServices::openUrl(address); }
 
-void DesktopLinkOpener::OpenDocument(const QString& path) {
-    host_.OpenDocumentFile(path.toStdU16String().c_str());
-}
+void DesktopLinkOpener::OpenDocument(const QString& path) { host_.OpenDocumentFile(path.toStdU16String().c_str()); }

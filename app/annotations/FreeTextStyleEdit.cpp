@@ -18,8 +18,8 @@ uint32_t SwapRedBlue(uint32_t color) { return ((color & 0xFF) << 16) | (color & 
 
 }  // namespace
 
-bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeTextStyleChange& change,
-                      FontList* fonts, IPDF_Document* document) {
+bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeTextStyleChange& change, FontList* fonts,
+                      IPDF_Document* document) {
     IPDF_Paragraph* p = annotation ? annotation->GetParagraph() : nullptr;
     if (!p)
         return false;
@@ -56,12 +56,11 @@ bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeText
     return true;
 }
 
-bool ApplyStyleToBox(AppHost& host, PageViewItem* item, IPDF_Annot* annotation,
-                     const FreeTextStyleChange& change, QWidget* parent) {
+bool ApplyStyleToBox(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, const FreeTextStyleChange& change,
+                     QWidget* parent) {
     DocumentInterface* document = item ? item->GetDocument() : nullptr;
     IPDF_Paragraph* paragraph = annotation ? annotation->GetParagraph() : nullptr;
-    if (!document || !paragraph ||
-        !EnsureDocumentRight(document, DocumentRight::AnnotateAndFill, parent))
+    if (!document || !paragraph || !EnsureDocumentRight(document, DocumentRight::AnnotateAndFill, parent))
         return false;
     FreeTextStatePtr before(annotation->GetFreeTextState());
     const int last = paragraph->GetCharCount() - 1;

@@ -15,10 +15,10 @@ class AppHost;
 
 // Applies the change to the characters [start, end] (the text kinds) or to the box; false
 // when nothing was changed (no font for the family, an unknown kind, no text for a text kind).
-bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeTextStyleChange& change,
-                      FontList* fonts, IPDF_Document* document);
+bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeTextStyleChange& change, FontList* fonts,
+                      IPDF_Document* document);
 
 // Applies the change to the whole box, rebuilds its look and records the step; false when
 // nothing changed or the document may not be annotated (the refusal is shown over parent).
-bool ApplyStyleToBox(AppHost& host, PageViewItem* item, IPDF_Annot* annotation,
-                     const FreeTextStyleChange& change, QWidget* parent);
+bool ApplyStyleToBox(AppHost& host, PageViewItem* item, IPDF_Annot* annotation, const FreeTextStyleChange& change,
+                     QWidget* parent);

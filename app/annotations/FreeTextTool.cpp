@@ -90,8 +90,7 @@ const char* FreeTextTool::NameForIntent(int intent) {
     return kTextBoxName;
 }
 
-FreeTextTool::FreeTextTool(AppHost& host, const FreeTextToolKind& kind)
-    : host_(host), kind_(kind) {
+FreeTextTool::FreeTextTool(AppHost& host, const FreeTextToolKind& kind) : host_(host), kind_(kind) {
     blink_.setInterval(kCaretBlinkMs);
     QObject::connect(&blink_, &QTimer::timeout, [this] {
         caretShown_ = !caretShown_;
@@ -378,10 +377,8 @@ int FreeTextTool::OnLButtonDown(PageViewItem* item, uint32_t, IntPoint* point) {
         RepaintToolPage(page);
         return 1;
     }
-    case State::Dragging:
-        return 1;
-    case State::Idle:
-        break;
+    case State::Dragging: return 1;
+    case State::Idle: break;
     }
     item_ = item;
     press_ = *point;
@@ -441,8 +438,7 @@ int FreeTextTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* point) {
         Repaint();
         return 1;
     }
-    case State::Idle:
-        break;
+    case State::Idle: break;
     }
     if (view && view->GetView())
         view->GetView()->setCursor(Qt::IBeamCursor);
@@ -498,8 +494,9 @@ int FreeTextTool::DrawOverlay(PageViewItem*, QPainter* painter) {
         drew = 1;
     } else if (state_ == State::CalloutAnchored && item_) {
         const FloatPoint centre = item_->DeviceToPagePoint(pointer_);
-        const IntRect box = item_->PageToDeviceRect(FloatRect{centre.x - kTextBoxWidth / 2, centre.y - kTextBoxHeight / 2,
-                                                              centre.x + kTextBoxWidth / 2, centre.y + kTextBoxHeight / 2});
+        const IntRect box =
+            item_->PageToDeviceRect(FloatRect{centre.x - kTextBoxWidth / 2, centre.y - kTextBoxHeight / 2,
+                                              centre.x + kTextBoxWidth / 2, centre.y + kTextBoxHeight / 2});
         const QRect r = QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized();
         const int cx = r.center().x();
         const int cy = r.center().y();
@@ -512,8 +509,8 @@ int FreeTextTool::DrawOverlay(PageViewItem*, QPainter* painter) {
         if (toLeft) {
             knee = QPoint(r.left() - kKneeDistance, cy);
             end = QPoint(r.left(), cy);
-        } else if (anchor.x() > r.right() + kKneeDistance || (anchor.y() >= r.top() - kKneeDistance &&
-                                                                 anchor.y() <= r.bottom() + kKneeDistance)) {
+        } else if (anchor.x() > r.right() + kKneeDistance ||
+                   (anchor.y() >= r.top() - kKneeDistance && anchor.y() <= r.bottom() + kKneeDistance)) {
             knee = QPoint(r.right() + kKneeDistance, cy);
             end = QPoint(r.right(), cy);
         } else if (anchor.y() < r.top() - kKneeDistance) {
@@ -537,7 +534,8 @@ int FreeTextTool::DrawOverlay(PageViewItem*, QPainter* painter) {
         if (annotation && item) {
             const PageRect rect = annotation->GetRect();
             const IntRect device = item->PageToDeviceRect(FloatRect{rect.left, rect.bottom, rect.right, rect.top});
-            const QRect outline = QRect(QPoint(device.left, device.top), QPoint(device.right, device.bottom)).normalized();
+            const QRect outline =
+                QRect(QPoint(device.left, device.top), QPoint(device.right, device.bottom)).normalized();
             if (outline.width() > 1 && outline.height() > 1) {
                 painter->setPen(QPen(accent, 1));
                 painter->setBrush(Qt::NoBrush);
@@ -548,8 +546,8 @@ int FreeTextTool::DrawOverlay(PageViewItem*, QPainter* painter) {
             if (paragraph && Selection(&start, &end)) {
                 painter->setRenderHint(QPainter::Antialiasing, true);
                 painter->setPen(Qt::NoPen);
-                painter->setBrush(theme_color::ToQColor(
-                    theme_color::WithAlpha(ThemeManager::GetAccentColor(), kSelectionAlpha)));
+                painter->setBrush(
+                    theme_color::ToQColor(theme_color::WithAlpha(ThemeManager::GetAccentColor(), kSelectionAlpha)));
                 const int count = paragraph->CalcRangeRects(start, end);
                 for (int i = 0; i < count; ++i) {
                     float quad[8] = {};
@@ -773,9 +771,8 @@ void FreeTextTool::ApplyStyleChange(const FreeTextStyleChange& change) {
             return;
     }
     Edit([&](IPDF_Paragraph*, int caret) {
-        return ApplyStyleToText(annotation, start, end, change, host_.GetFontList(), document->GetPDFDocument())
-                   ? caret
-                   : -1;
+        return ApplyStyleToText(annotation, start, end, change, host_.GetFontList(), document->GetPDFDocument()) ? caret
+                                                                                                                 : -1;
     });
 }
 

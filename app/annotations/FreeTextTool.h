@@ -104,7 +104,7 @@ private:
         bool on = false;
         int color = 0;  // 0x00BBGGRR
         float size = 0;
-        QString font;   // PostScript name
+        QString font;  // PostScript name
     };
 
     bool CreateBox(const IntPoint& second);

@@ -35,7 +35,7 @@ QString Text(int controlId, const char* english) {
 }  // namespace
 
 LinkSettingsDialog::LinkSettingsDialog(const LinkSettings& settings, QWidget* parent, QString documentFolder,
-                                               bool offerPageView)
+                                       bool offerPageView)
     : SkinnedDialog(parent), documentFolder_(std::move(documentFolder)) {
     setWindowTitle(Text(0, "Link"));
     auto* layout = new QVBoxLayout(this);

@@ -4,7 +4,6 @@
 // and a target the link rules refuse is named and not accepted.
 #pragma once
 
-
 #include <optional>
 
 #include "ui/kit/SkinnedDialog.h"
@@ -20,7 +19,7 @@ public:
     // documentFolder: where relative files are looked for and stored from (empty while the
     // document has no file); offerPageView adds the choice of a page view of the document.
     LinkSettingsDialog(const LinkSettings& settings, QWidget* parent = nullptr, QString documentFolder = {},
-                           bool offerPageView = false);
+                       bool offerPageView = false);
 
     // The accepted settings as the link holds them; before OK, the values shown.
     LinkSettings Settings() const;

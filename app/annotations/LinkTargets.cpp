@@ -48,8 +48,7 @@ LinkAction DecideUriAction(const QString& uri, const QString& documentFolder) {
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         if (url.host().isEmpty())
             return {};
-        return {LinkActionKind::OpenWebAddress,
-                url.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded)};
+        return {LinkActionKind::OpenWebAddress, url.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded)};
     }
     if (scheme == QLatin1String("mailto")) {
         if (url.path().isEmpty())

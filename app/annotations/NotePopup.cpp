@@ -396,8 +396,8 @@ void NotePopup::PaintBottomBar(QPainter& painter) const {
                       sizeBox_.center().y() - kArrowIconSize.height() / 2, kArrowIconSize.width(),
                       kArrowIconSize.height());
     painter.drawImage(arrow, arrowIcon_);
-    const QRectF label(sizeBox_.left() + kLabelInset, sizeBox_.top(), arrow.left() - kLabelInset - sizeBox_.left() - kLabelInset,
-                       sizeBox_.height());
+    const QRectF label(sizeBox_.left() + kLabelInset, sizeBox_.top(),
+                       arrow.left() - kLabelInset - sizeBox_.left() - kLabelInset, sizeBox_.height());
     DrawTextInRect(painter, sizeLabel_, label, TextBoxFormat{.ellipsis = true, .singleLine = true},
                    Slot(kSizeTextSlot[hot]), FaceName(), kLabelPoints, kFontRegular);
 }

@@ -61,7 +61,8 @@ void LayOutTextFromContents(IPDF_Annot* box, IPDF_Document* engine) {
     if (!style.font)
         return;
     int caret = 0;
-    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+    const QStringList lines = QString(text)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                   .replace(QChar('\r'), QChar('\n'))
                                   .split(QChar('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {

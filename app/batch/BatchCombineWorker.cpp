@@ -41,9 +41,10 @@ void RunCombine(RunFrame& run) {
             run.AfterFile(row, 0.8f);
             continue;
         }
-        const int result = combiner ? combiner->AppendInput(path.c_str(), title16.c_str(),
-                                                            file.password.isEmpty() ? nullptr : file.password.constData())
-                                    : kLoadCannotOpen;
+        const int result = combiner
+                               ? combiner->AppendInput(path.c_str(), title16.c_str(),
+                                                       file.password.isEmpty() ? nullptr : file.password.constData())
+                               : kLoadCannotOpen;
         if (result == 0) {
             accepted.push_back(row);
             if (firstTitle.isEmpty())

@@ -61,8 +61,8 @@ int32_t ReportOptimizeStep(void* userData, int32_t percent, int32_t* stop) {
 
 QString CompressedPath(RunFrame& run, const QString& source) {
     const QString extension = ExtensionOf(source);
-    return FreeFilePath(run.OutputFolderFor(source), SafeFileStem(BaseNameOf(source), QStringLiteral("Compressed")) +
-                                                         QStringLiteral("_Compressed"),
+    return FreeFilePath(run.OutputFolderFor(source),
+                        SafeFileStem(BaseNameOf(source), QStringLiteral("Compressed")) + QStringLiteral("_Compressed"),
                         extension.isEmpty() ? QStringLiteral(".pdf") : QLatin1Char('.') + extension, run.Sources());
 }
 
@@ -75,8 +75,7 @@ void RunCompress(RunFrame& run) {
         OptimizeProgress progress{&run, row};
         const PdfProgressHook hook{&progress, &ReportOptimizeStep};
         PdfOptimizeResult saved{};
-        const int code =
-            optimizer ? optimizer->Optimize(&document, &options, &saved, &hook) : kOptimizeMissingArgument;
+        const int code = optimizer ? optimizer->Optimize(&document, &options, &saved, &hook) : kOptimizeMissingArgument;
         if (code != kOptimizeDone)
             return run.Fail(row, BatchText(code == kOptimizeStopped ? kCancelled : kSaveFailed));
         const QString output = CompressedPath(run, run.File(row).path);

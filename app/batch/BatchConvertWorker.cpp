@@ -81,8 +81,7 @@ void ConversionRun::ServiceFailure(int kind) {
         run_.StopForService();
 }
 
-bool ConversionRun::ConvertThroughService(int row, const QString& operation, const QString& target,
-                                          QString& failure) {
+bool ConversionRun::ConvertThroughService(int row, const QString& operation, const QString& target, QString& failure) {
     IConvertService* service = settings_.convert;
     if (!service) {
         failure = BatchText(kNoConvertService);
@@ -174,8 +173,8 @@ bool ConversionRun::PagesToPdf(int row, const QString& target, QString& failure)
     run_.Progress(row, 10);
     const std::u16string path16 = file.path.toStdU16String();
     const std::u16string title = BaseNameOf(file.path).toStdU16String();
-    const int appended =
-        combiner->AppendInput(path16.c_str(), title.c_str(), file.password.isEmpty() ? nullptr : file.password.constData());
+    const int appended = combiner->AppendInput(path16.c_str(), title.c_str(),
+                                               file.password.isEmpty() ? nullptr : file.password.constData());
     if (appended != 0) {
         failure = AppendRefusal(appended);
         return false;
@@ -216,7 +215,7 @@ void ConversionRun::ConvertFile(int row) {
         finalPath = FreeFilePath(run_.OutputFolderFor(path), stem, OutputExtension(), run_.Sources());
         if (finalPath.isEmpty()) {
             run_.Fail(row, BatchText(settings_.outputFolder.isEmpty() && !settings_.sameFolder ? kOutputFolderEmpty
-                                                                                                 : kNoFreeName));
+                                                                                               : kNoFreeName));
             return;
         }
         // The download or save goes beside the output and becomes it only when complete.

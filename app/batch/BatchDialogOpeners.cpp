@@ -36,12 +36,10 @@ void RunDialog(BatchTaskDialog& dialog, const BatchOpenRequest& request, const Q
 BatchOpenRequest RequestForCommand(int command) {
     using namespace batch_texts;
     switch (command) {
-    case kCreatePdfCommand:
-        return {2, {}, LoadLangString(strings::kCreatePdf), QStringLiteral(".pdf"), true};
+    case kCreatePdfCommand: return {2, {}, LoadLangString(strings::kCreatePdf), QStringLiteral(".pdf"), true};
     case kCreateFromFileCommand:
     case kNewCombineCommand:
-    case kNewFromImagesCommand:
-        return {2, {}, LoadLangString(strings::kCreatePdf), QStringLiteral(".pdf"), false};
+    case kNewFromImagesCommand: return {2, {}, LoadLangString(strings::kCreatePdf), QStringLiteral(".pdf"), false};
     case kCombinePdfCommand:
         return {8, QStringLiteral("combin"), LoadLangString(strings::kCombinePdfTool), QStringLiteral(".pdf"), true};
     case kViewCombineCommand:

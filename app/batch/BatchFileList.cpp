@@ -50,9 +50,9 @@ void ButtonGlyph(QPainter& painter, int button, const QRect& box, const QColor& 
         painter.drawPolyline(QPolygonF({c + QPointF(-5, -2), c + QPointF(0, 3), c + QPointF(5, -2)}));
         break;
     case BatchFileItem::kOpenFolder:
-        painter.drawPolyline(QPolygonF({c + QPointF(-7, 5), c + QPointF(-7, -5), c + QPointF(-2, -5),
-                                        c + QPointF(0, -3), c + QPointF(7, -3), c + QPointF(7, 5),
-                                        c + QPointF(-7, 5)}));
+        painter.drawPolyline(
+            QPolygonF({c + QPointF(-7, 5), c + QPointF(-7, -5), c + QPointF(-2, -5), c + QPointF(0, -3),
+                       c + QPointF(7, -3), c + QPointF(7, 5), c + QPointF(-7, 5)}));
         break;
     case BatchFileItem::kRemove:
         painter.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));
@@ -193,7 +193,8 @@ void BatchFileList::resizeEvent(QResizeEvent*) {
 
 void BatchFileList::wheelEvent(QWheelEvent* event) {
     if (scrollBar_->isVisible())
-        scrollBar_->setValue(scrollBar_->value() + (event->angleDelta().y() > 0 ? -(kItemHeight + 1) : kItemHeight + 1));
+        scrollBar_->setValue(scrollBar_->value() +
+                             (event->angleDelta().y() > 0 ? -(kItemHeight + 1) : kItemHeight + 1));
     event->accept();
 }
 
@@ -295,7 +296,9 @@ void BatchFileList::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void BatchFileList::UpdateDropTarget(const QPoint& point) {
-    const auto dragged = [this](int row) { return std::find(dragRows_.begin(), dragRows_.end(), row) != dragRows_.end(); };
+    const auto dragged = [this](int row) {
+        return std::find(dragRows_.begin(), dragRows_.end(), row) != dragRows_.end();
+    };
     const auto lastUndraggedAbove = [&](int row) {
         for (int i = row - 1; i >= 0; --i) {
             if (!dragged(i))
@@ -486,8 +489,8 @@ void BatchFileList::paintEvent(QPaintEvent*) {
     }
     if (dragging_ && dropAfter_ != -2) {
         const QRect inner = InnerRect();
-        const int y = dropAfter_ >= 0 ? items_[static_cast<size_t>(dropAfter_)]->Rect().bottom() + kItemGap / 2
-                                      : inner.top() - 2;
+        const int y =
+            dropAfter_ >= 0 ? items_[static_cast<size_t>(dropAfter_)]->Rect().bottom() + kItemGap / 2 : inner.top() - 2;
         painter.setPen(QPen(Slot(167, 0xFF7479FF), 4));
         painter.drawLine(inner.left(), y, inner.right(), y);
         painter.setOpacity(200.0 / 255.0);

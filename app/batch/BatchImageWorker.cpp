@@ -60,8 +60,8 @@ void RunPageImages(RunFrame& run) {
                 break;
             }
             const QImage image = RenderPageForExport(document, page);
-            const QString file = FreeFilePath(folder, QStringLiteral("Page%1_%2").arg(page + 1).arg(baseName),
-                                              ImageExtension(format));
+            const QString file =
+                FreeFilePath(folder, QStringLiteral("Page%1_%2").arg(page + 1).arg(baseName), ImageExtension(format));
             if (image.isNull() || file.isEmpty() || !WriteImageFile(image, file, format)) {
                 failure = BatchText(file.isEmpty() ? kNoFreeName : kSaveFailed);
                 break;

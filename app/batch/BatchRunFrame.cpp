@@ -116,8 +116,8 @@ void PauseUnlessStopped(const RunFrame& run, int milliseconds) {
     using namespace std::chrono;
     const auto end = steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!run.Stopped() && steady_clock::now() < end)
-        std::this_thread::sleep_for(std::min<steady_clock::duration>(std::chrono::milliseconds(20),
-                                                                     end - steady_clock::now()));
+        std::this_thread::sleep_for(
+            std::min<steady_clock::duration>(std::chrono::milliseconds(20), end - steady_clock::now()));
 }
 
 bool SaveDocument(IPDF_Document& document, const QString& path, RunFrame& run) {

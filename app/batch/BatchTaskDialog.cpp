@@ -47,7 +47,7 @@ namespace {
 
 constexpr int kTop = SkinnedDialog::kCaptionHeight;
 constexpr int kLeftPaneWidth = 452;
-constexpr int kRight = 480;           // left edge of the option column
+constexpr int kRight = 480;  // left edge of the option column
 constexpr int kRightWidth = 296;
 constexpr int kFieldHeight = 30;
 constexpr int kAddFileCommand = 1;
@@ -74,9 +74,11 @@ Mode ModeOf(int mode) { return static_cast<Mode>(mode); }
 // Carries the worker's reports to the dialog's thread; it never waits for it.
 class BatchTaskDialog::QueuedReporter : public BatchReporter {
 public:
-    QueuedReporter(BatchTaskDialog* dialog, const BackgroundJob::Control& control) : dialog_(dialog), control_(control) {}
+    QueuedReporter(BatchTaskDialog* dialog, const BackgroundJob::Control& control)
+        : dialog_(dialog), control_(control) {}
     void RowStateChanged(int row, RowState state, const QString& reason) override {
-        control_.Post([dialog = dialog_, row, state, reason] { dialog->OnRowState(row, static_cast<int>(state), reason); });
+        control_.Post(
+            [dialog = dialog_, row, state, reason] { dialog->OnRowState(row, static_cast<int>(state), reason); });
     }
     void RowProgress(int row, int percent) override {
         control_.Post([dialog = dialog_, row, percent] { dialog->OnRowProgress(row, percent); });
@@ -98,9 +100,7 @@ BatchTaskDialog::BatchTaskDialog(QWidget* parent) : SkinnedDialog(parent) {
     permissionQuestion_ = [this](const QString& path, const PasswordCheck& isRight) {
         return AskPagesPermissionPassword(this, path, isRight);
     };
-    problemTeller_ = [this](const QString& text) {
-        PromptDialog::ShowNotice(Text(kRunFailedTitle), text, this);
-    };
+    problemTeller_ = [this](const QString& text) { PromptDialog::ShowNotice(Text(kRunFailedTitle), text, this); };
     itemShower_ = [](const QStringList& items) { platform::ShowItemsInFolders(items); };
 }
 
@@ -311,7 +311,7 @@ void BatchTaskDialog::OnTaskChosen(int controlId) {
     case 9:
         splitKind_ = data == static_cast<int>(kSplitByBookmarks) ? SplitKind::ByBookmarks
                      : data == static_cast<int>(kSplitBySize)    ? SplitKind::BySize
-                                                                  : SplitKind::ByPages;
+                                                                 : SplitKind::ByPages;
         maxValue_->setVisible(splitKind_ != SplitKind::ByBookmarks);
         break;
     case 10:
@@ -670,7 +670,8 @@ void BatchTaskDialog::showEvent(QShowEvent* event) {
     if (autoStart) {
         autoStart = false;
         // Once the dialog shows: the preset files are added, then the run starts.
-        QMetaObject::invokeMethod(this, [this] { LoadPresetFiles(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { LoadPresetFiles(); }, Qt::QueuedConnection);
     }
 }
 
@@ -737,7 +738,8 @@ void BatchTaskDialog::PaintClient(QPainter& painter) {
     SkinnedDialog::PaintClient(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect client = ClientArea();
-    painter.fillRect(QRect(client.left(), client.top() + 2, kLeftPaneWidth, client.height() - 2), Slot(144, 0xFFF5F6F8));
+    painter.fillRect(QRect(client.left(), client.top() + 2, kLeftPaneWidth, client.height() - 2),
+                     Slot(144, 0xFFF5F6F8));
 
     // The split button: add files, and the menu of other ways to add.
     const bool busy = IsRunning() || done_;
@@ -773,8 +775,8 @@ void BatchTaskDialog::PaintClient(QPainter& painter) {
         painter.drawText(QRect(kRight, top, kRightWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, text);
     };
     static const std::map<int, unsigned> kCaptions = {
-        {1, kOutputFormatCaption}, {2, kCreateModeCaption}, {3, kOcrTypeCaption},   {4, kPageDesignCaption},
-        {5, kPageDesignCaption},   {6, kPageDesignCaption}, {7, kPageDesignCaption}, {8, kCombineCaption},
+        {1, kOutputFormatCaption}, {2, kCreateModeCaption},       {3, kOcrTypeCaption},    {4, kPageDesignCaption},
+        {5, kPageDesignCaption},   {6, kPageDesignCaption},       {7, kPageDesignCaption}, {8, kCombineCaption},
         {9, kSplitModeCaption},    {10, kCompressQualityCaption}, {11, kMergeCaption}};
     const auto found = kCaptions.find(mode);
     if (found != kCaptions.end())

@@ -107,8 +107,8 @@ QStringList ExtensionList(const QString& commaSeparated) {
 QStringList AcceptedExtensions(Mode mode) {
     switch (mode) {
     case Mode::Create:
-        return {"pdf", "doc", "docx", "ppt", "pptx", "xls", "xlsx", "txt", "png", "jpg", "jpeg", "bmp", "gif", "tif",
-                "tiff", "ofd"};
+        return {"pdf", "doc", "docx", "ppt", "pptx", "xls", "xlsx", "txt",
+                "png", "jpg", "jpeg", "bmp", "gif",  "tif", "tiff", "ofd"};
     case Mode::DoubleLayer: return {"pdf", "jpg", "jpeg", "png", "bmp", "tif", "tiff"};
     default: return {"pdf"};
     }

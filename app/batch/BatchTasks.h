@@ -42,8 +42,8 @@ enum TaskCode : int {
 struct TaskRow {
     const char* name;
     int code;
-    unsigned text;           // the choice's text; 0 for the create tasks
-    const char* extension;   // conversions of PDF files only
+    unsigned text;          // the choice's text; 0 for the create tasks
+    const char* extension;  // conversions of PDF files only
 };
 
 std::span<const TaskRow> TaskTable();

@@ -48,8 +48,9 @@ constexpr EnglishText kTexts[] = {
     {kPageDesignCaption, "Page design:"},
     {kMaxValueNeeded, "Enter a maximum value above 0."},
     {kMaxSize, "Max size:"},
-    {kCreateFilter, "PDF, office, text and image files (*.pdf *.doc *.docx *.ppt *.pptx *.xls *.xlsx *.txt *.png "
-                    "*.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.ofd)"},
+    {kCreateFilter,
+     "PDF, office, text and image files (*.pdf *.doc *.docx *.ppt *.pptx *.xls *.xlsx *.txt *.png "
+     "*.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.ofd)"},
     {kEmptyListHint, "Click 'Add Files' to add files, then click 'Start' to start batch processing."},
     {kProcessing, "Processing..."},
     {kDone, "Done"},
@@ -94,9 +95,7 @@ constexpr EnglishText kTexts[] = {
 
 }  // namespace
 
-QString BatchText(unsigned id) {
-    return FeatureText(id, kTexts, true);
-}
+QString BatchText(unsigned id) { return FeatureText(id, kTexts, true); }
 
 std::span<const EnglishText> BatchEnglishTexts() { return kTexts; }
 

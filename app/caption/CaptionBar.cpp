@@ -26,14 +26,10 @@ QColor Slot(int slot) { return QColor::fromRgba(ThemeManager::GetInstance()->Col
 
 unsigned TooltipId(CaptionButton::Kind kind) {
     switch (kind) {
-    case CaptionButton::Kind::MoreSettings:
-        return strings::kMoreSettings;
-    case CaptionButton::Kind::Minimize:
-        return strings::kMinimize;
-    case CaptionButton::Kind::Maximize:
-        return strings::kMaximize;
-    case CaptionButton::Kind::Close:
-        break;
+    case CaptionButton::Kind::MoreSettings: return strings::kMoreSettings;
+    case CaptionButton::Kind::Minimize: return strings::kMinimize;
+    case CaptionButton::Kind::Maximize: return strings::kMaximize;
+    case CaptionButton::Kind::Close: break;
     }
     return strings::kClose;
 }
@@ -77,14 +73,12 @@ void CaptionButton::paintEvent(QPaintEvent*) {
         for (const double y : {-4.5, 0.0, 4.5})
             painter.drawLine(c + QPointF(-6, y), c + QPointF(6, y));
         break;
-    case Kind::Minimize:
-        painter.drawLine(c + QPointF(-6, 0), c + QPointF(6, 0));
-        break;
+    case Kind::Minimize: painter.drawLine(c + QPointF(-6, 0), c + QPointF(6, 0)); break;
     case Kind::Maximize:
         if (window()->isMaximized()) {
             painter.drawRect(QRectF(c.x() - 6, c.y() - 3, 9, 9));
-            painter.drawPolyline(QPolygonF({c + QPointF(-3, -3), c + QPointF(-3, -6), c + QPointF(6, -6),
-                                            c + QPointF(6, 3), c + QPointF(3, 3)}));
+            painter.drawPolyline(QPolygonF(
+                {c + QPointF(-3, -3), c + QPointF(-3, -6), c + QPointF(6, -6), c + QPointF(6, 3), c + QPointF(3, 3)}));
         } else {
             painter.drawRect(QRectF(c.x() - 6, c.y() - 6, 12, 12));
         }
@@ -132,8 +126,8 @@ void CaptionBar::ToggleMaximised() {
 
 void CaptionBar::Relayout() {
     const QImage* logo = ThemeManager::GetInstance()->GetCaptionIcon(kLogoIcon);
-    const QSize logoSize = logo && !logo->isNull() ? logo->deviceIndependentSize().toSize()
-                                                   : QSize(kLogoFallback, kLogoFallback);
+    const QSize logoSize =
+        logo && !logo->isNull() ? logo->deviceIndependentSize().toSize() : QSize(kLogoFallback, kLogoFallback);
     logo_ = QRect(QPoint(kLogoLeft, (kHeight - logoSize.height()) / 2), logoSize);
 
     int x = width() - kRightMargin;

@@ -22,8 +22,8 @@ void Fill(PopupMenu& menu, int menuId, const Entry* entries, int count) {
     menu.minimumWidth = kMenuWidth;
     menu.itemHeight = kRowHeight;
     for (int i = 0; i < count; ++i) {
-        const QString localized = Languages().LookupMenuText(kSection, QString::number(menuId),
-                                                              QString::number(entries[i].command));
+        const QString localized =
+            Languages().LookupMenuText(kSection, QString::number(menuId), QString::number(entries[i].command));
         menu.AppendItem(localized.isEmpty() ? QString::fromUtf8(entries[i].english) : localized, entries[i].command);
     }
 }

@@ -67,7 +67,7 @@ bool CaptionTabBar::IsCloseBoxHot(int index) const { return index >= 0 && index 
 
 QRect CaptionTabBar::TabRect(int index) const {
     return index >= 0 && index < static_cast<int>(layout_.tabs.size()) ? layout_.tabs[static_cast<size_t>(index)]
-                                                                        : QRect();
+                                                                       : QRect();
 }
 
 QRect CaptionTabBar::CloseBoxRect(int index) const {
@@ -250,8 +250,8 @@ void CaptionTabBar::paintEvent(QPaintEvent*) {
     const QImage* icon = ThemeManager::GetInstance()->GetCaptionIcon(kNewTabIcon);
     if (icon && !icon->isNull()) {
         const QSizeF size = icon->deviceIndependentSize();
-        painter.drawImage(QPointF(newTab.center().x() + 1 - size.width() / 2, newTab.center().y() + 1 - size.height() / 2),
-                          *icon);
+        painter.drawImage(
+            QPointF(newTab.center().x() + 1 - size.width() / 2, newTab.center().y() + 1 - size.height() / 2), *icon);
     } else {
         painter.setPen(QPen(glyph, 1.6, Qt::SolidLine, Qt::RoundCap));
         const QPointF c = QRectF(newTab).center();
@@ -414,8 +414,7 @@ void CaptionTabBar::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QWidget::keyPressEvent(event);
 }

@@ -39,15 +39,12 @@ bool FramelessWindowEdges::eventFilter(QObject* watched, QEvent* event) {
         return false;
     switch (event->type()) {
     case QEvent::Resize:
-    case QEvent::WindowStateChange:
-        UpdateMask();
-        break;
+    case QEvent::WindowStateChange: UpdateMask(); break;
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const bool resizable = !window_->isMaximized() && !window_->isFullScreen();
-        const Qt::Edges edges =
-            resizable ? EdgesAt(window_->size(), mouse->position().toPoint()) : Qt::Edges();
+        const Qt::Edges edges = resizable ? EdgesAt(window_->size(), mouse->position().toPoint()) : Qt::Edges();
         if (event->type() == QEvent::MouseMove) {
             if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
                 window_->setCursor(Qt::SizeFDiagCursor);
@@ -67,8 +64,7 @@ bool FramelessWindowEdges::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -15,9 +15,7 @@ constexpr int kChatTimeoutMs = 300000;
 constexpr int kChatStreamTimeoutMs = 660000;
 constexpr int kCommandsTimeoutMs = 300000;
 
-Json::Value Text(const QString& text) {
-    return Json::Value(WideToUtf8(text));
-}
+Json::Value Text(const QString& text) { return Json::Value(WideToUtf8(text)); }
 
 // A bare 400 to a chat reads as a request the service could not take.
 void WordBareBadRequest(ErrorOutputs& errors, const QString& serverMessage) {

@@ -58,16 +58,14 @@ bool AiService::CreateWorkspaceSession(const QString& pdfPath, const QString& di
     });
 }
 
-bool AiService::ListWorkspaceSessions(std::vector<WorkspaceSessionInfo>& sessions, QString* errorText,
-                                      int* errorKind) {
+bool AiService::ListWorkspaceSessions(std::vector<WorkspaceSessionInfo>& sessions, QString* errorText, int* errorKind) {
     return Call([&](AiServiceContext& c) { return cloud::ListWorkspaceSessions(c, sessions, errorText, errorKind); });
 }
 
-bool AiService::GetWorkspaceSession(const QString& sessionId, std::vector<SessionMessage>& messages,
-                                    QString* errorText, int* errorKind) {
-    return Call([&](AiServiceContext& c) {
-        return cloud::GetWorkspaceSession(c, sessionId, messages, errorText, errorKind);
-    });
+bool AiService::GetWorkspaceSession(const QString& sessionId, std::vector<SessionMessage>& messages, QString* errorText,
+                                    int* errorKind) {
+    return Call(
+        [&](AiServiceContext& c) { return cloud::GetWorkspaceSession(c, sessionId, messages, errorText, errorKind); });
 }
 
 bool AiService::DeleteWorkspaceSession(const QString& sessionId, QString* errorText, int* errorKind) {
@@ -98,8 +96,7 @@ bool AiService::UploadTranslateJob(const QString& pdfPath, const QString& target
     });
 }
 
-bool AiService::PollTranslateJob(const QString& jobId, TranslateJobStatus& status, QString* errorText,
-                                 int* errorKind) {
+bool AiService::PollTranslateJob(const QString& jobId, TranslateJobStatus& status, QString* errorText, int* errorKind) {
     return Call([&](AiServiceContext& c) { return cloud::PollTranslateJob(c, jobId, status, errorText, errorKind); });
 }
 

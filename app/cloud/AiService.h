@@ -27,8 +27,8 @@ public:
                                 QString* errorText, int* errorKind, IPDF_Progress* progress) override;
     bool ListWorkspaceSessions(std::vector<cloud::WorkspaceSessionInfo>& sessions, QString* errorText,
                                int* errorKind) override;
-    bool GetWorkspaceSession(const QString& sessionId, std::vector<cloud::SessionMessage>& messages,
-                             QString* errorText, int* errorKind) override;
+    bool GetWorkspaceSession(const QString& sessionId, std::vector<cloud::SessionMessage>& messages, QString* errorText,
+                             int* errorKind) override;
     bool DeleteWorkspaceSession(const QString& sessionId, QString* errorText, int* errorKind) override;
     bool PostSessionMessage(const QString& sessionId, const QString& kind, const QString& content,
                             const QString& targetLanguage, cloud::AiReplyPayload& payload, QString* errorText,
@@ -36,8 +36,8 @@ public:
     bool PostSessionMessageStream(const QString& sessionId, const QString& kind, const QString& content,
                                   IAiStreamSink* sink, cloud::AiReplyPayload& payload, QString* errorText,
                                   int* errorKind, const QString& targetLanguage) override;
-    bool UploadTranslateJob(const QString& pdfPath, const QString& targetLanguage, const QString& pages,
-                            QString& jobId, QString* errorText, int* errorKind, IPDF_Progress* progress) override;
+    bool UploadTranslateJob(const QString& pdfPath, const QString& targetLanguage, const QString& pages, QString& jobId,
+                            QString* errorText, int* errorKind, IPDF_Progress* progress) override;
     bool PollTranslateJob(const QString& jobId, cloud::TranslateJobStatus& status, QString* errorText,
                           int* errorKind) override;
     bool DownloadTranslatedFile(const QString& jobId, const QString& resultName, const QString& outputPath,

@@ -134,9 +134,7 @@ bool RestHttpClient::Execute(const QString& verb, const QString& relativeUrl, co
     return true;
 }
 
-QString UrlEncodeQueryValue(const QString& value) {
-    return PercentEncode(value);
-}
+QString UrlEncodeQueryValue(const QString& value) { return PercentEncode(value); }
 
 void FillErrorFromBody(int status, const std::string& body, ApiError& error) {
     error.status = status;
@@ -238,7 +236,8 @@ bool ApiClient::Request(const RequestContext& context, const QString& verb, cons
                          : ApiError{0, QStringLiteral("network_error"), QStringLiteral("bad url")};
         return false;
     }
-    client.SetTimeout(timeoutMs != 0 ? timeoutMs : (context.defaultTimeoutMs != 0 ? context.defaultTimeoutMs : kDefaultTimeoutMs));
+    client.SetTimeout(timeoutMs != 0 ? timeoutMs
+                                     : (context.defaultTimeoutMs != 0 ? context.defaultTimeoutMs : kDefaultTimeoutMs));
     RestHttpResult result;
     client.Execute(verb, relative, body, requireToken ? context.sessionToken : QString(), result);
     if (result.status == 0) {
@@ -263,8 +262,8 @@ bool ApiClient::Request(const RequestContext& context, const QString& verb, cons
     return false;
 }
 
-bool ApiClient::FetchResource(const RequestContext& context, int resource, const QString& next,
-                              std::string& response, ApiError* error, int* sessionExpired) {
+bool ApiClient::FetchResource(const RequestContext& context, int resource, const QString& next, std::string& response,
+                              ApiError* error, int* sessionExpired) {
     response.clear();
     struct Entry {
         const char* verb;
@@ -272,9 +271,9 @@ bool ApiClient::FetchResource(const RequestContext& context, int resource, const
         bool token;
     };
     static constexpr Entry kResources[] = {
-        {"GET", u"/client/ui-config", true},       {"GET", u"/client/plugins/mine", true},
-        {"GET", u"/client/plugins", false},        {"GET", u"/client/plugins/private", true},
-        {"GET", u"/client/plugins/tenant", true},  {"GET", u"/client/plugins/revocations", true},
+        {"GET", u"/client/ui-config", true},      {"GET", u"/client/plugins/mine", true},
+        {"GET", u"/client/plugins", false},       {"GET", u"/client/plugins/private", true},
+        {"GET", u"/client/plugins/tenant", true}, {"GET", u"/client/plugins/revocations", true},
         {"POST", u"/auth/handoff?next=", true},
     };
     if (resource < 0 || resource >= static_cast<int>(std::size(kResources))) {

@@ -108,8 +108,8 @@ public:
                         int* sessionExpired, int timeoutMs = 0);
     // One of the fixed resources; next is the web hand-off's target path ("/ai/builder" when
     // empty).
-    static bool FetchResource(const RequestContext& context, int resource, const QString& next,
-                              std::string& response, ApiError* error, int* sessionExpired);
+    static bool FetchResource(const RequestContext& context, int resource, const QString& next, std::string& response,
+                              ApiError* error, int* sessionExpired);
 
 private:
     ApiClient();

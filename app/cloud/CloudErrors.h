@@ -10,17 +10,17 @@ namespace cloud {
 
 enum CloudErrorKind : int {
     kCloudOk = 0,
-    kCloudFailed = 1,          // a local failure: bad input, unreadable file, no base URL
-    kCloudNetwork = 2,         // the exchange failed
-    kCloudTimeout = 3,         // the server took too long
-    kCloudUnauthorized = 4,    // HTTP 401, "unauthorized", no token
-    kCloudBadRequest = 7,      // HTTP 400, a missing input, an unsupported conversion
-    kCloudStreamBroken = 8,    // a streamed answer ended before its final event
-    kCloudNotReady = 9,        // "document_not_ready"
-    kCloudTooLarge = 10,       // HTTP 413, "file_too_large"
-    kCloudUnavailable = 11,    // HTTP 503
-    kCloudServerError = 12,    // any other failed status, a reply without what was asked
-    kCloudCancelled = 13,      // the caller asked a transfer to stop
+    kCloudFailed = 1,            // a local failure: bad input, unreadable file, no base URL
+    kCloudNetwork = 2,           // the exchange failed
+    kCloudTimeout = 3,           // the server took too long
+    kCloudUnauthorized = 4,      // HTTP 401, "unauthorized", no token
+    kCloudBadRequest = 7,        // HTTP 400, a missing input, an unsupported conversion
+    kCloudStreamBroken = 8,      // a streamed answer ended before its final event
+    kCloudNotReady = 9,          // "document_not_ready"
+    kCloudTooLarge = 10,         // HTTP 413, "file_too_large"
+    kCloudUnavailable = 11,      // HTTP 503
+    kCloudServerError = 12,      // any other failed status, a reply without what was asked
+    kCloudCancelled = 13,        // the caller asked a transfer to stop
     kCloudInsecureAddress = 14,  // a plain http address of another computer, never contacted
 };
 

@@ -45,7 +45,8 @@ int UnusableKind(const CloudFileEndpoint& endpoint) {
     QString message;
     if (parser.ParseBaseUrl(endpoint.baseUrl, message))
         return 0;
-    return message == QStringView(cloud::RestHttpClient::kPlainHttpRefused) ? cloud::kCloudInsecureAddress : cloud::kCloudFailed;
+    return message == QStringView(cloud::RestHttpClient::kPlainHttpRefused) ? cloud::kCloudInsecureAddress
+                                                                            : cloud::kCloudFailed;
 }
 
 std::string Url(const CloudFileEndpoint& endpoint, const char* path, const QString& id = {}) {
@@ -93,9 +94,7 @@ struct CloudFileClient::Upload {
 
 CloudFileClient::CloudFileClient(CloudFileEndpointSource endpoint) : endpoint_(std::move(endpoint)) {}
 
-bool CloudFileClient::HasToken() {
-    return !endpoint_().token.isEmpty();
-}
+bool CloudFileClient::HasToken() { return !endpoint_().token.isEmpty(); }
 
 bool CloudFileClient::ListFiles(CloudFileInfoArray& files, QString& message, int* kind) {
     files.clear();
@@ -127,8 +126,8 @@ bool CloudFileClient::ListFiles(CloudFileInfoArray& files, QString& message, int
 }
 
 bool CloudFileClient::UploadObject(const CloudFileEndpoint& endpoint, const QString& localPath,
-                                   const QString& cloudName, IPDF_Progress* progress, Upload& upload,
-                                   QString& message, int* kind) {
+                                   const QString& cloudName, IPDF_Progress* progress, Upload& upload, QString& message,
+                                   int* kind) {
     Json::Value policyRequest(Json::objectValue);
     policyRequest["fileName"] = cloud::WideToUtf8(cloudName);
     std::string policyText;
@@ -148,20 +147,26 @@ bool CloudFileClient::UploadObject(const CloudFileEndpoint& endpoint, const QStr
     // The storage host comes from a reply: it must be one the user's configuration allows.
     if (!cloud::IsAllowedStorageUrl(host, endpoint.storageHosts))
         return Failed(kind, cloud::kCloudServerError);
-    const std::vector<std::string> names = {
-        "success_action_status", "x-oss-signature-version", "policy", "x-oss-signature", "x-oss-credential",
-        "x-oss-date", "key", "bucket", "x-oss-security-token", "callback"};
-    const std::vector<std::string> values = {
-        "200",
-        cloud::JsonString(data, "version"),
-        cloud::JsonString(data, "policy"),
-        cloud::JsonString(data, "signature"),
-        cloud::JsonString(data, "credential"),
-        cloud::JsonString(data, "ossDate"),
-        cloud::JsonString(data, "key"),
-        kStorageBucket,
-        cloud::JsonString(data, "token"),
-        cloud::JsonString(data, "callback")};
+    const std::vector<std::string> names = {"success_action_status",
+                                            "x-oss-signature-version",
+                                            "policy",
+                                            "x-oss-signature",
+                                            "x-oss-credential",
+                                            "x-oss-date",
+                                            "key",
+                                            "bucket",
+                                            "x-oss-security-token",
+                                            "callback"};
+    const std::vector<std::string> values = {"200",
+                                             cloud::JsonString(data, "version"),
+                                             cloud::JsonString(data, "policy"),
+                                             cloud::JsonString(data, "signature"),
+                                             cloud::JsonString(data, "credential"),
+                                             cloud::JsonString(data, "ossDate"),
+                                             cloud::JsonString(data, "key"),
+                                             kStorageBucket,
+                                             cloud::JsonString(data, "token"),
+                                             cloud::JsonString(data, "callback")};
     std::string storageReply;
     if (cloud::HttpPostMultipartFile(host, cloud::WideToUtf8(localPath), names, values, storageReply, progress) !=
         cloud::kHttpOk)

@@ -206,9 +206,7 @@ QString CloudFileList::FindLocalPath(const QString& key) {
     return index < 0 ? QString() : settings.Read(setting::kCloudFilePath, index + 1);
 }
 
-bool CloudFileList::HasLocalCopy(const QString& key) {
-    return !FindLocalPath(key).isEmpty();
-}
+bool CloudFileList::HasLocalCopy(const QString& key) { return !FindLocalPath(key).isEmpty(); }
 
 bool CloudFileList::LocalCopyChanged(const QString& key, const QString& cloudMd5) {
     Settings settings;

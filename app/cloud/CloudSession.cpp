@@ -6,9 +6,7 @@
 
 namespace cloud {
 
-bool IsSignedIn() {
-    return !ApiClient::Instance().SessionToken().isEmpty();
-}
+bool IsSignedIn() { return !ApiClient::Instance().SessionToken().isEmpty(); }
 
 void AdoptSession(const QString& token) {
     ApiClient::Instance().SetSessionToken(token);

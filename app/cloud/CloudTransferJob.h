@@ -29,7 +29,8 @@ public:
         QPointer<QObject> receiver = receiver_;
         auto report = onPercent_;
         QMetaObject::invokeMethod(
-            receiver_, [receiver, report, percent] {
+            receiver_,
+            [receiver, report, percent] {
                 if (receiver)
                     report(percent);
             },
@@ -62,14 +63,15 @@ public:
         if (running_)
             return false;
         running_ = true;
-        job_.Start(receiver, [this, work = std::move(work), finish = std::move(finish)](const BackgroundJob::Control& control) {
-            const cloud::ThreadAbortScope abortWhenAbandoned([&control] { return control.IsCancelled(); });
-            auto result = std::make_shared<Result>(work());
-            control.Post([this, finish, result] {
-                running_ = false;
-                finish(std::move(*result));
-            });
-        });
+        job_.Start(receiver,
+                   [this, work = std::move(work), finish = std::move(finish)](const BackgroundJob::Control& control) {
+                       const cloud::ThreadAbortScope abortWhenAbandoned([&control] { return control.IsCancelled(); });
+                       auto result = std::make_shared<Result>(work());
+                       control.Post([this, finish, result] {
+                           running_ = false;
+                           finish(std::move(*result));
+                       });
+                   });
         return true;
     }
 

@@ -25,5 +25,6 @@ bool StartCloudUpload(CloudProgressTransfer& transfer, ICloudFileService& servic
 }
 
 QString CloudUploadFailureText(const QString& name, const CloudUploadOutcome& outcome) {
-    return LoadLangString(strings::kSaveToCloudFailed).arg(name, cloud::DefaultCloudErrorMessage(outcome.kind, outcome.message));
+    return LoadLangString(strings::kSaveToCloudFailed)
+        .arg(name, cloud::DefaultCloudErrorMessage(outcome.kind, outcome.message));
 }

@@ -26,8 +26,7 @@ bool HasHeader(const std::vector<std::string>& lines, const std::string& line) {
         return false;
     const std::string name = line.substr(0, colon + 1);
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& other) {
-        return other.size() >= name.size() &&
-               std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
+        return other.size() >= name.size() && std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
                });
     });
@@ -45,9 +44,7 @@ const AbortCheck* ThreadAbortScope::Current() { return t_abortCheck; }
 
 HttpRequest::HttpRequest() = default;
 
-HttpRequest::~HttpRequest() {
-    Close();
-}
+HttpRequest::~HttpRequest() { Close(); }
 
 void HttpRequest::Close() {
     exchange_.reset();
@@ -56,7 +53,8 @@ void HttpRequest::Close() {
 
 bool HttpRequest::FailAt(QString* message, int* kind, const char* step) {
     Close();
-    SetCloudError(message, kind, kCloudNetwork, QStringLiteral("network failed at %1").arg(QString::fromLatin1(step ? step : "request")));
+    SetCloudError(message, kind, kCloudNetwork,
+                  QStringLiteral("network failed at %1").arg(QString::fromLatin1(step ? step : "request")));
     return false;
 }
 
@@ -71,8 +69,8 @@ bool HttpRequest::FailWith(QString* message, int* kind) {
     return false;
 }
 
-bool HttpRequest::Open(const QString& url, const QString& verb, int timeoutMs, const QString& token,
-                       QString* message, int* kind) {
+bool HttpRequest::Open(const QString& url, const QString& verb, int timeoutMs, const QString& token, QString* message,
+                       int* kind) {
     Close();
     // Without the transfer library nothing can be sent: the network is out of reach.
     QString transportMissing;
@@ -130,7 +128,8 @@ bool HttpRequest::SendJson(const std::string& body, QString* message, int* kind,
     if (!request_)
         return FailAt(message, kind, "send json");
     request_->headers.push_back("Content-Type: application/json; charset=utf-8");
-    request_->headers.push_back("Accept: " + (accept.isEmpty() ? std::string("application/json") : accept.toStdString()));
+    request_->headers.push_back("Accept: " +
+                                (accept.isEmpty() ? std::string("application/json") : accept.toStdString()));
     request_->body = body;
     request_->hasBody = true;
     return Launch(message, kind);

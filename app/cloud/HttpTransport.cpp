@@ -20,9 +20,7 @@ constexpr long kUploadTimeoutMs = 60000;
 constexpr long kDownloadTimeoutMs = 60000;
 constexpr int64_t kNoLengthReadSize = 4096;
 
-bool Cancelled(IPDF_Progress* progress) {
-    return progress && progress->IsCancelled() != 0;
-}
+bool Cancelled(IPDF_Progress* progress) { return progress && progress->IsCancelled() != 0; }
 
 bool IsJson(const CurlExchange& exchange) {
     return exchange.ContentType().find("application/json") != std::string::npos;
@@ -129,8 +127,7 @@ int HttpGetWithAuth(const std::string& url, const std::vector<std::string>& head
     return kHttpOk;
 }
 
-int HttpPostJsonWithAuth(const std::string& url, const std::string& token, const std::string& json,
-                         std::string& body) {
+int HttpPostJsonWithAuth(const std::string& url, const std::string& token, const std::string& json, std::string& body) {
     ExchangeRequest request = MakeRequest(url, "POST", kPostTimeoutMs);
     request.headers = {"Accept: */*", "Content-Type: application/json", "Cache-Control: no-cache"};
     if (!token.empty())
@@ -176,9 +173,8 @@ int HttpPostJsonUtf8(const std::string& url, const std::string& token, std::stri
     return HttpPostJson(url, token, "{}", text);
 }
 
-int HttpPostMultipartFile(const std::string& url, const std::string& localPath,
-                          const std::vector<std::string>& names, const std::vector<std::string>& values,
-                          std::string& text, IPDF_Progress* progress) {
+int HttpPostMultipartFile(const std::string& url, const std::string& localPath, const std::vector<std::string>& names,
+                          const std::vector<std::string>& values, std::string& text, IPDF_Progress* progress) {
     if (Cancelled(progress))
         return kHttpFailed;
     const std::string boundary = kMultipartBoundary;
@@ -196,10 +192,9 @@ int HttpPostMultipartFile(const std::string& url, const std::string& localPath,
         fileName = "Unknow.pdf";
     const size_t dot = fileName.rfind('.');
     const std::string extension = dot == std::string::npos || dot == 0 ? "pdf" : fileName.substr(dot + 1);
-    const std::string fileHeader = "\r\n--" + boundary +
-                                   "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
-                                   EscapeFormName(fileName) + "\"\r\nContent-Type: application/" +
-                                   SafeContentSubtype(extension) + "\r\n\r\n";
+    const std::string fileHeader =
+        "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
+        EscapeFormName(fileName) + "\"\r\nContent-Type: application/" + SafeContentSubtype(extension) + "\r\n\r\n";
     const std::string closing = "\r\n--" + boundary + "--\r\n";
     if (Cancelled(progress))
         return kHttpFailed;
@@ -268,8 +263,8 @@ int HttpPostMultipartFile(const std::string& url, const std::string& localPath,
     return status == 200 ? kHttpOk : kHttpFailed;
 }
 
-int HttpDownloadToFile(const std::string& url, const std::string& destination,
-                       const std::vector<std::string>& headers, IPDF_Progress* progress) {
+int HttpDownloadToFile(const std::string& url, const std::string& destination, const std::vector<std::string>& headers,
+                       IPDF_Progress* progress) {
     // QSaveFile writes beside the destination and renames only on commit; dropping it
     // uncommitted removes the temporary file and leaves the destination untouched.
     QSaveFile file(QString::fromStdString(destination));
@@ -297,7 +292,8 @@ int HttpDownloadToFile(const std::string& url, const std::string& destination,
         const auto outcome = exchange.Read(buffer.get(), kTransferChunk, got);
         if (outcome == CurlExchange::ReadOutcome::End)
             break;
-        if (outcome == CurlExchange::ReadOutcome::Failed || file.write(buffer.get(), static_cast<qint64>(got)) != static_cast<qint64>(got)) {
+        if (outcome == CurlExchange::ReadOutcome::Failed ||
+            file.write(buffer.get(), static_cast<qint64>(got)) != static_cast<qint64>(got)) {
             file.cancelWriting();
             return kHttpFailed;
         }

@@ -35,8 +35,7 @@ int HttpGetWithAuth(const std::string& url, const std::vector<std::string>& head
                     IPDF_Progress* progress);
 // POST of a JSON body with "Authorization: <token>" when the token is not empty; the JSON
 // reply (at most 4 MiB).
-int HttpPostJsonWithAuth(const std::string& url, const std::string& token, const std::string& json,
-                         std::string& body);
+int HttpPostJsonWithAuth(const std::string& url, const std::string& token, const std::string& json, std::string& body);
 // The same, replacing text with the whole reply whatever its type; status as for HttpGetJson.
 int HttpPostJson(const std::string& url, const std::string& token, const std::string& json, std::string& text,
                  long* status = nullptr);
@@ -46,14 +45,13 @@ int HttpPostJsonUtf8(const std::string& url, const std::string& token, std::stri
 // A multipart/form-data POST of the fields (only when both lists have the same, non-zero
 // length) and the file as the part "file". Field and file names are escaped as RFC 7578
 // asks. The reply is appended for a JSON 200 reply and for any other status.
-int HttpPostMultipartFile(const std::string& url, const std::string& localPath,
-                          const std::vector<std::string>& names, const std::vector<std::string>& values,
-                          std::string& text, IPDF_Progress* progress);
+int HttpPostMultipartFile(const std::string& url, const std::string& localPath, const std::vector<std::string>& names,
+                          const std::vector<std::string>& values, std::string& text, IPDF_Progress* progress);
 
 // GET into a temporary file beside the destination, renamed over it only when the whole
 // body arrived with status 200. A failed or cancelled download leaves the folder as it was.
-int HttpDownloadToFile(const std::string& url, const std::string& destination,
-                       const std::vector<std::string>& headers, IPDF_Progress* progress);
+int HttpDownloadToFile(const std::string& url, const std::string& destination, const std::vector<std::string>& headers,
+                       IPDF_Progress* progress);
 
 // A form-data name or file name with '"', CR and LF percent-encoded (RFC 7578, 4.2).
 std::string EscapeFormName(const std::string& name);

@@ -14,10 +14,10 @@ public:
     virtual ~IConvertService() = default;
     // Empty when the service has no tool for that conversion.
     virtual QString MapConvertToolName(const QString& uiName, const QString& filePath) = 0;
-    virtual bool UploadConvertJob(const QString& filePath, const QString& tool, const QString& password,
-                                  QString& jobId, QString* errorText, int* errorKind, IPDF_Progress* progress) = 0;
-    virtual bool PollConvertJob(const QString& jobId, cloud::CloudJobStatus& status, QString* errorText,
-                                int* errorKind, IPDF_Progress* progress) = 0;
+    virtual bool UploadConvertJob(const QString& filePath, const QString& tool, const QString& password, QString& jobId,
+                                  QString* errorText, int* errorKind, IPDF_Progress* progress) = 0;
+    virtual bool PollConvertJob(const QString& jobId, cloud::CloudJobStatus& status, QString* errorText, int* errorKind,
+                                IPDF_Progress* progress) = 0;
     virtual bool DownloadConvertResult(const QString& jobId, const QString& resultName, const QString& outputPath,
                                        IPDF_Progress* progress, QString* errorText, int* errorKind) = 0;
 };

@@ -28,9 +28,7 @@ std::string JsonString(const Json::Value& value, const char* name) {
     return member.isString() ? member.asString() : std::string();
 }
 
-QString JsonWide(const Json::Value& value, const char* name) {
-    return QString::fromStdString(JsonString(value, name));
-}
+QString JsonWide(const Json::Value& value, const char* name) { return QString::fromStdString(JsonString(value, name)); }
 
 int JsonInt(const Json::Value& value, const char* name) {
     if (!value.isObject())

@@ -77,7 +77,8 @@ private:
     void ReportChunk() {
         chunkPending_ = false;
         if (progress_ && fileLength_ > 0)
-            progress_->SetPos(static_cast<float>(static_cast<double>(sent_) * 100.0 / static_cast<double>(fileLength_)));
+            progress_->SetPos(
+                static_cast<float>(static_cast<double>(sent_) * 100.0 / static_cast<double>(fileLength_)));
     }
 
     std::string head_;
@@ -113,9 +114,7 @@ std::string MultipartHead(const MultipartForm& form) {
     return head;
 }
 
-std::string MultipartClosing(const MultipartForm& form) {
-    return "\r\n--" + form.boundary + "--\r\n";
-}
+std::string MultipartClosing(const MultipartForm& form) { return "\r\n--" + form.boundary + "--\r\n"; }
 
 bool IsReadableNonEmptyFile(const QString& filePath) {
     QFile file(filePath);
@@ -133,9 +132,9 @@ bool SendMultipartFile(HttpRequest& request, const MultipartForm& form, const QS
                        QString::fromStdString(form.boundary) + QStringLiteral("\r\n"));
     if (progress)
         request.SetAbortCheck([progress] { return progress->IsCancelled() != 0; });
-    const bool sent = request.SendStreamed(source->Length(),
-                                           [source](char* buffer, size_t count) { return source->Fill(buffer, count); },
-                                           errors.TextOut(), errors.KindOut());
+    const bool sent = request.SendStreamed(
+        source->Length(), [source](char* buffer, size_t count) { return source->Fill(buffer, count); },
+        errors.TextOut(), errors.KindOut());
     if (!sent) {
         errors.UseTextOfStoredKind();
         return false;

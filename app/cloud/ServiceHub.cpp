@@ -14,8 +14,7 @@ void ApiEndpoint::Refresh(const cloud::ApiClient& client) {
 
 ServiceHub::ServiceHub(CloudFileEndpointSource cloudFiles, ApiEndpointSource api)
     : cloudFiles_(std::make_unique<CloudFileClient>(std::move(cloudFiles))),
-      convert_(std::make_unique<ConvertService>(api)),
-      ai_(std::make_unique<AiService>(std::move(api))),
+      convert_(std::make_unique<ConvertService>(api)), ai_(std::make_unique<AiService>(std::move(api))),
       textActions_(std::make_unique<TextActionService>(ai_.get())) {}
 
 ServiceHub::~ServiceHub() = default;

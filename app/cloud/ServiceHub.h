@@ -13,7 +13,6 @@
 #include "cloud/ICloudFileService.h"
 #include "cloud/TextActionService.h"
 
-
 class ServiceHub {
 public:
     ServiceHub(CloudFileEndpointSource cloudFiles, ApiEndpointSource api);

@@ -108,7 +108,8 @@ bool WriteSessionTokenFile(const QString& token, const QString& path) {
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray temporary = target + ".tmp";
     ::unlink(temporary.constData());
-    Descriptor fd(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    Descriptor fd(
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (fd.Get() < 0)
         return false;
     const bool written = ::fchmod(fd.Get(), S_IRUSR | S_IWUSR) == 0 && WriteAll(fd.Get(), token.toStdString()) &&

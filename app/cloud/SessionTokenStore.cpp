@@ -11,9 +11,7 @@ using platform::secrets::SecretOutcome;
 
 constexpr char kStoreLabel[] = "Pelcaro session";
 
-platform::secrets::SecretKey SessionKey() {
-    return {"org.pelcaro.Session", {{"item", "session-token"}}};
-}
+platform::secrets::SecretKey SessionKey() { return {"org.pelcaro.Session", {{"item", "session-token"}}}; }
 
 platform::crypto::SecretText SecretOf(const QString& token) {
     QByteArray bytes = token.toUtf8();
@@ -28,9 +26,7 @@ bool Store(const QString& token) {
 
 }  // namespace
 
-SessionTokenPlaces DefaultSessionTokenPlaces() {
-    return {SessionTokenPath(), PrivateSessionTokenPath()};
-}
+SessionTokenPlaces DefaultSessionTokenPlaces() { return {SessionTokenPath(), PrivateSessionTokenPath()}; }
 
 QString LoadSessionToken(const SessionTokenPlaces& places) {
     const QString legacy = ReadSessionTokenFile(places.legacyFile);
@@ -72,8 +68,6 @@ bool ForgetSessionToken(const SessionTokenPlaces& places) {
     return RemoveSessionTokenFile(places.legacyFile) && privateGone;
 }
 
-bool SecretStoreAnswers() {
-    return platform::secrets::SecretServiceAnswers();
-}
+bool SecretStoreAnswers() { return platform::secrets::SecretServiceAnswers(); }
 
 }  // namespace cloud

@@ -7,9 +7,7 @@
 namespace cloud {
 namespace {
 
-QByteArray Digest(const QString& token) {
-    return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256);
-}
+QByteArray Digest(const QString& token) { return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256); }
 
 }  // namespace
 

@@ -24,7 +24,7 @@ class QLabel;
 namespace cloud {
 enum class SessionKeeping;
 struct SignInResult;
-}
+}  // namespace cloud
 
 class SignInDialog : public SkinnedDialog {
     Q_OBJECT

@@ -14,9 +14,7 @@ namespace {
 
 constexpr char16_t kSessionPath[] = u"/auth/session";
 
-SignInResult Refused(const QString& message) {
-    return SignInResult{false, {}, message};
-}
+SignInResult Refused(const QString& message) { return SignInResult{false, {}, message}; }
 
 }  // namespace
 

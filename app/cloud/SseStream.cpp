@@ -38,7 +38,8 @@ std::string EventData(const std::string& event) {
     size_t start = 0;
     for (;;) {
         const size_t feed = event.find('\n', start);
-        const std::string line = Trimmed(event.substr(start, feed == std::string::npos ? std::string::npos : feed - start));
+        const std::string line =
+            Trimmed(event.substr(start, feed == std::string::npos ? std::string::npos : feed - start));
         if (line.compare(0, kDataPrefixLength, kDataPrefix) == 0) {
             if (!data.empty())
                 data += '\n';

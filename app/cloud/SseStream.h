@@ -22,10 +22,10 @@ struct SseStreamState {
     bool sawData = false;           // an event carried data other than "[DONE]"
     QString text;                   // the answer since the last reset
     bool done = false;
-    bool interrupted = false;       // the service stopped early, or the sink asked to stop
+    bool interrupted = false;  // the service stopped early, or the sink asked to stop
     QString errorText;
     int errorKind = kCloudServerError;
-    Json::Value assistant;          // the "assistant" object of the final event
+    Json::Value assistant;  // the "assistant" object of the final event
     bool hasAssistant = false;
 
     bool Ended() const { return done || interrupted || !errorText.isEmpty(); }

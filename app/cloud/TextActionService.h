@@ -24,9 +24,8 @@ public:
     bool Supports(int kind) const override { return kind == kAiTextKind; }
     int RunAiTextOperation(int kind, int reserved, int languageKey, const QString& source, QString& result, int mode,
                            QString* errorText) override;
-    int TranslateParagraphsInPlace(IPDF_Document* document, int pageIndex, IPDF_Document* fontDocument,
-                                   IPDF_Page* page, int kind, int reserved, int languageKey,
-                                   QString* errorText) override;
+    int TranslateParagraphsInPlace(IPDF_Document* document, int pageIndex, IPDF_Document* fontDocument, IPDF_Page* page,
+                                   int kind, int reserved, int languageKey, QString* errorText) override;
 
 private:
     IAiService* ai_;

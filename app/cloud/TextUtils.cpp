@@ -6,9 +6,7 @@ namespace cloud {
 
 namespace {
 
-qsizetype LastSeparator(const QString& path) {
-    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-}
+qsizetype LastSeparator(const QString& path) { return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')); }
 
 }  // namespace
 
@@ -27,13 +25,9 @@ std::string PercentEncodeUtf8(const QString& text) {
     return text.toUtf8().toPercentEncoding().toStdString();
 }
 
-QString PercentEncode(const QString& text) {
-    return QString::fromStdString(PercentEncodeUtf8(text));
-}
+QString PercentEncode(const QString& text) { return QString::fromStdString(PercentEncodeUtf8(text)); }
 
-QString GetFileNameFromPath(const QString& path) {
-    return path.mid(LastSeparator(path) + 1);
-}
+QString GetFileNameFromPath(const QString& path) { return path.mid(LastSeparator(path) + 1); }
 
 QString GetFileExtensionFromPath(const QString& path) {
     const qsizetype dot = path.lastIndexOf(u'.');

@@ -91,9 +91,7 @@ const CodeRow* CodesOf(int key) {
 
 }  // namespace
 
-int GetTranslateLanguageCount() {
-    return static_cast<int>(std::size(kList));
-}
+int GetTranslateLanguageCount() { return static_cast<int>(std::size(kList)); }
 
 bool GetTranslateLanguageAt(unsigned index, int& key, int& stringId) {
     if (index >= std::size(kList))

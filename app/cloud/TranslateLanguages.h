@@ -10,10 +10,10 @@ namespace cloud {
 
 // The kinds of code GetProviderLanguageCode answers.
 enum LanguageCodeKind : int {
-    kShortCode = 1,     // "cht", "fra"
+    kShortCode = 1,  // "cht", "fra"
     kEmptyCode2 = 2,
-    kRegionCode = 3,    // "zh_TW", "jp"
-    kStoredName = 4,    // "french"
+    kRegionCode = 3,  // "zh_TW", "jp"
+    kStoredName = 4,  // "french"
     kNoCode = 5,
     kEmptyCode6 = 6,
     kLanguageCode = 7,  // "zh-TW", "fr": what the service's translations take

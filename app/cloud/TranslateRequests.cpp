@@ -101,9 +101,9 @@ bool DownloadTranslatedFile(AiServiceContext& context, const QString& jobId, con
         SetTranslationFailed(errors, kCloudServerError);
         return false;
     }
-    return DownloadToFile(context.token,
-                          context.baseUrl + QStringLiteral("/translate/file/") + jobId + u'/' + PercentEncode(resultName),
-                          kDownloadTimeoutMs, outputPath, progress, &MapAiRefusal, errors);
+    return DownloadToFile(
+        context.token, context.baseUrl + QStringLiteral("/translate/file/") + jobId + u'/' + PercentEncode(resultName),
+        kDownloadTimeoutMs, outputPath, progress, &MapAiRefusal, errors);
 }
 
 bool TranslateText(AiServiceContext& context, const QString& text, const QString& targetLanguage, const QString& mode,

@@ -17,9 +17,9 @@ struct TranslateJobStatus {
     QString phase;
     int pageTotal = 0;
     int pageDone = 0;
-    QString error;      // a failed job's reason
+    QString error;  // a failed job's reason
     QString errorCode;
-    QString fileName;   // "name" of the first of "files"
+    QString fileName;  // "name" of the first of "files"
     int fileCount = 0;
 };
 

@@ -98,6 +98,4 @@ void UiConfigState::Apply(const UiLayoutConfig& layout) {
         fileGroupRight_ = layout.fileGroupRight;
 }
 
-bool UiConfigState::IsIdHidden(const QString& id) const {
-    return hiddenIds_.contains(id, Qt::CaseInsensitive);
-}
+bool UiConfigState::IsIdHidden(const QString& id) const { return hiddenIds_.contains(id, Qt::CaseInsensitive); }

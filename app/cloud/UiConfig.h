@@ -19,11 +19,11 @@ bool SaveUiConfigCache(const std::string& text);
 bool DeleteUiConfigCache();
 
 struct UiLayoutConfig {
-    QStringList hiddenIds;         // "toolbar_hidden", then "sidebar_hidden"
-    QStringList homeHiddenIds;     // "home_hidden"
+    QStringList hiddenIds;           // "toolbar_hidden", then "sidebar_hidden"
+    QStringList homeHiddenIds;       // "home_hidden"
     QStringList sidebarDefaultOpen;  // "sidebar_default_open"
-    int sidebarExpanded = 0;       // +1 true, -1 false, 0 absent
-    int fileGroupRight = -1;       // 1 true, 0 false, -1 absent
+    int sidebarExpanded = 0;         // +1 true, -1 false, 0 absent
+    int fileGroupRight = -1;         // 1 true, 0 false, -1 absent
 };
 
 // Reads config.layout of the document; a missing or non-object "config" or "layout" reads

@@ -19,13 +19,9 @@ constexpr int kShortTimeoutMs = 30000;
 constexpr int kPostTimeoutMs = 300000;
 constexpr int kPostStreamTimeoutMs = 660000;
 
-QString SessionsUrl(const AiServiceContext& context) {
-    return context.baseUrl + QStringLiteral("/workspace/sessions");
-}
+QString SessionsUrl(const AiServiceContext& context) { return context.baseUrl + QStringLiteral("/workspace/sessions"); }
 
-QString SessionUrl(const AiServiceContext& context, const QString& id) {
-    return SessionsUrl(context) + u'/' + id;
-}
+QString SessionUrl(const AiServiceContext& context, const QString& id) { return SessionsUrl(context) + u'/' + id; }
 
 int64_t SizeOf(const Json::Value& size) {
     if (size.isInt64())
@@ -93,8 +89,8 @@ bool CreateWorkspaceSession(AiServiceContext& context, const QString& pdfPath, c
     return true;
 }
 
-bool ListWorkspaceSessions(AiServiceContext& context, std::vector<WorkspaceSessionInfo>& sessions,
-                           QString* errorText, int* errorKind) {
+bool ListWorkspaceSessions(AiServiceContext& context, std::vector<WorkspaceSessionInfo>& sessions, QString* errorText,
+                           int* errorKind) {
     ErrorOutputs errors(errorText, errorKind, &CloudErrorMessage);
     sessions.clear();
     if (!StartRequest(context, errors))

@@ -36,8 +36,8 @@ struct SessionMessage {
 bool CreateWorkspaceSession(AiServiceContext& context, const QString& pdfPath, const QString& displayName,
                             QString& sessionId, int* pageCount, QString* errorText, int* errorKind,
                             IPDF_Progress* progress);
-bool ListWorkspaceSessions(AiServiceContext& context, std::vector<WorkspaceSessionInfo>& sessions,
-                           QString* errorText, int* errorKind);
+bool ListWorkspaceSessions(AiServiceContext& context, std::vector<WorkspaceSessionInfo>& sessions, QString* errorText,
+                           int* errorKind);
 bool GetWorkspaceSession(AiServiceContext& context, const QString& sessionId, std::vector<SessionMessage>& messages,
                          QString* errorText, int* errorKind);
 bool DeleteWorkspaceSession(AiServiceContext& context, const QString& sessionId, QString* errorText, int* errorKind);

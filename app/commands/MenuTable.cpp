@@ -144,10 +144,8 @@ constexpr MenuRow kMainMenu[] = {
 };
 
 constexpr MenuDefinition kMenus[] = {
-    {"577", "&File", kFileMenu},
-    {"EditMenu", "&Edit", kEditMenu},
-    {"ViewMenu", "&View", kViewMenu},
-    {"WindowMenu", "&Window", kWindowMenu},
+    {"577", "&File", kFileMenu},      {"EditMenu", "&Edit", kEditMenu},
+    {"ViewMenu", "&View", kViewMenu}, {"WindowMenu", "&Window", kWindowMenu},
     {"412", "&Menu", kMainMenu},
 };
 

@@ -21,8 +21,7 @@ constexpr int kHeight = 224;
 
 }  // namespace
 
-AboutDialog::AboutDialog(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint) {
+AboutDialog::AboutDialog(QWidget* mainWindow) : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint) {
     if (mainWindow) {
         overlay_ = new DimOverlay(mainWindow->window());
         overlay_->CoverParent();

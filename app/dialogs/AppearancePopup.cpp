@@ -27,9 +27,10 @@ PopupColors Colors() {
     ThemeManager* theme = ThemeManager::GetInstance();
     const uint32_t accent = theme->Color(24);
     if (theme->IsDarkMode())
-        return {QColor(0x20, 0x21, 0x24), QColor(0x3C, 0x40, 0x43), QColor(0x2A, 0x2B, 0x2E), QColor(0x33, 0x35, 0x3A),
-                QColor(0xE8, 0xEA, 0xED), QColor(0xB6, 0xBA, 0xC2), QColor(0x3C, 0x40, 0x43),
-                QColor::fromRgba(ThemeManager::BlendColor(0xFF3C4043, accent, 0.35f)),
+        return {QColor(0x20, 0x21, 0x24), QColor(0x3C, 0x40, 0x43),
+                QColor(0x2A, 0x2B, 0x2E), QColor(0x33, 0x35, 0x3A),
+                QColor(0xE8, 0xEA, 0xED), QColor(0xB6, 0xBA, 0xC2),
+                QColor(0x3C, 0x40, 0x43), QColor::fromRgba(ThemeManager::BlendColor(0xFF3C4043, accent, 0.35f)),
                 QColor(0x3C, 0x40, 0x43), QColor(0xB6, 0xBA, 0xC2)};
     return {QColor(0xFE, 0xF7, 0xFF), QColor(0xE7, 0xDB, 0xEF), QColor(0xF2, 0xEC, 0xF4), QColor(0xEA, 0xE2, 0xEE),
             QColor(0x3C, 0x40, 0x43), QColor(0x49, 0x45, 0x4C), QColor(0xF0, 0xE8, 0xF2), QColor(0xD4, 0xBB, 0xFF),
@@ -95,9 +96,7 @@ void AppearancePopup::OpenAt(QPoint cursor) {
     setFocus();
 }
 
-QRect AppearancePopup::SwatchRect(int k) {
-    return QRect(24 + 92 * (k % 4), 140 + 92 * (k / 4), 76, 76);
-}
+QRect AppearancePopup::SwatchRect(int k) { return QRect(24 + 92 * (k % 4), 140 + 92 * (k / 4), 76, 76); }
 
 QRect AppearancePopup::ModeSegment(int t) {
     const int left = 28 + t * 344 / 3;
@@ -146,9 +145,8 @@ void AppearancePopup::Choose(int target) {
         ClosePicker();
         theme->ResetAppearance(true, true);
     } else if (target == kFollowSwitch) {
-        const int mode = CurrentMode() == ThemeManager::kFollowDesktopMode
-                             ? ThemeManager::kLightMode
-                             : ThemeManager::kFollowDesktopMode;
+        const int mode = CurrentMode() == ThemeManager::kFollowDesktopMode ? ThemeManager::kLightMode
+                                                                           : ThemeManager::kFollowDesktopMode;
         theme->ApplyTheme(CurrentPreset(), mode, true, true);
     } else if (target >= kLightMode && target <= kDeviceMode) {
         theme->ApplyTheme(CurrentPreset(), target - kLightMode, true, true);
@@ -381,27 +379,20 @@ void AppearancePopup::keyPressEvent(QKeyEvent* event) {
     };
     const bool inSwatches = focus_ >= kFirstSwatchTarget && focus_ < kFirstSwatchTarget + kSwatchCount;
     switch (event->key()) {
-    case Qt::Key_Escape:
-        close();
-        return;
+    case Qt::Key_Escape: close(); return;
     case Qt::Key_Tab:
-    case Qt::Key_Right:
-        return moveFocus(1);
+    case Qt::Key_Right: return moveFocus(1);
     case Qt::Key_Backtab:
-    case Qt::Key_Left:
-        return moveFocus(-1);
-    case Qt::Key_Down:
-        return moveFocus(inSwatches && focus_ + 4 < kFirstSwatchTarget + kSwatchCount ? 4 : 1);
-    case Qt::Key_Up:
-        return moveFocus(inSwatches && focus_ - 4 >= kFirstSwatchTarget ? -4 : -1);
+    case Qt::Key_Left: return moveFocus(-1);
+    case Qt::Key_Down: return moveFocus(inSwatches && focus_ + 4 < kFirstSwatchTarget + kSwatchCount ? 4 : 1);
+    case Qt::Key_Up: return moveFocus(inSwatches && focus_ - 4 >= kFirstSwatchTarget ? -4 : -1);
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (focus_ >= 0)
             Choose(focus_);
         return;
-    default:
-        QWidget::keyPressEvent(event);
+    default: QWidget::keyPressEvent(event);
     }
 }
 

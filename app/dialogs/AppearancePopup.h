@@ -25,8 +25,16 @@ public:
     static constexpr int kSwatchPresets[15] = {1, 7, 8, 11, 9, 2, 3, 12, 13, 4, 10, 5, 14, 6, 0};
 
     // The choices a focus ring can rest on, in focus order.
-    enum Target { kLightMode, kDarkMode, kDeviceMode, kFirstSwatchTarget, kFollowSwitch = kFirstSwatchTarget + 16,
-                  kRestoreDefaults, kCloseButton, kTargetCount };
+    enum Target {
+        kLightMode,
+        kDarkMode,
+        kDeviceMode,
+        kFirstSwatchTarget,
+        kFollowSwitch = kFirstSwatchTarget + 16,
+        kRestoreDefaults,
+        kCloseButton,
+        kTargetCount
+    };
 
     explicit AppearancePopup(QWidget* parent);
 

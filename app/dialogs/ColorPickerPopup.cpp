@@ -150,16 +150,9 @@ void ColorPickerPopup::mouseReleaseEvent(QMouseEvent* event) {
 void ColorPickerPopup::keyPressEvent(QKeyEvent* event) {
     const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
     switch (event->key()) {
-    case Qt::Key_Escape:
-        close();
-        return;
-    case Qt::Key_Left:
-        SetHue(hue_ - step);
-        return;
-    case Qt::Key_Right:
-        SetHue(hue_ + step);
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Escape: close(); return;
+    case Qt::Key_Left: SetHue(hue_ - step); return;
+    case Qt::Key_Right: SetHue(hue_ + step); return;
+    default: QWidget::keyPressEvent(event);
     }
 }

@@ -45,12 +45,10 @@ DocumentInfoDialog::DocumentInfoDialog(const DocumentInfoValues& values, QWidget
         const char* label;
         const QString* value;
         int id;
-    } statics[] = {{"Created:", &values.created, kCreatedId},
-                   {"Modified:", &values.modified, kModifiedId},
-                   {"Producer:", &values.producer, kProducerId},
-                   {"PDF Version:", &values.pdfVersion, kPdfVersionId},
-                   {"Page Size:", &values.pageSize, kPageSizeId},
-                   {"Number of Pages:", &values.pageCount, kPageCountId}};
+    } statics[] = {
+        {"Created:", &values.created, kCreatedId},     {"Modified:", &values.modified, kModifiedId},
+        {"Producer:", &values.producer, kProducerId},  {"PDF Version:", &values.pdfVersion, kPdfVersionId},
+        {"Page Size:", &values.pageSize, kPageSizeId}, {"Number of Pages:", &values.pageCount, kPageCountId}};
     for (const auto& row : statics) {
         AddRow(QString::fromUtf8(row.label), *row.value, row.id, false, top);
         top += kRowStep - 4;

@@ -54,9 +54,9 @@ QString FormatPageSize(float widthPoints, float heightPoints) {
 
 QString FormatDocumentDate(const QString& text) {
     // Year, then month, day, hours, minutes and seconds as far as they go, then the zone.
-    static const QRegularExpression kDate(QStringLiteral(
-        R"(^\s*(?:D:)?(\d{4})(?:-?(\d{2})(?:-?(\d{2})(?:T?(\d{2})(?::?(\d{2})(?::?(\d{2}))?)?)?)?)?)"
-        R"((Z[\d']*|[+-]\d{2}(?:'?:?(\d{2}))?)?'?\s*$)"));
+    static const QRegularExpression kDate(
+        QStringLiteral(R"(^\s*(?:D:)?(\d{4})(?:-?(\d{2})(?:-?(\d{2})(?:T?(\d{2})(?::?(\d{2})(?::?(\d{2}))?)?)?)?)?)"
+                       R"((Z[\d']*|[+-]\d{2}(?:'?:?(\d{2}))?)?'?\s*$)"));
     const QRegularExpressionMatch match = kDate.match(text);
     if (!match.hasMatch())
         return text;

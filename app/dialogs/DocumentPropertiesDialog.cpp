@@ -32,7 +32,7 @@ constexpr int kCloseCrossSlot = 131;  // the cross of a close box, readable on t
 }  // namespace
 
 DocumentPropertiesDialog::DocumentPropertiesDialog(IPDF_Document* document, const QString& path, int currentPage,
-                                               QWidget* parent)
+                                                   QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("Properties"));
     setFixedSize(kWidth, kHeight);
@@ -98,8 +98,8 @@ bool DocumentPropertiesDialog::event(QEvent* event) {
 }
 
 void DocumentPropertiesDialog::keyPressEvent(QKeyEvent* event) {
-    const bool ctrlTab = event->modifiers() & Qt::ControlModifier &&
-                         (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
+    const bool ctrlTab =
+        event->modifiers() & Qt::ControlModifier && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
     if (ctrlTab) {
         SelectTab(1 - selectedTab_);
         return;

@@ -40,9 +40,10 @@ DocumentSecurityDialog::DocumentSecurityDialog(const Security* security, QWidget
     int top = 8;
     Heading(QStringLiteral("Document Security"), kSecurityHeadingId, this)->setGeometry(kLeft, top, 400, 30);
     top += 34;
-    auto* note = new QLabel(QStringLiteral("The document's Security Method restricts what can be done to the "
-                                           "document. To remove security restrictions, set the Security Method to None."),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("The document's Security Method restricts what can be done to the "
+                                  "document. To remove security restrictions, set the Security Method to None."),
+                   this);
     SetControlId(note, kNoteId);
     note->setWordWrap(true);
     note->setGeometry(kLeft, top, width - kLeft, 44);
@@ -63,9 +64,10 @@ DocumentSecurityDialog::DocumentSecurityDialog(const Security* security, QWidget
     Heading(QStringLiteral("Document Restrictions Summary"), kSummaryHeadingId, this)->setGeometry(kLeft, top, 400, 30);
     top += 34;
 
-    const char* labels[kValueCount] = {"Printing:",          "Changing the Document:", "Document Assembly:",
-                                       "Content for Accessibility:", "Content Copying:", "Page Extraction:",
-                                       "Commenting:",        "Filling of form fields:", "Signing:"};
+    const char* labels[kValueCount] = {
+        "Printing:",        "Changing the Document:", "Document Assembly:", "Content for Accessibility:",
+        "Content Copying:", "Page Extraction:",       "Commenting:",        "Filling of form fields:",
+        "Signing:"};
     for (int i = 0; i < kValueCount; ++i) {
         auto* label = new QLabel(QString::fromUtf8(labels[i]), this);
         SetControlId(label, kFirstLabelId + i);
@@ -81,9 +83,9 @@ DocumentSecurityDialog::DocumentSecurityDialog(const Security* security, QWidget
 
     if (security) {
         const PermissionSummary summary = SummarizePermissions(security->permissions, security->encrypted);
-        const bool allowed[kValueCount] = {summary.printing,   summary.changing,   summary.assembly,
-                                           summary.accessibility, summary.copying, summary.extraction,
-                                           summary.commenting, summary.filling,    summary.signing};
+        const bool allowed[kValueCount] = {summary.printing,      summary.changing, summary.assembly,
+                                           summary.accessibility, summary.copying,  summary.extraction,
+                                           summary.commenting,    summary.filling,  summary.signing};
         for (int i = 0; i < kValueCount; ++i)
             values_[i]->setText(LoadLangString(allowed[i] ? strings::kAllowed : strings::kNotAllowed));
         if (security->encrypted)

@@ -40,14 +40,10 @@ RenameResult RenameFileInPlace(const QString& path, const QString& newName) {
 
 QString RenameErrorText(const RenameResult& result, const QString& newName) {
     switch (result.outcome) {
-    case RenameOutcome::Renamed:
-        return {};
-    case RenameOutcome::BadName:
-        return LoadLangString(strings::kRenameBadName);
-    case RenameOutcome::Exists:
-        return LoadLangString(strings::kRenameExists).arg(newName);
-    case RenameOutcome::Failed:
-        break;
+    case RenameOutcome::Renamed: return {};
+    case RenameOutcome::BadName: return LoadLangString(strings::kRenameBadName);
+    case RenameOutcome::Exists: return LoadLangString(strings::kRenameExists).arg(newName);
+    case RenameOutcome::Failed: break;
     }
     return LoadLangString(strings::kRenameFailed).arg(result.reason);
 }

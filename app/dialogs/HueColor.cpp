@@ -11,8 +11,7 @@ constexpr int kBarSpan = 296;
 constexpr int kKnobRadius = 17;
 
 uint32_t Rgb(int r, int g, int b) {
-    return 0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-           static_cast<uint32_t>(b);
+    return 0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
 }
 
 }  // namespace
@@ -26,18 +25,12 @@ uint32_t HueToColor(int hue) {
     const int rising = r * 255 / 60;
     const int falling = (60 - r) * 255 / 60;
     switch (sector) {
-    case 0:
-        return Rgb(255, rising, 0);
-    case 1:
-        return Rgb(falling, 255, 0);
-    case 2:
-        return Rgb(0, 255, rising);
-    case 3:
-        return Rgb(0, falling, 255);
-    case 4:
-        return Rgb(rising, 0, 255);
-    default:
-        return Rgb(255, 0, falling);
+    case 0: return Rgb(255, rising, 0);
+    case 1: return Rgb(falling, 255, 0);
+    case 2: return Rgb(0, 255, rising);
+    case 3: return Rgb(0, falling, 255);
+    case 4: return Rgb(rising, 0, 255);
+    default: return Rgb(255, 0, falling);
     }
 }
 

@@ -162,7 +162,8 @@ void PromptDialog::paintEvent(QPaintEvent*) {
     const QStringList lines = message_.split(QStringLiteral("\r\n"));
     const std::vector<QRect> blocks = LayoutMessage(message_, MessageArea(), MessageFont());
     for (size_t i = 0; i < blocks.size(); ++i)
-        painter.drawText(blocks[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines.at(static_cast<qsizetype>(i)));
+        painter.drawText(blocks[i], Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         lines.at(static_cast<qsizetype>(i)));
 }
 
 void PromptDialog::mousePressEvent(QMouseEvent* event) {

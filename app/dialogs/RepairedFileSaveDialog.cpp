@@ -15,8 +15,7 @@ constexpr int kWidth = 480;
 }  // namespace
 
 RepairedFileSaveDialog::RepairedFileSaveDialog(const QString& fileName, QWidget* parent)
-    : SkinnedDialog(parent),
-      message_(new QLabel(LoadLangString(strings::kReplaceRepairedFile).arg(fileName), this)),
+    : SkinnedDialog(parent), message_(new QLabel(LoadLangString(strings::kReplaceRepairedFile).arg(fileName), this)),
       replace_(new PushButton(QStringLiteral("Replace"), this)),
       saveAs_(new PushButton(QStringLiteral("Save As..."), this)),
       cancel_(new PushButton(QStringLiteral("Cancel"), this)) {

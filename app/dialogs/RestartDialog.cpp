@@ -89,7 +89,8 @@ void RestartDialog::paintEvent(QPaintEvent*) {
     painter.drawPoint(QPointF(centre.x(), sign.bottom() - 8));
 
     const bool hot = closeBox_.Hot();
-    PaintCloseBox(painter, CloseBox(), hot ? ThemeColorOr(kCloseHotSlot, 0xE81123) : ThemeColorOr(kBackgroundSlot, 0xF0F0F0),
+    PaintCloseBox(painter, CloseBox(),
+                  hot ? ThemeColorOr(kCloseHotSlot, 0xE81123) : ThemeColorOr(kBackgroundSlot, 0xF0F0F0),
                   hot ? ThemeColorOr(kCrossHotSlot, 0xFFFFFF) : ThemeColorOr(kCrossSlot, 0x8C8C9D), 6);
 
     QFont titleFont = font();
@@ -107,8 +108,7 @@ void RestartDialog::paintEvent(QPaintEvent*) {
     messageFont.setPointSizeF(10.5);
     painter.setFont(messageFont);
     painter.setPen(ThemeColorOr(kMessageSlot, 0x242424));
-    const std::vector<QRect> blocks =
-        PromptDialog::LayoutMessage(Message(), MessageArea(), messageFont);
+    const std::vector<QRect> blocks = PromptDialog::LayoutMessage(Message(), MessageArea(), messageFont);
     const QStringList lines = Message().split(QStringLiteral("\r\n"));
     int top = MessageArea().top();
     for (size_t i = 0; i < blocks.size(); ++i) {

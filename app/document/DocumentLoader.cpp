@@ -46,8 +46,8 @@ LoadedDocument LoadDocumentFile(const QString& path, DocumentServices& services)
     loaded.loadResult = document->LoadFromFileW(wide.c_str(), 0);
     if (loaded.loadResult == kLoadPassword) {
         const PasswordAsker ask = [&](int attempt) -> std::optional<QByteArray> {
-            PasswordAnswer answer = attempt == 0 ? services.AskPassword(path, fileName)
-                                                 : services.AskPasswordAgain(path, fileName);
+            PasswordAnswer answer =
+                attempt == 0 ? services.AskPassword(path, fileName) : services.AskPasswordAgain(path, fileName);
             if (answer.end != PasswordAnswer::End::Ok) {
                 answer.utf8.fill('\0');
                 return std::nullopt;
@@ -64,8 +64,8 @@ LoadedDocument LoadDocumentFile(const QString& path, DocumentServices& services)
     }
     if (loaded.loadResult != kLoadSuccess) {
         Discard(document);
-        loaded.outcome = loaded.loadResult == kLoadPassword ? LoadedDocument::Outcome::GaveUp
-                                                            : LoadedDocument::Outcome::Failed;
+        loaded.outcome =
+            loaded.loadResult == kLoadPassword ? LoadedDocument::Outcome::GaveUp : LoadedDocument::Outcome::Failed;
         return loaded;
     }
     if (!HasReadablePage(document)) {
@@ -81,15 +81,12 @@ LoadedDocument LoadDocumentFile(const QString& path, DocumentServices& services)
 QString LoadFailureText(LoadedDocument::Outcome outcome, const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
     switch (outcome) {
-    case LoadedDocument::Outcome::Missing:
-        return LoadLangString(strings::kFileNotFound).arg(shown);
+    case LoadedDocument::Outcome::Missing: return LoadLangString(strings::kFileNotFound).arg(shown);
     case LoadedDocument::Outcome::NoReadablePage:
         return LoadLangString(strings::kNoReadablePage).arg(QFileInfo(path).fileName());
-    case LoadedDocument::Outcome::Failed:
-        return LoadLangString(strings::kOpenFailed);
+    case LoadedDocument::Outcome::Failed: return LoadLangString(strings::kOpenFailed);
     case LoadedDocument::Outcome::Loaded:
-    case LoadedDocument::Outcome::GaveUp:
-        break;
+    case LoadedDocument::Outcome::GaveUp: break;
     }
     return {};
 }

@@ -52,8 +52,8 @@ int PdfDocument::DeletePages(int first, int count) {
     return 1;
 }
 
-int PdfDocument::InsertPagesFromDocument(int position, IPDF_Document* source, const PageIndexArray& pages, int,
-                                          int, int) {
+int PdfDocument::InsertPagesFromDocument(int position, IPDF_Document* source, const PageIndexArray& pages, int, int,
+                                         int) {
     AppHostCore& host = services_.Host();
     if (!page_operations::InsertPages(this, host, position, source, pages))
         return 0;
@@ -117,7 +117,9 @@ int PdfDocument::ExtractPages(const PageIndexArray& pages, IPDF_Document* target
     return 1;
 }
 
-int PdfDocument::MovePage(int from, int to) { return page_operations::MovePage(this, services_.Host(), from, to) ? 1 : 0; }
+int PdfDocument::MovePage(int from, int to) {
+    return page_operations::MovePage(this, services_.Host(), from, to) ? 1 : 0;
+}
 
 int PdfDocument::SetPageBoxes(int page, const PageRect* mediaBox, const PageRect* cropBox) {
     page_operations::OrganizerPtr organizer = page_operations::OrganizerOf(this);

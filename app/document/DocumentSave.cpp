@@ -80,7 +80,7 @@ void PdfDocument::StampModificationDate() {
 QByteArray PdfDocument::PasswordOfSavedFile() const {
     if (security_.action == DocumentSecurity::UpdatePermissions)
         return security_.ownerPasswordGiven && !security_.ownerPassword.isEmpty() ? security_.ownerPassword
-                                                                                 : currentPassword_;
+                                                                                  : currentPassword_;
     if (security_.action != DocumentSecurity::Apply)
         return {};
     if (security_.ownerPasswordGiven && !security_.ownerPassword.isEmpty())

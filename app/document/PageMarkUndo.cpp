@@ -28,9 +28,8 @@ QString PageMarkStepName(int markType, bool removing) {
     }
 }
 
-std::unique_ptr<PageMarkUndo, UndoActionReleaser> PageMarkUndo::Before(DocumentInterface& document,
-                                                                      AppHostCore& host, QString name,
-                                                                      PageIndexArray pages) {
+std::unique_ptr<PageMarkUndo, UndoActionReleaser> PageMarkUndo::Before(DocumentInterface& document, AppHostCore& host,
+                                                                       QString name, PageIndexArray pages) {
     std::unique_ptr<PageMarkUndo, UndoActionReleaser> step(
         new PageMarkUndo(document, host, std::move(name), std::move(pages)));
     step->before_ = step->Keep();

@@ -22,7 +22,7 @@ class PageMarkUndo final : public UndoAction {
 public:
     // Keeps the pages as they are now; null when they cannot be kept.
     static std::unique_ptr<PageMarkUndo, UndoActionReleaser> Before(DocumentInterface& document, AppHostCore& host,
-                                                                   QString name, PageIndexArray pages);
+                                                                    QString name, PageIndexArray pages);
     // Keeps the pages as they are after the change; false when they cannot be kept.
     bool CaptureAfter();
 

@@ -109,8 +109,7 @@ private:
 class RotatePageUndo final : public PageUndoBase {
 public:
     // Rotations in quarter turns.
-    RotatePageUndo(DocumentInterface* document, AppHostCore& host, int page, int oldRotation,
-                           int newRotation)
+    RotatePageUndo(DocumentInterface* document, AppHostCore& host, int page, int oldRotation, int newRotation)
         : PageUndoBase(document, host), page_(page), oldRotation_(oldRotation), newRotation_(newRotation) {}
     void Undo() override;
     void Redo() override;

@@ -166,8 +166,7 @@ void PdfDocument::SetModified(int modified) {
     }
     // The edits that ask first (MayChange) never get here unconfirmed; one that changed the
     // document before asking is taken back when the user refuses.
-    if (modified && hasSignatures_ && !signedEditConfirmed_ && !confirmingSignedEdit_ &&
-        !AskToEditSignedDocument()) {
+    if (modified && hasSignatures_ && !signedEditConfirmed_ && !confirmingSignedEdit_ && !AskToEditSignedDocument()) {
         // An edit made inside a group is taken back once the group is complete.
         if (undoManager_ && undoManager_->IsGroupOpen())
             undoManager_->AfterGroupRecorded([this] { TakeBackRefusedEdit(); });
@@ -244,16 +243,17 @@ void PdfDocument::ForEachSelectedAnnotation(Call call) {
     }
 }
 
-void PdfDocument::DrawSelectionDragFeedback(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b,
-                                             intptr_t c, intptr_t d) {
+void PdfDocument::DrawSelectionDragFeedback(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b, intptr_t c,
+                                            intptr_t d) {
     ForEachSelectedAnnotation([&](AnnotHandlerInterface* handler, IPDF_Annot* annotation) {
         handler->DrawDragFeedback(view, annotation, kind, a, b, c, d);
     });
 }
 
 void PdfDocument::ApplySelectionDrag(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) {
-    ForEachSelectedAnnotation(
-        [&](AnnotHandlerInterface* handler, IPDF_Annot* annotation) { handler->ApplyDrag(view, annotation, kind, a, b); });
+    ForEachSelectedAnnotation([&](AnnotHandlerInterface* handler, IPDF_Annot* annotation) {
+        handler->ApplyDrag(view, annotation, kind, a, b);
+    });
 }
 
 void PdfDocument::InvalidateSelectionDragArea(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) {
@@ -274,15 +274,13 @@ int PdfDocument::ToSelectionHandler(Call call) {
 }
 
 int PdfDocument::SelectionKeyDown(PageItemInterface*, uint32_t key, uint32_t, uint32_t flags) {
-    return ToSelectionHandler([&](SelectionHandler* handler, SelectableItem* item) {
-        return handler->OnKeyDown(this, item, key, flags);
-    });
+    return ToSelectionHandler(
+        [&](SelectionHandler* handler, SelectableItem* item) { return handler->OnKeyDown(this, item, key, flags); });
 }
 
 int PdfDocument::SelectionKeyUp(PageItemInterface*, uint32_t key, uint32_t, uint32_t flags) {
-    return ToSelectionHandler([&](SelectionHandler* handler, SelectableItem* item) {
-        return handler->OnKeyUp(this, item, key, flags);
-    });
+    return ToSelectionHandler(
+        [&](SelectionHandler* handler, SelectableItem* item) { return handler->OnKeyUp(this, item, key, flags); });
 }
 
 UndoManager* PdfDocument::GetUndoManager() {
@@ -310,17 +308,17 @@ void PdfDocument::RefreshUndoItems() {
 }
 
 void PdfDocument::GetPermissions(int* modify, int* assemble, int* annotateAndFill, int* fillForms, int* copy,
-                                  int* accessibility, int* modifyAndAnnotate) {
+                                 int* accessibility, int* modifyAndAnnotate) {
     if (!engine_)
         return;
     const DocumentPermissions p = ReadDocumentPermissions(engine_, permissionUnlocked_ != 0);
     const std::pair<int*, int> answers[] = {{modify, p.modify},
-                                             {assemble, p.assemble},
-                                             {annotateAndFill, p.annotateAndFill},
-                                             {fillForms, p.fillForms},
-                                             {copy, p.copy},
-                                             {accessibility, p.accessibility},
-                                             {modifyAndAnnotate, p.modifyAndAnnotate}};
+                                            {assemble, p.assemble},
+                                            {annotateAndFill, p.annotateAndFill},
+                                            {fillForms, p.fillForms},
+                                            {copy, p.copy},
+                                            {accessibility, p.accessibility},
+                                            {modifyAndAnnotate, p.modifyAndAnnotate}};
     for (const auto& [answer, allowed] : answers) {
         if (answer)
             *answer = allowed;
@@ -414,9 +412,9 @@ bool PdfDocument::AskToEditSignedDocument() {
 }
 
 void PdfDocument::TellCertificationRefusal() {
-    services_.ShowMessage(signature_texts::SignatureText(signature_texts::kCertifiedRefusal)
-                              .arg(CertificationLine(certification_)),
-                          true);
+    services_.ShowMessage(
+        signature_texts::SignatureText(signature_texts::kCertifiedRefusal).arg(CertificationLine(certification_)),
+        true);
 }
 
 void PdfDocument::TakeBackRefusedEdit() {

@@ -146,8 +146,8 @@ public:
     void AddLiveUndoStep(UndoAction* step) override { liveUndoSteps_.push_back(step); }
     void RemoveLiveUndoStep(UndoAction* step) override { std::erase(liveUndoSteps_, step); }
     std::vector<UndoAction*> GetLiveUndoSteps() override { return liveUndoSteps_; }
-    void GetPermissions(int* modify, int* assemble, int* annotateAndFill, int* fillForms, int* copy,
-                        int* accessibility, int* modifyAndAnnotate) override;
+    void GetPermissions(int* modify, int* assemble, int* annotateAndFill, int* fillForms, int* copy, int* accessibility,
+                        int* modifyAndAnnotate) override;
     int IsPermissionUnlocked() override { return permissionUnlocked_; }
     int RequestPassword() override;
     int GetAttachedCount() override { return static_cast<int>(attached_.size()); }

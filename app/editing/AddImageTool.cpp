@@ -74,7 +74,8 @@ bool AddImageTool::Arm(const QString& path) {
         return false;
     path_ = path;
     imageSize_ = image.size();
-    preview_ = image.scaled(PreviewSize(image.width(), image.height()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    preview_ =
+        image.scaled(PreviewSize(image.width(), image.height()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return true;
 }
 
@@ -93,7 +94,8 @@ int AddImageTool::OnMouseMove(PageViewItem* item, uint32_t, IntPoint* point) {
     if (view && IsArmed()) {
         const QRect before(QPoint(old.x, old.y), preview_.size());
         const QRect after(QPoint(mouse_.x, mouse_.y), preview_.size());
-        const QRect area = before.united(after).adjusted(-kPreviewMargin, -kPreviewMargin, kPreviewMargin, kPreviewMargin);
+        const QRect area =
+            before.united(after).adjusted(-kPreviewMargin, -kPreviewMargin, kPreviewMargin, kPreviewMargin);
         view->InvalidateArea(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
     }
     return 1;
@@ -125,9 +127,8 @@ int AddImageTool::OnLButtonDown(PageViewItem* item, uint32_t, IntPoint* point) {
         return 1;
     if (object->GetUserData() == 0)
         object->SetUserData(item->NewRandomValue());
-    document->GetUndoManager()->AddAction(new PageObjectUndo(document, item->GetIndex(),
-                                                                  page->GetObjectIndex(object), object,
-                                                                  QStringLiteral("Add Image")));
+    document->GetUndoManager()->AddAction(new PageObjectUndo(document, item->GetIndex(), page->GetObjectIndex(object),
+                                                             object, QStringLiteral("Add Image")));
     WritePageContent(*item);
     document->SetModified(1);
     document->ClearSelection();

@@ -20,7 +20,7 @@ constexpr int kScriptKinds[] = {para_edit::kScriptNormal + 2, para_edit::kScript
 }  // namespace
 
 bool EditParagraphTool::ApplyFormat(int kind, const QString& name,
-                                       const std::function<void(int, int, IPDF_ParaUndoItem*)>& edit) {
+                                    const std::function<void(int, int, IPDF_ParaUndoItem*)>& edit) {
     // A choice on the bar ends the typing step even where it only sets the next text's format.
     typing_ = TypingRun();
     if (!state_.HasSelection())
@@ -40,7 +40,8 @@ bool EditParagraphTool::ApplyFormat(int kind, const QString& name,
 void EditParagraphTool::OnBoldChanged(int on) {
     state_.next.bold = on != 0;
     IPDF_Paragraph* p = state_.paragraph;
-    ApplyFormat(para_edit::kBold, QStringLiteral("Bold"), [p](int s, int e, IPDF_ParaUndoItem* u) { p->ToggleBold(s, e, u); });
+    ApplyFormat(para_edit::kBold, QStringLiteral("Bold"),
+                [p](int s, int e, IPDF_ParaUndoItem* u) { p->ToggleBold(s, e, u); });
 }
 
 void EditParagraphTool::OnItalicChanged(int on) {
@@ -89,11 +90,10 @@ void EditParagraphTool::OnTextLayoutChoice(int alignment) {
     const int start = state_.SelectionStart();
     const int end = state_.SelectionEnd();
     IPDF_Paragraph* p = state_.paragraph;
-    RecordEdit(para_edit::kAlignment, QStringLiteral("Alignment"), page_change::kParagraphs,
-               [&](IPDF_ParaUndoItem* u) {
-                   p->SetAlignment(start, end, alignment, u);
-                   return true;
-               });
+    RecordEdit(para_edit::kAlignment, QStringLiteral("Alignment"), page_change::kParagraphs, [&](IPDF_ParaUndoItem* u) {
+        p->SetAlignment(start, end, alignment, u);
+        return true;
+    });
     ShowCaret();
     if (ViewHost* view = state_.item->GetViewHost())
         view->SetFocus();
@@ -110,5 +110,6 @@ void EditParagraphTool::OnTextFontChanged(int fontIndex) {
         return;
     state_.next.font = font;
     IPDF_Paragraph* p = state_.paragraph;
-    ApplyFormat(para_edit::kFont, QStringLiteral("Font"), [p, font](int s, int e, IPDF_ParaUndoItem* u) { p->SetFont(s, e, font, u); });
+    ApplyFormat(para_edit::kFont, QStringLiteral("Font"),
+                [p, font](int s, int e, IPDF_ParaUndoItem* u) { p->SetFont(s, e, font, u); });
 }

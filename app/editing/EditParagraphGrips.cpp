@@ -74,8 +74,8 @@ FloatRect EditParagraphTool::DraggedArea(IntPoint point, uint32_t flags) const {
 
 void EditParagraphTool::FinishFrameDrag(IntPoint point, uint32_t flags) {
     const int gesture = state_.gesture;
-    const bool moved = std::abs(point.x - pressPoint_.x) >= kDragThreshold ||
-                       std::abs(point.y - pressPoint_.y) >= kDragThreshold;
+    const bool moved =
+        std::abs(point.x - pressPoint_.x) >= kDragThreshold || std::abs(point.y - pressPoint_.y) >= kDragThreshold;
     const FloatRect area = picked_.item ? DraggedArea(point, flags | moveFlags_) : FloatRect{0, 0, 0, 0};
     state_.gesture = -1;
     // Crop mode lasts one drag, whether or not it cut anything.
@@ -136,10 +136,9 @@ bool EditParagraphTool::CropPicked(const FloatRect& area) {
         return false;
     const FloatRect bounds = object_grips::PageBounds(*object);
     const FloatRect kept = Intersection(bounds, area);
-    if (IsEmpty(kept) || (std::abs(kept.left - bounds.left) < kSmallestSide &&
-                          std::abs(kept.right - bounds.right) < kSmallestSide &&
-                          std::abs(kept.bottom - bounds.bottom) < kSmallestSide &&
-                          std::abs(kept.top - bounds.top) < kSmallestSide))
+    if (IsEmpty(kept) ||
+        (std::abs(kept.left - bounds.left) < kSmallestSide && std::abs(kept.right - bounds.right) < kSmallestSide &&
+         std::abs(kept.bottom - bounds.bottom) < kSmallestSide && std::abs(kept.top - bounds.top) < kSmallestSide))
         return false;
     return RecordObjectChange(QStringLiteral("Crop Image"), [&kept](IPDF_PageObject* picked) {
         picked->AsImageObject()->ClipToRect(kept.left, kept.bottom, kept.right, kept.top);
@@ -170,7 +169,8 @@ void EditParagraphTool::DrawObjectFrame(QPainter& painter, const QRect& frame) {
              {QRect(r.left() - t, r.top() - t, n, t), QRect(r.left() - t, r.top(), t, n - t),
               QRect(r.right() - n + t + 1, r.top() - t, n, t), QRect(r.right() + 1, r.top(), t, n - t),
               QRect(r.left() - t, r.bottom() + 1, n, t), QRect(r.left() - t, r.bottom() - n + t + 1, t, n - t),
-              QRect(r.right() - n + t + 1, r.bottom() + 1, n, t), QRect(r.right() + 1, r.bottom() - n + t + 1, t, n - t)})
+              QRect(r.right() - n + t + 1, r.bottom() + 1, n, t),
+              QRect(r.right() + 1, r.bottom() - n + t + 1, t, n - t)})
             painter.drawRect(bar);
         return;
     }

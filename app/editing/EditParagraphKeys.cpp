@@ -216,7 +216,10 @@ int EditParagraphTool::OnKeyDown(uint32_t key, uint32_t) {
     case kVkDown: MoveCaret(paragraph->MoveIndex(state_.caret, 2), extend); return 1;
     case kVkHome: MoveCaret(paragraph->GetLineStartIndex(state_.caret), extend); return 1;
     case kVkEnd: MoveCaret(paragraph->GetLineEndIndex(state_.caret), extend); return 1;
-    case kVkEscape: DropParagraphFocus(); Repaint(); return 1;
+    case kVkEscape:
+        DropParagraphFocus();
+        Repaint();
+        return 1;
     default: return 0;
     }
     ShowCaret();
@@ -246,8 +249,9 @@ bool EditParagraphTool::DeleteCurrentParagraph() {
     if (!analyser)
         return false;
     item->HideCaret();
-    const bool removed = RecordEdit(para_edit::kRemoveParagraph, QStringLiteral("Delete"), page_change::kObjects,
-                                    [&](IPDF_ParaUndoItem* undo) { return analyser->RemoveParagraph(paragraph, undo); });
+    const bool removed =
+        RecordEdit(para_edit::kRemoveParagraph, QStringLiteral("Delete"), page_change::kObjects,
+                   [&](IPDF_ParaUndoItem* undo) { return analyser->RemoveParagraph(paragraph, undo); });
     if (removed) {
         if (hover_ == paragraph)
             hover_ = nullptr;

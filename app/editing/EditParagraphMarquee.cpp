@@ -241,7 +241,9 @@ bool EditParagraphTool::PressMarked(PageViewItem* item, IntPoint point) {
     }
     for (IPDF_Paragraph* paragraph : MarkedParagraphs()) {
         const IntRect box = DeviceBox(item, paragraph);
-        onMarked = onMarked || QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized().contains(QPoint(point.x, point.y));
+        onMarked = onMarked || QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom))
+                                   .normalized()
+                                   .contains(QPoint(point.x, point.y));
     }
     if (!onMarked)
         return false;

@@ -15,9 +15,7 @@
 
 namespace {
 
-bool IsEditableObject(IPDF_PageObject* object) {
-    return object && (object->AsImageObject() || object->AsPathObject());
-}
+bool IsEditableObject(IPDF_PageObject* object) { return object && (object->AsImageObject() || object->AsPathObject()); }
 
 }  // namespace
 

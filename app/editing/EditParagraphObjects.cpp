@@ -34,9 +34,7 @@ namespace {
 constexpr int kDragThreshold = 3;
 constexpr float kQuarterTurn = 90;
 
-bool IsEditableObject(IPDF_PageObject* object) {
-    return object && (object->AsImageObject() || object->AsPathObject());
-}
+bool IsEditableObject(IPDF_PageObject* object) { return object && (object->AsImageObject() || object->AsPathObject()); }
 
 }  // namespace
 
@@ -78,8 +76,7 @@ void EditParagraphTool::DropPickedObject() {
         imageBar_->hide();
 }
 
-bool EditParagraphTool::RecordObjectChange(const QString& name,
-                                              const std::function<bool(IPDF_PageObject*)>& change) {
+bool EditParagraphTool::RecordObjectChange(const QString& name, const std::function<bool(IPDF_PageObject*)>& change) {
     IPDF_PageObject* object = PickedObject();
     DocumentInterface* document = picked_.item ? picked_.item->GetDocument() : nullptr;
     if (!object || !document)
@@ -144,7 +141,7 @@ bool EditParagraphTool::DeletePicked() {
         return false;
     IPDF_Page* page = item->GetPage();
     auto* step = new DeletePageObjectUndo(document, item->GetIndex(), page->GetObjectIndex(object), object,
-                                               QStringLiteral("Delete Object"));
+                                          QStringLiteral("Delete Object"));
     if (!page->RemoveObject(object)) {
         step->Release();
         return false;
@@ -168,9 +165,9 @@ bool EditParagraphTool::OrderPicked(bool toFront) {
     const int after = toFront ? page->CountObjects() - 1 : 0;
     if (before == after || !(toFront ? page->BringToFront(object) : page->SendToBack(object)))
         return false;
-    document->GetUndoManager()->AddAction(new OrderPageObjectUndo(
-        document, item->GetIndex(), picked_.id, before, after,
-        toFront ? QStringLiteral("Bring to Top") : QStringLiteral("Send to Back")));
+    document->GetUndoManager()->AddAction(
+        new OrderPageObjectUndo(document, item->GetIndex(), picked_.id, before, after,
+                                toFront ? QStringLiteral("Bring to Top") : QStringLiteral("Send to Back")));
     WritePageContent(*item);
     document->SetModified(1);
     return true;
@@ -186,8 +183,8 @@ bool EditParagraphTool::ReplacePicked(const QString& imageFile) {
         return false;
     IPDF_Page* page = item->GetPage();
     const int index = page->GetObjectIndex(object);
-    auto* removed = new DeletePageObjectUndo(document, item->GetIndex(), index, object,
-                                                  QStringLiteral("Replace Image"));
+    auto* removed =
+        new DeletePageObjectUndo(document, item->GetIndex(), index, object, QStringLiteral("Replace Image"));
     const std::u16string file = imageFile.toStdU16String();
     IPDF_PageObject* replacement = page->ReplaceImageFromFileW(object, file.c_str());
     if (!replacement) {
@@ -198,8 +195,8 @@ bool EditParagraphTool::ReplacePicked(const QString& imageFile) {
     UndoManager* undo = document->GetUndoManager();
     undo->BeginGroup(QStringLiteral("Replace Image"), 0);
     undo->AddAction(removed);
-    undo->AddAction(new PageObjectUndo(document, item->GetIndex(), page->GetObjectIndex(replacement),
-                                            replacement, QStringLiteral("Replace Image")));
+    undo->AddAction(new PageObjectUndo(document, item->GetIndex(), page->GetObjectIndex(replacement), replacement,
+                                       QStringLiteral("Replace Image")));
     undo->EndGroup();
     picked_.id = replacement->GetUserData();
     WritePageContent(*item);
@@ -338,9 +335,8 @@ bool EditParagraphTool::PasteObject(PageViewItem* item) {
         return false;
     }
     IPDF_PageObject* placed = FindObjectById(page, id);
-    document->GetUndoManager()->AddAction(new PageObjectUndo(document, item->GetIndex(),
-                                                                  page->GetObjectIndex(placed), placed,
-                                                                  QStringLiteral("Paste Image")));
+    document->GetUndoManager()->AddAction(new PageObjectUndo(document, item->GetIndex(), page->GetObjectIndex(placed),
+                                                             placed, QStringLiteral("Paste Image")));
     WritePageContent(*item);
     document->SetModified(1);
     PickObject(item, id);

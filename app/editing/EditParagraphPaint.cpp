@@ -48,7 +48,8 @@ int EditParagraphTool::DrawOverlay(PageViewItem* current, QPainter* painter) {
     if (!painter || !document)
         return 0;
     const QColor accent = theme_color::ToQColor(ThemeManager::GetAccentColor());
-    const QColor plain = theme_color::ToQColor(theme_color::WithAlpha(ThemeManager::GetAccentColor(), kPlainFrameAlpha));
+    const QColor plain =
+        theme_color::ToQColor(theme_color::WithAlpha(ThemeManager::GetAccentColor(), kPlainFrameAlpha));
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     for (int i = 0; i < document->GetPageCount(); ++i) {
@@ -80,7 +81,8 @@ int EditParagraphTool::DrawOverlay(PageViewItem* current, QPainter* painter) {
             DrawFrame(*painter, box.normalized(), false, accent);
         }
         if (state_.HasSelection()) {
-            const QColor fill = theme_color::ToQColor(theme_color::WithAlpha(ThemeManager::GetAccentColor(), kSelectionAlpha));
+            const QColor fill =
+                theme_color::ToQColor(theme_color::WithAlpha(ThemeManager::GetAccentColor(), kSelectionAlpha));
             const int count = state_.paragraph->CalcRangeRects(state_.SelectionStart(), state_.SelectionEnd());
             for (int r = 0; r < count; ++r) {
                 float quad[8];

@@ -433,8 +433,7 @@ void EditParagraphTool::FinishBoxGesture(IntPoint point) {
     state_.gesture = 4;
     if (std::abs(point.x - pressPoint_.x) < kDragThreshold || !state_.paragraph)
         return;
-    const float delta =
-        state_.item->DeviceToPagePoint(pressPoint_).x - state_.item->DeviceToPagePoint(point).x;
+    const float delta = state_.item->DeviceToPagePoint(pressPoint_).x - state_.item->DeviceToPagePoint(point).x;
     const int edge = state_.grip;
     IPDF_Paragraph* paragraph = state_.paragraph;
     RecordEdit(para_edit::kWidth, QStringLiteral("Resize Paragraph"), page_change::kParagraphs,
@@ -451,7 +450,8 @@ bool EditParagraphTool::OnMoveBand(PageViewItem* item, IntPoint point) {
     const IntRect box = DeviceBox(item, state_.paragraph);
     const QRect frame = QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized();
     const QPoint at(point.x, point.y);
-    return !frame.contains(at) && frame.adjusted(-kMoveBandReach, -kMoveBandReach, kMoveBandReach, kMoveBandReach).contains(at);
+    return !frame.contains(at) &&
+           frame.adjusted(-kMoveBandReach, -kMoveBandReach, kMoveBandReach, kMoveBandReach).contains(at);
 }
 
 // The paragraph moves by the drag as one step; a press without a drag moves nothing.
@@ -499,7 +499,7 @@ int EditParagraphTool::OnLButtonDblClk(PageViewItem* item, uint32_t flags, IntPo
 }
 
 bool EditParagraphTool::RecordEdit(int kind, const QString& name, int changeBit,
-                                      const std::function<bool(IPDF_ParaUndoItem*)>& edit, TypingStep typing) {
+                                   const std::function<bool(IPDF_ParaUndoItem*)>& edit, TypingStep typing) {
     DocumentInterface* document = state_.item ? state_.item->GetDocument() : nullptr;
     if (!document || !state_.paragraph)
         return false;
@@ -550,7 +550,8 @@ void EditParagraphTool::ShowCaret() {
 
 void EditParagraphTool::Repaint() {
     DocumentInterface* document = ActiveDocument();
-    PageViewItem* item = state_.item ? state_.item : (document && document->GetPageCount() > 0 ? ItemOf(document, 0) : nullptr);
+    PageViewItem* item =
+        state_.item ? state_.item : (document && document->GetPageCount() > 0 ? ItemOf(document, 0) : nullptr);
     if (ViewHost* view = item ? item->GetViewHost() : nullptr)
         view->InvalidateView();
 }

@@ -70,9 +70,7 @@ struct ParaEditState {
     int SelectionEnd() const { return caret < anchor ? anchor : caret; }
 };
 
-class EditParagraphTool final : public ToolInterface,
-                                   public DocumentFrameListener,
-                                   public TextFormatListener {
+class EditParagraphTool final : public ToolInterface, public DocumentFrameListener, public TextFormatListener {
 public:
     static constexpr char kName[] = "EditPara";
     // Activation arguments: the "Add Text" command places a new text box at the next click.
@@ -212,8 +210,8 @@ private:
     enum class TypingStep { None, Starts, GoesOn };
     // One paragraph edit as one undo step: edit writes itself into the record and answers
     // whether it changed anything. The page is marked changed and the document modified.
-    bool RecordEdit(int kind, const QString& name, int changeBit,
-                    const std::function<bool(IPDF_ParaUndoItem*)>& edit, TypingStep typing = TypingStep::None);
+    bool RecordEdit(int kind, const QString& name, int changeBit, const std::function<bool(IPDF_ParaUndoItem*)>& edit,
+                    TypingStep typing = TypingStep::None);
     // Whether a character typed at the index goes on with the characters typed before: same
     // paragraph, the caret where the last one left it, no pause between.
     bool TypingGoesOn(int at) const;

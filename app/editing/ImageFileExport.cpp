@@ -40,7 +40,8 @@ ImageExportResult WriteImageFile(const QImage& pixels, const QString& file) {
     if (out.write(encoded) != encoded.size() || !out.flush() || out.size() != encoded.size()) {
         const QString reason = out.errorString();
         out.cancelWriting();
-        return Failed(ImageExportFailure::Write, LoadLangString(strings::kImageExportWrite).arg(target.fileName(), reason));
+        return Failed(ImageExportFailure::Write,
+                      LoadLangString(strings::kImageExportWrite).arg(target.fileName(), reason));
     }
     if (!out.commit())
         return Failed(ImageExportFailure::Write,

@@ -36,8 +36,7 @@ constexpr double kLargestSize = 14400;
 
 }  // namespace
 
-ImageToolbar::ImageToolbar(std::function<void(Action)> run, QWidget* parent)
-    : QFrame(parent), run_(std::move(run)) {
+ImageToolbar::ImageToolbar(std::function<void(Action)> run, QWidget* parent) : QFrame(parent), run_(std::move(run)) {
     setObjectName(QStringLiteral("ImageToolbar"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);

@@ -49,8 +49,7 @@ QByteArray ObjectClipboard::ClipboardElement() {
         return {};
     const QByteArray bytes = data->data(type);
     const XmlHandle element(PDSDK_ParseXmlFromBuf(bytes.constData(), static_cast<int>(bytes.size())));
-    return element && element->GetTagName() && qstrcmp(element->GetTagName(), kElementName) == 0 ? bytes
-                                                                                                  : QByteArray();
+    return element && element->GetTagName() && qstrcmp(element->GetTagName(), kElementName) == 0 ? bytes : QByteArray();
 }
 
 bool ObjectClipboard::HoldsObject() { return !ClipboardElement().isEmpty(); }

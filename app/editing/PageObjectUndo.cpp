@@ -14,14 +14,11 @@ IPDF_PageObject* FindObjectById(IPDF_Page* page, int objectId) {
     return nullptr;
 }
 
-PageObjectUndo::PageObjectUndo(DocumentInterface* document, int pageIndex, int objectIndex,
-                                         IPDF_PageObject* object, QString name)
-    : document_(document),
-      pageIndex_(pageIndex),
-      objectIndex_(objectIndex),
-      objectId_(object ? object->GetUserData() : 0),
-      copy_(object ? object->Clone() : nullptr),
-      name_(std::move(name)) {}
+PageObjectUndo::PageObjectUndo(DocumentInterface* document, int pageIndex, int objectIndex, IPDF_PageObject* object,
+                               QString name)
+    : document_(document), pageIndex_(pageIndex), objectIndex_(objectIndex),
+      objectId_(object ? object->GetUserData() : 0), copy_(object ? object->Clone() : nullptr), name_(std::move(name)) {
+}
 
 PageViewItem* PageItemOf(DocumentInterface* document, int pageIndex) {
     return document ? dynamic_cast<PageViewItem*>(document->GetPageObject(pageIndex)) : nullptr;
@@ -56,17 +53,12 @@ void PageObjectUndo::PutBack() {
     WritePageContent(*item);
 }
 
-ModifyPageObjectUndo::ModifyPageObjectUndo(DocumentInterface* document, int pageIndex,
-                                                     IPDF_PageObject* object, QString name)
-    : document_(document),
-      pageIndex_(pageIndex),
-      objectId_(object ? object->GetUserData() : 0),
-      before_(object ? object->Clone() : nullptr),
-      name_(std::move(name)) {}
+ModifyPageObjectUndo::ModifyPageObjectUndo(DocumentInterface* document, int pageIndex, IPDF_PageObject* object,
+                                           QString name)
+    : document_(document), pageIndex_(pageIndex), objectId_(object ? object->GetUserData() : 0),
+      before_(object ? object->Clone() : nullptr), name_(std::move(name)) {}
 
-void ModifyPageObjectUndo::SetAfterState(IPDF_PageObject* object) {
-    after_.reset(object ? object->Clone() : nullptr);
-}
+void ModifyPageObjectUndo::SetAfterState(IPDF_PageObject* object) { after_.reset(object ? object->Clone() : nullptr); }
 
 void ModifyPageObjectUndo::Restore(IPDF_PageObject* state) {
     PageViewItem* item = PageItemOf(document_, pageIndex_);
@@ -78,14 +70,10 @@ void ModifyPageObjectUndo::Restore(IPDF_PageObject* state) {
     WritePageContent(*item);
 }
 
-OrderPageObjectUndo::OrderPageObjectUndo(DocumentInterface* document, int pageIndex, int objectId,
-                                                   int indexBefore, int indexAfter, QString name)
-    : document_(document),
-      pageIndex_(pageIndex),
-      objectId_(objectId),
-      indexBefore_(indexBefore),
-      indexAfter_(indexAfter),
-      name_(std::move(name)) {}
+OrderPageObjectUndo::OrderPageObjectUndo(DocumentInterface* document, int pageIndex, int objectId, int indexBefore,
+                                         int indexAfter, QString name)
+    : document_(document), pageIndex_(pageIndex), objectId_(objectId), indexBefore_(indexBefore),
+      indexAfter_(indexAfter), name_(std::move(name)) {}
 
 void OrderPageObjectUndo::MoveTo(int index) {
     PageViewItem* item = PageItemOf(document_, pageIndex_);

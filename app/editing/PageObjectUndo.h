@@ -18,8 +18,7 @@ class PageObjectUndo : public UndoAction {
 public:
     // An object now on the page at objectIndex; its copy is taken here. The object carries a
     // nonzero id (its user data) by which the step finds it again.
-    PageObjectUndo(DocumentInterface* document, int pageIndex, int objectIndex, IPDF_PageObject* object,
-                        QString name);
+    PageObjectUndo(DocumentInterface* document, int pageIndex, int objectIndex, IPDF_PageObject* object, QString name);
 
     int PageIndex() const { return pageIndex_; }
     void Release() override { delete this; }
@@ -86,8 +85,8 @@ private:
 // the place in the page's list it had before, redo at the place it had after.
 class OrderPageObjectUndo final : public UndoAction {
 public:
-    OrderPageObjectUndo(DocumentInterface* document, int pageIndex, int objectId, int indexBefore,
-                             int indexAfter, QString name);
+    OrderPageObjectUndo(DocumentInterface* document, int pageIndex, int objectId, int indexBefore, int indexAfter,
+                        QString name);
     int PageIndex() const { return pageIndex_; }
 
     void Release() override { delete this; }

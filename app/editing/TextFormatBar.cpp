@@ -22,8 +22,7 @@ const char* const kAlignTexts[] = {"\u2590\u2261", "\u2261", "\u2261\u258C", "\u
 
 }  // namespace
 
-TextFormatBar::TextFormatBar(TextFormatListener& listener, QWidget* parent)
-    : QFrame(parent), listener_(listener) {
+TextFormatBar::TextFormatBar(TextFormatListener& listener, QWidget* parent) : QFrame(parent), listener_(listener) {
     setObjectName(QStringLiteral("TextFormatBar"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);

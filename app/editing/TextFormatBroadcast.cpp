@@ -14,7 +14,9 @@ void TextFormatBroadcast::OnTextLayoutChoice(int choice) {
 void TextFormatBroadcast::OnItalicChanged(int on) {
     host_ ? host_->FireTextItalicChanged(on) : fallback_.OnItalicChanged(on);
 }
-void TextFormatBroadcast::OnBoldChanged(int on) { host_ ? host_->FireTextBoldChanged(on) : fallback_.OnBoldChanged(on); }
+void TextFormatBroadcast::OnBoldChanged(int on) {
+    host_ ? host_->FireTextBoldChanged(on) : fallback_.OnBoldChanged(on);
+}
 void TextFormatBroadcast::OnUnderlineChanged(int on) {
     host_ ? host_->FireTextUnderlineChanged(on) : fallback_.OnUnderlineChanged(on);
 }

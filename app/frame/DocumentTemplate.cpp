@@ -62,8 +62,7 @@ PdfDocument* DocumentTemplate::OpenDocumentFile(const QString& path) {
     return opened;
 }
 
-PdfDocument* DocumentTemplate::OpenEngineDocument(IPDF_Document* engine, const QString& path,
-                                                           int openKind) {
+PdfDocument* DocumentTemplate::OpenEngineDocument(IPDF_Document* engine, const QString& path, int openKind) {
     if (!engine)
         return nullptr;
     OpeningScope opening(frame_);

@@ -63,7 +63,7 @@ void SetTranslationMode(AppHostCore& host, PdfView& view, bool on) {
 }  // namespace
 
 DocumentView::DocumentView(PdfDocument* document, AppHostCore& host, QWidget* parent,
-                             const UiConfigState& configuration)
+                           const UiConfigState& configuration)
     : QWidget(parent), document_(document), host_(host),
       readingView_(new ReadingPane(document, host, this, configuration)) {
     // Documents with a file of their own come back where they were left.
@@ -181,8 +181,8 @@ bool DocumentView::OnCommand(int id) {
         // select-text tool chosen in translation mode stays current.
         const int state = host_.GetHostState();
         host_.SetHostState(state & ~host_state::kTranslationMode);
-        const bool leavesTranslation = (state & host_state::kTranslationMode) &&
-                                       id == view_commands::kSelectTextTool && IsCurrentTool(host_, "SelectText");
+        const bool leavesTranslation = (state & host_state::kTranslationMode) && id == view_commands::kSelectTextTool &&
+                                       IsCurrentTool(host_, "SelectText");
         if (!leavesTranslation)
             RunToolCommand(*command, host_, document_, this);
         if (view)
@@ -235,8 +235,10 @@ void DocumentView::ShowExportImagesMenu() {
     static constexpr struct {
         int id;
         const char* text;
-    } kRows[] = {{view_commands::kExportBitmap, "To Bitmap"}, {view_commands::kExportJpeg, "To Jpeg"},
-                 {view_commands::kExportPng, "To Png"},       {view_commands::kExportTiff, "To Tiff"},
+    } kRows[] = {{view_commands::kExportBitmap, "To Bitmap"},
+                 {view_commands::kExportJpeg, "To Jpeg"},
+                 {view_commands::kExportPng, "To Png"},
+                 {view_commands::kExportTiff, "To Tiff"},
                  {view_commands::kExportGif, "To Gif"}};
     PopupMenu menu(this);
     for (const auto& row : kRows)

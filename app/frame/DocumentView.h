@@ -24,7 +24,7 @@ public:
     // The document and the host must outlive the view; the navigation panel follows the UI
     // configuration.
     DocumentView(PdfDocument* document, AppHostCore& host, QWidget* parent = nullptr,
-                  const UiConfigState& configuration = {});
+                 const UiConfigState& configuration = {});
 
     PdfDocument* GetDocument() const { return document_; }
     ReadingPane* ReadingView() const { return readingView_; }

@@ -8,7 +8,7 @@
 #include "frame/DocumentView.h"
 
 DocumentWindow::DocumentWindow(std::unique_ptr<PdfDocument> document, QWidget* parent,
-                         const UiConfigState& configuration)
+                               const UiConfigState& configuration)
     : QWidget(parent), document_(std::move(document)) {
     view_ = new DocumentView(document_.get(), document_->Host(), this, configuration);
     auto* layout = new QVBoxLayout(this);

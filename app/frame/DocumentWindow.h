@@ -18,7 +18,7 @@ class DocumentWindow : public QWidget {
 public:
     // The navigation panel of the window follows the UI configuration.
     explicit DocumentWindow(std::unique_ptr<PdfDocument> document, QWidget* parent = nullptr,
-                         const UiConfigState& configuration = {});
+                            const UiConfigState& configuration = {});
     ~DocumentWindow() override;
 
     PdfDocument* GetActiveDocument() const { return document_.get(); }

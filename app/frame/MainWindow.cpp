@@ -300,7 +300,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();

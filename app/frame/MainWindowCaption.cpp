@@ -26,15 +26,14 @@ void MainWindow::ConnectCaption() {
     tabs_->tabBar()->hide();
     CaptionTabBar* strip = caption_->Tabs();
     connect(strip, &CaptionTabBar::TabActivated, this, &MainWindow::OnCaptionTabActivated);
-    connect(strip, &CaptionTabBar::TabCloseRequested, this,
-            [this](QWidget* window) {
-                if (window == photoBook_)
-                    HidePhotoBook();
-                else if (window == compareView_)
-                    CloseCompareView();
-                else
-                    CloseTab(tabs_->indexOf(window));
-            });
+    connect(strip, &CaptionTabBar::TabCloseRequested, this, [this](QWidget* window) {
+        if (window == photoBook_)
+            HidePhotoBook();
+        else if (window == compareView_)
+            CloseCompareView();
+        else
+            CloseTab(tabs_->indexOf(window));
+    });
     connect(strip, &CaptionTabBar::TabMoved, this, &MainWindow::FollowCaptionTabOrder);
     connect(strip, &CaptionTabBar::NewTabRequested, this, &MainWindow::ShowNewDocumentMenu);
     connect(strip, &CaptionTabBar::TabContextMenuRequested, this, &MainWindow::ShowTabMenu);
@@ -88,8 +87,8 @@ void MainWindow::OnCaptionTabActivated(QWidget* window) {
 
 void MainWindow::FollowCaptionTabOrder(int from, int to) {
     CaptionTabBar* strip = caption_->Tabs();
-    const bool standAlone = (photoBook_ && strip->ContainsWindow(photoBook_)) ||
-                            (compareView_ && strip->ContainsWindow(compareView_));
+    const bool standAlone =
+        (photoBook_ && strip->ContainsWindow(photoBook_)) || (compareView_ && strip->ContainsWindow(compareView_));
     if (!standAlone) {
         tabs_->tabBar()->moveTab(from, to);
         return;

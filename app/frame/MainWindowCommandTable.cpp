@@ -59,9 +59,8 @@ constexpr char kMainMenuKey[] = "412";
 const QString kProgId = QStringLiteral("Norvanta.document");
 
 // The recent-file commands in list order: entries 1 to 5, then 6 to 10.
-constexpr int kRecentCommands[] = {kRecentFirst,     kRecentFirst + 1, kRecentFirst + 2, kRecentFirst + 3,
-                                   kRecentFifth,     kRecentSixth,     kRecentSixth + 1, kRecentSixth + 2,
-                                   kRecentSixth + 3, kRecentTenth};
+constexpr int kRecentCommands[] = {kRecentFirst, kRecentFirst + 1, kRecentFirst + 2, kRecentFirst + 3, kRecentFifth,
+                                   kRecentSixth, kRecentSixth + 1, kRecentSixth + 2, kRecentSixth + 3, kRecentTenth};
 
 // What a recent-file item reads: its number and the file's name.
 QString RecentLabel(int index, const QString& path) {
@@ -139,8 +138,7 @@ void MainWindow::BindKeys() {
         const auto item = byCommand.find({key.first, static_cast<int>(CommandOrigin::Main)});
         if (key.second == static_cast<int>(CommandOrigin::FrameKey) && item != byCommand.end() &&
             item->second->shortcuts().isEmpty())
-            item->second->setText(item->second->text() + u'\t' +
-                                  action->shortcut().toString(QKeySequence::NativeText));
+            item->second->setText(item->second->text() + u'\t' + action->shortcut().toString(QKeySequence::NativeText));
     }
 }
 
@@ -174,8 +172,7 @@ CommandStop MainWindow::FrameStop() {
                 command->second.run();
                 return true;
             },
-            [this](int id) { return FrameUpdate(id); },
-            [this](int id) { return frameCommands_.contains(id); }};
+            [this](int id) { return FrameUpdate(id); }, [this](int id) { return frameCommands_.contains(id); }};
 }
 
 CommandAnswer MainWindow::FrameUpdate(int id) {
@@ -240,7 +237,9 @@ void MainWindow::AddFrameCommands() {
                                        return CommandAnswer{fullScreen_ || GetActivePDFView(), fullScreen_, {}};
                                    }};
     frameCommands_[kExitFullScreen] = {[this] { ExitFullScreen(); },
-                                       [this] { return CommandAnswer{fullScreen_, {}, {}}; }};
+                                       [this] {
+                                           return CommandAnswer{fullScreen_, {}, {}};
+                                       }};
     frameCommands_[kGoToPage] = {[this] { GoToPageWithPrompt(); }, hasPageView};
     frameCommands_[kFilePrint] = {[this] {
                                       if (PdfView* view = GetActivePDFView())
@@ -295,7 +294,9 @@ void MainWindow::AddFrameCommands() {
     for (const LanguageCommand& language : LanguageCommands()) {
         frameCommands_[language.command] = {
             [this, language] { SwitchLanguage(language.languageId); },
-            [language] { return CommandAnswer{true, LanguageLayer::GetLanguageId() == language.languageId, {}}; }};
+            [language] {
+                return CommandAnswer{true, LanguageLayer::GetLanguageId() == language.languageId, {}};
+            }};
     }
 
     // Ids whose meaning depends on the menu they were chosen from.
@@ -304,21 +305,26 @@ void MainWindow::AddFrameCommands() {
                                 ShowActiveDocumentInFolder();
                                 return true;
                             },
-                            [this](int) { return CommandAnswer{!ActiveDocumentPath().isEmpty(), {}, {}}; }});
+                            [this](int) {
+                                return CommandAnswer{!ActiveDocumentPath().isEmpty(), {}, {}};
+                            }});
     router_->SetOriginStop(CommandOrigin::Main, kAppearance, FrameStop());
     // The Organize tab's button shows the page organiser, every other tab button the reading
     // view; none reaches the menu command that shares its id (the Tool tab's is "User Guide").
     for (const int tab : kFixedTabCommands) {
         const bool organize = tab == kFixedTabCommands[static_cast<int>(StripTab::Organize)];
-        router_->SetOriginStop(CommandOrigin::ToolTab, tab, {[this, organize](int) {
-                                                                 DocumentView* view = GetCurrentView();
-                                                                 if (view && organize)
-                                                                     view->ShowPageOrganizerMode();
-                                                                 else if (view)
-                                                                     view->ShowDocumentMode();
-                                                                 return true;
-                                                             },
-                                                             [](int) { return CommandAnswer{true, {}, {}}; }});
+        router_->SetOriginStop(CommandOrigin::ToolTab, tab,
+                               {[this, organize](int) {
+                                    DocumentView* view = GetCurrentView();
+                                    if (view && organize)
+                                        view->ShowPageOrganizerMode();
+                                    else if (view)
+                                        view->ShowDocumentMode();
+                                    return true;
+                                },
+                                [](int) {
+                                    return CommandAnswer{true, {}, {}};
+                                }});
     }
     const auto pageViewKey = [this](std::function<void(PdfView*)> act) {
         return CommandStop{[this, act](int) {
@@ -332,10 +338,8 @@ void MainWindow::AddFrameCommands() {
                                if (DocumentInterface* document = view->Document())
                                    document->SaveCopy();
                            }));
-    router_->SetOriginStop(CommandOrigin::FrameKey, kZoomIn,
-                           pageViewKey([](PdfView* view) { view->OnZoomIn(); }));
-    router_->SetOriginStop(CommandOrigin::FrameKey, kZoomOut,
-                           pageViewKey([](PdfView* view) { view->OnZoomOut(); }));
+    router_->SetOriginStop(CommandOrigin::FrameKey, kZoomIn, pageViewKey([](PdfView* view) { view->OnZoomIn(); }));
+    router_->SetOriginStop(CommandOrigin::FrameKey, kZoomOut, pageViewKey([](PdfView* view) { view->OnZoomOut(); }));
     AddPageMenuStops(*router_, [this] { return IsDocumentAreaShown() ? GetActivePDFView() : nullptr; });
 }
 
@@ -399,7 +403,7 @@ void MainWindow::ShowDocumentProperties() {
     PdfDocument* document = frame->GetActiveDocument();
     PdfView* view = GetActivePDFView();
     DocumentPropertiesDialog properties(document->GetPDFDocument(), document->PathName(),
-                                      view ? view->CurrentPage() : 0, this);
+                                        view ? view->CurrentPage() : 0, this);
     if (properties.exec() == DocumentPropertiesDialog::kChangeSecurity && view)
         view->ChangeSecurity(false);
 }
@@ -440,12 +444,12 @@ void MainWindow::GoToPageWithPrompt() {
     const int pages = view ? view->GetPageCount() : 0;
     if (pages < 1)
         return;
-    PromptDialog ask(LoadLangString(strings::kGoToPageTitle), LoadLangString(strings::kGoToPageLabel).arg(pages),
-                          this);
+    PromptDialog ask(LoadLangString(strings::kGoToPageTitle), LoadLangString(strings::kGoToPageLabel).arg(pages), this);
     QLineEdit* entry = ask.AddEntry(QString::number(view->CurrentPage() + 1));
     entry->setValidator(new QIntValidator(1, pages, entry));
     // OK goes to a page only while the entry holds one.
-    connect(entry, &QLineEdit::textChanged, &ask, [&ask, entry] { ask.OkButton()->setEnabled(entry->hasAcceptableInput()); });
+    connect(entry, &QLineEdit::textChanged, &ask,
+            [&ask, entry] { ask.OkButton()->setEnabled(entry->hasAcceptableInput()); });
     if (ask.DoModal() != kAnswerOk || !entry->hasAcceptableInput())
         return;
     // The view may have closed while the question was open.

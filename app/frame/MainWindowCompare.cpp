@@ -20,20 +20,16 @@ constexpr int kDocumentCompareCommand = 34990;
 }  // namespace
 
 void MainWindow::InstallDocumentCompare() {
-    frameCommands_[kDocumentCompareCommand] = {[this] {
-                                                   PdfDocument* document =
-                                                       ActiveFrame() ? ActiveFrame()->GetActiveDocument() : nullptr;
-                                                   const QString path =
-                                                       document && document->GetPathName()
-                                                           ? QString::fromStdU16String(document->GetPathName())
-                                                           : QString();
-                                                   OnCompareDocuments(this, path, document && document->IsModified(),
-                                                                      [this](const CompareOutcome& outcome,
-                                                                             const AiCompareResult* ai) {
-                                                                          OpenCompareView(outcome, ai);
-                                                                      });
-                                               },
-                                               {}};
+    frameCommands_[kDocumentCompareCommand] = {
+        [this] {
+            PdfDocument* document = ActiveFrame() ? ActiveFrame()->GetActiveDocument() : nullptr;
+            const QString path =
+                document && document->GetPathName() ? QString::fromStdU16String(document->GetPathName()) : QString();
+            OnCompareDocuments(
+                this, path, document && document->IsModified(),
+                [this](const CompareOutcome& outcome, const AiCompareResult* ai) { OpenCompareView(outcome, ai); });
+        },
+        {}};
 }
 
 void MainWindow::OpenCompareView(const CompareOutcome& outcome, const AiCompareResult* ai) {

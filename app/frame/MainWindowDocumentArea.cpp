@@ -163,10 +163,11 @@ void MainWindow::ApplyCachedUiConfig() {
 void MainWindow::FetchUiConfig() {
     if (!commands_.serviceContext)
         return;
-    ResourceFetch::Start(this, commands_.serviceContext(), cloud::ApiClient::kUiConfig, [this](const std::string& text) {
-        SaveUiConfigCache(text);
-        ApplyUiConfig(text);
-    });
+    ResourceFetch::Start(this, commands_.serviceContext(), cloud::ApiClient::kUiConfig,
+                         [this](const std::string& text) {
+                             SaveUiConfigCache(text);
+                             ApplyUiConfig(text);
+                         });
 }
 
 void MainWindow::LayoutToolPane() {

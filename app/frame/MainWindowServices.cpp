@@ -30,18 +30,18 @@ constexpr int kToastMs = 3000;
 }  // namespace
 
 void MainWindow::AddServiceCommands() {
-    frameCommands_[kSaveToCloud] = {[this] { SaveActiveDocumentToCloud(); },
-                                    [this] {
-                                        const bool service = commands_.cloudFiles && commands_.cloudFiles();
-                                        return CommandAnswer{
-                                            IsDocumentAreaShown() && service && !cloudUpload_->IsRunning(), {}, {}};
-                                    }};
-    frameCommands_[kSignIn] = {[this] { SignInOrOut(); },
-                               [] {
-                                   return CommandAnswer{true, {},
-                                                        LoadLangString(cloud::IsSignedIn() ? strings::kSignOutMenu
-                                                                                           : strings::kSignInMenu)};
-                               }};
+    frameCommands_[kSaveToCloud] = {
+        [this] { SaveActiveDocumentToCloud(); },
+        [this] {
+            const bool service = commands_.cloudFiles && commands_.cloudFiles();
+            return CommandAnswer{IsDocumentAreaShown() && service && !cloudUpload_->IsRunning(), {}, {}};
+        }};
+    frameCommands_[kSignIn] = {
+        [this] { SignInOrOut(); },
+        [] {
+            return CommandAnswer{
+                true, {}, LoadLangString(cloud::IsSignedIn() ? strings::kSignOutMenu : strings::kSignInMenu)};
+        }};
     frameCommands_[kPlugins] = {[this] {
                                     if (ShowPluginManager(this) && commands_.restart)
                                         commands_.restart();

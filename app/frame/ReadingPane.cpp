@@ -16,7 +16,7 @@
 #include "frame/SmartCommandHooks.h"
 
 ReadingPane::ReadingPane(DocumentInterface* document, AppHostCore& host, QWidget* parent,
-                                   const UiConfigState& configuration)
+                         const UiConfigState& configuration)
     : QWidget(parent), pageView_(new PdfView(document, host, this)),
       navPanel_(new NavigationPanel(document, host, pageView_, this, configuration)) {
     connect(navPanel_, &NavigationPanel::WidthChanged, this, &ReadingPane::RecalcLayout);
@@ -59,9 +59,7 @@ void ReadingPane::RefreshAll() {
 
 void ReadingPane::OnAnnotAdded(int page, IPDF_Annot* annotation) { navPanel_->OnAnnotAdded(page, annotation); }
 
-void ReadingPane::OnAnnotRemoved(int page, IPDF_Annot* annotation) {
-    navPanel_->OnAnnotRemoved(page, annotation);
-}
+void ReadingPane::OnAnnotRemoved(int page, IPDF_Annot* annotation) { navPanel_->OnAnnotRemoved(page, annotation); }
 
 void ReadingPane::OnAnnotChanged() { navPanel_->OnAnnotChanged(); }
 

@@ -23,7 +23,7 @@ public:
     // service's UI configuration: it shows the buttons that the configuration leaves, and it
     // starts expanded or collapsed as the configuration says, else as the settings say.
     ReadingPane(DocumentInterface* document, AppHostCore& host, QWidget* parent = nullptr,
-                     const UiConfigState& configuration = {});
+                const UiConfigState& configuration = {});
 
     PdfView* PageView() const { return pageView_; }
     NavigationPanel* NavPanel() const { return navPanel_; }

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
-
 #include "print-mail/DocumentMailer.h"
 #include "base/resources/StringTable.h"
 #include "dialogs/RepairedFileSaveDialog.h"
@@ -112,8 +111,7 @@ bool ShellDocumentServices::ConfirmEditSignedDocument() {
 
 bool ShellDocumentServices::ConfirmRewriteSignedDocument(int signatures) {
     using namespace signature_texts;
-    PromptDialog prompt(SignatureText(kDigitalSignatureTitle),
-                             RewriteSignedDocumentText(signatures), &frame_);
+    PromptDialog prompt(SignatureText(kDigitalSignatureTitle), RewriteSignedDocumentText(signatures), &frame_);
     return prompt.DoModal() == kAnswerOk;
 }
 
@@ -144,8 +142,8 @@ void ShellDocumentServices::AddRecentFile(const QString& path) { RecentFileList:
 MailResult ShellDocumentServices::SendMail(const QString& path, const QString& displayName) {
     // The message goes to the mail program with no recipient; its compose window is where
     // the user goes on.
-    const MailOutcome outcome = DocumentMailer::Of(&frame_)->Send(QString(), QString(), QString(), QString(), QString(),
-                                                                  path, displayName);
+    const MailOutcome outcome =
+        DocumentMailer::Of(&frame_)->Send(QString(), QString(), QString(), QString(), QString(), path, displayName);
     if (outcome.code != kMailHanded)
         ShowMessage(outcome.message, true);
     return {outcome.code, outcome.message};

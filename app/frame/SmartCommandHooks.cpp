@@ -30,13 +30,9 @@ QStringList SplitInto(const SplitRequest& request) {
     naming.baseName = request.baseName;
     SplitReport report;
     switch (request.mode) {
-    case 1:
-        report = SplitByFileSize(*request.document, request.sourcePath, request.megabytes, naming);
-        break;
+    case 1: report = SplitByFileSize(*request.document, request.sourcePath, request.megabytes, naming); break;
     case 2: report = SplitByBookmarks(*request.document, request.sourcePath, naming); break;
-    case 3:
-        report = SplitByPageCount(*request.document, request.sourcePath, request.pagesPerPart, naming);
-        break;
+    case 3: report = SplitByPageCount(*request.document, request.sourcePath, request.pagesPerPart, naming); break;
     default: break;
     }
     return report.written;

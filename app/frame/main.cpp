@@ -20,12 +20,9 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     Application app(argc, argv);
     switch (app.InitInstance()) {
-    case Application::Start::EndNow:
-        return app.JobExitCode();
-    case Application::Start::EndInOrder:
-        return app.ExitInstance(0);
-    case Application::Start::Run:
-        break;
+    case Application::Start::EndNow: return app.JobExitCode();
+    case Application::Start::EndInOrder: return app.ExitInstance(0);
+    case Application::Start::Run: break;
     }
     return app.ExitInstance(Application::exec());
 }

@@ -27,7 +27,8 @@ QString TitleOf(const QString& path) { return QFileInfo(path).completeBaseName()
 
 }  // namespace
 
-CloudFilePane::CloudFilePane(HomeFileActions actions, QWidget* parent) : HomeFileListWindow(std::move(actions), parent) {
+CloudFilePane::CloudFilePane(HomeFileActions actions, QWidget* parent)
+    : HomeFileListWindow(std::move(actions), parent) {
     SetEmptyTexts(LoadLangString(strings::kCloudEmptyTitle), LoadLangString(strings::kCloudEmptyHint));
     SetEmptyStateFlag(false);
 }
@@ -346,10 +347,11 @@ void CloudFilePane::UpdateLocalFromCloudItem(int index) {
     if (CloudFileList::LocalCopyChanged(item->key, item->md5)) {
         const QFileInfo file(local);
         const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
-        const QString kept = SafeTargetPath(file.absolutePath(), file.completeBaseName() +
-                                                                     LoadLangString(strings::kLocalVersionSuffix) + suffix);
-        if (!AskConfirm(Actions(), this,
-                        LoadLangString(strings::kLocalCopyChangedQuestion).arg(file.fileName(), QFileInfo(kept).fileName())))
+        const QString kept = SafeTargetPath(
+            file.absolutePath(), file.completeBaseName() + LoadLangString(strings::kLocalVersionSuffix) + suffix);
+        if (!AskConfirm(
+                Actions(), this,
+                LoadLangString(strings::kLocalCopyChangedQuestion).arg(file.fileName(), QFileInfo(kept).fileName())))
             return;
         if (!QFile::copy(local, kept)) {
             Message(LoadLangString(strings::kLocalCopyNotKept).arg(file.fileName()));
@@ -394,9 +396,9 @@ void CloudFilePane::DeleteCloudItem(int index) {
                 return;
             }
             // The row goes by its key: the list may have been reloaded meanwhile.
-            items_.erase(std::remove_if(items_.begin(), items_.end(),
-                                        [&](const HomeFileItem& i) { return i.key == key; }),
-                         items_.end());
+            items_.erase(
+                std::remove_if(items_.begin(), items_.end(), [&](const HomeFileItem& i) { return i.key == key; }),
+                items_.end());
             Reload(true);
             if (items_.empty())
                 ShowCloudEmptyState();

@@ -183,8 +183,8 @@ void FileListRowItem::Paint(QPainter& painter) {
 void FileListTileItem::SetRect(const QRect& rect) {
     rect_ = rect;
     // Until its picture arrives a tile keeps the place of one, so the texts do not move.
-    const int thumbnailHeight = thumbnail_.isNull() ? kThumbnailHeight
-                                                    : static_cast<int>(thumbnail_.deviceIndependentSize().height());
+    const int thumbnailHeight =
+        thumbnail_.isNull() ? kThumbnailHeight : static_cast<int>(thumbnail_.deviceIndependentSize().height());
     const int baseline = rect.bottom() + 1 - 10;
     cloudRect_ = QRect();
     if (cloud_) {
@@ -194,7 +194,8 @@ void FileListTileItem::SetRect(const QRect& rect) {
     const QFontMetrics metrics(home_look::Font(kTileTextSize));
     const int textHeight = metrics.height();
     dateRect_ = QRect(rect.left() + kTileInset, baseline - textHeight, metrics.horizontalAdvance(date_), textHeight);
-    sizeRect_ = QRect(dateRect_.right() + 1 + 2, dateRect_.top(), metrics.horizontalAdvance(size_) + 10 + 2, textHeight);
+    sizeRect_ =
+        QRect(dateRect_.right() + 1 + 2, dateRect_.top(), metrics.horizontalAdvance(size_) + 10 + 2, textHeight);
     nameRect_ = QRect(QPoint(rect.left() + kTileInset, rect.top() + thumbnailHeight + 32),
                       QPoint(rect.right() - kTileInset, dateRect_.top() - 10 - 1));
     const int moreSide = MetricOr(kTileMoreSide, 24);

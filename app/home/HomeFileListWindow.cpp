@@ -132,7 +132,8 @@ void HomeFileListWindow::Reload(bool full) {
     if (IsLoadingMore()) {
         const int generation = generation_;
         QMetaObject::invokeMethod(
-            this, [this, generation] {
+            this,
+            [this, generation] {
                 if (generation == generation_)
                     OnLoadMore();
             },
@@ -182,7 +183,8 @@ void HomeFileListWindow::OnLoadMore() {
     if (IsLoadingMore()) {
         const int generation = generation_;
         QMetaObject::invokeMethod(
-            this, [this, generation] {
+            this,
+            [this, generation] {
                 if (generation == generation_)
                     OnLoadMore();
             },
@@ -369,7 +371,8 @@ void HomeFileListWindow::paintEvent(QPaintEvent* event) {
 
 HomeFileListWindow::EmptyStateLayout HomeFileListWindow::LayoutEmptyState() {
     if (emptyImage_.isNull())
-        emptyImage_ = home_look::ResourcePicture(icon_resource::kEmptyFileList, 0, kEmptyPictureSide, kEmptyPictureSide);
+        emptyImage_ =
+            home_look::ResourcePicture(icon_resource::kEmptyFileList, 0, kEmptyPictureSide, kEmptyPictureSide);
     EmptyStateLayout layout;
     int top = height() / 4;
     if (!emptyImage_.isNull()) {
@@ -379,9 +382,9 @@ HomeFileListWindow::EmptyStateLayout HomeFileListWindow::LayoutEmptyState() {
     }
     layout.heading = QRect(0, top + kEmptyGap, width(), QFontMetrics(home_look::Font(10.5f, true)).height());
     const QRect room(kEmptyGap, layout.heading.bottom() + 1 + kEmptyGap, width() - 2 * kEmptyGap, height());
-    layout.explanationText = QFontMetrics(home_look::Font(9.0f))
-                                 .boundingRect(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                                               EmptyExplanation());
+    layout.explanationText =
+        QFontMetrics(home_look::Font(9.0f))
+            .boundingRect(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, EmptyExplanation());
     layout.explanation = QRect(room.left(), room.top(), room.width(), layout.explanationText.height());
     return layout;
 }
@@ -656,7 +659,7 @@ void HomeFileListWindow::OnUploadToCloud() {
 }
 
 bool HomeFileListWindow::StartTransfer(const QString& title, std::function<bool(CloudFileList&, IPDF_Progress*)> work,
-                                    std::function<void(bool, const QString&)> done) {
+                                       std::function<void(bool, const QString&)> done) {
     // One transfer per window: a second request while one runs is refused.
     ICloudFileService* service = CloudService();
     struct Outcome {

@@ -136,7 +136,8 @@ HomePageLayout ComputeHomeLayout(int width, int height, double scale, const Home
     if (!fileListHidden) {
         const int right =
             out.quickAccessPanel.isEmpty() ? x0 + content + S(m.panelPadding) : out.quickAccessPanel.right() + 1;
-        out.fileListPanel = QRect(QPoint(x0 - S(m.panelPadding), titleTop - S(m.panelPadding)), QPoint(right - 1, height - 1));
+        out.fileListPanel =
+            QRect(QPoint(x0 - S(m.panelPadding), titleTop - S(m.panelPadding)), QPoint(right - 1, height - 1));
     }
     return out;
 }

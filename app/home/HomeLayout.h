@@ -70,9 +70,10 @@ inline constexpr char kTabRecent[] = "HOME_TAB_RECENT";
 inline constexpr char kTabStarred[] = "HOME_TAB_STARRED";
 inline constexpr char kTabCloud[] = "HOME_TAB_CLOUD";
 inline constexpr char kInvoiceTool[] = "ID_HOMEPAGE_FAPIAO";
-inline constexpr const char* kTools[HomePageLayout::kToolCount] = {
-    "ID_HOMEPAGE_EDITPDF", "ID_HOMEPAGE_COMBINPDF", "ID_HOMEPAGE_SPLITPDF", "ID_HOMEPAGE_TOWORD",
-    "ID_HOMEPAGE_COMPRESS", kInvoiceTool, "HOME_PHOTOBOOK"};
+inline constexpr const char* kTools[HomePageLayout::kToolCount] = {"ID_HOMEPAGE_EDITPDF",  "ID_HOMEPAGE_COMBINPDF",
+                                                                   "ID_HOMEPAGE_SPLITPDF", "ID_HOMEPAGE_TOWORD",
+                                                                   "ID_HOMEPAGE_COMPRESS", kInvoiceTool,
+                                                                   "HOME_PHOTOBOOK"};
 inline constexpr const char* kTabs[HomePageLayout::kTabCount] = {kTabRecent, kTabStarred, kTabCloud};
 }  // namespace home_ids
 

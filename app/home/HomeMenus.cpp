@@ -23,14 +23,28 @@ struct Entry {
 };
 
 constexpr Entry kFileEntries[] = {
-    {32989, "Open"},   {32990, "Star"},   {32991, "Unstar"},       {32992, "Stick"},
-    {0, nullptr},      {32993, "Upload to Document Cloud"},        {32994, "Open File Directory"},
-    {32995, "Rename"}, {0, nullptr},      {32996, "Remove Record"},
+    {32989, "Open"},
+    {32990, "Star"},
+    {32991, "Unstar"},
+    {32992, "Stick"},
+    {0, nullptr},
+    {32993, "Upload to Document Cloud"},
+    {32994, "Open File Directory"},
+    {32995, "Rename"},
+    {0, nullptr},
+    {32996, "Remove Record"},
 };
 
 constexpr Entry kCloudEntries[] = {
-    {32989, "Open"},     {32990, "Star"}, {32991, "Unstar"}, {0, nullptr}, {33036, "Download"},
-    {33038, "Update to Cloud"}, {33039, "Update from Cloud"}, {0, nullptr}, {32994, "Open File Directory"},
+    {32989, "Open"},
+    {32990, "Star"},
+    {32991, "Unstar"},
+    {0, nullptr},
+    {33036, "Download"},
+    {33038, "Update to Cloud"},
+    {33039, "Update from Cloud"},
+    {0, nullptr},
+    {32994, "Open File Directory"},
     {33037, "Delete"},
 };
 
@@ -40,8 +54,8 @@ constexpr int kPictureCommands[] = {32989, 32992, 32993, 32994, 32995, 32996};
 }  // namespace
 
 void Fill(PopupMenu& menu, int menuId, const std::set<int>& hidden) {
-    const std::span<const Entry> entries = menuId == kCloudItemMenu ? std::span<const Entry>(kCloudEntries)
-                                                                    : std::span<const Entry>(kFileEntries);
+    const std::span<const Entry> entries =
+        menuId == kCloudItemMenu ? std::span<const Entry>(kCloudEntries) : std::span<const Entry>(kFileEntries);
     menu.minimumWidth = kMenuWidth;
     if (const int height = home_look::Metric(kMenuRowHeightSlot); height > 0)
         menu.itemHeight = height;

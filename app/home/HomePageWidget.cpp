@@ -293,11 +293,11 @@ void HomePageWidget::paintEvent(QPaintEvent*) {
     const QFont bodyFont = Font(FontSize(kBodySize));
     const HomePageItem& open = items_[kOpenCard];
     if (!open.rect.isEmpty()) {
-        const QRect card = open.hot ? open.rect.adjusted(-kHoverGrowth, -kHoverGrowth, kHoverGrowth, kHoverGrowth)
-                                    : open.rect;
+        const QRect card =
+            open.hot ? open.rect.adjusted(-kHoverGrowth, -kHoverGrowth, kHoverGrowth, kHoverGrowth) : open.rect;
         RoundRect(painter, card, 32, 1, Color(kOpenCardColor), Color(kOpenCardColor));
-        TextAt(painter, open.rect.topLeft() + QPoint(kCardTextLeft, kCardTitleTop), LoadLangString(strings::kOpenPdfCard),
-               Color(kOpenTextColor), Font(FontSize(kOpenTitleSize), true));
+        TextAt(painter, open.rect.topLeft() + QPoint(kCardTextLeft, kCardTitleTop),
+               LoadLangString(strings::kOpenPdfCard), Color(kOpenTextColor), Font(FontSize(kOpenTitleSize), true));
         TextAt(painter, open.rect.topLeft() + QPoint(kCardTextLeft, kCardHintTop),
                LoadLangString(strings::kOpenPdfCardHint), QColor::fromRgba(kOpenHintColor), bodyFont);
         if (!illustration_.isNull()) {
@@ -411,8 +411,8 @@ void HomePageWidget::mouseMoveEvent(QMouseEvent* event) {
             update(card.rect.adjusted(-8, -8, 8, 8));
         }
     }
-    const std::pair<int, int> groups[] = {{kEditTool, kPhotoBookTool}, {kRecentTab, kCloudTab},
-                                          {kRefreshButton, kClearButton}};
+    const std::pair<int, int> groups[] = {
+        {kEditTool, kPhotoBookTool}, {kRecentTab, kCloudTab}, {kRefreshButton, kClearButton}};
     for (const auto& [first, last] : groups) {
         for (int i = first; i <= last; ++i) {
             HomePageItem& item = items_[static_cast<size_t>(i)];
@@ -530,7 +530,8 @@ void HomePageWidget::OnHomeCommand(int command) {
 void HomePageWidget::SetViewMode(bool grid) {
     if (items_[grid ? kGridViewButton : kListViewButton].selected)
         return;
-    for (HomeFileListWindow* pane : {recent_, static_cast<HomeFileListWindow*>(starred_), static_cast<HomeFileListWindow*>(cloud_)}) {
+    for (HomeFileListWindow* pane :
+         {recent_, static_cast<HomeFileListWindow*>(starred_), static_cast<HomeFileListWindow*>(cloud_)}) {
         if (!pane)
             continue;
         if (grid)

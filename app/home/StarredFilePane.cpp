@@ -16,7 +16,8 @@ constexpr int kListSpacing = 1;
 
 }  // namespace
 
-StarredFilePane::StarredFilePane(HomeFileActions actions, QWidget* parent) : HomeFileListWindow(std::move(actions), parent) {
+StarredFilePane::StarredFilePane(HomeFileActions actions, QWidget* parent)
+    : HomeFileListWindow(std::move(actions), parent) {
     SetEmptyTexts(LoadLangString(strings::kNoStarredFiles), LoadLangString(strings::kNoStarredFilesHint));
 }
 
@@ -167,7 +168,10 @@ void StarredFilePane::OpenItem(FileListRowItem& item) {
     const QString name = item.Name();
     const QString target = CloudFilePane::SafeTargetPath(folder, name);
     StartTransfer(
-        name, [target, key](CloudFileList& list, IPDF_Progress* progress) { return list.DownloadFile(target, key, progress); },
+        name,
+        [target, key](CloudFileList& list, IPDF_Progress* progress) {
+            return list.DownloadFile(target, key, progress);
+        },
         [this, target, key, name](bool ok, const QString&) {
             if (!ok) {
                 Tell(Actions(), this, QStringLiteral("Download failed."));

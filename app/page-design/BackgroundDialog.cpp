@@ -36,7 +36,8 @@ int SourceCode(BackgroundDialog::Source source) {
 
 }  // namespace
 
-BackgroundDialog::BackgroundDialog(IPDF_PageDesigner& designer, int currentPage, bool sourceFromDocument, QWidget* parent)
+BackgroundDialog::BackgroundDialog(IPDF_PageDesigner& designer, int currentPage, bool sourceFromDocument,
+                                   QWidget* parent)
     : PageDesignDialog(designer, kType, QLatin1String(preset_kinds::kBackground), nullptr, currentPage,
                        LoadLangString(strings::kBackgroundKind), parent) {
     QString documentName;
@@ -186,9 +187,9 @@ void BackgroundDialog::ApplyPresetValues(const PresetValues& values) {
         source_ = files_->ChosenIsPdf() ? Source::Pdf : Source::Image;
         files_->ShowPresetPage(values);
     }
-    appearance_->Show(PresetValue(values, QLatin1String(kRotationKey)).toFloat(),
-                      std::clamp(PresetValue(values, QLatin1String(kScaleKey)).toInt(), 0,
-                                 RotationScaleRows::kMaximumScale));
+    appearance_->Show(
+        PresetValue(values, QLatin1String(kRotationKey)).toFloat(),
+        std::clamp(PresetValue(values, QLatin1String(kScaleKey)).toInt(), 0, RotationScaleRows::kMaximumScale));
     ShowSourceControls();
     appearance_->HandTo(Designer(), kType);
     HandSourceNow();

@@ -58,7 +58,9 @@ void BatesDialog::BuildControls() {
         SkinnedEdit** edit;
         int id;
         const char* label;
-    } rows[] = {{&prefix_, kPrefixId, "Prefix:"}, {&start_, kStartId, "Start At:"}, {&suffix_, kSuffixId, "Suffix:"},
+    } rows[] = {{&prefix_, kPrefixId, "Prefix:"},
+                {&start_, kStartId, "Start At:"},
+                {&suffix_, kSuffixId, "Suffix:"},
                 {&sample_, kSampleId, "Preview:"}};
     for (const auto& row : rows) {
         AddLabel(QString::fromLatin1(row.label), top);
@@ -129,9 +131,7 @@ void BatesDialog::ResetToDefaults() {
     Designer().SetPageRange(kType, -1, -1, 1, 1);
 }
 
-BatesNumber BatesDialog::ShownNumber() const {
-    return BatesNumberOf(start_->text(), prefix_->text(), suffix_->text());
-}
+BatesNumber BatesDialog::ShownNumber() const { return BatesNumberOf(start_->text(), prefix_->text(), suffix_->text()); }
 
 bool BatesDialog::HandNumberNow() {
     const BatesNumber number = ShownNumber();

@@ -4,13 +4,9 @@
 
 namespace {
 
-std::u16string Copy(const char16_t* text) {
-    return text ? std::u16string(text) : std::u16string();
-}
+std::u16string Copy(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
 
-const char16_t* OrNull(const std::u16string& text) {
-    return text.empty() ? nullptr : text.c_str();
-}
+const char16_t* OrNull(const std::u16string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 }  // namespace
 
@@ -33,8 +29,8 @@ DesignerSnapshot::DesignerSnapshot(IPDF_PageDesigner& designer, int markType) : 
     designer.GetAppearance(type_, &onScreen_, &onPrint_);
     designer.GetMargins(type_, &left_, &right_, &top_, &bottom_);
     designer.GetShrinkToFit(type_, &shrink_);
-    texts_ = {Copy(designer.GetHeaderLeft(type_)), Copy(designer.GetHeaderCenter(type_)),
-              Copy(designer.GetHeaderRight(type_)), Copy(designer.GetFooterLeft(type_)),
+    texts_ = {Copy(designer.GetHeaderLeft(type_)),   Copy(designer.GetHeaderCenter(type_)),
+              Copy(designer.GetHeaderRight(type_)),  Copy(designer.GetFooterLeft(type_)),
               Copy(designer.GetFooterCenter(type_)), Copy(designer.GetFooterRight(type_))};
     if (type_ == IPDF_PageDesigner::kBates) {
         batesDigits_ = designer.GetBatesDigits();

@@ -6,14 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
-inline int PercentOf(float fraction) {
-    return static_cast<int>(std::lround(static_cast<double>(fraction) * 100.0));
-}
+inline int PercentOf(float fraction) { return static_cast<int>(std::lround(static_cast<double>(fraction) * 100.0)); }
 
 inline uint32_t ColorRefOfArgb(uint32_t argb) {
     return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
 }
 
-inline uint32_t ArgbOfColorRef(uint32_t colorRef) {
-    return 0xFF000000u | ColorRefOfArgb(colorRef & 0xFFFFFF);
-}
+inline uint32_t ArgbOfColorRef(uint32_t colorRef) { return 0xFF000000u | ColorRefOfArgb(colorRef & 0xFFFFFF); }

@@ -26,8 +26,7 @@ ComboBox* NewSelector(QWidget* parent, int id, const QRect& place) {
     return selector;
 }
 
-SpinEdit* NewNumberField(QWidget* parent, int id, int minimum, int maximum, const QString& unit,
-                                 const QRect& place) {
+SpinEdit* NewNumberField(QWidget* parent, int id, int minimum, int maximum, const QString& unit, const QRect& place) {
     auto* field = new SpinEdit(true, parent);
     field->SetControlId(id);
     SetControlId(field, id);

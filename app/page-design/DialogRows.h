@@ -16,5 +16,4 @@ RadioButton* NewRadio(QWidget* parent, const QString& text, const QRect& place);
 // Each button unchecks the others when it becomes checked.
 void GroupRadios(std::initializer_list<RadioButton*> buttons);
 ComboBox* NewSelector(QWidget* parent, int id, const QRect& place);
-SpinEdit* NewNumberField(QWidget* parent, int id, int minimum, int maximum, const QString& unit,
-                                 const QRect& place);
+SpinEdit* NewNumberField(QWidget* parent, int id, int minimum, int maximum, const QString& unit, const QRect& place);

@@ -138,9 +138,7 @@ void HeaderFooterDialog::InsertPageNumber() {
     InsertToken(MacroToken(kPageNumberFormats[std::max(pageFormats_->GetCurSel(), 0)]));
 }
 
-void HeaderFooterDialog::InsertDate() {
-    InsertToken(MacroToken(kDateFormats[std::max(dateFormats_->GetCurSel(), 0)]));
-}
+void HeaderFooterDialog::InsertDate() { InsertToken(MacroToken(kDateFormats[std::max(dateFormats_->GetCurSel(), 0)])); }
 
 QString HeaderFooterDialog::ApplyProblem() const {
     for (const MarkTextBox* box : texts_) {

@@ -17,9 +17,7 @@ constexpr char kImageFilter[] = "Images (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.
 
 }  // namespace
 
-MarkSourceFile::~MarkSourceFile() {
-    Clear();
-}
+MarkSourceFile::~MarkSourceFile() { Clear(); }
 
 void MarkSourceFile::Clear() {
     path_.clear();

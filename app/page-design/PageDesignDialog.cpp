@@ -73,9 +73,7 @@ ImageButton* NewIconButton(QWidget* parent, int id, const QImage& image, const Q
     return button;
 }
 
-QString Number(float value) {
-    return QString::number(static_cast<double>(value), 'f', 2);
-}
+QString Number(float value) { return QString::number(static_cast<double>(value), 'f', 2); }
 
 }  // namespace
 
@@ -116,9 +114,7 @@ PageDesignDialog::PageDesignDialog(IPDF_PageDesigner& designer, int markType, co
     problem_->setGeometry(kColumnLeft, buttonsTop - 48, kColumnWidth, 44);
 }
 
-IPDF_Document* PageDesignDialog::Document() const {
-    return designer_.GetDocument();
-}
+IPDF_Document* PageDesignDialog::Document() const { return designer_.GetDocument(); }
 
 void PageDesignDialog::BuildPresetRow() {
     const int top = kTop + kPreviewHeight + 8 + PageStepper::kHeight + 16;
@@ -138,11 +134,10 @@ void PageDesignDialog::BuildPresetRow() {
     deletePreset_ =
         NewIconButton(this, kDeletePresetId, icon(buttons, kRemoveIcon), LoadLangString(strings::kDeletePresetTip));
     savePreset_ = NewIconButton(this, kSavePresetId, icon(buttons, kAddIcon), LoadLangString(strings::kSavePresetTip));
-    applyToMultiple_ = NewIconButton(this, kApplyToMultipleId, icon(layouts, kManyPagesIcon),
-                                     LoadLangString(strings::kNoBatchYet));
+    applyToMultiple_ =
+        NewIconButton(this, kApplyToMultipleId, icon(layouts, kManyPagesIcon), LoadLangString(strings::kNoBatchYet));
     // Disabled, saying so, until a batch runner is given.
-    pageRange_ =
-        NewIconButton(this, kPageRangeId, icon(layouts, kOnePageIcon), LoadLangString(strings::kPageRangeTip));
+    pageRange_ = NewIconButton(this, kPageRangeId, icon(layouts, kOnePageIcon), LoadLangString(strings::kPageRangeTip));
     for (ImageButton* button : {deletePreset_, savePreset_, applyToMultiple_, pageRange_}) {
         button->setGeometry(left, top, kIconButton, kIconButton);
         left += kIconButton + 6;
@@ -388,13 +383,9 @@ void PageDesignDialog::Changed() {
     preview_->Refresh();
 }
 
-void PageDesignDialog::ShowProblem(const QString& text) {
-    problem_->setText(text);
-}
+void PageDesignDialog::ShowProblem(const QString& text) { problem_->setText(text); }
 
-QString PageDesignDialog::ProblemText() const {
-    return problem_->text();
-}
+QString PageDesignDialog::ProblemText() const { return problem_->text(); }
 
 void PageDesignDialog::OnFontFaceChosen() {
     if (!setUp_ || !fonts_)
@@ -575,7 +566,7 @@ bool PageDesignDialog::SavePreset(const QString& name) {
             values.append({QLatin1String(kFontKey), fontFace_->GetSelectedItem()->GetText()});
         values.append({QLatin1String(kFontSizeKey),
                        QString::number(fontSize_->GetSelectedItem() ? fontSize_->GetSelectedItem()->GetData()
-                                                                     : DefaultFontSize())});
+                                                                    : DefaultFontSize())});
         values.append({QLatin1String(kColorKey), QString::number(designer_.GetColor(markType_))});
     }
     if (unit_) {

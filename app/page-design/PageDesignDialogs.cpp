@@ -13,12 +13,12 @@
 
 namespace {
 
-std::unique_ptr<PageDesignDialog> MakeDialog(const PageMarkDialogRequest& request, FontList* fonts,
-                                             bool markFound) {
+std::unique_ptr<PageDesignDialog> MakeDialog(const PageMarkDialogRequest& request, FontList* fonts, bool markFound) {
     IPDF_PageDesigner& designer = *request.designer;
     switch (request.markType) {
     case IPDF_PageDesigner::kWatermark:
-        return std::make_unique<WatermarkSettingsDialog>(designer, fonts, request.currentPage, markFound, request.parent);
+        return std::make_unique<WatermarkSettingsDialog>(designer, fonts, request.currentPage, markFound,
+                                                         request.parent);
     case IPDF_PageDesigner::kBackground:
         return std::make_unique<BackgroundDialog>(designer, request.currentPage, markFound, request.parent);
     case IPDF_PageDesigner::kHeaderFooter:
@@ -49,9 +49,8 @@ PageMarkDialogAnswer RunPageMarkDialog(const PageMarkDialogRequest& request, Fon
     }
     std::unique_ptr<PageDesignDialog> dialog = MakeDialog(request, fonts, found);
     if (dialog && batchRunner) {
-        dialog->SetBatchRunner([&, window = dialog.get()] {
-            batchRunner(*request.designer, request.markType, update, window);
-        });
+        dialog->SetBatchRunner(
+            [&, window = dialog.get()] { batchRunner(*request.designer, request.markType, update, window); });
     }
     if (!dialog || dialog->exec() != QDialog::Accepted) {
         snapshot.Restore();

@@ -15,9 +15,7 @@ constexpr char kExtension[] = ".xml";
 constexpr char kPresetFolder[] = "PageDesign";
 
 // Attributes that would hold a secret are never written.
-bool IsSecretName(const QString& name) {
-    return name.contains(QStringLiteral("password"), Qt::CaseInsensitive);
-}
+bool IsSecretName(const QString& name) { return name.contains(QStringLiteral("password"), Qt::CaseInsensitive); }
 
 }  // namespace
 

@@ -39,9 +39,7 @@ QImage PlainPage(IPDF_Page& page, QSize size) {
     return BitmapPixels(*bitmap).copy();
 }
 
-QColor ThemeColor(int slot) {
-    return QColor::fromRgba(ThemeManager::GetInstance()->Slot(slot));
-}
+QColor ThemeColor(int slot) { return QColor::fromRgba(ThemeManager::GetInstance()->Slot(slot)); }
 
 }  // namespace
 

@@ -57,13 +57,9 @@ RotationScaleRows::RotationScaleRows(PageDesignDialog& dialog, int top) : QObjec
     connect(scaleField_, &SpinEdit::Changed, this, [this] { OnScaleTyped(); });
 }
 
-float RotationScaleRows::Rotation() const {
-    return rotationField_->GetValue();
-}
+float RotationScaleRows::Rotation() const { return rotationField_->GetValue(); }
 
-int RotationScaleRows::ScalePercent() const {
-    return scaleField_->GetIntValue();
-}
+int RotationScaleRows::ScalePercent() const { return scaleField_->GetIntValue(); }
 
 void RotationScaleRows::HandTo(IPDF_PageDesigner& designer, int markType) const {
     float scale = -1, rotation = 0, opacity = 1;

@@ -14,8 +14,7 @@ constexpr int kLabelWidth = 70;
 }  // namespace
 
 SaveArtSettingsDialog::SaveArtSettingsDialog(QWidget* parent)
-    : PageDialogFrame(LoadLangString(strings::kSavePresetTitle), QSize(kWidth, kHeight), Buttons::OkAndCancel,
-                      parent) {
+    : PageDialogFrame(LoadLangString(strings::kSavePresetTitle), QSize(kWidth, kHeight), Buttons::OkAndCancel, parent) {
     const int top = kCaptionHeight + 24;
     AddLabel(LoadLangString(strings::kPresetNameLabel), QRect(kMargin, top, kLabelWidth, kRowHeight));
     edit_ = new SkinnedEdit(this);
@@ -27,9 +26,7 @@ SaveArtSettingsDialog::SaveArtSettingsDialog(QWidget* parent)
     setFocusProxy(edit_);
 }
 
-QString SaveArtSettingsDialog::Name() const {
-    return edit_->text();
-}
+QString SaveArtSettingsDialog::Name() const { return edit_->text(); }
 
 void SaveArtSettingsDialog::OnOk() {
     if (!PageDesignPresetStore::IsValidName(Name())) {

@@ -60,7 +60,7 @@ int SourceCode(WatermarkSettingsDialog::Source source) {
 }  // namespace
 
 WatermarkSettingsDialog::WatermarkSettingsDialog(IPDF_PageDesigner& designer, FontList* fonts, int currentPage,
-                                         bool sourceFromDocument, QWidget* parent)
+                                                 bool sourceFromDocument, QWidget* parent)
     : PageDesignDialog(designer, kType, QLatin1String(preset_kinds::kWatermark), fonts, currentPage,
                        LoadLangString(strings::kWatermarkKind), parent) {
     QString documentName;
@@ -76,9 +76,7 @@ WatermarkSettingsDialog::WatermarkSettingsDialog(IPDF_PageDesigner& designer, Fo
         HandSource();
 }
 
-QLabel* WatermarkSettingsDialog::SourceFileLabel() const {
-    return files_->NameLabel();
-}
+QLabel* WatermarkSettingsDialog::SourceFileLabel() const { return files_->NameLabel(); }
 
 void WatermarkSettingsDialog::BuildControls(const QString& documentName) {
     int top = kCaptionHeight + 16;
@@ -124,8 +122,8 @@ void WatermarkSettingsDialog::BuildControls(const QString& documentName) {
     vertical_ = NewSelector(this, kVerticalId, QRect(kColumnLeft + half, top, half - 100, kRowHeight));
     for (const char* text : {"Top", "Center", "Bottom"})
         vertical_->AddString(QString::fromLatin1(text));
-    offsetY_ = NewNumberField(this, kOffsetYId, -100000, 100000, QString(),
-                              QRect(kWidth - kMargin - 88, top, 88, kRowHeight));
+    offsetY_ =
+        NewNumberField(this, kOffsetYId, -100000, 100000, QString(), QRect(kWidth - kMargin - 88, top, 88, kRowHeight));
     for (SpinEdit* field : {offsetX_, offsetY_})
         field->SetDecimal(true);
 
@@ -290,9 +288,9 @@ void WatermarkSettingsDialog::ApplyPresetValues(const PresetValues& values) {
         source_ = files_->ChosenIsPdf() ? Source::Pdf : Source::Image;
         files_->ShowPresetPage(values);
     }
-    appearance_->Show(PresetValue(values, QLatin1String(kRotationKey)).toFloat(),
-                      std::clamp(PresetValue(values, QLatin1String(kScaleKey)).toInt(), 0,
-                                 RotationScaleRows::kMaximumScale));
+    appearance_->Show(
+        PresetValue(values, QLatin1String(kRotationKey)).toFloat(),
+        std::clamp(PresetValue(values, QLatin1String(kScaleKey)).toInt(), 0, RotationScaleRows::kMaximumScale));
     (PresetValue(values, QLatin1String(kOnTopKey)).toInt() ? front_ : back_)->SetCheck(1);
     const int unit = std::clamp(PresetValue(values, QLatin1String(kUnitKey)).toInt(), 0, 5);
     const int hAlign = PresetValue(values, QLatin1String(kHorizontalKey)).toInt();

@@ -19,7 +19,7 @@ public:
     // sourceFromDocument: the designer's source file was read from a mark in the document,
     // where it is a name only; the user picks the file again before an image or PDF is used.
     WatermarkSettingsDialog(IPDF_PageDesigner& designer, FontList* fonts, int currentPage, bool sourceFromDocument,
-                        QWidget* parent);
+                            QWidget* parent);
 
     Source ChosenSource() const { return source_; }
     void ChooseSource(Source source);

@@ -41,8 +41,8 @@ constexpr int kRangeEditId = 1012;
 constexpr int kResetMarginsId = 1303;
 constexpr std::array<int, 4> kMarginEditIds{1166, 1167, 1168, 1169};
 
-constexpr std::array<CropUnit, 6> kUnits{CropUnit::Inches, CropUnit::Percent, CropUnit::Centimeters,
-                                         CropUnit::Millimeters, CropUnit::Picas, CropUnit::Points};
+constexpr std::array<CropUnit, 6> kUnits{CropUnit::Inches,      CropUnit::Percent, CropUnit::Centimeters,
+                                         CropUnit::Millimeters, CropUnit::Picas,   CropUnit::Points};
 constexpr std::array<const char*, 4> kSideNames{"Top:", "Bottom:", "Left:", "Right:"};
 constexpr char kRangeHint[] = "e.g.(1,3,5,7-10)";
 
@@ -132,7 +132,8 @@ void CropPageDialog::BuildCropTab(int left, int top) {
         for (bool up : {true, false}) {
             auto* step = new PushButton(up ? QStringLiteral("+") : QStringLiteral("-"), this);
             step->setGeometry(edit->geometry().right() + 4 + (up ? 0 : kStepWidth + 2), y, kStepWidth, kRowHeight);
-            connect(step, &QAbstractButton::clicked, this, [this, side, up] { StepMargin(static_cast<int>(side), up); });
+            connect(step, &QAbstractButton::clicked, this,
+                    [this, side, up] { StepMargin(static_cast<int>(side), up); });
             stepButtons_.push_back(step);
             cropWidgets_.push_back(step);
         }
@@ -222,9 +223,9 @@ void CropPageDialog::UpdatePreviewMargins() {
     ClearProblem();
     preview_->SetMargins(TypedMargins());
     const QSizeF size = preview_->CroppedSize();
-    croppedSize_->setText(QStringLiteral("Cropped page size:  %1 x %2 %3")
-                              .arg(Number(FromPoints(size.width(), unit_)), Number(FromPoints(size.height(), unit_)),
-                                   UnitName(unit_)));
+    croppedSize_->setText(
+        QStringLiteral("Cropped page size:  %1 x %2 %3")
+            .arg(Number(FromPoints(size.width(), unit_)), Number(FromPoints(size.height(), unit_)), UnitName(unit_)));
 }
 
 void CropPageDialog::SetUnit(CropUnit unit) {

@@ -44,8 +44,7 @@ void CropPageDialog::BuildSplitTab(int left, int top) {
     for (int mode = 0; mode < 3; ++mode) {
         auto* button = new RadioButton(QString::fromLatin1(modeNames[mode]), this);
         button->setGeometry(left + kLabelWidth + mode * kModeWidth, y, kModeWidth, kRowHeight);
-        connect(button, &QAbstractButton::clicked, this,
-                [this, mode] { SetSplitMode(static_cast<SplitMode>(mode)); });
+        connect(button, &QAbstractButton::clicked, this, [this, mode] { SetSplitMode(static_cast<SplitMode>(mode)); });
         modeButtons_.push_back(button);
         splitWidgets_.push_back(button);
     }
@@ -67,7 +66,8 @@ void CropPageDialog::BuildSplitTab(int left, int top) {
         return box;
     };
     rowsBox_ = partsBox(kRowsBoxId, left + kLabelWidth);
-    splitWidgets_.push_back(AddLabel(QStringLiteral("x"), QRect(left + kLabelWidth + kBoxWidth + 8, y, 16, kRowHeight)));
+    splitWidgets_.push_back(
+        AddLabel(QStringLiteral("x"), QRect(left + kLabelWidth + kBoxWidth + 8, y, 16, kRowHeight)));
     columnsBox_ = partsBox(kColumnsBoxId, left + kLabelWidth + kBoxWidth + 28);
     auto* reset = new PushButton(QStringLiteral("RESET"), this);
     SetControlId(reset, kResetSplitId);
@@ -89,7 +89,8 @@ void CropPageDialog::BuildSplitTab(int left, int top) {
     splitCount_ = AddLabel(QString(), QRect(left, y, 360, kRowHeight));
     splitWidgets_.push_back(splitCount_);
     y += kRowHeight;
-    splitWidgets_.push_back(AddLabel(QStringLiteral("Drag the dashed lines to adjust them."), QRect(left, y, 360, kRowHeight)));
+    splitWidgets_.push_back(
+        AddLabel(QStringLiteral("Drag the dashed lines to adjust them."), QRect(left, y, 360, kRowHeight)));
     y += kRowHeight;
     splitWidgets_.push_back(AddLabel(QStringLiteral("+ on top adds a horizontal line, + on the left a vertical one;"),
                                      QRect(left, y, 360, kRowHeight)));

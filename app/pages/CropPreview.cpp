@@ -117,9 +117,9 @@ void CropPreview::Layout() {
         return;
     scale_ = std::min(inner.width() / page.width(), inner.height() / page.height());
     const QSize shown(static_cast<int>(page.width() * scale_), static_cast<int>(page.height() * scale_));
-    pageRect_ = QRect(QPoint(inner.left() + (inner.width() - shown.width()) / 2,
-                             inner.top() + (inner.height() - shown.height()) / 2),
-                      shown);
+    pageRect_ = QRect(
+        QPoint(inner.left() + (inner.width() - shown.width()) / 2, inner.top() + (inner.height() - shown.height()) / 2),
+        shown);
     UpdateCropRect();
 }
 
@@ -160,9 +160,9 @@ void CropPreview::RenderPage() {
     context->AddPageLayer(page_, matrix.get());
     const RenderOptionRecord options{kRenderColorNormal, 0xFFFFFF, 0, kRenderClearType};
     context->RenderToBitmap(bitmap.get(), matrix.get(), options);
-    picture_ = QImage(bitmap->GetBuffer(), bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPitch(),
-                      QImage::Format_ARGB32)
-                   .copy();
+    picture_ =
+        QImage(bitmap->GetBuffer(), bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPitch(), QImage::Format_ARGB32)
+            .copy();
 }
 
 void CropPreview::resizeEvent(QResizeEvent* event) {
@@ -193,10 +193,14 @@ QRect CropPreview::HandleRect(int handle) const {
     const QRect& r = cropRect_;
     const int midX = (r.left() + r.right() + 1) / 2;
     const int midY = (r.top() + r.bottom() + 1) / 2;
-    const std::array<QPoint, 8> points{QPoint(r.left(), r.top()),        QPoint(midX, r.top()),
-                                       QPoint(r.right() + 1, r.top()),   QPoint(r.right() + 1, midY),
-                                       QPoint(r.right() + 1, r.bottom() + 1), QPoint(midX, r.bottom() + 1),
-                                       QPoint(r.left(), r.bottom() + 1), QPoint(r.left(), midY)};
+    const std::array<QPoint, 8> points{QPoint(r.left(), r.top()),
+                                       QPoint(midX, r.top()),
+                                       QPoint(r.right() + 1, r.top()),
+                                       QPoint(r.right() + 1, midY),
+                                       QPoint(r.right() + 1, r.bottom() + 1),
+                                       QPoint(midX, r.bottom() + 1),
+                                       QPoint(r.left(), r.bottom() + 1),
+                                       QPoint(r.left(), midY)};
     const QPoint p = points[static_cast<size_t>(handle)];
     return QRect(p - QPoint(kHandleReach, kHandleReach), QSize(2 * kHandleReach + 1, 2 * kHandleReach + 1));
 }
@@ -223,12 +227,14 @@ void CropPreview::PaintCrop(QPainter& painter) const {
 
 QRect CropPreview::AddHorizontalMark() const {
     const int cx = pageRect_.center().x();
-    return QRect(QPoint(cx - kMarkRadius, pageRect_.top() - kMarkFar), QPoint(cx + kMarkRadius, pageRect_.top() - kMarkGap));
+    return QRect(QPoint(cx - kMarkRadius, pageRect_.top() - kMarkFar),
+                 QPoint(cx + kMarkRadius, pageRect_.top() - kMarkGap));
 }
 
 QRect CropPreview::AddVerticalMark() const {
     const int cy = pageRect_.center().y();
-    return QRect(QPoint(pageRect_.left() - kMarkFar, cy - kMarkRadius), QPoint(pageRect_.left() - kMarkGap, cy + kMarkRadius));
+    return QRect(QPoint(pageRect_.left() - kMarkFar, cy - kMarkRadius),
+                 QPoint(pageRect_.left() - kMarkGap, cy + kMarkRadius));
 }
 
 QRect CropPreview::DeleteHorizontalMark(int index) const {
@@ -329,7 +335,8 @@ void CropPreview::DragSplitLine(QPoint point) {
         draggedHorizontal_ =
             grid_.MoveHorizontal(draggedHorizontal_, double(point.y() - pageRect_.top()) / pageRect_.height());
     else
-        draggedVertical_ = grid_.MoveVertical(draggedVertical_, double(point.x() - pageRect_.left()) / pageRect_.width());
+        draggedVertical_ =
+            grid_.MoveVertical(draggedVertical_, double(point.x() - pageRect_.left()) / pageRect_.width());
     emit SplitLinesChanged();
     update();
 }
@@ -385,11 +392,13 @@ void CropPreview::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CropPreview::UpdateCursor(QPoint point) {
-    static constexpr Qt::CursorShape kHandleCursors[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
-                                                          Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
-                                                          Qt::SizeBDiagCursor, Qt::SizeHorCursor,  Qt::SizeAllCursor};
+    static constexpr Qt::CursorShape kHandleCursors[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
+                                                         Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                                         Qt::SizeBDiagCursor, Qt::SizeHorCursor,   Qt::SizeAllCursor};
     if (splitMode_) {
-        setCursor(draggedHorizontal_ >= 0 ? Qt::SizeVerCursor : draggedVertical_ >= 0 ? Qt::SizeHorCursor : Qt::ArrowCursor);
+        setCursor(draggedHorizontal_ >= 0 ? Qt::SizeVerCursor
+                  : draggedVertical_ >= 0 ? Qt::SizeHorCursor
+                                          : Qt::ArrowCursor);
         return;
     }
     const int handle = activeHandle_ != kNoHandle ? activeHandle_ : HandleAt(point);

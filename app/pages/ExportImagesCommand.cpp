@@ -39,8 +39,8 @@ void RunExportPageImages(DocumentInterface& document, ImageFormat format, QWidge
         return;
     const char16_t* pathName = document.GetPathName();
     const QFileInfo file(pathName ? QString::fromUtf16(pathName) : QString());
-    const QString documentName = file.completeBaseName().isEmpty() ? LoadLangString(strings::kUntitled)
-                                                                   : file.completeBaseName();
+    const QString documentName =
+        file.completeBaseName().isEmpty() ? LoadLangString(strings::kUntitled) : file.completeBaseName();
     QString chosen;
     if (!AskForFolder(parent, file.isAbsolute() ? file.absolutePath() : QString(), &chosen))
         return;

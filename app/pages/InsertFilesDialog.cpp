@@ -78,10 +78,10 @@ InsertFilesDialog::InsertFilesDialog(QWidget* parent)
 
     AddHeading(QStringLiteral("Insert At"), top);
     top += kRowStep;
-    firstPage_ = NewRadio(QStringLiteral("First Page"), kFirstPageRadioId, this,
-                          QRect(kMargin, top, kLabelWidth, kRowHeight));
-    lastPage_ = NewRadio(QStringLiteral("Last Page"), kLastPageRadioId, this,
-                         QRect(fieldLeft, top, kLabelWidth, kRowHeight));
+    firstPage_ =
+        NewRadio(QStringLiteral("First Page"), kFirstPageRadioId, this, QRect(kMargin, top, kLabelWidth, kRowHeight));
+    lastPage_ =
+        NewRadio(QStringLiteral("Last Page"), kLastPageRadioId, this, QRect(fieldLeft, top, kLabelWidth, kRowHeight));
     top += kRowStep;
     page_ = NewRadio(QStringLiteral("Page:"), kPageRadioId, this, QRect(kMargin, top, kLabelWidth, kRowHeight));
     pageEdit_ = new SkinnedEdit(this);

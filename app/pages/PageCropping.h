@@ -45,7 +45,8 @@ struct CropOutcome {
 
 // The first listed page the margins would leave nothing of, or that is missing; none when the
 // margins suit every page.
-std::optional<int> FirstPageCropRefuses(DocumentInterface& document, const std::vector<int>& pages, const CropMargins& shownMargins);
+std::optional<int> FirstPageCropRefuses(DocumentInterface& document, const std::vector<int>& pages,
+                                        const CropMargins& shownMargins);
 
 // Crops the pages by margins as the user sees them (a turned page is cropped on the sides it
 // shows there). Nothing changes when a page is missing or would lose its whole area.

@@ -27,8 +27,8 @@ PageDialogFrame::PageDialogFrame(const QString& title, QSize size, Buttons butto
     problem_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ok_ = new PushButton(QStringLiteral("OK"), this);
     SetControlId(ok_, 1);
-    ok_->setGeometry(size.width() - kMargin - kButtonWidth, size.height() - kButtonHeight - kBottomMargin,
-                     kButtonWidth, kButtonHeight);
+    ok_->setGeometry(size.width() - kMargin - kButtonWidth, size.height() - kButtonHeight - kBottomMargin, kButtonWidth,
+                     kButtonHeight);
     connect(ok_, &QAbstractButton::clicked, this, [this] { OnOk(); });
     PushButton* cancel = nullptr;
     if (buttons == Buttons::OkAndCancel) {
@@ -58,8 +58,7 @@ void PageDialogFrame::JoinRadioGroup(std::initializer_list<RadioButton*> buttons
 }
 
 QLabel* PageDialogFrame::AddHeading(const QString& text, int top) {
-    return AddPaintedText(text, DialogLabel::Look::Heading,
-                          QRect(kMargin, top, width() - 2 * kMargin, kRowHeight));
+    return AddPaintedText(text, DialogLabel::Look::Heading, QRect(kMargin, top, width() - 2 * kMargin, kRowHeight));
 }
 
 void PageDialogFrame::FrameTextBox(SkinnedEdit* edit, bool filled) {

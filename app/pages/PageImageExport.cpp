@@ -24,8 +24,8 @@ QString ExportFolder(const QString& chosenFolder, const QString& documentName) {
 }
 
 PageImagesExportResult ExportPageImages(IPDF_Document& document, const QString& folder, const QString& documentName,
-                                   ImageFormat format, const std::atomic<bool>& stop,
-                                   const std::function<void(int, int)>& progress) {
+                                        ImageFormat format, const std::atomic<bool>& stop,
+                                        const std::function<void(int, int)>& progress) {
     PageImagesExportResult result;
     const int pageCount = document.GetPageCount();
     const QString extension = ImageExtension(format);
@@ -39,9 +39,10 @@ PageImagesExportResult ExportPageImages(IPDF_Document& document, const QString& 
             result.cancelled = true;
             break;
         }
-        const NewFile file = image.isNull() ? NewFile{}
-                                            : ReserveNewFile(folder, documentName + QStringLiteral("_Page%1").arg(index + 1),
-                                                             extension, false);
+        const NewFile file =
+            image.isNull()
+                ? NewFile{}
+                : ReserveNewFile(folder, documentName + QStringLiteral("_Page%1").arg(index + 1), extension, false);
         if (!file.path.isEmpty() && WriteImageFile(image, file.path, format)) {
             result.written << file.path;
         } else {

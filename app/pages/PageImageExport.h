@@ -32,8 +32,8 @@ QString ExportFolder(const QString& chosenFolder, const QString& documentName);
 // Exports every page; progress is told (pages done, page count) after each page, and stop is
 // read before each page and after rendering it.
 PageImagesExportResult ExportPageImages(IPDF_Document& document, const QString& folder, const QString& documentName,
-                                   ImageFormat format, const std::atomic<bool>& stop,
-                                   const std::function<void(int done, int total)>& progress = {});
+                                        ImageFormat format, const std::atomic<bool>& stop,
+                                        const std::function<void(int done, int total)>& progress = {});
 
 // Runs ExportPageImages as a background job over a document it owns. Stop() (and the
 // destructor) asks the job to end and waits for it.

@@ -25,7 +25,7 @@ constexpr int kPercentId = 1803;
 }  // namespace
 
 PdfToImageDialog::PdfToImageDialog(EngineDocumentHandle document, const QString& folder, const QString& documentName,
-                         ImageFormat format, QWidget* parent)
+                                   ImageFormat format, QWidget* parent)
     : SkinnedDialog(parent), exporter_(std::move(document), folder, documentName, format) {
     setWindowTitle(QStringLiteral("PDF To Image"));
     setFixedSize(kWidth, kHeight);
@@ -56,7 +56,8 @@ void PdfToImageDialog::showEvent(QShowEvent* event) {
     // The worker's calls come back to this thread queued, so the worker never waits on it.
     exporter_.Start(
         [this](int done, int total) {
-            QMetaObject::invokeMethod(this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
         },
         [this] {
             QMetaObject::invokeMethod(

@@ -18,8 +18,8 @@ public:
     static constexpr int kDialogId = 382;
 
     // document: the copy to export, owned from here.
-    PdfToImageDialog(EngineDocumentHandle document, const QString& folder, const QString& documentName, ImageFormat format,
-                QWidget* parent = nullptr);
+    PdfToImageDialog(EngineDocumentHandle document, const QString& folder, const QString& documentName,
+                     ImageFormat format, QWidget* parent = nullptr);
     ~PdfToImageDialog() override;
 
     const PageImagesExportResult& Result() const { return exporter_.Result(); }

@@ -41,8 +41,7 @@ int PageIn(const SpinEdit* box, int count) {
 
 ReplacePagesDialog::ReplacePagesDialog(FileChooser chooseFile, PageCountReader readPageCount, QWidget* parent)
     : PageDialogFrame(QStringLiteral("Replace Pages"), QSize(kWidth, kHeight), Buttons::OkAndCancel, parent),
-      chooseFile_(std::move(chooseFile)),
-      readPageCount_(std::move(readPageCount)) {
+      chooseFile_(std::move(chooseFile)), readPageCount_(std::move(readPageCount)) {
     const int fieldLeft = kMargin + kLabelWidth;
     const int toLeft = fieldLeft + kPageBoxWidth + 8;
     const int secondLeft = toLeft + 32;

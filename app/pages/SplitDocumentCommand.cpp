@@ -23,7 +23,8 @@ SplitNaming NamingFor(const SplitPdfDialog& dialog, const QString& sourcePath) {
     naming.labelBefore = output.naming != SplitOutputOptions::Naming::LabelAfter;
     naming.label = output.label;
     naming.separator = output.useSeparator ? output.separator : QString();
-    naming.baseName = sourcePath.isEmpty() ? LoadLangString(strings::kUntitled) : QFileInfo(sourcePath).completeBaseName();
+    naming.baseName =
+        sourcePath.isEmpty() ? LoadLangString(strings::kUntitled) : QFileInfo(sourcePath).completeBaseName();
     naming.overwrite = output.overwrite;
     return naming;
 }

@@ -45,8 +45,8 @@ std::vector<int> PageRun(int first, int last) {
 // Writes one part under its own name and records the outcome.
 void WritePart(IPDF_Document& source, const QString& sourcePath, const std::vector<int>& pages, const QString& stem,
                const SplitNaming& naming, SplitReport& report) {
-    const NewFile file = ReserveNewFile(naming.folder, stem, QStringLiteral(".pdf"), naming.overwrite, sourcePath,
-                                        report.written);
+    const NewFile file =
+        ReserveNewFile(naming.folder, stem, QStringLiteral(".pdf"), naming.overwrite, sourcePath, report.written);
     if (file.path.isEmpty() || !WritePages(source, pages, file.path)) {
         if (file.created)
             QFile::remove(file.path);

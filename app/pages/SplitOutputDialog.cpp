@@ -33,7 +33,7 @@ constexpr int kSeparatorEditId = 1013;
 }  // namespace
 
 SplitOutputDialog::SplitOutputDialog(const SplitOutputOptions& options, bool byBookmarks, const QString& sourceFolder,
-                                 QWidget* parent)
+                                     QWidget* parent)
     : PageDialogFrame(QStringLiteral("Output Options"), QSize(kWidth, kHeight), Buttons::OkAndCancel, parent),
       options_(options) {
     const int inner = kWidth - 2 * kMargin;
@@ -109,7 +109,8 @@ SplitOutputDialog::SplitOutputDialog(const SplitOutputOptions& options, bool byB
     useSeparator_->SetState(options_.useSeparator);
     separatorEdit_->setText(options_.separator);
     keepExisting_->SetState(!options_.overwrite);
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{sameFolder_, otherFolder_, useLabel_, useSeparator_})
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{sameFolder_, otherFolder_, useLabel_, useSeparator_})
         connect(button, &QAbstractButton::clicked, this, [this] { UpdateEnabling(); });
     UpdateEnabling();
     LocalizeDialog(this, kDialogId);
@@ -124,7 +125,8 @@ void SplitOutputDialog::UpdateEnabling() {
 }
 
 void SplitOutputDialog::ChooseFolder() {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Folder"), folderEdit_->text());
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Select Folder"), folderEdit_->text());
     if (chosen.isEmpty())
         return;
     folderEdit_->setText(chosen);

@@ -29,7 +29,7 @@ public:
     // byBookmarks: the split goes by bookmarks, so their titles may name the parts;
     // sourceFolder: empty when the document has no file, so a folder must be picked.
     SplitOutputDialog(const SplitOutputOptions& options, bool byBookmarks, const QString& sourceFolder,
-                    QWidget* parent = nullptr);
+                      QWidget* parent = nullptr);
 
     const SplitOutputOptions& Options() const { return options_; }
 

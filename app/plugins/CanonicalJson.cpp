@@ -39,12 +39,8 @@ void AppendString(const std::string& text, std::string& out) {
 
 bool AppendNumber(const Json::Value& value, std::string& out) {
     switch (value.type()) {
-    case Json::intValue:
-        out += std::to_string(value.asLargestInt());
-        return true;
-    case Json::uintValue:
-        out += std::to_string(value.asLargestUInt());
-        return true;
+    case Json::intValue: out += std::to_string(value.asLargestInt()); return true;
+    case Json::uintValue: out += std::to_string(value.asLargestUInt()); return true;
     case Json::realValue: {
         // Only an integral real inside the signed or the unsigned 64-bit range has a
         // canonical form: 5.0 and 5e0 are written as 5, 1e19 as 10000000000000000000. 2^63
@@ -58,8 +54,7 @@ bool AppendNumber(const Json::Value& value, std::string& out) {
                                : std::to_string(static_cast<unsigned long long>(real));
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -85,16 +80,11 @@ bool AppendObject(const Json::Value& value, std::string& out) {
 
 bool AppendValue(const Json::Value& value, std::string& out) {
     switch (value.type()) {
-    case Json::nullValue:
-        out += "null";
-        return true;
-    case Json::booleanValue:
-        out += value.asBool() ? "true" : "false";
-        return true;
+    case Json::nullValue: out += "null"; return true;
+    case Json::booleanValue: out += value.asBool() ? "true" : "false"; return true;
     case Json::intValue:
     case Json::uintValue:
-    case Json::realValue:
-        return AppendNumber(value, out);
+    case Json::realValue: return AppendNumber(value, out);
     case Json::stringValue: {
         const char* begin = nullptr;
         const char* end = nullptr;
@@ -112,17 +102,14 @@ bool AppendValue(const Json::Value& value, std::string& out) {
         }
         out.push_back(']');
         return true;
-    case Json::objectValue:
-        return AppendObject(value, out);
+    case Json::objectValue: return AppendObject(value, out);
     }
     return false;
 }
 
 }  // namespace
 
-bool CanonicalJson(const Json::Value& value, std::string& out) {
-    return AppendValue(value, out);
-}
+bool CanonicalJson(const Json::Value& value, std::string& out) { return AppendValue(value, out); }
 
 bool CanonicalSigningBytes(const Json::Value& value, std::string& out) {
     if (!value.isObject())

@@ -28,13 +28,9 @@ bool DecodeExact(const std::string& text, std::array<uint8_t, N>& out) {
 
 }  // namespace
 
-bool DecodeKeyText(const std::string& text, PublicKey& key) {
-    return DecodeExact(text, key);
-}
+bool DecodeKeyText(const std::string& text, PublicKey& key) { return DecodeExact(text, key); }
 
-bool DecodeSignatureText(const std::string& text, Signature& signature) {
-    return DecodeExact(text, signature);
-}
+bool DecodeSignatureText(const std::string& text, Signature& signature) { return DecodeExact(text, signature); }
 
 bool Ed25519VerifyDetached(const PublicKey& key, const uint8_t* message, size_t length, const Signature& signature) {
     if (message == nullptr && length > 0)
@@ -42,7 +38,8 @@ bool Ed25519VerifyDetached(const PublicKey& key, const uint8_t* message, size_t 
     if (!SodiumReady())
         return false;
     static const uint8_t kEmpty = 0;
-    return crypto_sign_verify_detached(signature.data(), message != nullptr ? message : &kEmpty, length, key.data()) == 0;
+    return crypto_sign_verify_detached(signature.data(), message != nullptr ? message : &kEmpty, length, key.data()) ==
+           0;
 }
 
 std::string PublisherKeyId(const PublicKey& key) {

@@ -13,10 +13,8 @@ bool CheckLocalImport(const std::filesystem::path& folder, PluginManifest& manif
     message.clear();
     std::string text;
     switch (ReadWholeFile(folder / "plugin.json", kManifestSizeLimit, text)) {
-    case ReadResult::Unreadable:
-        return Fail(message, "plugin.json cannot be read");
-    case ReadResult::TooLarge:
-        return Fail(message, "plugin.json is empty or too large");
+    case ReadResult::Unreadable: return Fail(message, "plugin.json cannot be read");
+    case ReadResult::TooLarge: return Fail(message, "plugin.json is empty or too large");
     case ReadResult::Ok:
         if (text.empty())
             return Fail(message, "plugin.json is empty or too large");

@@ -36,8 +36,8 @@ PluginCheckSetting PluginChecks::ProgramSetting() {
 
 PluginChecks::PluginChecks(PluginCheckSetting setting) : setting_(std::move(setting)) {
     selfTestPassed_ = SignatureSelfTest(selfTestMessage_);
-    const fs::path listPath = setting_.stateFolder.empty() ? fs::path()
-                                                           : setting_.stateFolder / "plugin-revocations.json";
+    const fs::path listPath =
+        setting_.stateFolder.empty() ? fs::path() : setting_.stateFolder / "plugin-revocations.json";
     revocationStatus_ = listPath.empty() ? RevocationStatus::NoList
                                          : LoadRevocationList(listPath, setting_.roots, revocations_, revocationError_);
 }

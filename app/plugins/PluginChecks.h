@@ -41,7 +41,7 @@ struct PluginCheckSetting {
     std::filesystem::path stateFolder;  // the disabled list and the revocation list
     std::vector<RootKey> roots;
     std::string catalogKeyId;  // the one key a plugin catalog is read under
-    int64_t now = 0;  // certificate time (CertificateTime.h)
+    int64_t now = 0;           // certificate time (CertificateTime.h)
     std::string hostVersion;
     TrustStoreFile machineTrust;
     TrustStoreFile userTrust;

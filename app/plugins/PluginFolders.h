@@ -23,8 +23,7 @@ std::filesystem::path GetPluginLogPath();
 // The folder a named plugin is used from: the program's copy when it has a plugin.json,
 // else the per-user copy when that has one, else the per-user folder when only it exists,
 // else the program's folder. The name must already have passed the plugin name rule.
-std::filesystem::path ResolvePluginFolder(const std::string& name,
-                                          const std::filesystem::path& programPlugins,
+std::filesystem::path ResolvePluginFolder(const std::string& name, const std::filesystem::path& programPlugins,
                                           const std::filesystem::path& userPlugins);
 std::filesystem::path ResolvePluginFolder(const std::string& name);
 

@@ -74,9 +74,7 @@ std::filesystem::path InstallStatePath() {
     return folder.empty() ? std::filesystem::path() : folder / "plugins.state.json";
 }
 
-std::filesystem::path PluginLibraryPath(const std::string& id) {
-    return GetProgramPluginsFolder() / id / (id + ".so");
-}
+std::filesystem::path PluginLibraryPath(const std::string& id) { return GetProgramPluginsFolder() / id / (id + ".so"); }
 
 PluginInstallState::LoadResult PluginInstallState::Load(const std::filesystem::path& path) {
     records_.clear();

@@ -59,8 +59,6 @@ void AppendPluginLogLine(const std::filesystem::path& logPath, const std::string
     ::close(fd);
 }
 
-void PluginLog(const std::string& utf8Text) {
-    AppendPluginLogLine(GetPluginLogPath(), utf8Text);
-}
+void PluginLog(const std::string& utf8Text) { AppendPluginLogLine(GetPluginLogPath(), utf8Text); }
 
 }  // namespace plugins

@@ -80,12 +80,9 @@ bool FindTrustedKey(const Json::Value& publisher, const std::string& keyId, cons
 bool ReadManifestBytes(const std::filesystem::path& folder, std::string& text, std::string& message,
                        const char* unreadable, const char* empty) {
     switch (ReadWholeFile(folder / kManifestName, kManifestSizeLimit, text)) {
-    case ReadResult::Unreadable:
-        return Fail(message, unreadable);
-    case ReadResult::TooLarge:
-        return Fail(message, "plugin.json is too large");
-    case ReadResult::Ok:
-        break;
+    case ReadResult::Unreadable: return Fail(message, unreadable);
+    case ReadResult::TooLarge: return Fail(message, "plugin.json is too large");
+    case ReadResult::Ok: break;
     }
     return text.empty() ? Fail(message, empty) : true;
 }
@@ -105,8 +102,8 @@ bool IsValidPluginId(const std::string& id) {
     if (id.empty() || id.size() > 64)
         return false;
     for (const char c : id) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                             c == '-';
+        const bool allowed =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!allowed)
             return false;
     }
@@ -211,8 +208,8 @@ bool VerifyManifestText(const std::string& text, const std::string& folderName, 
 }
 
 bool ManifestVerifier(const std::filesystem::path& folder, const TrustLookupFn& trustLookup,
-                      const CertificateVerifierFn& certificateVerifier, PluginManifest& manifest,
-                      std::string& message, TrustSource* source) {
+                      const CertificateVerifierFn& certificateVerifier, PluginManifest& manifest, std::string& message,
+                      TrustSource* source) {
     manifest = PluginManifest();
     if (source != nullptr)
         *source = TrustSource::None;

@@ -64,8 +64,8 @@ bool VerifyManifestText(const std::string& text, const std::string& folderName, 
 
 // VerifyManifestText of <folder>/plugin.json.
 bool ManifestVerifier(const std::filesystem::path& folder, const TrustLookupFn& trustLookup,
-                      const CertificateVerifierFn& certificateVerifier, PluginManifest& manifest,
-                      std::string& message, TrustSource* source = nullptr);
+                      const CertificateVerifierFn& certificateVerifier, PluginManifest& manifest, std::string& message,
+                      TrustSource* source = nullptr);
 
 // Reads <folder>/plugin.json for lists and displays: its form only, no signature, trust,
 // id or digest check.

@@ -83,10 +83,8 @@ bool ReadPackRequest(const std::filesystem::path& requestFile, PackRequest& requ
     message.clear();
     std::string text;
     switch (ReadWholeFile(requestFile, kRequestLimit, text)) {
-    case ReadResult::Unreadable:
-        return Fail(message, "Cannot read the request file");
-    case ReadResult::TooLarge:
-        return Fail(message, "The request file is empty or too large");
+    case ReadResult::Unreadable: return Fail(message, "Cannot read the request file");
+    case ReadResult::TooLarge: return Fail(message, "The request file is empty or too large");
     case ReadResult::Ok:
         if (text.empty())
             return Fail(message, "The request file is empty or too large");
@@ -97,9 +95,9 @@ bool ReadPackRequest(const std::filesystem::path& requestFile, PackRequest& requ
     if (!ParseSignedJson(text, parsed, error) || !parsed.isObject())
         return Fail(message, "The request is not valid JSON");
     const Json::Value& root = parsed;
-    request = PackRequest{StringOrEmpty(root, "name"),      StringOrEmpty(root, "version"),
-                          StringOrEmpty(root, "pack_sha256"), StringOrEmpty(root, "alg"),
-                          StringOrEmpty(root, "signature"),   {}};
+    request =
+        PackRequest{StringOrEmpty(root, "name"), StringOrEmpty(root, "version"),   StringOrEmpty(root, "pack_sha256"),
+                    StringOrEmpty(root, "alg"),  StringOrEmpty(root, "signature"), {}};
     const Json::Value& descriptor = root["descriptor"];
     if (!descriptor.isObject())
         return Fail(message, "The request has no descriptor");
@@ -119,15 +117,14 @@ bool RunPluginPackVerify(const std::filesystem::path& requestFile, const std::ve
                          std::string& message) {
     PackRequest request;
     std::filesystem::path pack;
-    return ReadPackRequest(requestFile, request, pack, message) &&
-           VerifyPluginPack(request, pack, roots, now, message);
+    return ReadPackRequest(requestFile, request, pack, message) && VerifyPluginPack(request, pack, roots, now, message);
 }
 
 int RunPluginPackVerifyJob(const std::filesystem::path& requestFile) {
     std::string message;
     const bool verified = RunPluginPackVerify(requestFile, PlatformRootKeys(), CurrentCertificateTime(), message);
-    const std::string line = std::string("[plugin] packverify ") + (verified ? "OK" : "FAIL") + " / " + message +
-                             " [" + requestFile.string() + "]";
+    const std::string line = std::string("[plugin] packverify ") + (verified ? "OK" : "FAIL") + " / " + message + " [" +
+                             requestFile.string() + "]";
     PluginLog(line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

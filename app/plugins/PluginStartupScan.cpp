@@ -21,9 +21,7 @@ void LogVerdict(const ScannedPlugin& plugin) {
     case PluginVerdict::Kind::NoManifest:
         PluginLog("[plugin] " + plugin.name + " has no plugin.json: release builds refuse to load it");
         break;
-    case PluginVerdict::Kind::Refused:
-        PluginLog("[plugin] " + plugin.name + " refused: " + verdict.message);
-        break;
+    case PluginVerdict::Kind::Refused: PluginLog("[plugin] " + plugin.name + " refused: " + verdict.message); break;
     case PluginVerdict::Kind::TaskPlugin:
         PluginLog("[plugin] " + plugin.name + " is a task plugin, started by the task host on demand");
         break;

@@ -10,9 +10,7 @@ namespace plugins {
 
 namespace {
 
-bool IsString(const Json::Value& object, const char* name) {
-    return object.isMember(name) && object[name].isString();
-}
+bool IsString(const Json::Value& object, const char* name) { return object.isMember(name) && object[name].isString(); }
 
 }  // namespace
 

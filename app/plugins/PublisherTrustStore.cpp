@@ -77,9 +77,7 @@ const Json::Value* FindTrustEntry(const TrustStoreFile& file, const std::string&
 
 }  // namespace
 
-TrustStoreFile MachineTrustStore() {
-    return {std::filesystem::path("/etc/Pelcaro") / kTrustFileName, true, 0};
-}
+TrustStoreFile MachineTrustStore() { return {std::filesystem::path("/etc/Pelcaro") / kTrustFileName, true, 0}; }
 
 TrustStoreFile UserTrustStore() {
     const std::filesystem::path folder = GetPluginStateFolder();
@@ -126,8 +124,8 @@ bool TrustFileCoversClass(const TrustStoreFile& file, const std::string& keyId, 
     return false;
 }
 
-TrustSource LookupTrustedPublisher(const TrustStoreFile& machine, const TrustStoreFile& user,
-                                   const std::string& keyId, PublicKey& key) {
+TrustSource LookupTrustedPublisher(const TrustStoreFile& machine, const TrustStoreFile& user, const std::string& keyId,
+                                   PublicKey& key) {
     if (LookupInTrustFile(machine, keyId, key))
         return TrustSource::Machine;
     if (LookupInTrustFile(user, keyId, key))

@@ -34,8 +34,8 @@ bool DecodeMatchingKey(const std::string& keyId, const std::string& keyText, Pub
 bool LookupInTrustFile(const TrustStoreFile& file, const std::string& keyId, PublicKey& key);
 
 // The machine list first, then the user list; answers where the key was found.
-TrustSource LookupTrustedPublisher(const TrustStoreFile& machine, const TrustStoreFile& user,
-                                   const std::string& keyId, PublicKey& key);
+TrustSource LookupTrustedPublisher(const TrustStoreFile& machine, const TrustStoreFile& user, const std::string& keyId,
+                                   PublicKey& key);
 TrustSource LookupTrustedPublisher(const std::string& keyId, PublicKey& key);
 
 // What a user list entry vouches for. Trust given while importing a task plugin covers task
@@ -45,8 +45,7 @@ enum class TrustScope { AllPlugins, TaskPluginsOnly };
 // Adds or updates a publisher in the user list; false with a message when it could not. An
 // entry's scope is never widened by a task-plugins-only update.
 bool AddUserPublisher(const TrustStoreFile& user, const std::string& keyId, const std::string& keyText,
-                      const std::string& displayName, std::string& message,
-                      TrustScope scope = TrustScope::AllPlugins);
+                      const std::string& displayName, std::string& message, TrustScope scope = TrustScope::AllPlugins);
 
 // True when the list file's entry for keyId vouches for plugins of this class.
 bool TrustFileCoversClass(const TrustStoreFile& file, const std::string& keyId, const std::string& pluginClass);

@@ -65,8 +65,8 @@ bool VerifyRevocationList(const std::string& bytes, const std::vector<RootKey>& 
     if (!DecodeSignatureText(root["signature"].asString(), signature))
         return Fail(error, "signature is not 64 bytes in base64url");
     std::string rootsError;
-    if (!VerifySignatureWithRoots(reinterpret_cast<const uint8_t*>(canonical.data()), canonical.size(), signature, roots,
-                                  rootsError))
+    if (!VerifySignatureWithRoots(reinterpret_cast<const uint8_t*>(canonical.data()), canonical.size(), signature,
+                                  roots, rootsError))
         return Fail(error, "The signature does not verify: " + rootsError);
     const Json::Value& sequence = root["sequence"];
     if (!sequence.isInt64() || sequence.asInt64() <= 0)
@@ -98,18 +98,15 @@ RevocationStatus LoadRevocationList(const std::filesystem::path& path, const std
         return RevocationStatus::NoList;
     std::string bytes;
     switch (ReadWholeFile(path, kListLimit, bytes)) {
-    case ReadResult::Unreadable:
-        error = "Cannot read plugin-revocations.json";
-        return RevocationStatus::Invalid;
+    case ReadResult::Unreadable: error = "Cannot read plugin-revocations.json"; return RevocationStatus::Invalid;
     case ReadResult::TooLarge:
-    case ReadResult::Ok:
-        break;
+    case ReadResult::Ok: break;
     }
     return VerifyRevocationList(bytes, roots, list, error) ? RevocationStatus::Loaded : RevocationStatus::Invalid;
 }
 
-bool StoreRevocationList(const std::filesystem::path& path, const std::string& bytes,
-                         const std::vector<RootKey>& roots, std::string& error) {
+bool StoreRevocationList(const std::filesystem::path& path, const std::string& bytes, const std::vector<RootKey>& roots,
+                         std::string& error) {
     error.clear();
     if (path.empty())
         return Fail(error, "Cannot find the revocation list's path");

@@ -44,8 +44,8 @@ RevocationStatus LoadRevocationList(const std::filesystem::path& path, const std
 
 // Stores a downloaded list in place of the current one when it verifies and is not older
 // than a valid stored list; otherwise the stored list stays and error says why.
-bool StoreRevocationList(const std::filesystem::path& path, const std::string& bytes,
-                         const std::vector<RootKey>& roots, std::string& error);
+bool StoreRevocationList(const std::filesystem::path& path, const std::string& bytes, const std::vector<RootKey>& roots,
+                         std::string& error);
 
 // Stores a list fetched from the service in place of the user's one (StoreRevocationList
 // with the program's roots) and logs what became of it; it takes effect at the next start.

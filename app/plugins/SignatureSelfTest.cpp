@@ -17,7 +17,8 @@ namespace {
 // RFC 8032 section 7.1, TEST 1: the empty message.
 const char kRfcPublicKey[] = "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a";
 const char kRfcSignature[] =
-    "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b";
+    "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe2465"
+    "5141438e7a100b";
 
 // A class "A" manifest with its members out of order and non-ASCII names, its canonical
 // form, and a signature of that form by a key kept for this check alone.
@@ -38,9 +39,7 @@ const char kSelfTestPublicKey[] = "BJrwViiFu0p06LYZXk3fjsbJyweuyagO_-pw8pw6Iyg";
 const char kSelfTestSignature[] =
     "6SPX9n9NimWjUYqPtGJOigogib9N12zWnP--L56n3kkTWzZtgTv-q7OkhP7zqWY7ipqgmdlb--ulLck78maWCw";
 
-const uint8_t* Bytes(const std::string& text) {
-    return reinterpret_cast<const uint8_t*>(text.data());
-}
+const uint8_t* Bytes(const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); }
 
 }  // namespace
 

@@ -120,9 +120,9 @@ BatchPrompts WithDefaults(QWidget* parent, BatchPrompts prompts, std::unique_ptr
     if (!prompts.progress) {
         prompts.progress = [parent, &window, count](int position, int) {
             if (!window) {
-                window = std::make_unique<QProgressDialog>(
-                    LoadTextWithDefault(print_texts::kPrintingSheet, "Printing..."), QStringLiteral("Cancel"), 0,
-                    std::max(0, count - 1), parent);
+                window =
+                    std::make_unique<QProgressDialog>(LoadTextWithDefault(print_texts::kPrintingSheet, "Printing..."),
+                                                      QStringLiteral("Cancel"), 0, std::max(0, count - 1), parent);
                 window->setWindowTitle(QStringLiteral("Progress"));
                 window->setWindowModality(Qt::WindowModal);
                 window->setMinimumDuration(0);
@@ -191,7 +191,8 @@ int BatchPrintFiles(QWidget* parent, const std::vector<BatchFile>& files, const 
     }
     if (firstPosition == files.size()) {
         if (!report->isEmpty())
-            prompts.showReport(LoadTextWithDefault(print_texts::kBatchPrintTitle, "Batch print"), report->join(QStringLiteral("\r\n")));
+            prompts.showReport(LoadTextWithDefault(print_texts::kBatchPrintTitle, "Batch print"),
+                               report->join(QStringLiteral("\r\n")));
         return 0;
     }
 
@@ -207,7 +208,8 @@ int BatchPrintFiles(QWidget* parent, const std::vector<BatchFile>& files, const 
             continue;
         }
         if (!job->CanPrint()) {
-            ReportLine(report, files[i].path, LoadTextWithDefault(print_texts::kPrintingNotAllowed, "printing not allowed"));
+            ReportLine(report, files[i].path,
+                       LoadTextWithDefault(print_texts::kPrintingNotAllowed, "printing not allowed"));
             continue;
         }
         ApplyBatchSettings(*job, first, pageIndexes, usePageList);
@@ -253,8 +255,8 @@ int PrintOpenDocuments(QWidget* parent, const std::vector<PrintSource>& sources)
 
 int OnBatchPrintFiles(QWidget* parent, QStringList* report) {
     report->clear();
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        parent, QString(), QString(), QStringLiteral("PDF Files (*.pdf)"));
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(parent, QString(), QString(), QStringLiteral("PDF Files (*.pdf)"));
     if (chosen.isEmpty())
         return 0;
     std::vector<BatchFile> files;

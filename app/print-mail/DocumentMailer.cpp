@@ -31,8 +31,8 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         // Queued with the mailer as context: dropped if the mailer goes before it runs.
         if (mailer_)
-            QMetaObject::invokeMethod(mailer_, [mailer = mailer_, outcome] { mailer->Told(outcome); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                mailer_, [mailer = mailer_, outcome] { mailer->Told(outcome); }, Qt::QueuedConnection);
     }
 
 private:
@@ -41,9 +41,7 @@ private:
 };
 
 DocumentMailer::DocumentMailer(QObject* parent, MailProgramRunner runner, Tell tell)
-    : QObject(parent),
-      runner_(std::move(runner)),
-      tell_(std::move(tell)),
+    : QObject(parent), runner_(std::move(runner)), tell_(std::move(tell)),
       relay_(std::make_shared<MailOutcomeRelay>(this)) {}
 
 DocumentMailer::~DocumentMailer() { relay_->Cut(); }

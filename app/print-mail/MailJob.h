@@ -17,7 +17,7 @@
 
 // MailOutcome::code.
 enum MailResultCode : int {
-    kMailHanded = 0,              // the mail program took the message
+    kMailHanded = 0,  // the mail program took the message
     kMailCancelled = 1,
     kMailFailed = 2,              // no mail program, it could not be started, or it refused
     kMailBusy = 4,                // an asynchronous send while the job still runs

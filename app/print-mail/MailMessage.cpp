@@ -53,7 +53,8 @@ QString SafeAttachmentName(const QString& displayName) {
         safe += c;
     }
     int start = 0;
-    while (start < safe.size() && (safe[start] == QLatin1Char('.') || safe[start] == QLatin1Char('-') || safe[start].isSpace()))
+    while (start < safe.size() &&
+           (safe[start] == QLatin1Char('.') || safe[start] == QLatin1Char('-') || safe[start].isSpace()))
         ++start;
     safe = safe.mid(start).trimmed();
     if (safe.size() > kMaxNameLength)

@@ -55,7 +55,8 @@ bool CheckSyntax(const QString& text) {
     if (text.front() == QLatin1Char('-') || text.front() == QLatin1Char(',') || text.back() == QLatin1Char('-'))
         return false;
     for (QChar c : text) {
-        if (!IsBlank(c) && c != QLatin1Char(',') && c != QLatin1Char('-') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+        if (!IsBlank(c) && c != QLatin1Char(',') && c != QLatin1Char('-') &&
+            !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             return false;
     }
     const auto blankOrDigit = [](QChar c) { return IsBlank(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); };

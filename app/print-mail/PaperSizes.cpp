@@ -10,9 +10,7 @@ namespace {
 constexpr double kMillimetresPerPoint = 25.4 / 72.0;
 
 // Whole millimetres of a page length in points.
-double PageMillimetres(float points) {
-    return std::floor((points / 72.0 * 2.54 + 0.05) * 10);
-}
+double PageMillimetres(float points) { return std::floor((points / 72.0 * 2.54 + 0.05) * 10); }
 
 // Whole millimetres of a paper length in millimetres.
 double PaperMillimetres(double millimetres) { return std::floor(millimetres + 0.5); }

@@ -21,17 +21,18 @@ void PrintMessage(QWidget* parent, const QString& text) { PromptDialog::ShowNoti
 
 int RunPrintJob(PrintJob& job, QWidget* parent) {
     if (!job.CanPrint()) {
-        PrintMessage(parent, print_texts::LoadTextWithDefault(
-                                 print_texts::kProtectedDocument,
-                                 "This document is protected. Please reopen it with the permission password to enable editing."));
+        PrintMessage(
+            parent,
+            print_texts::LoadTextWithDefault(
+                print_texts::kProtectedDocument,
+                "This document is protected. Please reopen it with the permission password to enable editing."));
         return -1;
     }
     PrintDialog dialog(job, parent);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
-    const int printed = PrintAcceptedJob(job, parent, [parent](const QString& prompt) {
-        return PromptDialog::Ask(QString(), prompt, parent);
-    });
+    const int printed = PrintAcceptedJob(
+        job, parent, [parent](const QString& prompt) { return PromptDialog::Ask(QString(), prompt, parent); });
     if (const QString written = PrintedFileText(job); printed == 1 && !written.isEmpty()) {
         // Told without holding the caller: the file is already written.
         auto* told = new PromptDialog(QString(), written, parent);

@@ -34,8 +34,8 @@ std::optional<PrintCopyFile> PrintCopy::Write(IPDF_Document& document) {
         // New security of the copy's own, whatever the file had: the document may be open
         // with its user password only, which the copy must not need.
         copy.password = RandomPassword();
-        const PDSDK_StandardSecurityInfo security{kAllPermissions, copy.password.c_str(), copy.password.c_str(),
-                                                  kCipherAesRevision6, kAes256KeyBytes, 1};
+        const PDSDK_StandardSecurityInfo security{kAllPermissions,     copy.password.c_str(), copy.password.c_str(),
+                                                  kCipherAesRevision6, kAes256KeyBytes,       1};
         if (!creator->SetStandardSecurity(security))
             return std::nullopt;
     }

@@ -85,8 +85,8 @@ PrintDialog::PrintDialog(PrintJob& job, QWidget* parent) : SkinnedDialog(parent)
     if (!settings.gridGiven) {
         ProfileStore store;
         if (store.GetValueCount(QString::fromLatin1(kPrinterSection)) > 0) {
-            settings.columns = store.GetProfileInt(QString::fromLatin1(kPrinterSection), QStringLiteral("HorzFacingCount"),
-                                                   settings.columns);
+            settings.columns = store.GetProfileInt(QString::fromLatin1(kPrinterSection),
+                                                   QStringLiteral("HorzFacingCount"), settings.columns);
             settings.rows = store.GetProfileInt(QString::fromLatin1(kPrinterSection), QStringLiteral("VertFacingCount"),
                                                 settings.rows);
         }
@@ -173,8 +173,8 @@ void PrintDialog::PlaceControls() {
     bothSided_->setGeometry(kBothSided);
     flip_->setGeometry(kFlip);
     preview_->setGeometry(kPreview);
-    stepper_->setGeometry(kPreviewFrame.center().x() - PageStepper::kWidth / 2, kStepperTop,
-                          PageStepper::kWidth, PageStepper::kHeight);
+    stepper_->setGeometry(kPreviewFrame.center().x() - PageStepper::kWidth / 2, kStepperTop, PageStepper::kWidth,
+                          PageStepper::kHeight);
     print_->setGeometry(kWidth - 20 - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
     cancel_->setGeometry(print_->x() - kButtonWidth - 12, kButtonTop, kButtonWidth, kButtonHeight);
 }
@@ -224,7 +224,8 @@ void PrintDialog::Connect() {
     connect(tip_, &QAbstractButton::clicked, this,
             [this] { PromptDialog(QString(), QStringLiteral("e.g. 2,4-8,9-11"), this).DoModal(); });
     for (int i = 0; i < 4; ++i)
-        connect(tabs_[static_cast<size_t>(i)], &QAbstractButton::clicked, this, [this, i] { OnTab(static_cast<Tab>(i + 1)); });
+        connect(tabs_[static_cast<size_t>(i)], &QAbstractButton::clicked, this,
+                [this, i] { OnTab(static_cast<Tab>(i + 1)); });
     connect(copies_, &SpinEdit::Changed, this, [this] { job_.Settings().copies = copies_->GetIntValue(); });
     connect(collate_, &QAbstractButton::clicked, this, [this] { job_.Settings().collate = collate_->GetCheck(); });
     connect(printAsImage_, &QAbstractButton::clicked, this,
@@ -350,7 +351,8 @@ bool PrintDialog::ValidateSettings() {
     int copies = 0;
     switch (CheckCopies(copies_->GetText(), &copies)) {
     case CopiesCheck::Refused:
-        QMessageBox::information(this, QString(), QStringLiteral("The value of 'copies' cannot be empty. Please enter a value."));
+        QMessageBox::information(this, QString(),
+                                 QStringLiteral("The value of 'copies' cannot be empty. Please enter a value."));
         copies_->SetIntValue(1);
         settings.copies = 1;
         return false;
@@ -401,7 +403,8 @@ bool PrintDialog::CheckOutputFile() {
         return false;
     }
     if (QFileInfo::exists(file) &&
-        QMessageBox::question(this, QString(), QStringLiteral("%1 already exists. Replace it?").arg(QFileInfo(file).fileName())) !=
+        QMessageBox::question(this, QString(),
+                              QStringLiteral("%1 already exists. Replace it?").arg(QFileInfo(file).fileName())) !=
             QMessageBox::Yes)
         return false;
     return true;
@@ -418,7 +421,8 @@ void PrintDialog::accept() {
     settings.copiesGiven = 1;
     if (!settings.gridGiven) {
         ProfileStore store;
-        store.WriteProfileInt(QString::fromLatin1(kPrinterSection), QStringLiteral("HorzFacingCount"), settings.columns);
+        store.WriteProfileInt(QString::fromLatin1(kPrinterSection), QStringLiteral("HorzFacingCount"),
+                              settings.columns);
         store.WriteProfileInt(QString::fromLatin1(kPrinterSection), QStringLiteral("VertFacingCount"), settings.rows);
     }
     job_.SetPrinterName(printers_->DisplayText());

@@ -169,8 +169,7 @@ void PrintDialog::FillPaperSizes() {
     paperSize_->SetCurSel(-1);
     int selected = 0;
     for (size_t i = 0; i < papers.size(); ++i) {
-        DropDownItem* item =
-            paperSize_->AddString(print_texts::LoadTextWithDefault(papers[i].textId, papers[i].name));
+        DropDownItem* item = paperSize_->AddString(print_texts::LoadTextWithDefault(papers[i].textId, papers[i].name));
         item->SetData(papers[i].code);
         if (papers[i].code == wanted)
             selected = static_cast<int>(i);

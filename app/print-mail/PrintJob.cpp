@@ -11,8 +11,7 @@
 #include "print-mail/PaperSizes.h"
 #include "view/PrintSource.h"
 
-PrintJob::PrintJob(const PrinterBackend& backend)
-    : layout_(settings_, document_.PageSizes()), printers_(backend) {}
+PrintJob::PrintJob(const PrinterBackend& backend) : layout_(settings_, document_.PageSizes()), printers_(backend) {}
 
 PrintJob::~PrintJob() {
     // A job that never finished leaves no partial file behind.
@@ -89,8 +88,8 @@ void PrintJob::SelectCurrentPage() {
 bool PrintJob::SelectCustomRange(const QString& text) {
     settings_.rangeKind = kRangeCustom;
     QStringList parts;
-    const bool valid = page_range::Split(text, settings_.pageCount, &parts) &&
-                       page_range::ClampParts(&parts, settings_.pageCount);
+    const bool valid =
+        page_range::Split(text, settings_.pageCount, &parts) && page_range::ClampParts(&parts, settings_.pageCount);
     settings_.ClearPages();
     for (int index : page_range::BuildPageList(parts, settings_.pageCount))
         settings_.AppendPage(index);
@@ -155,9 +154,9 @@ int PrintJob::PaperCode() const {
         const int index = chosenPages_.front().pageIndex;
         const std::vector<PrintPageSize>& sizes = document_.PageSizes();
         if (index >= 0 && index < static_cast<int>(sizes.size())) {
-            const int code = ChoosePaperForPage(sizes[static_cast<size_t>(index)].width,
-                                                sizes[static_cast<size_t>(index)].height,
-                                                PapersOfPrinter(printers_.PageSizes(PrinterName())));
+            const int code =
+                ChoosePaperForPage(sizes[static_cast<size_t>(index)].width, sizes[static_cast<size_t>(index)].height,
+                                   PapersOfPrinter(printers_.PageSizes(PrinterName())));
             if (code > 0)
                 return code;
         }
@@ -198,7 +197,8 @@ bool PrintJob::LayOut(QPrinter& printer) {
     return true;
 }
 
-PrintOutcome PrintJob::PrintPrepared(QPrinter& printer, PrintProgressSink* sink, const std::atomic<bool>& cancel) const {
+PrintOutcome PrintJob::PrintPrepared(QPrinter& printer, PrintProgressSink* sink,
+                                     const std::atomic<bool>& cancel) const {
     PrintDocument own;
     if (own.Load(document_.File(), document_.Password()) != kLoadSuccess)
         return PrintOutcome::Failed;
@@ -237,9 +237,10 @@ bool PrintJob::Finish(PrintOutcome outcome) {
             // The new file keeps the permissions of the one it replaces; a new one may be
             // read by others, as files the user saves are.
             const QFileInfo old(pdfFile_);
-            QFile::setPermissions(partialPdf_, old.exists() ? old.permissions()
-                                                            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                                  QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+            QFile::setPermissions(partialPdf_, old.exists()
+                                                   ? old.permissions()
+                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                         QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
             std::error_code failed;
             std::filesystem::rename(std::filesystem::path(partialPdf_.toStdU16String()),
                                     std::filesystem::path(pdfFile_.toStdU16String()), failed);

@@ -226,8 +226,10 @@ double PrintLayoutEngine::FitScale(const PrintPageEntry& entry) const {
     const PrintSettings& s = settings_;
     const int c = std::max(1, s.GridCount(kGridColumns));
     const int r = std::max(1, s.GridCount(kGridRows));
-    const int reserveX = static_cast<int>(s.dpiX * s.gap) * (c - 1) + (static_cast<int>(s.dpiX * s.marginX) + s.offsetX) * 2;
-    const int reserveY = static_cast<int>(s.dpiY * s.gap) * (r - 1) + (static_cast<int>(s.dpiY * s.marginY) + s.offsetY) * 2;
+    const int reserveX =
+        static_cast<int>(s.dpiX * s.gap) * (c - 1) + (static_cast<int>(s.dpiX * s.marginX) + s.offsetX) * 2;
+    const int reserveY =
+        static_cast<int>(s.dpiY * s.gap) * (r - 1) + (static_cast<int>(s.dpiY * s.marginY) + s.offsetY) * 2;
     const int pageW = Px(entry.width, s.dpiX);
     const int pageH = Px(entry.height, s.dpiY);
     if (pageW <= 0 || pageH <= 0)
@@ -334,10 +336,12 @@ void PrintLayoutEngine::GridOffset(int sheet, int* x, int* y) const {
     int cellW = 0;
     int cellH = 0;
     CellSize(sheet, &cellW, &cellH);
-    *x = (s.paperWidth - (static_cast<int>(s.dpiX * s.marginX) + s.offsetX) * 2 - static_cast<int>(s.dpiX * s.gap) * (c - 1) -
-          cellW * c) / 2;
-    *y = (s.paperHeight - (static_cast<int>(s.dpiY * s.marginY) + s.offsetY) * 2 - static_cast<int>(s.dpiY * s.gap) * (r - 1) -
-          cellH * r) / 2;
+    *x = (s.paperWidth - (static_cast<int>(s.dpiX * s.marginX) + s.offsetX) * 2 -
+          static_cast<int>(s.dpiX * s.gap) * (c - 1) - cellW * c) /
+         2;
+    *y = (s.paperHeight - (static_cast<int>(s.dpiY * s.marginY) + s.offsetY) * 2 -
+          static_cast<int>(s.dpiY * s.gap) * (r - 1) - cellH * r) /
+         2;
 }
 
 PrintRect PrintLayoutEngine::PageRect(int position, int tile) const {
@@ -371,8 +375,10 @@ PrintRect PrintLayoutEngine::PageRect(int position, int tile) const {
     int cellW = 0;
     int cellH = 0;
     CellSize(entry.sheet, &cellW, &cellH);
-    int left = static_cast<int>(s.dpiX * s.marginX) + CellColumn(position) * (cellW + static_cast<int>(s.dpiX * s.gap)) + ox;
-    int top = static_cast<int>(s.dpiY * s.marginY) + CellRow(position) * (cellH + static_cast<int>(s.dpiY * s.gap)) + oy;
+    int left =
+        static_cast<int>(s.dpiX * s.marginX) + CellColumn(position) * (cellW + static_cast<int>(s.dpiX * s.gap)) + ox;
+    int top =
+        static_cast<int>(s.dpiY * s.marginY) + CellRow(position) * (cellH + static_cast<int>(s.dpiY * s.gap)) + oy;
     const double centreX = (cellW - scale * w) / 2;
     const double centreY = (cellH - scale * h) / 2;
     if (centreX >= 1)
@@ -395,8 +401,10 @@ void PrintLayoutEngine::PosterOffset(int position, int* x, int* y) const {
     const double scale = entry.scale;
     const int u = std::max(1, entry.tileColumns);
     const int v = std::max(1, entry.tileRows);
-    const int contentW = static_cast<int>(std::floor(std::max(entry.width * scale, 0.0) + 0.5) * s.dpiX / kPointsPerInch);
-    const int contentH = static_cast<int>(std::floor(std::max(entry.height * scale, 0.0) + 0.5) * s.dpiY / kPointsPerInch);
+    const int contentW =
+        static_cast<int>(std::floor(std::max(entry.width * scale, 0.0) + 0.5) * s.dpiX / kPointsPerInch);
+    const int contentH =
+        static_cast<int>(std::floor(std::max(entry.height * scale, 0.0) + 0.5) * s.dpiY / kPointsPerInch);
     const int c = std::max(1, s.GridCount(kGridColumns));
     const int r = std::max(1, s.GridCount(kGridRows));
     const int reserveX = static_cast<int>(s.dpiX * s.gap) * (c - 1) + static_cast<int>(s.dpiX * s.marginX) * 2;
@@ -406,8 +414,10 @@ void PrintLayoutEngine::PosterOffset(int position, int* x, int* y) const {
     const int overlapY = static_cast<int>(s.dpiY * overlapPoints / kPointsPerInch);
     const double bandX = marks ? s.dpiX * kMarkBand * u : 0;
     const double bandY = marks ? s.dpiY * kMarkBand * v : 0;
-    const double spareX = static_cast<double>(s.paperWidth) * u - (u - 1) * overlapX - 2.0 * s.offsetX * u - reserveX - contentW - bandX;
-    const double spareY = static_cast<double>(s.paperHeight) * v - (v - 1) * overlapY - 2.0 * s.offsetY * v - reserveY - contentH - bandY;
+    const double spareX =
+        static_cast<double>(s.paperWidth) * u - (u - 1) * overlapX - 2.0 * s.offsetX * u - reserveX - contentW - bandX;
+    const double spareY =
+        static_cast<double>(s.paperHeight) * v - (v - 1) * overlapY - 2.0 * s.offsetY * v - reserveY - contentH - bandY;
     // The page never reaches into the band of the marks.
     *x = std::max(markX, static_cast<int>(spareX / 2));
     *y = std::max(markY, static_cast<int>(spareY / 2));

@@ -65,16 +65,15 @@ QString PercentText(double percent) {
 PrintSizePage::PrintSizePage(PrintLayoutHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     fit_ = Choice<RadioButton>(QStringLiteral("Fit"), this, 1016, {10, 8, 130, kRowHeight - 6});
     actual_ = Choice<RadioButton>(QStringLiteral("Actual size"), this, 1017, {150, 8, 160, kRowHeight - 6});
-    shrink_ = Choice<RadioButton>(QStringLiteral("Shrink oversized pages"), this, 1018,
-                                          {10, 38, 260, kRowHeight - 6});
+    shrink_ = Choice<RadioButton>(QStringLiteral("Shrink oversized pages"), this, 1018, {10, 38, 260, kRowHeight - 6});
     custom_ = Choice<RadioButton>(QStringLiteral("Custom Scales:"), this, 1019, {10, 70, 130, kRowHeight - 6});
     scale_ = NumberBox(this, 1020, {150, 66, 90, kRowHeight});
     scale_->SetDecimal(true);
     scale_->SetRange(0, kMaxPercent);
     scale_->SetText(QStringLiteral("100"));
     Label(QStringLiteral("%"), this, {246, 66, 20, kRowHeight});
-    choosePaper_ = Choice<CheckBox>(QStringLiteral("Choose paper by PDF page size"), this, 1021,
-                                            {10, 100, 300, kRowHeight - 6});
+    choosePaper_ =
+        Choice<CheckBox>(QStringLiteral("Choose paper by PDF page size"), this, 1021, {10, 100, 300, kRowHeight - 6});
     const std::vector<RadioButton*> modes{fit_, actual_, shrink_, custom_};
     for (RadioButton* button : modes) {
         for (RadioButton* peer : modes)
@@ -159,8 +158,7 @@ PrintPosterPage::PrintPosterPage(PrintLayoutHost& host, QWidget* parent) : QWidg
     Label(QStringLiteral("in"), this, {396, 8, 24, kRowHeight});
     cutMarks_ = Choice<CheckBox>(QStringLiteral("Cut marks"), this, 1013, {10, 48, 130, kRowHeight - 6});
     labels_ = Choice<CheckBox>(QStringLiteral("Labels"), this, 1014, {150, 48, 130, kRowHeight - 6});
-    largeOnly_ = Choice<CheckBox>(QStringLiteral("Tile only large pages"), this, 1015,
-                                          {10, 80, 260, kRowHeight - 6});
+    largeOnly_ = Choice<CheckBox>(QStringLiteral("Tile only large pages"), this, 1015, {10, 80, 260, kRowHeight - 6});
     cutMarks_->SetCheck(host_.LayoutSettings().cutMarks != 0);
     labels_->SetCheck(host_.LayoutSettings().tileLabels != 0);
     largeOnly_->SetCheck(host_.LayoutSettings().tileOnlyLargePages != 0);

@@ -156,7 +156,8 @@ bool PrintOutput::DrawSheet(QPainter& painter, int sheet) {
             DrawPageBorder(painter, whole);
             painter.restore();
             const int tile = sheet - entry.firstTile;
-            DrawTileLabel(painter, tile % std::max(1, entry.tileColumns), tile / std::max(1, entry.tileColumns), position);
+            DrawTileLabel(painter, tile % std::max(1, entry.tileColumns), tile / std::max(1, entry.tileColumns),
+                          position);
             DrawCutMarks(painter);
             if (tile == entry.tileColumns * entry.tileRows - 1)
                 ReleaseIfUnused(entry.pageIndex, position);
@@ -203,11 +204,11 @@ void PrintOutput::PlacePage(int pageIndex, IPDF_Page* page, const PrintRect& pag
         return;
     page->GetDisplayMatrix(matrix.get(), pageRect.left, pageRect.top, pageRect.Width(), pageRect.Height(),
                            quarterTurns);
-    placements_->push_back({outputSheet_,
-                            pageIndex,
-                            {matrix->GetA(), matrix->GetB(), matrix->GetC(), matrix->GetD(), matrix->GetE(),
-                             matrix->GetF()},
-                            visible});
+    placements_->push_back(
+        {outputSheet_,
+         pageIndex,
+         {matrix->GetA(), matrix->GetB(), matrix->GetC(), matrix->GetD(), matrix->GetE(), matrix->GetF()},
+         visible});
 }
 
 bool PrintOutput::RenderBand(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& band,

@@ -60,7 +60,8 @@ private:
     // Notes where the page goes on the sheet being printed, for PrintedPageContent.
     void PlacePage(int pageIndex, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& visible,
                    int quarterTurns);
-    bool RenderBand(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& band, int quarterTurns);
+    bool RenderBand(QPainter& painter, IPDF_Page* page, const PrintRect& pageRect, const PrintRect& band,
+                    int quarterTurns);
     void DrawPageBorder(QPainter& painter, const PrintRect& rect) const;
     void DrawCutMarks(QPainter& painter) const;
     void DrawTileLabel(QPainter& painter, int column, int row, int position) const;

@@ -36,13 +36,12 @@ PrintPreview::PrintPreview(QWidget* parent) : QWidget(parent) { setMouseTracking
 int PrintPreview::PreviewCount(const PrintSettings& settings, const PrintLayoutEngine& layout) {
     if (settings.scaleMode != kHandlingPoster)
         return layout.SheetCount();
-    return static_cast<int>(std::count_if(settings.pages.begin(), settings.pages.end(), [](const PrintPageEntry& entry) {
-        return entry.included && !entry.IsBlank();
-    }));
+    return static_cast<int>(
+        std::count_if(settings.pages.begin(), settings.pages.end(),
+                      [](const PrintPageEntry& entry) { return entry.included && !entry.IsBlank(); }));
 }
 
-std::vector<int> PrintPreview::SheetsOf(const PrintSettings& settings, const PrintLayoutEngine& layout,
-                                            int preview) {
+std::vector<int> PrintPreview::SheetsOf(const PrintSettings& settings, const PrintLayoutEngine& layout, int preview) {
     if (preview < 0 || preview >= PreviewCount(settings, layout))
         return {};
     if (settings.scaleMode != kHandlingPoster)

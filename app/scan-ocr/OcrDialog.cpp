@@ -65,8 +65,7 @@ private:
 OcrDialog::OcrDialog(Kind kind, const QString& sourcePath, const QString& password,
                      std::function<void(const QString&)> openFile, QWidget* parent)
     : SkinnedDialog(parent), kind_(kind), sourcePath_(sourcePath), password_(password),
-      openResult_(std::move(openFile)),
-      installer_(new OcrLanguageInstaller(this)) {
+      openResult_(std::move(openFile)), installer_(new OcrLanguageInstaller(this)) {
     connect(installer_, &OcrLanguageInstaller::Finished, this,
             [this](int result, const QString& errorText) { OnInstalled(result, errorText); });
     setWindowTitle(Text(kind == Kind::Recognize ? strings::kOcrRecognizeTitle : strings::kDoubleLayerTitle));
@@ -150,16 +149,16 @@ void OcrDialog::BuildSettings(QWidget* page) {
 
     const int bottom = ClientArea().height() - kMargin - kButtonHeight;
     int right = kMargin + width - kButtonWidth;
-    start_ = AddScreenButton(page,
-                       Text(kind_ == Kind::Recognize ? strings::kOcrStart : strings::kDoubleLayerGenerate),
-                       QRect(right, bottom, kButtonWidth, kButtonHeight));
+    start_ = AddScreenButton(page, Text(kind_ == Kind::Recognize ? strings::kOcrStart : strings::kDoubleLayerGenerate),
+                             QRect(right, bottom, kButtonWidth, kButtonHeight));
     connect(start_, &QAbstractButton::clicked, this, [this] { StartRecognition(); });
     right -= kButtonWidth + 10;
     auto* cancel = AddScreenButton(page, Text(strings::kOcrCancel), QRect(right, bottom, kButtonWidth, kButtonHeight));
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     if (kind_ == Kind::DoubleLayer) {
         // The dialog closes and the multi-file task dialog takes over.
-        auto* batch = AddScreenButton(page, Text(strings::kDoubleLayerBatch), QRect(kMargin, bottom, 90, kButtonHeight));
+        auto* batch =
+            AddScreenButton(page, Text(strings::kDoubleLayerBatch), QRect(kMargin, bottom, 90, kButtonHeight));
         connect(batch, &QAbstractButton::clicked, this, [this] {
             batchChosen_ = true;
             reject();
@@ -169,16 +168,16 @@ void OcrDialog::BuildSettings(QWidget* page) {
 
 void OcrDialog::BuildProgress(QWidget* page, QLabel*& title, ProgressBar*& bar, PushButton*& cancel) {
     const int width = ClientArea().width() - 2 * kMargin;
-    title = AddScreenText(page,
-                    Text(kind_ == Kind::Recognize ? strings::kOcrRecognizing : strings::kDoubleLayerGenerating),
-                    QRect(kMargin, 80, width, 30), true);
+    title =
+        AddScreenText(page, Text(kind_ == Kind::Recognize ? strings::kOcrRecognizing : strings::kDoubleLayerGenerating),
+                      QRect(kMargin, 80, width, 30), true);
     bar = new ProgressBar(page);
     bar->setGeometry(kMargin, 130, width, 8);
     bar->SetRange32(0, 100);
     percent_ = AddScreenText(page, QStringLiteral("0%"), QRect(kMargin, 146, width, 24));
     cancel = AddScreenButton(page, Text(strings::kOcrCancel),
-                       QRect(kMargin + width - kButtonWidth, ClientArea().height() - kMargin - kButtonHeight,
-                             kButtonWidth, kButtonHeight));
+                             QRect(kMargin + width - kButtonWidth, ClientArea().height() - kMargin - kButtonHeight,
+                                   kButtonWidth, kButtonHeight));
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
@@ -188,7 +187,7 @@ void OcrDialog::BuildDone(QWidget* page) {
     doneText_ = AddScreenText(page, QString(), QRect(kMargin, 120, width, 40));
     const int bottom = ClientArea().height() - kMargin - kButtonHeight;
     openFile_ = AddScreenButton(page, Text(strings::kOcrOpenFile),
-                          QRect(kMargin + width - kButtonWidth, bottom, kButtonWidth, kButtonHeight));
+                                QRect(kMargin + width - kButtonWidth, bottom, kButtonWidth, kButtonHeight));
     connect(openFile_, &QAbstractButton::clicked, this, [this] {
         if (outputPath_.isEmpty())
             return;
@@ -197,7 +196,7 @@ void OcrDialog::BuildDone(QWidget* page) {
         accept();
     });
     auto* folder = AddScreenButton(page, Text(strings::kOcrOpenFolder),
-                             QRect(kMargin + width - 2 * kButtonWidth - 10, bottom, kButtonWidth, kButtonHeight));
+                                   QRect(kMargin + width - 2 * kButtonWidth - 10, bottom, kButtonWidth, kButtonHeight));
     connect(folder, &QAbstractButton::clicked, this, [this] { platform::ShowInFolder(outputPath_); });
 }
 
@@ -205,10 +204,10 @@ void OcrDialog::BuildNoEngine(QWidget* page) {
     const int width = ClientArea().width() - 2 * kMargin;
     AddScreenText(page, Text(strings::kOcrNoEngineTitle), QRect(kMargin, 60, width, 30), true);
     AddScreenText(page, Text(strings::kOcrNoEngineText).arg(OcrPackageForCode(QLatin1String(kFallbackPackageCode))),
-            QRect(kMargin, 100, width, 80));
+                  QRect(kMargin, 100, width, 80));
     const int bottom = ClientArea().height() - kMargin - kButtonHeight;
     auto* close = AddScreenButton(page, Text(strings::kOcrClose),
-                            QRect(kMargin + width - kButtonWidth, bottom, kButtonWidth, kButtonHeight));
+                                  QRect(kMargin + width - kButtonWidth, bottom, kButtonWidth, kButtonHeight));
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
     installEngineData_ =
         AddScreenButton(page, Text(strings::kOcrInstallLanguageData), QRect(kMargin, bottom, 200, kButtonHeight));
@@ -222,9 +221,10 @@ void OcrDialog::BuildInstalling(QWidget* page) {
     AddScreenText(page, Text(strings::kOcrInstalling), QRect(kMargin, 80, width, 30), true);
     installingText_ = AddScreenText(page, QString(), QRect(kMargin, 120, width, 24));
     AddScreenText(page, Text(strings::kOcrInstallPermissionHint), QRect(kMargin, 150, width, 44));
-    cancelInstall_ = AddScreenButton(page, Text(strings::kOcrCancel),
-                                     QRect(kMargin + width - kButtonWidth, ClientArea().height() - kMargin - kButtonHeight,
-                                           kButtonWidth, kButtonHeight));
+    cancelInstall_ =
+        AddScreenButton(page, Text(strings::kOcrCancel),
+                        QRect(kMargin + width - kButtonWidth, ClientArea().height() - kMargin - kButtonHeight,
+                              kButtonWidth, kButtonHeight));
     // The screen stays until the package service has answered the cancel.
     connect(cancelInstall_, &QAbstractButton::clicked, this, [this] {
         installCancelled_ = true;
@@ -272,7 +272,8 @@ void OcrDialog::OnLanguageChosen() {
         return;
     }
     // Asked once the selector has finished its own work.
-    QMetaObject::invokeMethod(this, [this, index] { AskToInstall(index); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, index] { AskToInstall(index); }, Qt::QueuedConnection);
 }
 
 void OcrDialog::AskToInstall(int index) {
@@ -328,8 +329,8 @@ void OcrDialog::OnInstalled(int result, const QString& errorText) {
         }
     }
     if (!installed && !cancelled)
-        ShowMessage(OcrInstallFailureText(result, pendingName_, OcrLanguageInstaller::PackageForTag(pendingTag_),
-                                          errorText));
+        ShowMessage(
+            OcrInstallFailureText(result, pendingName_, OcrLanguageInstaller::PackageForTag(pendingTag_), errorText));
 }
 
 void OcrDialog::SetOutputPath(const QString& path) {
@@ -338,8 +339,7 @@ void OcrDialog::SetOutputPath(const QString& path) {
 }
 
 void OcrDialog::ChooseOutputFile() {
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, QString(), outputPath_, QStringLiteral("PDF (*.pdf)"));
+    const QString chosen = QFileDialog::getSaveFileName(this, QString(), outputPath_, QStringLiteral("PDF (*.pdf)"));
     if (!chosen.isEmpty())
         SetOutputPath(chosen.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? chosen
                                                                                   : chosen + QStringLiteral(".pdf"));
@@ -375,16 +375,16 @@ bool OcrDialog::StartRecognition() {
     options.pageRange = PageRange();
     OnProgress(0);
     ShowScreen(Screen::Recognizing);
-    recognition_.Start(this, [this, options, source = sourcePath_,
-                              output = outputPath_](const BackgroundJob::Control& control) {
-        PDSDK_UseOwnThreadContext();
-        RunProgress progress(control.CancelFlag(), [this, &control](int percent) {
-            control.Post([this, percent] { OnProgress(percent); });
+    recognition_.Start(
+        this, [this, options, source = sourcePath_, output = outputPath_](const BackgroundJob::Control& control) {
+            PDSDK_UseOwnThreadContext();
+            RunProgress progress(control.CancelFlag(), [this, &control](int percent) {
+                control.Post([this, percent] { OnProgress(percent); });
+            });
+            QString errorText;
+            const bool ok = SearchablePdfJob::Run(source, output, options, &progress, errorText);
+            control.Post([this, ok, errorText] { OnFinished(ok, errorText); });
         });
-        QString errorText;
-        const bool ok = SearchablePdfJob::Run(source, output, options, &progress, errorText);
-        control.Post([this, ok, errorText] { OnFinished(ok, errorText); });
-    });
     return true;
 }
 

@@ -21,6 +21,6 @@ QString OcrInstallFailureText(int result, const QString& languageName, const QSt
 
 bool AskToInstallLanguage(const QString& languageName, const QString& package, QWidget* parent) {
     PromptDialog question(LoadLangString(strings::kOcrInstallTitle),
-                               LoadLangString(strings::kOcrInstallQuestion).arg(languageName, package), parent);
+                          LoadLangString(strings::kOcrInstallQuestion).arg(languageName, package), parent);
     return question.DoModal() == kAnswerOk;
 }

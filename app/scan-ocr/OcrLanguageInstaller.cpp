@@ -88,9 +88,9 @@ void OcrLanguageInstaller::StartTransaction(Step step) {
     step_ = step;
     errorCode_ = 0;
     errorDetails_.clear();
-    const QDBusMessage create = QDBusMessage::createMethodCall(
-        QLatin1String(kService), QLatin1String(kRootPath), QLatin1String(kRootInterface),
-        QStringLiteral("CreateTransaction"));
+    const QDBusMessage create =
+        QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kRootPath), QLatin1String(kRootInterface),
+                                       QStringLiteral("CreateTransaction"));
     auto* call = new QDBusPendingCallWatcher(bus_.asyncCall(create), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, &OcrLanguageInstaller::OnTransactionCreated);
 }
@@ -191,8 +191,7 @@ void OcrLanguageInstaller::Disconnect() {
     const QString iface = QLatin1String(kTransactionInterface);
     bus_.disconnect(service, transaction_, iface, QStringLiteral("Package"), this,
                     SLOT(OnPackage(uint, QString, QString)));
-    bus_.disconnect(service, transaction_, iface, QStringLiteral("ErrorCode"), this,
-                    SLOT(OnErrorCode(uint, QString)));
+    bus_.disconnect(service, transaction_, iface, QStringLiteral("ErrorCode"), this, SLOT(OnErrorCode(uint, QString)));
     bus_.disconnect(service, transaction_, iface, QStringLiteral("Finished"), this, SLOT(OnFinished(uint, uint)));
     transaction_.clear();
 }

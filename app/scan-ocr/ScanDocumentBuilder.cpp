@@ -59,7 +59,9 @@ ScanBuildResult Ended(ScanBuildStatus status) { return {status, nullptr}; }
 ScanBuildResult BuildScanDocument(const std::vector<ScannedPage>& pages, const ScanBuildProgress& progress) {
     if (pages.empty())
         return Ended(ScanBuildStatus::NoPages);
-    const auto report = [&progress](int percent, ScanBuildPhase phase) { return !progress || progress(percent, phase); };
+    const auto report = [&progress](int percent, ScanBuildPhase phase) {
+        return !progress || progress(percent, phase);
+    };
     const bool anyBilevel =
         std::any_of(pages.begin(), pages.end(), [](const ScannedPage& page) { return page.isBilevelBmp; });
     const int mergeShare = anyBilevel ? kMergeShareBeforeCompressing : kMergeShareAlone;

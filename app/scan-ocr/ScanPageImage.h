@@ -13,4 +13,3 @@ class IPDF_Page;
 // the image upright (turned, mirrored, recoloured or masked by the page), so that only the
 // page's rendering says what it shows.
 QImage UprightScanOf(IPDF_Page& page);
-

@@ -58,7 +58,8 @@ ScanSettings Load() {
                                      kLeastCustomMm, kMostCustomMm, defaults.customWidthMm);
     settings.customHeightMm = InRange(store.GetProfileInt(kSection, kCustomHeight, defaults.customHeightMm),
                                       kLeastCustomMm, kMostCustomMm, defaults.customHeightMm);
-    settings.quality = OneOf(store.GetProfileInt(kSection, kQuality, defaults.quality), {kHighQuality, kStandardQuality, kSmallQuality}, defaults.quality);
+    settings.quality = OneOf(store.GetProfileInt(kSection, kQuality, defaults.quality),
+                             {kHighQuality, kStandardQuality, kSmallQuality}, defaults.quality);
     settings.promptMore = store.GetProfileInt(kSection, kPromptMore, defaults.promptMore ? 1 : 0) != 0;
     return settings;
 }

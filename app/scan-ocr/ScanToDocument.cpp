@@ -53,12 +53,13 @@ void ScanToDocument(AppHost& host, QWidget* parent) {
         target.title = TitleOf(*active);
         target.pageCount = active->GetPageCount();
     }
-    ScannerDialog dialog(target,
-                         [&host, active](EngineDocumentHandle document, ScanOutput output) {
-                             if (output == ScanOutput::AppendToCurrent && active)
-                                 return ScannerDialog::Delivery{AppendScannedPages(*active, *document), {}};
-                             return OpenAsNewDocument(host, std::move(document));
-                         },
-                         parent);
+    ScannerDialog dialog(
+        target,
+        [&host, active](EngineDocumentHandle document, ScanOutput output) {
+            if (output == ScanOutput::AppendToCurrent && active)
+                return ScannerDialog::Delivery{AppendScannedPages(*active, *document), {}};
+            return OpenAsNewDocument(host, std::move(document));
+        },
+        parent);
     dialog.exec();
 }

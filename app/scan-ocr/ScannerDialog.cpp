@@ -38,10 +38,8 @@ int TypedMillimetres(const QString& text, int previous) {
 
 ScannerDialog::ScannerDialog(const ScanAppendTarget& target, Deliver deliver, QWidget* parent,
                              ScanProbeTimes probeTimes)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      deliver_(std::move(deliver)),
-      scale_(ScanScale::ForDpi(logicalDpiY())),
-      probeTimes_(probeTimes) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), deliver_(std::move(deliver)),
+      scale_(ScanScale::ForDpi(logicalDpiY())), probeTimes_(probeTimes) {
     setWindowTitle(ScannerText(scanner_texts::kSettingsTitle));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -100,8 +98,8 @@ void ScannerDialog::SwitchScreen(ScanScreen screen) {
     Refresh();
     // Centred on the window it belongs to, or on its screen.
     const QScreen* shownOn = this->screen();
-    const QRect around = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                        : (shownOn ? shownOn->availableGeometry() : QRect());
+    const QRect around =
+        parentWidget() ? parentWidget()->window()->frameGeometry() : (shownOn ? shownOn->availableGeometry() : QRect());
     if (!around.isEmpty())
         move(around.center() - rect().center());
 }

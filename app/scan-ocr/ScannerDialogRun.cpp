@@ -182,7 +182,8 @@ void ScannerDialog::OnScanFinished(bool ok, int code, int pagesBefore) {
     const bool stopped = scanCancelled_.exchange(false);
     const bool batchEmpty = int(state_.pages.size()) == pagesBefore;
     // A feeder that is empty or jammed when a later batch starts ends that batch, not the run.
-    const bool feederDone = !ok && batchEmpty && !state_.pages.empty() && (code == kScanNoDocuments || code == kScanJammed);
+    const bool feederDone =
+        !ok && batchEmpty && !state_.pages.empty() && (code == kScanNoDocuments || code == kScanJammed);
     if (stopped || feederDone || (ok && state_.settings.promptMore)) {
         if (state_.pages.empty()) {
             CloseDialog();

@@ -58,7 +58,8 @@ void DrawRadioMark(const ScanPaint& p, const QRectF& box, bool selected, bool en
 
 }  // namespace
 
-void DrawScanText(const ScanPaint& p, const QString& text, const QRectF& box, uint32_t color, const ScanTextLook& look) {
+void DrawScanText(const ScanPaint& p, const QString& text, const QRectF& box, uint32_t color,
+                  const ScanTextLook& look) {
     if (text.isEmpty() || box.width() <= 0 || box.height() <= 0)
         return;
     TextBoxFormat format;
@@ -132,7 +133,8 @@ void DrawScanButton(const ScanPaint& p, const QRect& rect, const QString& text, 
         const QRectF iconBox(left, rect.top() + (rect.height() - iconSize) / 2.0, iconSize, iconSize);
         DrawScanIcon(p.painter, ScanIcon(look.icon), iconBox, ink, 1.4f);
     }
-    DrawScanText(p, text, QRectF(left + iconSize + gap, rect.top(), rect.right() + 1 - (left + iconSize + gap), rect.height()),
+    DrawScanText(p, text,
+                 QRectF(left + iconSize + gap, rect.top(), rect.right() + 1 - (left + iconSize + gap), rect.height()),
                  ink, {pixels});
 }
 
@@ -175,14 +177,17 @@ void DrawOptionCard(const ScanPaint& p, const QRect& rect, bool selected, bool e
 void DrawNoticeBox(const ScanPaint& p, const QRect& rect, const QString& text, bool warning, ScanIcon icon) {
     const ScannerStyle& s = p.style;
     const uint32_t fill = warning ? s.dangerTint : s.accentTint;
-    const uint32_t border = warning ? WithAlpha(s.danger, kBorderAlphaWarning) : WithAlpha(s.accent, kBorderAlphaInformation);
+    const uint32_t border =
+        warning ? WithAlpha(s.danger, kBorderAlphaWarning) : WithAlpha(s.accent, kBorderAlphaInformation);
     const uint32_t iconColor = warning ? s.danger : s.accent;
     const uint32_t ink = warning ? Mix(s.danger, s.text, 0.55f) : Mix(s.accent, s.text, 0.65f);
     const double radius = p.S(8);
     FillRounded(p, rect, radius, fill);
     OutlineRounded(p, rect, radius, border);
-    DrawScanIcon(p.painter, icon, QRectF(rect.left() + p.S(10), rect.top() + p.S(9), p.S(14), p.S(14)), iconColor, 1.3f);
-    DrawScanText(p, text, QRectF(rect.left() + p.S(30), rect.top() + p.S(6), rect.width() - p.S(40), rect.height() - p.S(8)),
+    DrawScanIcon(p.painter, icon, QRectF(rect.left() + p.S(10), rect.top() + p.S(9), p.S(14), p.S(14)), iconColor,
+                 1.3f);
+    DrawScanText(p, text,
+                 QRectF(rect.left() + p.S(30), rect.top() + p.S(6), rect.width() - p.S(40), rect.height() - p.S(8)),
                  ink, {10.5f, false, Qt::AlignLeft, false, true, true});
 }
 
@@ -195,8 +200,10 @@ void DrawCardHeading(const ScanPaint& p, const QRect& heading, ScanIcon icon, co
                      const QString& rightText) {
     const ScannerStyle& s = p.style;
     DrawScanIcon(p.painter, icon, QRectF(heading.left(), heading.top() + p.S(3), p.S(14), p.S(14)), s.textTint55, 1.3f);
-    DrawScanText(p, title, QRectF(heading.left() + p.S(21), heading.top(), heading.width() - p.S(110) - p.S(21), heading.height()),
-                 s.textStrong, {11.5f, true});
+    DrawScanText(
+        p, title,
+        QRectF(heading.left() + p.S(21), heading.top(), heading.width() - p.S(110) - p.S(21), heading.height()),
+        s.textStrong, {11.5f, true});
     if (!rightText.isEmpty())
         DrawScanText(p, rightText, QRectF(heading.right() + 1 - p.S(120), heading.top(), p.S(120), heading.height()),
                      s.textTint45, {10.0f, false, Qt::AlignRight});
@@ -223,10 +230,14 @@ void DrawStepRow(const ScanPaint& p, int x, int& y, int right, const QString& te
     }
     p.painter.restore();
     if (done)
-        DrawScanIcon(p.painter, ScanIcon::Check, QRectF(circle.left() + p.S(3), circle.top() + p.S(3), p.S(9), p.S(9)), kWhite, 1.6f);
+        DrawScanIcon(p.painter, ScanIcon::Check, QRectF(circle.left() + p.S(3), circle.top() + p.S(3), p.S(9), p.S(9)),
+                     kWhite, 1.6f);
     const uint32_t ink = active ? s.accent : done ? s.textSecondary : s.textTint45;
-    DrawScanText(p, text, QRectF(x + p.S(23), y, (right - x) - p.S(80), p.S(30)), ink, {11.0f, active, Qt::AlignLeft, true});
-    const QString status = done ? ScannerText(scanner_texts::kStepDone) : active ? ScannerText(scanner_texts::kStepWorking) : QString();
+    DrawScanText(p, text, QRectF(x + p.S(23), y, (right - x) - p.S(80), p.S(30)), ink,
+                 {11.0f, active, Qt::AlignLeft, true});
+    const QString status = done     ? ScannerText(scanner_texts::kStepDone)
+                           : active ? ScannerText(scanner_texts::kStepWorking)
+                                    : QString();
     DrawScanText(p, status, QRectF(right - p.S(70), y, p.S(70), p.S(30)), s.textTint45, {10.0f, false, Qt::AlignRight});
     y += p.S(30);
 }
@@ -271,8 +282,8 @@ void DrawDropdownList(const ScanPaint& p, const ScanDropdownList& list, const QR
         } else if (row.contains(cursor)) {
             FillRounded(p, row, p.S(6), s.cardBackground);
         }
-        DrawScanText(p, list.texts[i], QRectF(row.left() + p.S(9), row.top(), row.width() - 2 * p.S(9), row.height()), ink,
-                     {11.5f, selected, Qt::AlignLeft, true});
+        DrawScanText(p, list.texts[i], QRectF(row.left() + p.S(9), row.top(), row.width() - 2 * p.S(9), row.height()),
+                     ink, {11.5f, selected, Qt::AlignLeft, true});
         hits.Add(row, ScanHit::DropdownItem, i);
     }
 }
@@ -282,8 +293,9 @@ void DrawToast(const ScanPaint& p, const QString& text, const QRect& client) {
         return;
     const int width = std::min(MeasureScanText(p, text, 12.0f) + p.S(30), client.width() - p.S(40));
     const int height = p.S(32);
-    const QRect plate(client.left() + (client.width() - width) / 2, client.bottom() + 1 - p.S(28) - height, width, height);
+    const QRect plate(client.left() + (client.width() - width) / 2, client.bottom() + 1 - p.S(28) - height, width,
+                      height);
     FillRounded(p, plate, p.S(8), p.style.textStrong);
-    DrawScanText(p, text, QRectF(plate.left() + p.S(15), plate.top(), plate.width() - 2 * p.S(15), plate.height()), kToastText,
-                 {12.0f, false, Qt::AlignHCenter, true});
+    DrawScanText(p, text, QRectF(plate.left() + p.S(15), plate.top(), plate.width() - 2 * p.S(15), plate.height()),
+                 kToastText, {12.0f, false, Qt::AlignHCenter, true});
 }

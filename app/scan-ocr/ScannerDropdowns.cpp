@@ -121,7 +121,8 @@ ScanDropdownList BuildDropdown(ScanDropdown field, const ScannerState& state, co
         break;
     case ScanDropdown::Resolution:
         addAll(info.resolutions.isEmpty() ? kAnyResolutions : info.resolutions, DpiText);
-        list.selected = list.values.contains(settings.dpi) ? RowOf(list.values, settings.dpi, 0) : NearestRow(list.values, settings.dpi);
+        list.selected = list.values.contains(settings.dpi) ? RowOf(list.values, settings.dpi, 0)
+                                                           : NearestRow(list.values, settings.dpi);
         break;
     case ScanDropdown::Paper:
         addAll(QList<int>{ScanSettings::kPaperWholeArea} + OfferedPapers(info) + QList<int>{ScanSettings::kPaperCustom},

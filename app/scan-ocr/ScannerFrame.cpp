@@ -60,7 +60,8 @@ void PaintScannerHeader(const ScanPaint& p, const ScanLayout& layout, const Scan
     const QRect badge(p.S(18), p.S(13), p.S(26), p.S(26));
     FillRounded(p, badge, p.S(7), error ? s.dangerTint : s.accentTint);
     DrawScanIcon(p.painter, error ? ScanIcon::Warning : ScanIcon::Scanner,
-                 QRectF(badge.left() + p.S(5), badge.top() + p.S(5), p.S(15), p.S(15)), error ? s.danger : s.accent, 1.4f);
+                 QRectF(badge.left() + p.S(5), badge.top() + p.S(5), p.S(15), p.S(15)), error ? s.danger : s.accent,
+                 1.4f);
     DrawScanText(p, ScannerText(HeaderTitle(state)),
                  QRectF(p.S(54), 0, layout.client.width() - p.S(150) - p.S(54), layout.header.height()), s.textStrong,
                  {14.0f, true, Qt::AlignLeft, true});
@@ -83,9 +84,9 @@ void PaintScannerFooter(const ScanPaint& p, const ScanLayout& layout, const Scan
     uint32_t color = s.textTint45;
     switch (state.screen) {
     case ScanScreen::Settings:
-        status = ScannerText(state.Detecting()          ? kSettingsAfterDetection
-                             : state.ScannerListed()    ? kSettingsUsed
-                                                        : kConnectScanner);
+        status = ScannerText(state.Detecting()       ? kSettingsAfterDetection
+                             : state.ScannerListed() ? kSettingsUsed
+                                                     : kConnectScanner);
         break;
     case ScanScreen::Scanning:
         status = state.settings.device;
@@ -96,8 +97,10 @@ void PaintScannerFooter(const ScanPaint& p, const ScanLayout& layout, const Scan
     }
     const ScanFooterButton& leftmost = layout.left.Shown() ? layout.left : layout.right;
     if (!status.isEmpty() && leftmost.Shown())
-        DrawScanText(p, status, QRectF(p.S(18), layout.footer.top(), leftmost.rect.left() - p.S(30) - p.S(18), layout.footer.height()),
-                     color, {10.5f, false, Qt::AlignLeft, true});
+        DrawScanText(
+            p, status,
+            QRectF(p.S(18), layout.footer.top(), leftmost.rect.left() - p.S(30) - p.S(18), layout.footer.height()),
+            color, {10.5f, false, Qt::AlignLeft, true});
     for (const ScanFooterButton* button : {&layout.left, &layout.right}) {
         if (!button->Shown())
             continue;

@@ -74,7 +74,9 @@ void LayOutSettings(ScanLayout& layout, ScannerState& state, ScanScale S, const 
         row += S(34);
         return rect;
     };
-    const auto field = [&S, X](const QRect& r, int width) { return Span(X, r.top() + S(3), X + S(width), r.top() + S(31)); };
+    const auto field = [&S, X](const QRect& r, int width) {
+        return Span(X, r.top() + S(3), X + S(width), r.top() + S(31));
+    };
     const auto check = [&S, X, R](const QRect& r) { return Span(X, r.top() + S(4), R, r.top() + S(30)); };
     l.sourceRow = nextRow();
     l.sourceField = field(l.sourceRow, 240);

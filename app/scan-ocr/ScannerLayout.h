@@ -28,7 +28,8 @@ struct ScanSettingsLayout {
     QRect deviceRow, deviceField, detectAgain, statusLine, driverRow;
     QRect probeNotice, helpBox, networkNotice;
     QRect sourceRow, sourceField, duplexRow, duplexCheck, colorRow, colorField, resolutionRow, resolutionField;
-    QRect paperRow, paperField, customRow, widthEdit, heightEdit, qualityRow, qualityField, continuousRow, continuousCheck;
+    QRect paperRow, paperField, customRow, widthEdit, heightEdit, qualityRow, qualityField, continuousRow,
+        continuousCheck;
     QRect newDocumentCard, appendCard, appendNotice;
 };
 

@@ -12,13 +12,15 @@ namespace {
 using namespace scanner_texts;
 
 // A card with its heading along its top, inside the card's inner margins.
-void DrawTitledCard(const ScanPaint& p, const QRect& card, ScanIcon icon, const QString& title, const QString& rightText) {
+void DrawTitledCard(const ScanPaint& p, const QRect& card, ScanIcon icon, const QString& title,
+                    const QString& rightText) {
     DrawCard(p, card);
-    DrawCardHeading(p, QRect(card.left() + p.S(13), card.top() + p.S(11), card.width() - 2 * p.S(13), p.S(28)), icon, title,
-                    rightText);
+    DrawCardHeading(p, QRect(card.left() + p.S(13), card.top() + p.S(11), card.width() - 2 * p.S(13), p.S(28)), icon,
+                    title, rightText);
 }
 
-void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const ScannerState& state, const QRect& hovered) {
+void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const ScannerState& state,
+                      const QRect& hovered) {
     const ScannerStyle& s = p.style;
     // The Scanner card names the scanning layer in place of a text of its own.
     DrawTitledCard(p, l.scannerCard, ScanIcon::Scanner, ScannerText(kScannerCard), QStringLiteral("SANE"));
@@ -41,11 +43,14 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
 
     const bool failed = !state.probing && !state.ScannerListed();
     const uint32_t iconColor = failed ? s.danger : s.textTint45;
-    const uint32_t textColor = state.Detecting() ? s.textTint45 : failed ? theme_color::Blend(s.danger, s.text, 0.55f) : s.textMuted;
-    DrawScanIcon(p.painter, ScanIcon::Information, QRectF(l.statusLine.left(), l.statusLine.top() + p.S(3), p.S(12), p.S(12)),
-                 iconColor, 1.2f);
+    const uint32_t textColor = state.Detecting() ? s.textTint45
+                               : failed          ? theme_color::Blend(s.danger, s.text, 0.55f)
+                                                 : s.textMuted;
+    DrawScanIcon(p.painter, ScanIcon::Information,
+                 QRectF(l.statusLine.left(), l.statusLine.top() + p.S(3), p.S(12), p.S(12)), iconColor, 1.2f);
     DrawScanText(p, ScannerStatusLine(state),
-                 QRectF(l.statusLine.left() + p.S(18), l.statusLine.top(), l.statusLine.width() - p.S(18), l.statusLine.height()),
+                 QRectF(l.statusLine.left() + p.S(18), l.statusLine.top(), l.statusLine.width() - p.S(18),
+                        l.statusLine.height()),
                  textColor, {10.5f, false, Qt::AlignLeft, true});
 
     // SANE drives every scanner from here: there is no window of the scanner's own to hand over to.
@@ -63,8 +68,8 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
         const QRect& box = l.helpBox;
         const QRect badge(box.left() + (box.width() - p.S(38)) / 2, box.top() + p.S(4), p.S(38), p.S(38));
         FillRounded(p, badge, p.S(10), s.textTint12);
-        DrawScanIcon(p.painter, ScanIcon::Scanner, QRectF(badge.left() + p.S(9), badge.top() + p.S(9), p.S(20), p.S(20)),
-                     s.textTint55, 1.3f);
+        DrawScanIcon(p.painter, ScanIcon::Scanner,
+                     QRectF(badge.left() + p.S(9), badge.top() + p.S(9), p.S(20), p.S(20)), s.textTint55, 1.3f);
         unsigned title = kHelpNoScannerTitle, body = kHelpNoScannerBody;
         if (state.deviceInfo.status == ScannerDeviceInfo::kNoLibrary) {
             title = kHelpNoLibraryTitle;
@@ -73,8 +78,8 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
             title = kHelpCannotOpenTitle;
             body = kHelpCannotOpenBody;
         }
-        DrawScanText(p, ScannerText(title), QRectF(box.left(), box.top() + p.S(46), box.width(), p.S(18)), s.textSecondary,
-                     {12.0f, false, Qt::AlignHCenter, true});
+        DrawScanText(p, ScannerText(title), QRectF(box.left(), box.top() + p.S(46), box.width(), p.S(18)),
+                     s.textSecondary, {12.0f, false, Qt::AlignHCenter, true});
         DrawScanText(p, ScannerText(body),
                      QRectF(box.left() + p.S(20), box.top() + p.S(66), box.width() - p.S(40), box.height() - p.S(68)),
                      s.textTint45, {10.5f, false, Qt::AlignHCenter, false, true, true});
@@ -108,17 +113,20 @@ void PaintInputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scann
         DrawRowLabel(p, l.customRow, ScannerText(kCustomSize));
         // While the size cannot be changed the edits are away: their values show greyed.
         if (!state.CustomSizeShown()) {
-            for (const auto& [rect, value] : {std::pair{l.widthEdit, settings.customWidthMm}, std::pair{l.heightEdit, settings.customHeightMm}}) {
+            for (const auto& [rect, value] :
+                 {std::pair{l.widthEdit, settings.customWidthMm}, std::pair{l.heightEdit, settings.customHeightMm}}) {
                 FillRounded(p, rect, p.S(4), s.textTint5);
                 OutlineRounded(p, rect, p.S(4), s.divider);
-                DrawScanText(p, QString::number(value), QRectF(rect).adjusted(p.S(6), 0, -p.S(6), 0), s.textTint38, {11.5f});
+                DrawScanText(p, QString::number(value), QRectF(rect).adjusted(p.S(6), 0, -p.S(6), 0), s.textTint38,
+                             {11.5f});
             }
         }
-        DrawScanText(p, QStringLiteral("×"), QRectF(l.widthEdit.right() + 1 + p.S(4), l.widthEdit.top(), p.S(18), l.widthEdit.height()),
+        DrawScanText(p, QStringLiteral("×"),
+                     QRectF(l.widthEdit.right() + 1 + p.S(4), l.widthEdit.top(), p.S(18), l.widthEdit.height()),
                      s.textMuted, {10.5f, false, Qt::AlignHCenter});
         DrawScanText(p, ScannerText(kMillimetres),
-                     QRectF(l.heightEdit.right() + 1 + p.S(7), l.heightEdit.top(), p.S(30), l.heightEdit.height()), s.textMuted,
-                     {10.5f});
+                     QRectF(l.heightEdit.right() + 1 + p.S(7), l.heightEdit.top(), p.S(30), l.heightEdit.height()),
+                     s.textMuted, {10.5f});
         if (state.CustomSizeCut()) {
             const PaperSizeMm& glass = state.deviceInfo.scanArea;
             const int cutLeft = l.heightEdit.right() + 1 + p.S(7) + p.S(30) + p.S(10);
@@ -129,12 +137,13 @@ void PaintInputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scann
     }
     field(l.qualityRow, kImageQuality, l.qualityField, QualityName(settings.quality), !state.Detecting());
     DrawScanText(p, ScannerText(kBilevelAlwaysG4),
-                 QRectF(l.qualityField.right() + 1 + p.S(10), l.qualityRow.top(), R - (l.qualityField.right() + 1 + p.S(10)),
-                        l.qualityRow.height()),
+                 QRectF(l.qualityField.right() + 1 + p.S(10), l.qualityRow.top(),
+                        R - (l.qualityField.right() + 1 + p.S(10)), l.qualityRow.height()),
                  s.textTint45, {10.0f, false, Qt::AlignLeft, true});
     DrawRowLabel(p, l.continuousRow, ScannerText(kContinuousLabel));
     DrawCheckRow(p, l.continuousCheck, ScannerText(kAskAfterEachBatch), settings.promptMore, !state.Detecting());
-    for (const QRect* row : {&l.sourceRow, &l.duplexRow, &l.colorRow, &l.resolutionRow, &l.paperRow, &l.customRow, &l.qualityRow}) {
+    for (const QRect* row :
+         {&l.sourceRow, &l.duplexRow, &l.colorRow, &l.resolutionRow, &l.paperRow, &l.customRow, &l.qualityRow}) {
         if (!row->isEmpty())
             DrawHorizontalRule(p, L, R, row->bottom(), s.textTint10);
     }
@@ -152,7 +161,8 @@ void PaintOutputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scan
     const QRect& box = l.appendNotice;
     FillRounded(p, box, p.S(8), s.textTint6);
     OutlineRounded(p, box, p.S(8), s.textTint10);
-    DrawScanIcon(p.painter, ScanIcon::Document, QRectF(box.left() + p.S(9), box.top() + p.S(7), p.S(14), p.S(14)), s.textTint55, 1.3f);
+    DrawScanIcon(p.painter, ScanIcon::Document, QRectF(box.left() + p.S(9), box.top() + p.S(7), p.S(14), p.S(14)),
+                 s.textTint55, 1.3f);
     int x = box.left() + p.S(30);
     const QString lead = ScannerText(kInsertAtEndOf);
     DrawScanText(p, lead, QRectF(x, box.top(), box.right() + 1 - p.S(100) - x, box.height()), s.textSecondary, {10.5f});
@@ -161,10 +171,12 @@ void PaintOutputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scan
     DrawScanText(p, state.documentTitle, QRectF(x, box.top(), titleWidth, box.height()), s.textStrong,
                  {10.5f, true, Qt::AlignLeft, true});
     x += titleWidth;
-    DrawScanText(p, ScannerText(kAfterDocumentTitle), QRectF(x, box.top(), box.right() + 1 - p.S(100) - x, box.height()),
-                 s.textSecondary, {10.5f, false, Qt::AlignLeft, true});
+    DrawScanText(p, ScannerText(kAfterDocumentTitle),
+                 QRectF(x, box.top(), box.right() + 1 - p.S(100) - x, box.height()), s.textSecondary,
+                 {10.5f, false, Qt::AlignLeft, true});
     DrawScanText(p, ScannerText(kCurrentPages).arg(state.documentPageCount),
-                 QRectF(box.right() + 1 - p.S(90), box.top(), p.S(80), box.height()), s.textTint45, {10.5f, false, Qt::AlignRight});
+                 QRectF(box.right() + 1 - p.S(90), box.top(), p.S(80), box.height()), s.textTint45,
+                 {10.5f, false, Qt::AlignRight});
 }
 
 }  // namespace
@@ -200,7 +212,8 @@ unsigned DuplexNoteText(const ScannerState& state) {
     return state.ScannerKnown() && !state.deviceInfo.hasDuplex ? kNoDuplexOnScanner : kFeederOnly;
 }
 
-void PaintSettingsScreen(const ScanPaint& p, const ScanLayout& layout, const ScannerState& state, const QRect& hovered) {
+void PaintSettingsScreen(const ScanPaint& p, const ScanLayout& layout, const ScannerState& state,
+                         const QRect& hovered) {
     p.painter.save();
     p.painter.setClipRect(layout.content);
     PaintScannerCard(p, layout.settings, state, hovered);

@@ -48,7 +48,7 @@ struct ScannerState {
     bool readingSettings = false;
     bool notResponding = false;
     bool probeRunning = false;  // a probe has not answered yet
-    int receivingPage = 0;   // the page whose data is arriving; 0 for none
+    int receivingPage = 0;      // the page whose data is arriving; 0 for none
     bool scanRunning = false;
     bool buildRunning = false;
 
@@ -74,7 +74,9 @@ struct ScannerState {
     QString toast;
     int scrollOffset = 0;
 
-    bool ScannerListed() const { return deviceInfo.status == ScannerDeviceInfo::kReady && !deviceInfo.sourceNames.isEmpty(); }
+    bool ScannerListed() const {
+        return deviceInfo.status == ScannerDeviceInfo::kReady && !deviceInfo.sourceNames.isEmpty();
+    }
     // Looking for the scanners or reading the chosen one's settings, within the time given.
     bool Detecting() const { return probing || readingSettings; }
     // What the scanner offers is known: it answered the whole probe.

@@ -89,8 +89,7 @@ constexpr EnglishText kScannerEnglishTexts[] = {
     {kReceivingPage, "Receiving page %1…"},
     {kWaitingForScanner, "Waiting for the scanner…"},
     {kPagesScannedCount, "%1 pages scanned"},
-    {kFeederNote,
-     "The feeder scans continuously while it has paper; in flatbed mode you'll be asked after each page."},
+    {kFeederNote, "The feeder scans continuously while it has paper; in flatbed mode you'll be asked after each page."},
     {kThisScan, "This scan"},
     {kPagesComplete, "%1 pages complete"},
     {kAboutSize, "about %1"},
@@ -102,8 +101,9 @@ constexpr EnglishText kScannerEnglishTexts[] = {
      "You can cancel at any time. Pages received so far are kept, and you can choose to finish or continue."},
     {kScanMoreTitle, "Scan more?"},
     {kPagesScannedAbout, "pages scanned · about %1"},
-    {kFeederStopped, "The scanner has stopped feeding. If there are more paper pages, place them in the feeder or on "
-                     "the glass, then continue scanning."},
+    {kFeederStopped,
+     "The scanner has stopped feeding. If there are more paper pages, place them in the feeder or on "
+     "the glass, then continue scanning."},
     {kContinueKeepsPages, "Continue scanning keeps the current settings and keeps the pages already scanned."},
     {kAfterFinishing, "After finishing, save the new document with Ctrl+S, or undo the insertion with Ctrl+Z."},
     {kKeepCurrentSettings, "Keep current settings"},
@@ -145,8 +145,9 @@ constexpr EnglishText kScannerEnglishTexts[] = {
     {kFailedToCreate, "Failed to create PDF"},
     {kClose, "Close"},
     {kRetry, "Retry"},
-    {kPagesReceivedAvailable, "The connection to the device was interrupted. The %1 pages already received are still "
-                              "available; you can retry or create a PDF from them."},
+    {kPagesReceivedAvailable,
+     "The connection to the device was interrupted. The %1 pages already received are still "
+     "available; you can retry or create a PDF from them."},
     {kPagesStillAvailable, "The %1 scanned pages are still available. You can retry creating the PDF."},
     {kNoPageReceived, "The scanner stopped before any page was received."},
     {kCheckTheFollowing, "Check the following"},

@@ -187,12 +187,12 @@ private:
         if (text.GetBounds(&bounds) && bounds.right - bounds.left > 0 && bounds.top - bounds.bottom > 0) {
             const double above = (line.baseline - line.y) / pixelsPerPoint_;
             const bool byBaseline = above > 0 && bounds.top - oy > 0 && line.baseline < line.y + line.height;
-            const double rise = std::clamp(byBaseline ? above / (bounds.top - oy)
-                                                      : line.height / pixelsPerPoint_ / (bounds.top - bounds.bottom),
-                                           kLeastHeightFit, kMostHeightFit);
+            const double rise = std::clamp(
+                byBaseline ? above / (bounds.top - oy) : line.height / pixelsPerPoint_ / (bounds.top - bounds.bottom),
+                kLeastHeightFit, kMostHeightFit);
             const double stretch = line.width / pixelsPerPoint_ / (bounds.right - bounds.left);
-            EngineHandle<IPDF_Matrix> scale(PDSDK_NewMatrix(float(stretch), 0, 0, float(rise),
-                                                            float(ox - stretch * ox), float(oy - rise * oy)));
+            EngineHandle<IPDF_Matrix> scale(
+                PDSDK_NewMatrix(float(stretch), 0, 0, float(rise), float(ox - stretch * ox), float(oy - rise * oy)));
             if (scale)
                 text.Transform(scale.get());
         }
@@ -341,7 +341,10 @@ Job::PageResult Job::ProcessPage(IPDF_Document& document, int index) {
         Fail(QStringLiteral("bad display matrix"));
         return PageResult::Failed;
     }
-    const Affine toPage{device.d / det, -device.b / det, -device.c / det, device.a / det,
+    const Affine toPage{device.d / det,
+                        -device.b / det,
+                        -device.c / det,
+                        device.a / det,
                         (device.c * device.f - device.d * device.e) / det,
                         (device.b * device.e - device.a * device.f) / det};
     const double pixelsPerPoint = std::hypot(device.a, device.b);

@@ -9,7 +9,8 @@
 #include "scan-ocr/RecognitionSource.h"
 
 void InstallTextRecognitionDialogs(AppHostCore& host, DoubleLayerBatchRunner batchRunner) {
-    host.SetTextRecognitionOpener([&host, batchRunner = std::move(batchRunner)](QWidget* parent, DocumentInterface* document, TextRecognitionKind kind) {
+    host.SetTextRecognitionOpener([&host, batchRunner = std::move(batchRunner)](
+                                      QWidget* parent, DocumentInterface* document, TextRecognitionKind kind) {
         if (!document)
             return;
         // A scan or a new document has no file yet: the dialog reads a private copy of it.
@@ -19,13 +20,13 @@ void InstallTextRecognitionDialogs(AppHostCore& host, DoubleLayerBatchRunner bat
             return;
         const auto* own = dynamic_cast<PdfDocument*>(document);
         const QString password = own ? QString::fromUtf8(own->CurrentPassword()) : QString();
-        OcrDialog dialog(kind == TextRecognitionKind::RecognizeText ? OcrDialog::Kind::Recognize
-                                                                     : OcrDialog::Kind::DoubleLayer,
-                         path, password,
-                         [&host](const QString& output) {
-                             host.OpenDocumentFile(reinterpret_cast<const char16_t*>(output.utf16()));
-                         },
-                         parent);
+        OcrDialog dialog(
+            kind == TextRecognitionKind::RecognizeText ? OcrDialog::Kind::Recognize : OcrDialog::Kind::DoubleLayer,
+            path, password,
+            [&host](const QString& output) {
+                host.OpenDocumentFile(reinterpret_cast<const char16_t*>(output.utf16()));
+            },
+            parent);
         dialog.exec();
         if (dialog.BatchChosen() && batchRunner)
             batchRunner(parent, path);

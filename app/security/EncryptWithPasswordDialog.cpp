@@ -62,8 +62,8 @@ EncryptWithPasswordDialog::EncryptWithPasswordDialog(QWidget* owner)
     layout->addWidget(separator);
     for (int i = 0; i < 3; ++i) {
         const EntryText& entry = kEntries[i];
-        entries_[i] = new QPushButton(SecurityText(entry.title) + QLatin1Char('\n') + SecurityText(entry.description),
-                                      this);
+        entries_[i] =
+            new QPushButton(SecurityText(entry.title) + QLatin1Char('\n') + SecurityText(entry.description), this);
         entries_[i]->setCursor(Qt::PointingHandCursor);
         connect(entries_[i], &QPushButton::clicked, this, [this, id = entry.id] { done(id); });
         layout->addWidget(entries_[i]);
@@ -81,7 +81,7 @@ QPushButton* EncryptWithPasswordDialog::Entry(int id) const {
 int EncryptWithPasswordDialog::Run() {
     const int answer = exec();
     return answer == kDocumentOpenEntry || answer == kPermissionEntry || answer == kSecurityPropertiesEntry ? answer
-                                                                                                          : 0;
+                                                                                                            : 0;
 }
 
 void EncryptWithPasswordDialog::showEvent(QShowEvent* event) {

@@ -33,14 +33,9 @@ QLabel* PasswordPage::PageLabel(const QString& text, QWidget* parent) {
 }
 
 PasswordPage::PasswordPage(const QString& passwordLabel, const QString& confirmLabel, QWidget* parent)
-    : QWidget(parent),
-      password_(new PasswordField(this)),
-      confirm_(new PasswordField(this)),
-      confirmLabel_(PageLabel(confirmLabel, this)),
-      more_(new QPushButton(this)),
-      optionsArea_(new QWidget(this)),
-      options_(new QVBoxLayout),
-      algorithms_(new ComboBox(optionsArea_)),
+    : QWidget(parent), password_(new PasswordField(this)), confirm_(new PasswordField(this)),
+      confirmLabel_(PageLabel(confirmLabel, this)), more_(new QPushButton(this)), optionsArea_(new QWidget(this)),
+      options_(new QVBoxLayout), algorithms_(new ComboBox(optionsArea_)),
       metadata_(new CheckBox(QStringLiteral("Don't encrypt metadata"), optionsArea_)) {
     more_->setFlat(true);
     more_->setStyleSheet(QString::fromLatin1(kMoreStyle));
@@ -113,4 +108,5 @@ void PasswordPage::SetExpanded(bool expanded) {
 }
 
 OpenPasswordDialog::OpenPasswordDialog(QWidget* parent)
-    : PasswordPage(QStringLiteral("Document Open Password"), QStringLiteral("Confirm Document Open Password"), parent) {}
+    : PasswordPage(QStringLiteral("Document Open Password"), QStringLiteral("Confirm Document Open Password"), parent) {
+}

@@ -37,15 +37,11 @@ void ProtectionChoice::Wipe() {
 }
 
 PasswordProtectionDialog::PasswordProtectionDialog(bool startOnPermission, QWidget* parent)
-    : SkinnedDialog(parent),
-      startOnPermission_(startOnPermission),
+    : SkinnedDialog(parent), startOnPermission_(startOnPermission),
       openTab_(new SegmentButton(SecurityText(kDocumentOpen), this)),
-      permissionTab_(new SegmentButton(SecurityText(kPermission), this)),
-      openPage_(new OpenPasswordDialog(this)),
-      permissionPage_(new PermissionsPasswordDialog(this)),
-      note_(new QLabel(QString::fromLatin1(kNote), this)),
-      apply_(new PushButton(QStringLiteral("Apply"), this)),
-      cancel_(new PushButton(QStringLiteral("Cancel"), this)) {
+      permissionTab_(new SegmentButton(SecurityText(kPermission), this)), openPage_(new OpenPasswordDialog(this)),
+      permissionPage_(new PermissionsPasswordDialog(this)), note_(new QLabel(QString::fromLatin1(kNote), this)),
+      apply_(new PushButton(QStringLiteral("Apply"), this)), cancel_(new PushButton(QStringLiteral("Cancel"), this)) {
     setWindowTitle(SecurityText(kPasswordProtectionTitle));
     setFixedWidth(kWidth);
     openTab_->AddToGroup(permissionTab_);
@@ -136,9 +132,10 @@ PasswordProtectionDialog::Outcome PasswordProtectionDialog::Run() {
         return kNotShown;
     // A file that opens with no password, or with the one known here, loses nothing.
     const QByteArray known = openPassword_.toUtf8();
-    unknownOpenPassword_ = documentCipher_ != 0 && document_->CheckPassword(nullptr, 0, 0) == 0 &&
-                           (known.isEmpty() || document_->CheckPassword(reinterpret_cast<const uint8_t*>(known.constData()),
-                                                                        uint32_t(known.size()), 0) == 0);
+    unknownOpenPassword_ =
+        documentCipher_ != 0 && document_->CheckPassword(nullptr, 0, 0) == 0 &&
+        (known.isEmpty() ||
+         document_->CheckPassword(reinterpret_cast<const uint8_t*>(known.constData()), uint32_t(known.size()), 0) == 0);
     FillPages();
     return exec() == QDialog::Accepted ? kApplied : kCancelled;
 }
@@ -184,8 +181,8 @@ QString PasswordProtectionDialog::Refusal() const {
     const bool openValid = openPage_->IsValid();
     const bool permissionValid = permissionPage_->IsValid();
     if (!openValid && !permissionValid) {
-        const PasswordPage* visible = currentTab_ == kPermissionTab ? static_cast<const PasswordPage*>(permissionPage_)
-                                                                    : openPage_;
+        const PasswordPage* visible =
+            currentTab_ == kPermissionTab ? static_cast<const PasswordPage*>(permissionPage_) : openPage_;
         return SecurityText(kPasswordMismatch).arg(visible->ConfirmLabel());
     }
     // The open password the document has stays unless a new one is typed, or the permission
@@ -213,11 +210,11 @@ void PasswordProtectionDialog::OnApply() {
     choice.permissionPasswordGiven = permissionValid || !permissionPassword_.isEmpty();
     choice.keepUnknownOpenPassword = unknownOpenPassword_ && !openValid;
     // The restrictions hold only behind a permission password; without one they are greyed.
-    choice.permissions = permissionPage_->HasPermissionPassword() ? permissionPage_->ComputePermissions()
-                                                                  : pm::kAllPermissions;
+    choice.permissions =
+        permissionPage_->HasPermissionPassword() ? permissionPage_->ComputePermissions() : pm::kAllPermissions;
     // The cipher of the page in view when its password is valid, else of the page that is.
-    const PasswordPage* visible = currentTab_ == kPermissionTab ? static_cast<const PasswordPage*>(permissionPage_)
-                                                                : openPage_;
+    const PasswordPage* visible =
+        currentTab_ == kPermissionTab ? static_cast<const PasswordPage*>(permissionPage_) : openPage_;
     const PasswordPage* source = visible->IsValid() ? visible
                                  : openValid        ? static_cast<const PasswordPage*>(openPage_)
                                                     : permissionPage_;

@@ -54,8 +54,8 @@ PermissionsPasswordDialog::PermissionsPasswordDialog(QWidget* parent)
     printing_ = ChoiceList(kPrintListId, printNames, pm::kPrintChoices, int(std::size(pm::kPrintChoices)), this);
     changes_ = ChoiceList(kChangesListId, changeNames, pm::kChangeChoices, int(std::size(pm::kChangeChoices)), this);
     copy_ = new CheckBox(QStringLiteral("Enable copying of text, images, and other content"), this);
-    accessibility_ = new CheckBox(
-        QStringLiteral("Enable text access for screen reader devices for the visually impaired"), this);
+    accessibility_ =
+        new CheckBox(QStringLiteral("Enable text access for screen reader devices for the visually impaired"), this);
     printingLabel_ = PageLabel(QStringLiteral("Print Allowed"), this);
     changesLabel_ = PageLabel(QStringLiteral("Changes Allowed"), this);
     QVBoxLayout* options = OptionsLayout();

@@ -20,13 +20,10 @@ constexpr int kWarningHotSlot = 58;
 
 }  // namespace
 
-SecurityPromptDialog::SecurityPromptDialog(int dialogId, const QString& title, const QString& message, const QString& first,
-                                     const QString& second, QWidget* parent)
-    : SkinnedDialog(parent),
-      dialogId_(dialogId),
-      message_(new QLabel(message, this)),
-      first_(new PushButton(first, this)),
-      second_(new PushButton(second, this)) {
+SecurityPromptDialog::SecurityPromptDialog(int dialogId, const QString& title, const QString& message,
+                                           const QString& first, const QString& second, QWidget* parent)
+    : SkinnedDialog(parent), dialogId_(dialogId), message_(new QLabel(message, this)),
+      first_(new PushButton(first, this)), second_(new PushButton(second, this)) {
     setWindowTitle(title);
     setFixedWidth(kWidth);
     message_->setWordWrap(true);
@@ -56,15 +53,16 @@ void SecurityPromptDialog::showEvent(QShowEvent* event) {
 }
 
 ChangeSecurityPromptDialog::ChangeSecurityPromptDialog(QWidget* parent)
-    : SecurityPromptDialog(kDialogId, SecurityText(kAttention),
-                        QStringLiteral("This document has an open password or a permission password.\nAre you sure you "
-                                       "want to change the security setting on this document?"),
-                        QStringLiteral("Change Settings"), QStringLiteral("Cancel"), parent) {}
+    : SecurityPromptDialog(
+          kDialogId, SecurityText(kAttention),
+          QStringLiteral("This document has an open password or a permission password.\nAre you sure you "
+                         "want to change the security setting on this document?"),
+          QStringLiteral("Change Settings"), QStringLiteral("Cancel"), parent) {}
 
 RemovePasswordPromptDialog::RemovePasswordPromptDialog(QWidget* parent)
     : SecurityPromptDialog(kDialogId, SecurityText(kAttention),
-                        QStringLiteral("Are you sure to remove the security attributes of this document?"),
-                        QStringLiteral("Remove"), QStringLiteral("Cancel"), parent) {
+                           QStringLiteral("Are you sure to remove the security attributes of this document?"),
+                           QStringLiteral("Remove"), QStringLiteral("Cancel"), parent) {
     PushButton::Colors colors = FirstButton()->CurrentColors();
     const ThemeManager* theme = ThemeManager::GetInstance();
     colors.fill[0] = theme->Slot(kWarningFillSlot);
@@ -73,11 +71,12 @@ RemovePasswordPromptDialog::RemovePasswordPromptDialog(QWidget* parent)
 }
 
 PasswordSaveHintDialog::PasswordSaveHintDialog(QWidget* parent)
-    : SecurityPromptDialog(kDialogId, QString(),
-                        QStringLiteral("Security settings will not be applied to the document until you save the "
-                                       "document. You will be able to continue to change security settings until you "
-                                       "close the document."),
-                        QStringLiteral("Save"), QStringLiteral("Later"), parent),
+    : SecurityPromptDialog(
+          kDialogId, QString(),
+          QStringLiteral("Security settings will not be applied to the document until you save the "
+                         "document. You will be able to continue to change security settings until you "
+                         "close the document."),
+          QStringLiteral("Save"), QStringLiteral("Later"), parent),
       headline_(new QLabel(QStringLiteral("This document is successfully protected by a permission password."), this)) {
     QFont bold = headline_->font();
     bold.setBold(true);

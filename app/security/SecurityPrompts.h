@@ -19,7 +19,7 @@ public:
 
 protected:
     SecurityPromptDialog(int dialogId, const QString& title, const QString& message, const QString& first,
-                      const QString& second, QWidget* parent);
+                         const QString& second, QWidget* parent);
     void SetMessage(const QString& message);
     QLabel* MessageLabel() const { return message_; }
     void showEvent(QShowEvent* event) override;

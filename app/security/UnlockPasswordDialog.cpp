@@ -48,12 +48,8 @@ QString Css(uint32_t argb) { return QColor::fromRgba(argb).name(QColor::HexRgb);
 }  // namespace
 
 UnlockPasswordDialog::UnlockPasswordDialog(QWidget* parent)
-    : SkinnedDialog(parent),
-      messageLabel_(new QLabel(this)),
-      field_(new PasswordField(this)),
-      error_(new QLabel(this)),
-      unlock_(new PushButton(QStringLiteral("Unlock"), this)),
-      cancel_(new PushButton(QStringLiteral("Cancel"), this)) {
+    : SkinnedDialog(parent), messageLabel_(new QLabel(this)), field_(new PasswordField(this)), error_(new QLabel(this)),
+      unlock_(new PushButton(QStringLiteral("Unlock"), this)), cancel_(new PushButton(QStringLiteral("Cancel"), this)) {
     setWindowTitle(SecurityText(kAttention));
     setFixedWidth(kWidth);
     messageLabel_->setTextFormat(Qt::PlainText);

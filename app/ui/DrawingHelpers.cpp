@@ -117,7 +117,8 @@ void DrawCloseGlyph(QPainter& painter, const QRect& rect, bool hover) {
 }
 
 void DrawProportionalRoundRect(QPainter& painter, float x, float y, float width, float height, float divisor,
-                               uint32_t penColor, float penWidth, bool stroke, bool dash, bool fill, uint32_t fillColor) {
+                               uint32_t penColor, float penWidth, bool stroke, bool dash, bool fill,
+                               uint32_t fillColor) {
     if (divisor == 0.0f)
         return;
     double rx = (width / divisor) * 0.5;

@@ -22,4 +22,5 @@ void DrawCloseGlyph(QPainter& painter, const QRect& rect, bool hover);
 // Corner radii (width / divisor / 2, height / divisor / 2), both the smaller one when they
 // differ by more than 10; filled and/or stroked (dashed with dash).
 void DrawProportionalRoundRect(QPainter& painter, float x, float y, float width, float height, float divisor,
-                               uint32_t penColor, float penWidth, bool stroke, bool dash, bool fill, uint32_t fillColor);
+                               uint32_t penColor, float penWidth, bool stroke, bool dash, bool fill,
+                               uint32_t fillColor);

@@ -24,7 +24,9 @@ QColor ToColor(uint32_t argb) { return theme_color::ToQColor(argb); }
 
 QColor AccentColor() { return ToColor(ThemeManager::GetAccentColor()); }
 
-QPen RoundPen(uint32_t color, double width) { return QPen(ToColor(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen RoundPen(uint32_t color, double width) {
+    return QPen(ToColor(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 // Arcs in GDI+ terms (start angle and a clockwise sweep, y down) added to a Qt path.
 void AddArc(QPainterPath& path, const QRectF& box, double start, double sweep) { path.arcTo(box, -start, -sweep); }
@@ -267,8 +269,8 @@ void DrawPointHandles(QPainter& painter, const std::vector<QPoint>& points) {
     for (size_t i = 0; i < points.size(); ++i) {
         if (i > 0 && points[i] == points[i - 1])
             continue;
-        painter.drawEllipse(QRectF(points[i].x() - kHandleSize / 2.0, points[i].y() - kHandleSize / 2.0, kHandleSize,
-                                   kHandleSize));
+        painter.drawEllipse(
+            QRectF(points[i].x() - kHandleSize / 2.0, points[i].y() - kHandleSize / 2.0, kHandleSize, kHandleSize));
     }
     painter.restore();
 }

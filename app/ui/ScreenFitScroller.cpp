@@ -44,7 +44,8 @@ void ScreenFitScroller::Fit(const QRect& area) {
             children_.push_back({child, child->geometry()});
     }
     const bool wide = content_.width() > screen.width();
-    const bool tall = content_.height() > screen.height() || (wide && content_.height() + kBarThickness > screen.height());
+    const bool tall =
+        content_.height() > screen.height() || (wide && content_.height() + kBarThickness > screen.height());
     const QSize size(std::min(content_.width(), screen.width()), std::min(content_.height(), screen.height()));
     window_.setFixedSize(size);
     window_.move(FitRectInto(window_.geometry(), screen).topLeft());

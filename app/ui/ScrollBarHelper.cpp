@@ -7,8 +7,7 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
 
-ScrollBarHelper::ScrollBarHelper(QWidget* owner, int orientation)
-    : owner_(owner), orientation_(orientation) {}
+ScrollBarHelper::ScrollBarHelper(QWidget* owner, int orientation) : owner_(owner), orientation_(orientation) {}
 
 float ScrollBarHelper::GetUnitScale() const {
     const int units = maximum_ - minimum_ + 1;

@@ -20,6 +20,6 @@ void StateImageCell::DrawStateImageCentered(QPainter& painter) const {
         return;
     painter.fillRect(rect, theme_color::ToQColor(background));
     const QSize size = image->deviceIndependentSize().toSize();
-    painter.drawImage(QPoint(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2),
-                      *image);
+    painter.drawImage(
+        QPoint(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2), *image);
 }

@@ -157,12 +157,9 @@ void ThemeManager::SetCustomColor(uint32_t argb, bool save, bool broadcast) {
 
 bool ThemeManager::IsDarkMode() const {
     switch (slots_[theme_slot::kMode]) {
-    case kDarkMode:
-        return true;
-    case kFollowDesktopMode:
-        return desktopPrefersDark_ && desktopPrefersDark_();
-    default:
-        return false;
+    case kDarkMode: return true;
+    case kFollowDesktopMode: return desktopPrefersDark_ && desktopPrefersDark_();
+    default: return false;
     }
 }
 
@@ -198,20 +195,15 @@ uint32_t ThemeManager::BlendColor(uint32_t base, uint32_t target, float t) {
     return theme_color::Blend(base, target, t);
 }
 
-uint32_t ThemeManager::Slot(int slot) const {
-    return slot >= 0 && slot < kThemeSlotCount ? slots_[slot] : 0;
-}
+uint32_t ThemeManager::Slot(int slot) const { return slot >= 0 && slot < kThemeSlotCount ? slots_[slot] : 0; }
 
 float ThemeManager::FontSize(int slot) const { return SlotAsFloat(Slot(slot)); }
 
 int ThemeManager::GetCaptionMetric(int type) const {
     switch (type) {
-    case 1:
-        return Metric(theme_slot::kCaptionLogoIcon);
-    case 2:
-        return Metric(theme_slot::kCaptionNewFileIcon);
-    default:
-        return Metric(theme_slot::kCaptionButtonIcon);
+    case 1: return Metric(theme_slot::kCaptionLogoIcon);
+    case 2: return Metric(theme_slot::kCaptionNewFileIcon);
+    default: return Metric(theme_slot::kCaptionButtonIcon);
     }
 }
 
@@ -225,8 +217,8 @@ QBrush ThemeManager::CtlColorBrush(QPainter* painter, bool enabled) const {
 }
 
 QBrush ThemeManager::GetCtlBrush(bool enabled) const {
-    return QBrush(theme_color::ToQColor(Color(enabled ? theme_slot::kControlBackground
-                                                      : theme_slot::kControlBackgroundDisabled)));
+    return QBrush(theme_color::ToQColor(
+        Color(enabled ? theme_slot::kControlBackground : theme_slot::kControlBackgroundDisabled)));
 }
 
 QBrush ThemeManager::GetWindowBkBrush() const {

@@ -156,9 +156,15 @@ public:
     const QImage* GetDocumentToolIcon(int n) const { return CachedIcon(icon_resource::kDocumentTools, n - 1); }
     const QImage* GetActiveViewToolIcon(int n) const { return CachedIcon(icon_resource::kViewToolsActive, n - 1); }
     const QImage* GetActiveEditToolIcon(int n) const { return CachedIcon(icon_resource::kEditToolsActive, n - 1); }
-    const QImage* GetActiveAnnotationToolIcon(int n) const { return CachedIcon(icon_resource::kAnnotationToolsActive, n - 1); }
-    const QImage* GetPanelAnnotationToolIcon(int n) const { return CachedIcon(icon_resource::kAnnotationToolsForPanels, n - 1); }
-    const QImage* GetAnnotationPropertyIcon(int n) const { return CachedIcon(icon_resource::kAnnotationProperties, n - 1); }
+    const QImage* GetActiveAnnotationToolIcon(int n) const {
+        return CachedIcon(icon_resource::kAnnotationToolsActive, n - 1);
+    }
+    const QImage* GetPanelAnnotationToolIcon(int n) const {
+        return CachedIcon(icon_resource::kAnnotationToolsForPanels, n - 1);
+    }
+    const QImage* GetAnnotationPropertyIcon(int n) const {
+        return CachedIcon(icon_resource::kAnnotationProperties, n - 1);
+    }
     const QImage* GetPasswordDialogIcon(int n) const { return CachedIcon(icon_resource::kPasswordDialog, n - 1); }
     const QImage* GetCommentListIcon(int n) const { return CachedIcon(icon_resource::kCommentList, n - 1); }
     const QImage* GetArrowIcon() const { return CachedIcon(icon_resource::kDropArrows, 0); }
@@ -170,7 +176,9 @@ public:
     void LoadViewMenuIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kViewMenu); }
     void LoadTextMarkupMenuIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextMarkupMenu); }
     void LoadShapeMenuIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kShapeMenu); }
-    void LoadTextAndMeasureMenuIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextAndMeasureMenu); }
+    void LoadTextAndMeasureMenuIconsInto(IconList& list) const {
+        LoadOwnedSet(list, icon_resource::kTextAndMeasureMenu);
+    }
     void LoadTextSelectionBarIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextSelectionBar); }
     void LoadTextFormatBarIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kTextFormatBar); }
     void LoadImageObjectBarIconsInto(IconList& list) const { LoadOwnedSet(list, icon_resource::kImageObjectBar); }

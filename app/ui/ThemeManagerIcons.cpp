@@ -21,16 +21,11 @@ struct DarkRule {
 
     bool Applies(const QImage& icon, int index) const {
         switch (kind) {
-        case All:
-            return true;
-        case AllBut:
-            return std::find(indexes.begin(), indexes.end(), index) == indexes.end();
-        case Greyscale:
-            return IsGreyscaleBitmap(icon);
-        case Only:
-            return std::find(indexes.begin(), indexes.end(), index) != indexes.end();
-        case None:
-            break;
+        case All: return true;
+        case AllBut: return std::find(indexes.begin(), indexes.end(), index) == indexes.end();
+        case Greyscale: return IsGreyscaleBitmap(icon);
+        case Only: return std::find(indexes.begin(), indexes.end(), index) != indexes.end();
+        case None: break;
         }
         return false;
     }
@@ -85,25 +80,27 @@ const SetTable& CachedSets() {
         const DarkRule grey{DarkRule::Greyscale, {}};
         const DarkRule none{};
         SetTable table;
-        AddSet(table, kCaption,
-               [](const ThemeManager& theme, int page) {
-                   // Page 0 is the logo, page 1 the new-file icon, the rest the buttons.
-                   const int size = theme.GetCaptionMetric(page + 1);
-                   return QSize(size, size);
-               },
-               // The logo and the new-file icon keep their colours; the grey buttons turn light.
-               grey);
+        AddSet(
+            table, kCaption,
+            [](const ThemeManager& theme, int page) {
+                // Page 0 is the logo, page 1 the new-file icon, the rest the buttons.
+                const int size = theme.GetCaptionMetric(page + 1);
+                return QSize(size, size);
+            },
+            // The logo and the new-file icon keep their colours; the grey buttons turn light.
+            grey);
         AddSet(table, kQuickActions, SquareSlot(theme_slot::kQuickActionIcon), all);
         AddSet(table, kDropDownArrow, Square(20), all);
         AddSet(table, kNavPanelTabs, SquareSlot(theme_slot::kNavPanelTabIcon), all);
         for (int id : {kThumbnailPanel, kBookmarkPanel, kCommentPanel, kAttachmentPanel, kSearchPanel})
             AddSet(table, id, SquareSlot(theme_slot::kPanelHeaderIcon), all);
-        AddSet(table, kPageNavigationBar,
-               [](const ThemeManager& theme, int page) {
-                   const int size = theme.Metric(page < 2 ? theme_slot::kPageNavBadgeIcon : theme_slot::kPageNavIcon);
-                   return QSize(size, size);
-               },
-               all);
+        AddSet(
+            table, kPageNavigationBar,
+            [](const ThemeManager& theme, int page) {
+                const int size = theme.Metric(page < 2 ? theme_slot::kPageNavBadgeIcon : theme_slot::kPageNavIcon);
+                return QSize(size, size);
+            },
+            all);
         for (int id : {kViewTools, kEditTools, kConvertTools, kPageTools, kProtectTools})
             AddSet(table, id, SquareSlot(theme_slot::kToolbarIcon), allButTool);
         // Create PDF (page 2) keeps the colours of the new-file picture.
@@ -111,21 +108,26 @@ const SetTable& CachedSets() {
         table[kAnnotationTools] = {{kAnnotationTools, kMeasureTools}, SquareSlot(theme_slot::kToolbarIcon), allButTool};
         AddSet(table, kViewToolsActive, SquareSlot(theme_slot::kToolbarIcon), none);
         AddSet(table, kEditToolsActive, SquareSlot(theme_slot::kToolbarIcon), none);
-        table[kAnnotationToolsActive] = {{kAnnotationToolsActive, kMeasureToolsActive}, SquareSlot(theme_slot::kToolbarIcon), none};
-        table[kAnnotationToolsForPanels] = {{kAnnotationTools, kMeasureTools}, SquareSlot(theme_slot::kPanelAnnotationToolIcon), grey};
+        table[kAnnotationToolsActive] = {
+            {kAnnotationToolsActive, kMeasureToolsActive}, SquareSlot(theme_slot::kToolbarIcon), none};
+        table[kAnnotationToolsForPanels] = {
+            {kAnnotationTools, kMeasureTools}, SquareSlot(theme_slot::kPanelAnnotationToolIcon), grey};
         AddSet(table, kAnnotationProperties, SquareSlot(theme_slot::kAnnotationPropertyIcon), grey);
         AddSet(table, kPasswordDialog, SquareSlot(theme_slot::kPasswordDialogIcon), grey);
-        AddSet(table, kCommentList,
-               [](const ThemeManager& theme, int page) {
-                   // Page 2 is the chevron, drawn to fill its box.
-                   const int size = theme.Metric(page == 2 ? theme_slot::kCommentListChevronBox
-                                                           : theme_slot::kCommentListIcon);
-                   return QSize(size, size);
-               },
-               grey);
-        AddSet(table, kDropArrows, [](const ThemeManager&, int) { return QSize(8, 5); }, all);
-        AddSet(table, kBookmarkTree,
-               [](const ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); }, grey);
+        AddSet(
+            table, kCommentList,
+            [](const ThemeManager& theme, int page) {
+                // Page 2 is the chevron, drawn to fill its box.
+                const int size =
+                    theme.Metric(page == 2 ? theme_slot::kCommentListChevronBox : theme_slot::kCommentListIcon);
+                return QSize(size, size);
+            },
+            grey);
+        AddSet(
+            table, kDropArrows, [](const ThemeManager&, int) { return QSize(8, 5); }, all);
+        AddSet(
+            table, kBookmarkTree,
+            [](const ThemeManager&, int page) { return page < 2 ? QSize(12, 12) : QSize(32, 32); }, grey);
         return table;
     }();
     return sets;
@@ -149,12 +151,13 @@ const SetTable& OwnedSets() {
         AddSet(table, kPageMarkKind, SquareSlot(theme_slot::kPageMarkKindIcon), grey);
         AddSet(table, kPageMarkAlignment, SquareSlot(theme_slot::kPageMarkAlignmentIcon), grey);
         AddSet(table, kCropReset, Square(16), grey);
-        AddSet(table, kBatchDialog,
-               [](const ThemeManager&, int page) {
-                   static const QSize sizes[] = {{20, 20}, {55, 63}, {24, 24}};
-                   return page < 3 ? sizes[page] : QSize(24, 24);
-               },
-               grey);
+        AddSet(
+            table, kBatchDialog,
+            [](const ThemeManager&, int page) {
+                static const QSize sizes[] = {{20, 20}, {55, 63}, {24, 24}};
+                return page < 3 ? sizes[page] : QSize(24, 24);
+            },
+            grey);
         AddSet(table, kBatchFileList, Square(24), none);
         AddSet(table, kSignaturePanel, SquareSlot(theme_slot::kViewToolbarButton), grey);
         AddSet(table, kRecentFiles, Square(18), grey);
@@ -186,9 +189,8 @@ QImage ThemeManager::RenderPdfResourcePage(int resource, int page, int width, in
     return RenderIcon(resource, page, width, height, rotation);
 }
 
-void ThemeManager::LoadPdfResourceImages(IconList& list, int resource, int width, int height, int first,
-                                                 int last, const std::vector<int>& widths,
-                                                 const std::vector<int>& heights) const {
+void ThemeManager::LoadPdfResourceImages(IconList& list, int resource, int width, int height, int first, int last,
+                                         const std::vector<int>& widths, const std::vector<int>& heights) const {
     const int pages = IconPageCount(FindIconResource(resource));
     if (pages == 0)
         return;
@@ -203,13 +205,12 @@ void ThemeManager::LoadPdfResourceImages(IconList& list, int resource, int width
 }
 
 void ThemeManager::LoadPdfResourceImagesSized(IconList& list, int resource, int first, int last,
-                                                      const std::vector<int>& widths,
-                                                      const std::vector<int>& heights) const {
+                                              const std::vector<int>& widths, const std::vector<int>& heights) const {
     LoadPdfResourceImages(list, resource, 0, 0, first, last, widths, heights);
 }
 
 void ThemeManager::LoadPdfResourceImagesRange(IconList& list, int resource, int first, int last, int width,
-                                                      int height) const {
+                                              int height) const {
     LoadPdfResourceImages(list, resource, width, height, first, last);
 }
 

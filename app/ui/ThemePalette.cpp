@@ -51,7 +51,9 @@ constexpr Rule Acc(int s) { return {s, {Expr::Accent}, kSame, kSame}; }
 constexpr Rule Hov(int s) { return {s, {Expr::Hover}, kSame, kSame}; }
 constexpr Rule AccA(int s, uint32_t alpha) { return {s, {Expr::AccentAlpha, alpha}, kSame, kSame}; }
 constexpr Rule CopyOf(int s, int source) { return {s, {Expr::Copy, 0, 0.0f, source}, kSame, kSame}; }
-constexpr Rule FromSlot(int s, int source, float f, float darkF) { return {s, TS(source, f), kSame, TS(source, darkF)}; }
+constexpr Rule FromSlot(int s, int source, float f, float darkF) {
+    return {s, TS(source, f), kSame, TS(source, darkF)};
+}
 // Tinted in light, the tinted value kept in dark.
 constexpr Rule KeepTint(int s, uint32_t light, float tint) { return {s, C(light), T(light, tint), kSame}; }
 // Unchanged in both light regimes; only dark replaces it.
@@ -478,24 +480,15 @@ private:
 
     uint32_t Evaluate(const Expr& e) {
         switch (e.kind) {
-        case Expr::Const:
-            return e.value;
-        case Expr::Blend:
-            return theme_color::Blend(e.value, accent_, e.factor);
-        case Expr::BlendSlot:
-            return theme_color::Blend(Resolve(e.slot), accent_, e.factor);
-        case Expr::Accent:
-            return accent_;
-        case Expr::Hover:
-            return theme_color::HoverOf(accent_);
-        case Expr::AccentAlpha:
-            return theme_color::WithAlpha(accent_, e.value);
-        case Expr::Copy:
-            return Resolve(e.slot);
-        case Expr::OnAccent:
-            return ReadableOn(accent_);
-        case Expr::None:
-            break;
+        case Expr::Const: return e.value;
+        case Expr::Blend: return theme_color::Blend(e.value, accent_, e.factor);
+        case Expr::BlendSlot: return theme_color::Blend(Resolve(e.slot), accent_, e.factor);
+        case Expr::Accent: return accent_;
+        case Expr::Hover: return theme_color::HoverOf(accent_);
+        case Expr::AccentAlpha: return theme_color::WithAlpha(accent_, e.value);
+        case Expr::Copy: return Resolve(e.slot);
+        case Expr::OnAccent: return ReadableOn(accent_);
+        case Expr::None: break;
         }
         return 0xFF000000u;
     }

@@ -39,21 +39,20 @@ void AddPageMenuStops(CommandRouter& router, std::function<PdfView*()> pageView)
              }});
     }
     for (const LayoutCommand& layout : kLayouts) {
-        router.SetOriginStop(
-            CommandOrigin::PageMenu, layout.id,
-            {[pageView, layout](int) {
-                 PdfView* view = pageView();
-                 if (ViewerOf(view))
-                     view->SetDisplayMode(layout.layout, layout.columns);
-                 return true;
-             },
-             [pageView, layout](int) {
-                 IPDF_Viewer* viewer = ViewerOf(pageView());
-                 int mode = -1;
-                 int columns = 0;
-                 if (viewer)
-                     viewer->GetPageLayout(&mode, &columns);
-                 return CommandAnswer{viewer != nullptr, mode == layout.layout, {}};
-             }});
+        router.SetOriginStop(CommandOrigin::PageMenu, layout.id,
+                             {[pageView, layout](int) {
+                                  PdfView* view = pageView();
+                                  if (ViewerOf(view))
+                                      view->SetDisplayMode(layout.layout, layout.columns);
+                                  return true;
+                              },
+                              [pageView, layout](int) {
+                                  IPDF_Viewer* viewer = ViewerOf(pageView());
+                                  int mode = -1;
+                                  int columns = 0;
+                                  if (viewer)
+                                      viewer->GetPageLayout(&mode, &columns);
+                                  return CommandAnswer{viewer != nullptr, mode == layout.layout, {}};
+                              }});
     }
 }

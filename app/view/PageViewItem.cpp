@@ -236,9 +236,8 @@ PageMark* PageViewItem::GetMarkAt(int index) {
 }
 
 int PageViewItem::RemoveMark(int keyA, int keyB) {
-    const auto found = std::find_if(marks_.begin(), marks_.end(), [&](PageMark* mark) {
-        return mark->GetKeyA() == keyA && mark->GetKeyB() == keyB;
-    });
+    const auto found = std::find_if(marks_.begin(), marks_.end(),
+                                    [&](PageMark* mark) { return mark->GetKeyA() == keyA && mark->GetKeyB() == keyB; });
     if (found == marks_.end())
         return 0;
     marks_.erase(found);

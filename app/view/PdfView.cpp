@@ -41,10 +41,7 @@ constexpr double kPointsPerScreenPixel = 72 / kScreenDpi;
 }  // namespace
 
 PdfView::PdfView(DocumentInterface* document, AppHostCore& host, QWidget* parent)
-    : QWidget(parent),
-      document_(document),
-      host_(host),
-      hand_(std::make_unique<HandPanning>(*this, host)) {
+    : QWidget(parent), document_(document), host_(host), hand_(std::make_unique<HandPanning>(*this, host)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -319,9 +316,7 @@ void PdfView::FireCurrentPage() {
 
 ToolInterface* PdfView::CurrentTool() const { return host_.GetCurrentTool(); }
 
-ToolInterface* PdfView::InputTool() const {
-    return IsCurrentTool(HandPanning::kName) ? hand_.get() : CurrentTool();
-}
+ToolInterface* PdfView::InputTool() const { return IsCurrentTool(HandPanning::kName) ? hand_.get() : CurrentTool(); }
 
 bool PdfView::IsCurrentTool(const char* name) const {
     ToolInterface* tool = CurrentTool();

@@ -74,8 +74,7 @@ int PdfView::ShowContextMenu(QPoint point) {
     plugins::AppendPluginMenuItems(pluginEntries, menu, PELCARO_MENU_DOCUMENT_VIEW);
     const QPoint global = mapToGlobal(point);
     const int chosen = menu.TrackPopup(0, global.x(), global.y());
-    if (chosen != 0 &&
-        !plugins::InvokePluginMenuCommand(pluginEntries, chosen, plugins::PluginContextPage(document_)))
+    if (chosen != 0 && !plugins::InvokePluginMenuCommand(pluginEntries, chosen, plugins::PluginContextPage(document_)))
         RunContextCommand(chosen);
     return chosen;
 }

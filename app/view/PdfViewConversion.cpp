@@ -9,6 +9,6 @@ void PdfView::OnCloudConversion(int kind) {
     if (!document || document->PathName().isEmpty())
         return;
     OcrProgressDialog dialog(host_.GetConvertService(), kind, document->PathName(),
-                                  QString::fromUtf8(document->CurrentPassword()), window());
+                             QString::fromUtf8(document->CurrentPassword()), window());
     dialog.exec();
 }

@@ -76,8 +76,8 @@ void PdfView::ClientToScreen(IntPoint* point) {
 
 void PdfView::ClientToScreenRect(IntRect* rect) {
     const QPoint offset = mapToGlobal(QPoint(0, 0));
-    *rect = IntRect{rect->left + offset.x(), rect->top + offset.y(), rect->right + offset.x(),
-                    rect->bottom + offset.y()};
+    *rect =
+        IntRect{rect->left + offset.x(), rect->top + offset.y(), rect->right + offset.x(), rect->bottom + offset.y()};
 }
 
 void PdfView::ScreenToClient(IntPoint* point) {
@@ -87,8 +87,8 @@ void PdfView::ScreenToClient(IntPoint* point) {
 
 void PdfView::ScreenToClientRect(IntRect* rect) {
     const QPoint offset = mapFromGlobal(QPoint(0, 0));
-    *rect = IntRect{rect->left + offset.x(), rect->top + offset.y(), rect->right + offset.x(),
-                    rect->bottom + offset.y()};
+    *rect =
+        IntRect{rect->left + offset.x(), rect->top + offset.y(), rect->right + offset.x(), rect->bottom + offset.y()};
 }
 
 void PdfView::CopyTextToClipboard(const char16_t* text) {
@@ -103,13 +103,9 @@ void PdfView::RefreshViewer() {
         viewer_->InvalidateView();
 }
 
-IntRect PdfView::GetHScrollBarRect() {
-    return hScrollBar_ ? ToIntRect(hScrollBar_->track) : IntRect{0, 0, 0, 0};
-}
+IntRect PdfView::GetHScrollBarRect() { return hScrollBar_ ? ToIntRect(hScrollBar_->track) : IntRect{0, 0, 0, 0}; }
 
-IntRect PdfView::GetVScrollBarRect() {
-    return vScrollBar_ ? ToIntRect(vScrollBar_->track) : IntRect{0, 0, 0, 0};
-}
+IntRect PdfView::GetVScrollBarRect() { return vScrollBar_ ? ToIntRect(vScrollBar_->track) : IntRect{0, 0, 0, 0}; }
 
 void PdfView::SetTrackRect(const IntRect* oldRect, const IntRect* newRect, int penWidth, uint32_t colorRef) {
     trackPenWidth_ = penWidth;

@@ -38,9 +38,7 @@ std::string SelectionTypeOf(SelectableItem* item) {
     return type;
 }
 
-bool IsAnnotationSelection(SelectableItem* item) {
-    return SelectionTypeOf(item).rfind(kAnnotationTypePrefix, 0) == 0;
-}
+bool IsAnnotationSelection(SelectableItem* item) { return SelectionTypeOf(item).rfind(kAnnotationTypePrefix, 0) == 0; }
 
 }  // namespace
 
@@ -394,7 +392,6 @@ bool PdfView::OnHandToolKey(uint32_t key) {
     default: return false;
     }
 }
-
 
 void PdfView::keyPressEvent(QKeyEvent* event) {
     event->accept();

@@ -367,7 +367,7 @@ void PdfView::OnScrollBar(int orientation, int code, int position) {
     if (!viewer_)
         return;
     const bool moved = orientation == ScrollBarHelper::kVertical ? ScrollVertically(code, position)
-                                                                          : ScrollHorizontally(code, position);
+                                                                 : ScrollHorizontally(code, position);
     if (!moved)
         return;
     historyPending_ = true;

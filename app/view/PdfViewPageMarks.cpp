@@ -194,8 +194,8 @@ void PdfView::StampPageMarks(IPDF_PageDesigner& designer, int markType, bool upd
     // Bates numbers run on from the first page of the range, so an old run always goes.
     const bool replace = answer.replaceExisting || markType == IPDF_PageDesigner::kBates;
     const QString title = LoadLangString(AddingTitle(markType));
-    MarkUndoPtr step =
-        PageMarkUndo::Before(*document_, host_, PageMarkStepName(markType, false), PageIndexArray(pages.begin(), pages.end()));
+    MarkUndoPtr step = PageMarkUndo::Before(*document_, host_, PageMarkStepName(markType, false),
+                                            PageIndexArray(pages.begin(), pages.end()));
     PageIndexArray visited;
     {
         MarkProgress progress(window(), title, pageCount);

@@ -60,13 +60,12 @@ void PdfView::OnAfterDeletePages(DocumentInterface* document, int first, int cou
 }
 
 void PdfView::OnBeforeReplacePages(DocumentInterface* document, int first, IPDF_Document*,
-                                           const PageIndexArray& pages) {
+                                   const PageIndexArray& pages) {
     if (IsOwnDocument(document))
         FlushPageEdits(*this, *document, first, static_cast<int>(pages.size()));
 }
 
-void PdfView::OnAfterReplacePages(DocumentInterface* document, int first, IPDF_Document*,
-                                          const PageIndexArray&) {
+void PdfView::OnAfterReplacePages(DocumentInterface* document, int first, IPDF_Document*, const PageIndexArray&) {
     OnAfterInsertPages(document, first, 0);
 }
 

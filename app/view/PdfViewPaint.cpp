@@ -76,8 +76,7 @@ void PdfView::paintEvent(QPaintEvent* event) {
     const EngineHandle<IPDF_DIBitmap> withFields = bitmap ? Forms().DrawFields(bitmap) : nullptr;
     const QImage pixels = bitmap ? ViewPixels(withFields ? *withFields : *bitmap, scale_.ratio) : QImage();
     if (pixels.isNull()) {
-        window.fillRect(event->rect(),
-                        theme_color::ToQColor(ThemeManager::GetInstance()->Color(kViewBackgroundSlot)));
+        window.fillRect(event->rect(), theme_color::ToQColor(ThemeManager::GetInstance()->Color(kViewBackgroundSlot)));
         DrawViewOverlayShadow(window, this);
         return;
     }

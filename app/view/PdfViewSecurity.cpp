@@ -83,9 +83,8 @@ void PdfView::ChangeSecurity(bool startOnPermission) {
     // never carries the owner's rights.
     security.permissions = static_cast<int>(choice.permissions);
     security.encryptMetadata = !choice.dontEncryptMetadata;
-    const QString headline =
-        ProtectionHeadline(choice.openPasswordGiven && !choice.openPassword.isEmpty(),
-                           choice.permissionPasswordGiven && !choice.permissionPassword.isEmpty());
+    const QString headline = ProtectionHeadline(choice.openPasswordGiven && !choice.openPassword.isEmpty(),
+                                                choice.permissionPasswordGiven && !choice.permissionPassword.isEmpty());
     document->SetSecurity(std::move(security));
     document->SetModified(1);
     ShowSaveHint(*document, headline, window());

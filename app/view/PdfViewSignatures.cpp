@@ -41,14 +41,15 @@ constexpr char kHandTool[] = "Hand";
 
 // A hidden signature's field: a small blank box near the lower left corner.
 QRectF HiddenField(float pageWidth, float pageHeight) {
-    return QRectF(QPointF(40.0f, 40.0f), QPointF(std::min(60.0f, pageWidth - 10.0f), std::min(50.0f, pageHeight - 10.0f)));
+    return QRectF(QPointF(40.0f, 40.0f),
+                  QPointF(std::min(60.0f, pageWidth - 10.0f), std::min(50.0f, pageHeight - 10.0f)));
 }
 
 // Checks every signature and says how many are valid, intact with an unknown signer,
 // invalid, expired or unchecked.
 void ShowVerificationSummary(QWidget* window, IPDF_Document* engine) {
     PromptDialog::ShowNotice(SignatureText(kDigitalSignatureTitle),
-                                  VerificationSummary(CheckDocumentSignatures(engine, UserTrustSources())), window);
+                             VerificationSummary(CheckDocumentSignatures(engine, UserTrustSources())), window);
 }
 
 // Tells how to place the signature, near the bottom of the view, for a few seconds.
@@ -79,8 +80,7 @@ bool MaySignSavedDocument(PdfView& view) {
     }
     const char16_t* path = document->GetPathName();
     if (!path || !*path) {
-        PromptDialog::ShowNotice(SignatureText(kDigitalSignatureTitle), SignatureText(kCannotOpenCopy),
-                                      view.window());
+        PromptDialog::ShowNotice(SignatureText(kDigitalSignatureTitle), SignatureText(kCannotOpenCopy), view.window());
         return false;
     }
     return true;
@@ -116,7 +116,8 @@ void PdfView::OnDigitalSignatureCommand(int id) {
     if (!engine || currentPage_ < 0 || currentPage_ >= engine->GetPageCount())
         return;
     if (id != view_commands::kCertifyHidden) {
-        StartPlacingVisibleSignature(*this, id == view_commands::kSignDocument ? kFieldSignInDialog : kFieldCertifyInDialog);
+        StartPlacingVisibleSignature(*this,
+                                     id == view_commands::kSignDocument ? kFieldSignInDialog : kFieldCertifyInDialog);
         return;
     }
     const int pageCount = engine->GetPageCount();

@@ -94,8 +94,8 @@ int PdfView::ShowStampMenu(QPoint global) {
         return -1;
     // The look again: the time on its second line may have turned while the menu was open.
     const StampLook look = chooser->GetStampLook(index);
-    const int pointerHeight = std::max(1, static_cast<int>(std::lround(kPointerPictureWidth *
-                                                                       StampLook::kStampHeight / look.width)));
+    const int pointerHeight =
+        std::max(1, static_cast<int>(std::lround(kPointerPictureWidth * StampLook::kStampHeight / look.width)));
     const QSize pointerSize(kPointerPictureWidth, pointerHeight);
     chooser->ChooseStamp(index, DrawStamp(look, pointerSize, QRect(QPoint(0, 0), pointerSize), kClear));
     host_.SetCurrentToolByName(kStampTool, kStampActivation);

@@ -23,8 +23,10 @@ struct DisplayModeRow {
 };
 
 constexpr DisplayModeRow kDisplayModes[] = {
-    {kSinglePage, "Single Page"},       {kSinglePageScrolling, "Single Page Scrolling"},
-    {kTwoPage, "Two Page"},             {kTwoPageScrolling, "Two Page Scrolling"},
+    {kSinglePage, "Single Page"},
+    {kSinglePageScrolling, "Single Page Scrolling"},
+    {kTwoPage, "Two Page"},
+    {kTwoPageScrolling, "Two Page Scrolling"},
     {kSeparateCoverPage, "Separate Cover Page"},
 };
 
@@ -107,8 +109,8 @@ int PdfView::ToolGroupIcon(int button) {
 
 void PdfView::RememberGroupTool() {
     ToolInterface* tool = CurrentTool();
-    for (const int button : {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes,
-                             tool_group_buttons::kMeasuring}) {
+    for (const int button :
+         {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes, tool_group_buttons::kMeasuring}) {
         if (const ToolGroupRow* row = CurrentToolRow(*FindToolGroup(button), tool ? tool->GetName() : nullptr))
             rememberedGroupTools_[button] = row->command;
     }

@@ -97,8 +97,7 @@ const ToolCommand* FindPageViewToolCommand(int id) { return Find(kPageViewTools,
 
 const ToolCommand* FindDocumentWindowToolCommand(int id) { return Find(kDocumentWindowTools, id); }
 
-void RunToolCommand(const ToolCommand& command, AppHost& host, DocumentInterface* document,
-                    QWidget* parent) {
+void RunToolCommand(const ToolCommand& command, AppHost& host, DocumentInterface* document, QWidget* parent) {
     if (command.toggles && IsCurrentInMode(host, command)) {
         host.SetCurrentToolByName(kHand, kHandActivation);
         return;

@@ -29,5 +29,4 @@ const ToolCommand* FindDocumentWindowToolCommand(int id);
 // tool current in another mode starts again in the command's. A right the document
 // does not grant, even after the permission password was asked for, leaves the tool as it
 // was. A tool name no tool has leaves it too.
-void RunToolCommand(const ToolCommand& command, AppHost& host, DocumentInterface* document,
-                    QWidget* parent);
+void RunToolCommand(const ToolCommand& command, AppHost& host, DocumentInterface* document, QWidget* parent);

@@ -105,8 +105,7 @@ int ToolGroupButtonIcon(const ToolGroup& group, const char* currentTool, int rem
     return group.defaultIcon;
 }
 
-void FillToolGroupMenu(PopupMenu& menu, const ToolGroup& group, AppHost& host,
-                       const char* currentTool) {
+void FillToolGroupMenu(PopupMenu& menu, const ToolGroup& group, AppHost& host, const char* currentTool) {
     const ToolGroupRow* current = CurrentToolRow(group, currentTool);
     ThemeManager& theme = *ThemeManager::GetInstance();
     for (const ToolGroupRow& row : group.rows) {

@@ -48,5 +48,4 @@ int ToolGroupButtonCommand(const ToolGroup& group, const char* currentTool, int 
 int ToolGroupButtonIcon(const ToolGroup& group, const char* currentTool, int remembered);
 // Fills the group's drop-down: its tools in order, the current one checked, and those the
 // program does not have greyed, so that no entry is offered that would do nothing.
-void FillToolGroupMenu(PopupMenu& menu, const ToolGroup& group, AppHost& host,
-                       const char* currentTool);
+void FillToolGroupMenu(PopupMenu& menu, const ToolGroup& group, AppHost& host, const char* currentTool);

@@ -20,13 +20,31 @@ struct ToolCheck {
 };
 
 constexpr ToolCheck kToolChecks[] = {
-    {kAddImage, "AddImage"},    {kRectLink, "RectLink"},   {kNote, "Note"},
-    {kHighlight, "Highlight"}, {kUnderline, "Underline"}, {kStrikeOut, "StrikeOut"}, {12796, "Replace"},
-    {kSquiggly, "Squiggly"}, {kPencil, "Ink"},           {kEraser, "Eraser"},       {kStamp, "Stamp"},
-    {kLine, "Line"},         {kRectangle, "Rectangle"},  {kEllipse, "Ellipse"},     {kPolyline, "Polyline"},
-    {kPolygon, "Polygon"},   {kDistance, "Distance"},    {kPerimeter, "Perimeter"}, {kArea, "Area"},
-    {kTextBox, "Textbox"},   {kTypewriter, "TypeWriter"}, {kCallout, "Callout"},    {kHandTool, "Hand"},
-    {kStripHandTool, "Hand"}, {kPlaceSignature, "PlaceSign"},
+    {kAddImage, "AddImage"},
+    {kRectLink, "RectLink"},
+    {kNote, "Note"},
+    {kHighlight, "Highlight"},
+    {kUnderline, "Underline"},
+    {kStrikeOut, "StrikeOut"},
+    {12796, "Replace"},
+    {kSquiggly, "Squiggly"},
+    {kPencil, "Ink"},
+    {kEraser, "Eraser"},
+    {kStamp, "Stamp"},
+    {kLine, "Line"},
+    {kRectangle, "Rectangle"},
+    {kEllipse, "Ellipse"},
+    {kPolyline, "Polyline"},
+    {kPolygon, "Polygon"},
+    {kDistance, "Distance"},
+    {kPerimeter, "Perimeter"},
+    {kArea, "Area"},
+    {kTextBox, "Textbox"},
+    {kTypewriter, "TypeWriter"},
+    {kCallout, "Callout"},
+    {kHandTool, "Hand"},
+    {kStripHandTool, "Hand"},
+    {kPlaceSignature, "PlaceSign"},
 };
 
 // Permission bits of the document's security handler.

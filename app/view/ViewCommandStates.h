@@ -27,7 +27,7 @@ struct CommandContext {
     bool annotationsSelected = false;
     bool canPaste = false;  // the clipboard holds something the page view pastes
     bool navPanelShown = false;
-    bool canTranslate = false;  // the program has translation
+    bool canTranslate = false;   // the program has translation
     std::optional<double> zoom;  // unset without a viewer
     // Whether the program has the tool of that name; unset, every tool counts as there.
     std::function<bool(const char* name)> toolAvailable;

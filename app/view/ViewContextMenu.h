@@ -42,7 +42,7 @@ struct ContextMenuState {
     int zoomMode = -1;    // the viewer's zoom mode
     // Translated and bilingual copies are not saved, printed or translated again.
     bool translationResult = false;
-    bool hasFolder = false;  // the document has a file in a folder
+    bool hasFolder = false;     // the document has a file in a folder
     bool canTranslate = false;  // the program has translation
 };
 

@@ -99,7 +99,9 @@ void ViewerEventSink::OnDrawBackground(IPDF_DIBitmap* bitmap) {
 
 void ViewerEventSink::OnDrawPage(IPDF_DIBitmap* bitmap, int index) { view_->DrawPageFrame(bitmap, index); }
 
-void ViewerEventSink::OnPageVisibilityChanged(int index, int visible) { view_->OnPageVisibilityChanged(index, visible); }
+void ViewerEventSink::OnPageVisibilityChanged(int index, int visible) {
+    view_->OnPageVisibilityChanged(index, visible);
+}
 
 void ViewerEventSink::StartRenderTimer() {
     idleTimer_.stop();

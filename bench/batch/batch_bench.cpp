@@ -94,13 +94,15 @@ int main(int argc, char** argv) {
             return bench::RunProcess(WithFiles({PELCARO_BENCH_TASKS, "combine", Emptied(ours).string()}, kTen));
         },
         [&] {
-            std::vector<std::string> command = WithFiles({"qpdf", "--empty", "--object-streams=generate", "--pages"}, kTen);
+            std::vector<std::string> command =
+                WithFiles({"qpdf", "--empty", "--object-streams=generate", "--pages"}, kTen);
             command.insert(command.end(), {"--", (Emptied(theirs) / "combined.pdf").string()});
             return bench::RunQpdf(command);
         },
         rounds);
     Compare(
-        "compress three files: pelcaro_bench_tasks compress / qpdf --recompress-flate, one per file, different work", kLargest,
+        "compress three files: pelcaro_bench_tasks compress / qpdf --recompress-flate, one per file, different work",
+        kLargest,
         [&] {
             return bench::RunProcess(WithFiles({PELCARO_BENCH_TASKS, "compress", Emptied(ours).string()}, kLargest));
         },

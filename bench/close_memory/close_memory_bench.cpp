@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
     const int count = static_cast<int>(files.size());
     const fs::path folder = fs::temp_directory_path() / ("pelcaro-bench-close-" + std::to_string(getpid()));
     const char* otherBuild = bench::FlagValue(argc, argv, kProgramFlag);
-    bench::ProgramRun program(folder, false,
-                              otherBuild ? std::vector<std::string>{otherBuild} : bench::ProgramFiles());
+    bench::ProgramRun program(folder, false, otherBuild ? std::vector<std::string>{otherBuild} : bench::ProgramFiles());
     if (files.empty() || program.Start(startup_marks::kWindowShown, "") < 0) {
         std::fprintf(stderr, "the program did not start, or there is no corpus at %s\n", PELCARO_CORPUS_DIR);
         return 1;

@@ -79,7 +79,9 @@ struct SyntheticPage {
         pdf_drop_obj(ctx, fontDicts[1]);
     }
 
-    void DropResources() { pdsdk::TryMu(ctx, [&] { pdf_dict_del(ctx, pageDict, PDF_NAME(Resources)); }); }
+    void DropResources() {
+        pdsdk::TryMu(ctx, [&] { pdf_dict_del(ctx, pageDict, PDF_NAME(Resources)); });
+    }
 
     ~SyntheticPage() {
         page.reset();

@@ -134,8 +134,9 @@ int main(int argc, char** argv) {
     Side program{bench::ProgramRun(folder / "program", false), {}, {}};
     Side viewer{bench::ProgramRun(folder / "peer", false, {peer}), {}, {}};
     for (const std::string& file : files) {
-        const std::string name = fs::path(file).parent_path() == folder ? fs::path(file).filename().string()
-                                                                        : fs::relative(file, PELCARO_CORPUS_DIR).string();
+        const std::string name = fs::path(file).parent_path() == folder
+                                     ? fs::path(file).filename().string()
+                                     : fs::relative(file, PELCARO_CORPUS_DIR).string();
         bench::CompareMeasured(
             "start to first page settled on screen / " + peerName + ", " + name, bench::Kind::kWholeProcess,
             [&] { return OpenRun(watch, program, file); }, [&] { return OpenRun(watch, viewer, file); }, rounds);

@@ -40,9 +40,10 @@ bool WriteGeneratedPages(const std::string& path, int pages) {
     object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     for (int page = 0; page < pages; ++page) {
         const std::string content = PageText(page + 1, pages);
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
-               "/Contents " +
-               std::to_string(kFirstPageObject + 2 * page + 1) + " 0 R >>");
+        object(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+            "/Contents " +
+            std::to_string(kFirstPageObject + 2 * page + 1) + " 0 R >>");
         object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     }
     const size_t xref = pdf.size();

@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
         const std::string engineOut = OutputPath("optimized-" + fs::path(file).stem().string());
         const std::string qpdfOut = OutputPath("qpdf-optimized");
         bench::CompareInterleaved(
-            "optimize and save " + fs::path(file).filename().string() + ": pelcaro_bench_cli optimize / qpdf, different work",
+            "optimize and save " + fs::path(file).filename().string() +
+                ": pelcaro_bench_cli optimize / qpdf, different work",
             bench::Kind::kWholeProcess,
             [&] {
                 return bench::RunProcess({PELCARO_BENCH_CLI, "optimize", file, engineOut});
@@ -151,8 +152,9 @@ int main(int argc, char** argv) {
     qpdfArgs.insert(qpdfArgs.end(), kTen.begin(), kTen.end());
     qpdfArgs.insert(qpdfArgs.end(), {"--", qpdfOut});
     bench::CompareInterleaved(
-        "combine ten files with outlines: pelcaro_bench_cli combine / qpdf --empty --pages, both with object streams", bench::Kind::kWholeProcess,
-        [&] { return bench::RunProcess(engineArgs); }, [&] { return bench::RunQpdf(qpdfArgs); }, rounds);
+        "combine ten files with outlines: pelcaro_bench_cli combine / qpdf --empty --pages, both with object streams",
+        bench::Kind::kWholeProcess, [&] { return bench::RunProcess(engineArgs); },
+        [&] { return bench::RunQpdf(qpdfArgs); }, rounds);
     Finish(engineOut, qpdfOut);
     CompareCombineSizes(rounds);
     return 0;

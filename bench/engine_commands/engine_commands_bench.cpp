@@ -70,8 +70,14 @@ int main(int argc, char** argv) {
         rounds);
     bench::CompareInterleaved(
         "engine process start, text of 001-trivial: pelcaro_bench_cli text / mutool draw -F txt",
-        bench::Kind::kWholeProcess, [&] { return bench::RunProcess({PELCARO_BENCH_CLI, "text", kTrivial, ourText}); },
-        [&] { return bench::RunProcess({"mutool", "draw", "-q", "-F", "txt", "-o", theirText, kTrivial}); }, rounds);
+        bench::Kind::kWholeProcess,
+        [&] {
+            return bench::RunProcess({PELCARO_BENCH_CLI, "text", kTrivial, ourText});
+        },
+        [&] {
+            return bench::RunProcess({"mutool", "draw", "-q", "-F", "txt", "-o", theirText, kTrivial});
+        },
+        rounds);
     fs::remove_all(folder);
     return 0;
 }

@@ -146,9 +146,8 @@ private:
     int Hits(int index) {
         fz_quad quads[kMaxHits];
         int found = 0;
-        const bool ok = bench::MuPdfTry(ctx_, [&] {
-            found = fz_search_page_number(ctx_, document_, index, kWord, nullptr, quads, kMaxHits);
-        });
+        const bool ok = bench::MuPdfTry(
+            ctx_, [&] { found = fz_search_page_number(ctx_, document_, index, kWord, nullptr, quads, kMaxHits); });
         return ok ? found : -1;
     }
 
@@ -171,11 +170,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     MuPdfSearch mupdf(path);
-    bench::CompareInterleaved("Enter to first hit shown / MuPDF searching and drawing page 1, 2000 pages",
-                              bench::Kind::kInProcess, [&session] { return session.FirstHit(); },
-                              [&mupdf] { return mupdf.FirstHit(); }, rounds);
-    bench::CompareInterleaved("Enter to every hit counted / MuPDF searching every page, 2000 pages",
-                              bench::Kind::kInProcess, [&session] { return session.Counted(); },
-                              [&mupdf] { return mupdf.EveryPage(); }, rounds);
+    bench::CompareInterleaved(
+        "Enter to first hit shown / MuPDF searching and drawing page 1, 2000 pages", bench::Kind::kInProcess,
+        [&session] { return session.FirstHit(); }, [&mupdf] { return mupdf.FirstHit(); }, rounds);
+    bench::CompareInterleaved(
+        "Enter to every hit counted / MuPDF searching every page, 2000 pages", bench::Kind::kInProcess,
+        [&session] { return session.Counted(); }, [&mupdf] { return mupdf.EveryPage(); }, rounds);
     return 0;
 }

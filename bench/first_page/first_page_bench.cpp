@@ -85,22 +85,22 @@ int main(int argc, char** argv) {
         for (const char* name : kFiles) {
             const std::string file = std::string(PELCARO_CORPUS_DIR "/") + name;
             const auto firstPage = [&] { return program.Run(startup_marks::kFirstPagePainted, file); };
-            bench::CompareMeasured("start to first page painted / mutool draw, " + temperature + name,
-                                   bench::Kind::kWholeProcess, firstPage, [&] { return MutoolDraw(file, cold); },
-                                   rounds);
-            bench::CompareMeasured("start to first page painted / bare toolkit window drawn, " + temperature + name,
-                                   bench::Kind::kWholeProcess, firstPage,
-                                   [&] { return toolkitWindow.Run(startup_marks::kWindowShown, ""); }, rounds);
+            bench::CompareMeasured(
+                "start to first page painted / mutool draw, " + temperature + name, bench::Kind::kWholeProcess,
+                firstPage, [&] { return MutoolDraw(file, cold); }, rounds);
+            bench::CompareMeasured(
+                "start to first page painted / bare toolkit window drawn, " + temperature + name,
+                bench::Kind::kWholeProcess, firstPage,
+                [&] { return toolkitWindow.Run(startup_marks::kWindowShown, ""); }, rounds);
         }
         for (const auto& [pages, longDocument] : longDocuments) {
             if (shortDocument.empty() || longDocument.empty())
                 continue;
-            bench::CompareMeasured("start to first page painted, " + std::to_string(pages) + " pages / " +
-                                       std::to_string(kShortDocumentPages) + " pages, " + temperature + kRepeatedFile,
-                                   bench::Kind::kWholeProcess,
-                                   [&] { return program.Run(startup_marks::kFirstPagePainted, longDocument); },
-                                   [&] { return program.Run(startup_marks::kFirstPagePainted, shortDocument); },
-                                   rounds);
+            bench::CompareMeasured(
+                "start to first page painted, " + std::to_string(pages) + " pages / " +
+                    std::to_string(kShortDocumentPages) + " pages, " + temperature + kRepeatedFile,
+                bench::Kind::kWholeProcess, [&] { return program.Run(startup_marks::kFirstPagePainted, longDocument); },
+                [&] { return program.Run(startup_marks::kFirstPagePainted, shortDocument); }, rounds);
         }
     }
     fs::remove_all(folder);

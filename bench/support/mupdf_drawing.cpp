@@ -29,8 +29,9 @@ bool DrawBounds(fz_context* ctx, fz_rect bounds, float dpi, Run&& run) {
 bool MuPdfDrawPage(fz_context* ctx, fz_document* document, int index, float dpi) {
     fz_page* page = nullptr;
     bool drawn = MuPdfTry(ctx, [&] { page = fz_load_page(ctx, document, index); });
-    drawn = drawn && DrawBounds(ctx, fz_bound_page(ctx, page), dpi,
-                                [&](fz_device* device, fz_matrix ctm) { fz_run_page(ctx, page, device, ctm, nullptr); });
+    drawn = drawn && DrawBounds(ctx, fz_bound_page(ctx, page), dpi, [&](fz_device* device, fz_matrix ctm) {
+                fz_run_page(ctx, page, device, ctm, nullptr);
+            });
     fz_drop_page(ctx, page);
     return drawn;
 }

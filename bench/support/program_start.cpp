@@ -40,8 +40,8 @@ fs::path RuntimeFolderOf(const fs::path& folder) {
 // The environment of a program run in the folder: its own home, XDG, runtime and scratch
 // folders, the file for the moment it writes when one is named, and the rest of this
 // process's environment.
-std::vector<std::string> ProgramEnvironment(const fs::path& home, const fs::path& runtime,
-                                            const char* markVariable, const fs::path& mark) {
+std::vector<std::string> ProgramEnvironment(const fs::path& home, const fs::path& runtime, const char* markVariable,
+                                            const fs::path& mark) {
     std::vector<std::string> own{
         "HOME=" + home.string(),
         "XDG_CONFIG_HOME=" + (home / "config").string(),
@@ -134,7 +134,8 @@ double ProgramRun::Start(const char* markVariable, const std::string& file) {
 bool ProgramRun::StartAnotherCopy(const std::vector<std::string>& arguments) {
     std::vector<std::string> command{files_.front()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const pid_t copy = StartQuietProcess(std::move(command), ProgramEnvironment(folder_ / "home", runtime_, nullptr, {}));
+    const pid_t copy =
+        StartQuietProcess(std::move(command), ProgramEnvironment(folder_ / "home", runtime_, nullptr, {}));
     int status = 0;
     return copy > 0 && waitpid(copy, &status, 0) == copy && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -66,8 +66,8 @@ struct ScreenWatch::Connection {
                                 nullptr, &segment, rect.width, rect.height);
         if (!image)
             return false;
-        segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height,
-                               IPC_CREAT | 0600);
+        segment.shmid =
+            shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
         segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
         segment.readOnly = False;
         shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides let go of it
@@ -100,21 +100,21 @@ ScreenRect ScreenWatch::Screen() const {
 }
 
 ScreenFrame ScreenWatch::Grab(const ScreenRect& rect) {
-    if (!connection_->ImageFor(rect) ||
-        !XShmGetImage(connection_->display, DefaultRootWindow(connection_->display), connection_->image, rect.x,
-                      rect.y, AllPlanes))
+    if (!connection_->ImageFor(rect) || !XShmGetImage(connection_->display, DefaultRootWindow(connection_->display),
+                                                      connection_->image, rect.x, rect.y, AllPlanes))
         return {};
     const XImage* image = connection_->image;
     ScreenFrame frame(static_cast<size_t>(rect.width) * rect.height);
     for (int row = 0; row < rect.height; ++row) {
-        const auto* pixels = reinterpret_cast<const uint32_t*>(image->data + static_cast<long>(row) * image->bytes_per_line);
+        const auto* pixels =
+            reinterpret_cast<const uint32_t*>(image->data + static_cast<long>(row) * image->bytes_per_line);
         std::copy(pixels, pixels + rect.width, frame.begin() + static_cast<long>(row) * rect.width);
     }
     return frame;
 }
 
-bool ScreenWatch::WaitUntilSettled(const ScreenRect& rect, double quietSeconds, Change change,
-                                   ScreenFrame& settled, double& settledAt) {
+bool ScreenWatch::WaitUntilSettled(const ScreenRect& rect, double quietSeconds, Change change, ScreenFrame& settled,
+                                   double& settledAt) {
     const double started = MonotonicSeconds();
     const ScreenFrame first = Grab(rect);
     ScreenFrame stable = first;

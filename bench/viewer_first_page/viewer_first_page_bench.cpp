@@ -44,8 +44,8 @@ float FitWidthZoom(size_t index) {
 }
 
 bool OpenToFirstPagePainted(size_t index, float zoom) {
-    ViewerFixture f =
-        OpenViewer(CorpusFile(index), kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, zoom), kViewWidth, kViewHeight);
+    ViewerFixture f = OpenViewer(CorpusFile(index), kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, zoom),
+                                 kViewWidth, kViewHeight);
     IPDF_DIBitmap* view = f.viewer->RenderView(0);
     IPDF_DIBitmap* window = PDSDK_NewDIBitmap(kBitmapRgb32, view->GetWidth(), view->GetHeight());
     IPDF_FxgeDevice* device = PDSDK_CreateFxgeDevice();

@@ -11,8 +11,8 @@ namespace pdsdk::annot {
 
 namespace {
 
-constexpr const char* kEndingNames[] = {"None",      "Square", "Circle",     "Diamond",      "OpenArrow",
-                                        "ClosedArrow", "Butt", "ROpenArrow", "RClosedArrow", "Slash"};
+constexpr const char* kEndingNames[] = {"None",        "Square", "Circle",     "Diamond",      "OpenArrow",
+                                        "ClosedArrow", "Butt",   "ROpenArrow", "RClosedArrow", "Slash"};
 constexpr int kEndingCount = 10;
 
 constexpr const char* kIntentNames[] = {"", "RulerDimension", "PerimeterDimension", "AreaDimension"};
@@ -54,14 +54,12 @@ std::optional<int> ReadColor(pdf_obj* dict, const char* key, int fallback) {
         const int v = byte(c[0]);
         return v | v << 8 | v << 16;
     }
-    case 3:
-        return byte(c[0]) | byte(c[1]) << 8 | byte(c[2]) << 16;
+    case 3: return byte(c[0]) | byte(c[1]) << 8 | byte(c[2]) << 16;
     case 4: {
         auto channel = [&](double ink) { return byte(1 - std::min(1.0, ink + c[3])); };
         return channel(c[0]) | channel(c[1]) << 8 | channel(c[2]) << 16;
     }
-    default:
-        return fallback;
+    default: return fallback;
     }
 }
 

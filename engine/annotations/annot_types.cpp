@@ -12,11 +12,38 @@ namespace pdsdk::annot {
 
 namespace {
 
-constexpr const char* kTypeNames[kTypeCount] = {
-    "Unknow", "Text",    "Link",      "FreeText", "Line",      "Square",         "Circle", "Polygon",
-    "PolyLine", "Ink",   "Highlight", "Underline", "Squiggly", "StrikeOut",      "Caret",  "Stamp",
-    "Popup",  "FileAttachment", "Sound", "Movie", "Widget",  "Screen", "Printer's marks", "TrapNet",
-    "Watermark", "", "", "", "", "", "Redact", "RichMedia"};
+constexpr const char* kTypeNames[kTypeCount] = {"Unknow",
+                                                "Text",
+                                                "Link",
+                                                "FreeText",
+                                                "Line",
+                                                "Square",
+                                                "Circle",
+                                                "Polygon",
+                                                "PolyLine",
+                                                "Ink",
+                                                "Highlight",
+                                                "Underline",
+                                                "Squiggly",
+                                                "StrikeOut",
+                                                "Caret",
+                                                "Stamp",
+                                                "Popup",
+                                                "FileAttachment",
+                                                "Sound",
+                                                "Movie",
+                                                "Widget",
+                                                "Screen",
+                                                "Printer's marks",
+                                                "TrapNet",
+                                                "Watermark",
+                                                "",
+                                                "",
+                                                "",
+                                                "",
+                                                "",
+                                                "Redact",
+                                                "RichMedia"};
 
 std::string SubtypeOf(pdf_obj* dict) { return Bytes(Get(dict, "Subtype")); }
 
@@ -60,9 +87,9 @@ std::string LaunchFileOf(pdf_obj* dict) {
 }
 
 bool EngineBuildsAppearance(pdf_obj* dict) {
-    static constexpr std::string_view kBuilt[] = {"Line",      "Arrow",     "Circle",    "Redact", "Polygon",
-                                                  "PolyLine",  "Text",      "Highlight", "Underline",
-                                                  "Squiggly",  "StrikeOut", "Caret",     "Ink"};
+    static constexpr std::string_view kBuilt[] = {"Line",      "Arrow", "Circle",    "Redact",    "Polygon",
+                                                  "PolyLine",  "Text",  "Highlight", "Underline", "Squiggly",
+                                                  "StrikeOut", "Caret", "Ink"};
     const std::string subtype = SubtypeOf(dict);
     if (subtype == "Square")
         return !IsKitSquare(dict);

@@ -31,7 +31,8 @@ bool IsShown(pdf_document* doc, pdf_obj* dict, DrawUsage usage) {
     bool hidden = false;
     fz_context* ctx = Ctx();
     const char* usageName = UsageName(usage);
-    TryMu(ctx, [&] { hidden = pdf_is_ocg_hidden(ctx, doc, nullptr, usageName, pdf_dict_get(ctx, dict, PDF_NAME(OC))); });
+    TryMu(ctx,
+          [&] { hidden = pdf_is_ocg_hidden(ctx, doc, nullptr, usageName, pdf_dict_get(ctx, dict, PDF_NAME(OC))); });
     return !hidden;
 }
 

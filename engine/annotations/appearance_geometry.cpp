@@ -13,9 +13,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTiny = 0.0001;
-constexpr double kBezierKappa = 0.2761424;   // of the full width, for whole ellipses
-constexpr double kArcKappa = 0.5522848;      // towards the tangent intersection, for arcs
-constexpr double kHookAngle = 0.34906587;    // 20 degrees
+constexpr double kBezierKappa = 0.2761424;  // of the full width, for whole ellipses
+constexpr double kArcKappa = 0.5522848;     // towards the tangent intersection, for arcs
+constexpr double kHookAngle = 0.34906587;   // 20 degrees
 constexpr double kBumpRadiusFactor = 0.625;
 
 double Length(fz_point v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -122,8 +122,8 @@ fz_rect AppendRotatedRectangle(std::string& path, const fz_rect& rect, double an
     if (rect.x0 >= rect.x1 || rect.y0 >= rect.y1)
         return {0, 0, 0, 0};
     const fz_point centre{(rect.x0 + rect.x1) / 2, (rect.y0 + rect.y1) / 2};
-    const fz_point corners[5] = {{rect.x0, rect.y1}, {rect.x0, rect.y0}, {rect.x1, rect.y0}, {rect.x1, rect.y1},
-                                 {rect.x0, rect.y1}};
+    const fz_point corners[5] = {
+        {rect.x0, rect.y1}, {rect.x0, rect.y0}, {rect.x1, rect.y0}, {rect.x1, rect.y1}, {rect.x0, rect.y1}};
     Bounds bounds;
     for (int i = 0; i < 5; ++i) {
         const fz_point turned = TurnAbout(corners[i], centre, angle);
@@ -165,7 +165,9 @@ fz_rect AppendEllipticArc(std::string& path, const fz_rect& rect, double a0, dou
         return {0, 0, 0, 0};
     const double cx = (rect.x0 + rect.x1) / 2, cy = (rect.y0 + rect.y1) / 2;
     const double rx = std::fabs(rect.x1 - rect.x0) / 2, ry = std::fabs(rect.y1 - rect.y0) / 2;
-    auto at = [&](double a) { return fz_point{static_cast<float>(cx + rx * std::cos(a)), static_cast<float>(cy + ry * std::sin(a))}; };
+    auto at = [&](double a) {
+        return fz_point{static_cast<float>(cx + rx * std::cos(a)), static_cast<float>(cy + ry * std::sin(a))};
+    };
     Bounds bounds;
     const fz_point start = at(a0);
     bounds.Add(start);
@@ -212,26 +214,16 @@ bool IsClosedEnding(int ending) {
 fz_rect AppendLineEnding(std::string& path, int ending, fz_point p, fz_point d, double w, double radius) {
     path.clear();
     switch (ending) {
-    case kEndingSquare:
-        return AppendRotatedRectangle(path, SquareAround(p, w / 2), DirectionAngle(d));
-    case kEndingCircle:
-        return AppendRotatedEllipse(path, SquareAround(p, radius), 0);
-    case kEndingDiamond:
-        return AppendRotatedRectangle(path, SquareAround(p, w / 2), DirectionAngle(d) + kPi / 4);
-    case kEndingOpenArrow:
-        return ArrowEnding(path, p, d, w, false, true, false);
-    case kEndingClosedArrow:
-        return ArrowEnding(path, p, d, w, false, false, false);
-    case kEndingButt:
-        return TwoPointEnding(path, p, d, w, kPi / 2, -kPi / 2);
-    case kEndingROpenArrow:
-        return ArrowEnding(path, p, d, w, true, false, true);
-    case kEndingRClosedArrow:
-        return ArrowEnding(path, p, d, w, true, false, false);
-    case kEndingSlash:
-        return TwoPointEnding(path, p, d, w, kPi / 3, -2 * kPi / 3);
-    default:
-        return {0, 0, 0, 0};
+    case kEndingSquare: return AppendRotatedRectangle(path, SquareAround(p, w / 2), DirectionAngle(d));
+    case kEndingCircle: return AppendRotatedEllipse(path, SquareAround(p, radius), 0);
+    case kEndingDiamond: return AppendRotatedRectangle(path, SquareAround(p, w / 2), DirectionAngle(d) + kPi / 4);
+    case kEndingOpenArrow: return ArrowEnding(path, p, d, w, false, true, false);
+    case kEndingClosedArrow: return ArrowEnding(path, p, d, w, false, false, false);
+    case kEndingButt: return TwoPointEnding(path, p, d, w, kPi / 2, -kPi / 2);
+    case kEndingROpenArrow: return ArrowEnding(path, p, d, w, true, false, true);
+    case kEndingRClosedArrow: return ArrowEnding(path, p, d, w, true, false, false);
+    case kEndingSlash: return TwoPointEnding(path, p, d, w, kPi / 3, -2 * kPi / 3);
+    default: return {0, 0, 0, 0};
     }
 }
 

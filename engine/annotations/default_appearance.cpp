@@ -81,15 +81,12 @@ bool CMarkupAnnot_DefaultAppearance::GetColor(int& color, int& kind) const {
         color = c | c << 8 | c << 16;
         break;
     }
-    case kDaColorRgb:
-        color = Byte(v[0]) | Byte(v[1]) << 8 | Byte(v[2]) << 16;
-        break;
+    case kDaColorRgb: color = Byte(v[0]) | Byte(v[1]) << 8 | Byte(v[2]) << 16; break;
     case kDaColorCmyk:
         color = Byte(1 - std::min(1.0, v[0] + v[3])) | Byte(1 - std::min(1.0, v[1] + v[3])) << 8 |
                 Byte(1 - std::min(1.0, v[2] + v[3])) << 16;
         break;
-    default:
-        return false;
+    default: return false;
     }
     kind = op.kind;
     return true;
@@ -107,8 +104,7 @@ void CMarkupAnnot_DefaultAppearance::SetColor(int color) {
         text_ += replacement;
         return;
     }
-    for (size_t at = text_.find(current); at != std::string::npos;
-         at = text_.find(current, at + replacement.size()))
+    for (size_t at = text_.find(current); at != std::string::npos; at = text_.find(current, at + replacement.size()))
         text_.replace(at, current.size(), replacement);
 }
 

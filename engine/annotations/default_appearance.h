@@ -37,7 +37,7 @@ public:
 private:
     struct ColorOperator {
         int kind = kDaColorNone;
-        std::string words;     // operands and operator
+        std::string words;  // operands and operator
         double operands[4] = {0, 0, 0, 0};
     };
     ColorOperator FindColor() const;

@@ -24,7 +24,7 @@ bool IsStream(pdf_obj* obj);
 
 double Number(pdf_obj* obj);  // 0 for anything that is not a number
 std::optional<double> NumberAt(pdf_obj* dict, const char* key);
-int Length(pdf_obj* array);   // 0 for anything that is not an array
+int Length(pdf_obj* array);  // 0 for anything that is not an array
 pdf_obj* Item(pdf_obj* array, int index);
 // The numbers of an array; an element that is not a number reads 0.
 std::vector<double> Numbers(pdf_obj* array);

@@ -276,7 +276,7 @@ pdf_obj* CAttachmentAnnot_FileAttachment::GetEmbeddedFilesRoot(bool create) cons
 }
 
 std::optional<std::u16string> CAttachmentAnnot_FileAttachment::InsertUnique(pdf_obj* fileSpec,
-                                                                          const std::u16string& fileName) const {
+                                                                            const std::u16string& fileName) const {
     pdf_obj* root = GetEmbeddedFilesRoot(true);
     if (!root)
         return std::nullopt;

@@ -52,8 +52,10 @@ void AppendArrowHead(std::string& out, fz_point tip, fz_point towards) {
     }
     const double c = std::cos(kArrowAngle), s = std::sin(kArrowAngle);
     const double l = kCalloutArrowLength;
-    const fz_point a{static_cast<float>(tip.x + l * (c * dx - s * dy)), static_cast<float>(tip.y + l * (c * dy + s * dx))};
-    const fz_point b{static_cast<float>(tip.x + l * (c * dx + s * dy)), static_cast<float>(tip.y + l * (c * dy - s * dx))};
+    const fz_point a{static_cast<float>(tip.x + l * (c * dx - s * dy)),
+                     static_cast<float>(tip.y + l * (c * dy + s * dx))};
+    const fz_point b{static_cast<float>(tip.x + l * (c * dx + s * dy)),
+                     static_cast<float>(tip.y + l * (c * dy - s * dx))};
     AppendPoint(out, a, " m\n");
     AppendPoint(out, tip, " l\n");
     AppendPoint(out, b, " l S\n");

@@ -75,7 +75,8 @@ pdf_obj* AddForm(pdf_document* doc, const std::string& content, float w, float h
         pdf_dict_put(ctx, form, PDF_NAME(Subtype), PDF_NAME(Form));
         pdf_dict_put_int(ctx, form, PDF_NAME(FormType), 1);
         pdf_dict_put_rect(ctx, form, PDF_NAME(BBox), fz_make_rect(0, 0, w, h));
-        pdf_obj* xobjects = pdf_dict_put_dict(ctx, pdf_dict_put_dict(ctx, form, PDF_NAME(Resources), 1), PDF_NAME(XObject), 1);
+        pdf_obj* xobjects =
+            pdf_dict_put_dict(ctx, pdf_dict_put_dict(ctx, form, PDF_NAME(Resources), 1), PDF_NAME(XObject), 1);
         pdf_dict_puts(ctx, xobjects, kImageName, image);
         data = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes), length);
         ref = pdf_add_stream(ctx, doc, data, form, 0);

@@ -18,7 +18,9 @@ struct BitmapPixels {
     int bytesPerPixel = 0;
     uint8_t* data = nullptr;
 
-    bool Valid() const { return data && width > 0 && height > 0 && bytesPerPixel >= 3 && pitch >= width * bytesPerPixel; }
+    bool Valid() const {
+        return data && width > 0 && height > 0 && bytesPerPixel >= 3 && pitch >= width * bytesPerPixel;
+    }
 };
 
 // /AP /N becomes a new form that draws the bitmap stretched over /Rect; false (nothing

@@ -90,9 +90,7 @@ struct CurveWriter {
         if (path)
             path->push_back(StrokePathPoint{p.x, p.y, kind});
     }
-    void Pair(fz_point p) {
-        AppendFixedList(content, 6, p.x, p.y);
-    }
+    void Pair(fz_point p) { AppendFixedList(content, 6, p.x, p.y); }
     void MoveTo(fz_point p) {
         Pair(p);
         content += "m\n";
@@ -114,7 +112,8 @@ struct CurveWriter {
     }
     // A straight piece drawn as a curve from c to d.
     void LineCurve(fz_point c, fz_point d) {
-        Curve(fz_point{(2 * c.x + d.x) / 3, (2 * c.y + d.y) / 3}, fz_point{(c.x + 2 * d.x) / 3, (c.y + 2 * d.y) / 3}, d);
+        Curve(fz_point{(2 * c.x + d.x) / 3, (2 * c.y + d.y) / 3}, fz_point{(c.x + 2 * d.x) / 3, (c.y + 2 * d.y) / 3},
+              d);
     }
     void VCurve(fz_point a, fz_point b) {
         Pair(a);

@@ -68,8 +68,8 @@ LeaderGeometry ReadLeaderGeometry(pdf_obj* dict) {
     const double lle = NumberAt(dict, "LLE").value_or(0);
     const double dx = g.p2.x - g.p1.x, dy = g.p2.y - g.p1.y;
     const double length = std::hypot(dx, dy);
-    const fz_point u = length > 0 ? fz_point{static_cast<float>(dx / length), static_cast<float>(dy / length)}
-                                  : fz_point{0, 0};
+    const fz_point u =
+        length > 0 ? fz_point{static_cast<float>(dx / length), static_cast<float>(dy / length)} : fz_point{0, 0};
     const fz_point n = ll >= 0 ? fz_point{-u.y, u.x} : fz_point{u.y, -u.x};
     g.s1 = Plus(g.p1, n, std::fabs(ll));
     g.s2 = Plus(g.p2, n, std::fabs(ll));
@@ -102,7 +102,8 @@ void BuildLineAppearance(pdf_document* doc, pdf_obj* dict) {
         AppendSegment(content, g.p2, g.e2);
     }
     const double distance = std::hypot(g.p2.x - g.p1.x, g.p2.y - g.p1.y);
-    const double labelWidth = ruler ? EstimateLabelWidth(FormatMeasureValue(kMeasureDistance, distance), kLabelSize) : 0;
+    const double labelWidth =
+        ruler ? EstimateLabelWidth(FormatMeasureValue(kMeasureDistance, distance), kLabelSize) : 0;
     const fz_point middle{(g.s1.x + g.s2.x) / 2, (g.s1.y + g.s2.y) / 2};
     const double drawn = std::hypot(g.s2.x - g.s1.x, g.s2.y - g.s1.y);
     const double gap = labelWidth / 2 + 4;
@@ -137,8 +138,8 @@ bool HitTestLine(pdf_obj* dict, float x, float y) {
     const LeaderGeometry g = ReadLeaderGeometry(dict);
     const double t = HitTolerance(ReadBorderWidth(dict));
     const fz_point p{x, y};
-    return HitTestSegment(g.p1, g.p2, t, p) || HitTestSegment(g.s1, g.s2, t, p) ||
-           HitTestSegment(g.p1, g.e1, t, p) || HitTestSegment(g.p2, g.e2, t, p);
+    return HitTestSegment(g.p1, g.p2, t, p) || HitTestSegment(g.s1, g.s2, t, p) || HitTestSegment(g.p1, g.e1, t, p) ||
+           HitTestSegment(g.p2, g.e2, t, p);
 }
 
 }  // namespace pdsdk::annot

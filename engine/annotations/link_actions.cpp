@@ -13,8 +13,8 @@ struct FitName {
     int numbers;  // the numbers after the name that a destination record carries
 };
 
-constexpr FitName kFits[] = {{kFitXYZ, "XYZ", 3}, {kFitFit, "Fit", 0},   {kFitH, "FitH", 1},   {kFitV, "FitV", 1},
-                             {kFitR, "FitR", 4},  {kFitB, "FitB", 0},    {kFitBH, "FitBH", 0}, {kFitBV, "FitBV", 0}};
+constexpr FitName kFits[] = {{kFitXYZ, "XYZ", 3}, {kFitFit, "Fit", 0}, {kFitH, "FitH", 1},   {kFitV, "FitV", 1},
+                             {kFitR, "FitR", 4},  {kFitB, "FitB", 0},  {kFitBH, "FitBH", 0}, {kFitBV, "FitBV", 0}};
 
 const FitName* FitOf(int type) {
     for (const FitName& fit : kFits)

@@ -156,8 +156,7 @@ std::string MarkupQuadContent(int type, const std::vector<double>& numbers, size
         out = "/TransGs gs " + Rgb6(color, " RG ");
         Squiggly(out, q);
         break;
-    default:
-        break;
+    default: break;
     }
     return out;
 }

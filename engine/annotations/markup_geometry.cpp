@@ -54,8 +54,7 @@ bool HitTestQuadPoints(pdf_obj* dict, int type, float x, float y) {
     pdf_obj* quads = Get(dict, "QuadPoints");
     switch (type) {
     case kAnnotText:
-    case kAnnotCaret:
-        return true;
+    case kAnnotCaret: return true;
     case kAnnotLink:
         if (!IsArray(quads))
             return true;
@@ -63,10 +62,8 @@ bool HitTestQuadPoints(pdf_obj* dict, int type, float x, float y) {
     case kAnnotHighlight:
     case kAnnotUnderline:
     case kAnnotSquiggly:
-    case kAnnotStrikeOut:
-        break;
-    default:
-        return false;
+    case kAnnotStrikeOut: break;
+    default: return false;
     }
     if (!IsArray(quads))
         return false;

@@ -80,14 +80,10 @@ fz_matrix NoteIconMatrix(pdf_obj* dict) {
     const int flags = static_cast<int>(NumberAt(dict, "F").value_or(0));
     const int turn = (flags & kFlagNoRotate) ? 0 : RotationOf(dict);
     switch (turn) {
-    case 90:
-        return fz_make_matrix(0, 1, -1, 0, w, 0);
-    case 180:
-        return fz_make_matrix(-1, 0, 0, -1, w, h);
-    case 270:
-        return fz_make_matrix(0, -1, 1, 0, 0, h);
-    default:
-        return fz_identity;
+    case 90: return fz_make_matrix(0, 1, -1, 0, w, 0);
+    case 180: return fz_make_matrix(-1, 0, 0, -1, w, h);
+    case 270: return fz_make_matrix(0, -1, 1, 0, 0, h);
+    default: return fz_identity;
     }
 }
 
@@ -122,8 +118,8 @@ void BuildNoteAppearance(pdf_document* doc, pdf_obj* dict) {
     FitRectToIcon(dict);
     const Box box = NoteIconBox(dict);
     const fz_matrix matrix = NoteIconMatrix(dict);
-    if (pdf_obj* normal = WriteAppearanceStream(doc, dict, "N", box, matrix,
-                                                NoteIconContent(icon, fill, stroke, opacity, box)))
+    if (pdf_obj* normal =
+            WriteAppearanceStream(doc, dict, "N", box, matrix, NoteIconContent(icon, fill, stroke, opacity, box)))
         AddNoteResources(normal, opacity);
     const int downFill = color ? Darker(*color) : kYellow;
     const int downStroke = color ? *color : kBlack;

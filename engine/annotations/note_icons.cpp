@@ -245,9 +245,9 @@ Path Key(float w, float h) {
     const float s = w;
     Path p;
     Move(p, 0.9333f * s, 0.1333f * s);
-    const float lines[][2] = {{0.7533f, 0.3133f}, {0.8233f, 0.3833f}, {0.7733f, 0.4333f}, {0.7033f, 0.3633f},
-                              {0.6367f, 0.4300f}, {0.7067f, 0.5000f}, {0.6567f, 0.5500f}, {0.5867f, 0.4800f},
-                              {0.4833f, 0.5833f}};
+    const float lines[][2] = {{0.7533f, 0.3133f}, {0.8233f, 0.3833f}, {0.7733f, 0.4333f},
+                              {0.7033f, 0.3633f}, {0.6367f, 0.4300f}, {0.7067f, 0.5000f},
+                              {0.6567f, 0.5500f}, {0.5867f, 0.4800f}, {0.4833f, 0.5833f}};
     for (const auto& l : lines)
         Line(p, l[0] * s, l[1] * s);
     Curve(p, 0.6833f * s, 0.9833f * s, 0.3500f * s, 0.9500f * s, 0.1500f * s, 0.8500f * s);
@@ -266,8 +266,8 @@ Path UpLeftArrow(float w, float h) {
     const float s = w;
     Path p;
     Move(p, 0.05f * s, 0.95f * s);
-    const float lines[][2] = {{0.8167f, 0.7833f}, {0.6167f, 0.5833f}, {0.9f, 0.3f},
-                              {0.7f, 0.1f},       {0.4167f, 0.3833f}, {0.2167f, 0.1833f}, {0.05f, 0.95f}};
+    const float lines[][2] = {{0.8167f, 0.7833f}, {0.6167f, 0.5833f}, {0.9f, 0.3f},  {0.7f, 0.1f},
+                              {0.4167f, 0.3833f}, {0.2167f, 0.1833f}, {0.05f, 0.95f}};
     for (const auto& l : lines)
         Line(p, l[0] * s, l[1] * s);
     return p;
@@ -295,13 +295,22 @@ using Builder = Path (*)(float, float);
 }  // namespace
 
 std::vector<IconPoint> NoteIconPath(const std::string& name, float w, float h) {
-    static const std::map<std::string, Builder> kIcons = {
-        {"Check", Checkmark},   {"Checkmark", Checkmark},       {"Circle", Circle},
-        {"Comment", Comment},   {"Cross", Cross},               {"Help", Help},
-        {"Insert", Insert},     {"Key", Key},                   {"NewParagraph", NewParagraph},
-        {"Note", Note},         {"Paragraph", Paragraph},       {"RightArrow", RightArrow},
-        {"RightPointer", RightPointer}, {"Star", Star},         {"UpArrow", UpArrow},
-        {"UpLeftArrow", UpLeftArrow}};
+    static const std::map<std::string, Builder> kIcons = {{"Check", Checkmark},
+                                                          {"Checkmark", Checkmark},
+                                                          {"Circle", Circle},
+                                                          {"Comment", Comment},
+                                                          {"Cross", Cross},
+                                                          {"Help", Help},
+                                                          {"Insert", Insert},
+                                                          {"Key", Key},
+                                                          {"NewParagraph", NewParagraph},
+                                                          {"Note", Note},
+                                                          {"Paragraph", Paragraph},
+                                                          {"RightArrow", RightArrow},
+                                                          {"RightPointer", RightPointer},
+                                                          {"Star", Star},
+                                                          {"UpArrow", UpArrow},
+                                                          {"UpLeftArrow", UpLeftArrow}};
     const auto found = kIcons.find(name);
     return found == kIcons.end() ? Note(w, h) : found->second(w, h);
 }

@@ -34,8 +34,8 @@ bool LaunchesDocument(pdf_obj* action) {
     if (Has(action, "Win") || Has(action, "Mac") || Has(action, "Unix"))
         return false;
     pdf_obj* file = Get(action, "F");
-    const std::string name = IsDict(file) ? (Has(file, "UF") ? TextUtf8(Get(file, "UF")) : Bytes(Get(file, "F")))
-                                          : TextUtf8(file);
+    const std::string name =
+        IsDict(file) ? (Has(file, "UF") ? TextUtf8(Get(file, "UF")) : Bytes(Get(file, "F"))) : TextUtf8(file);
     const std::string lower = Lower(name);
     return lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".pdf") == 0;
 }

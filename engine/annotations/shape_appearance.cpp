@@ -80,7 +80,9 @@ void BuildPolylineAppearance(pdf_document* doc, pdf_obj* dict) {
     ApplyMinimumExtent(rect);
     const size_t n = v.size();
     const OpenEnds ends = n == 1 ? OpenEnds{v[0], {0, 0}, v[0], {0, 0}}
-                                 : OpenEnds{v[0], {v[0].x - v[1].x, v[0].y - v[1].y}, v[n - 1],
+                                 : OpenEnds{v[0],
+                                            {v[0].x - v[1].x, v[0].y - v[1].y},
+                                            v[n - 1],
                                             {v[n - 1].x - v[n - 2].x, v[n - 1].y - v[n - 2].y}};
     AppendEndings(dict, style, ends, measuring, content, rect);
     if (measuring)

@@ -57,16 +57,10 @@ std::string ContentHeader(pdf_obj* dict, const ShapeStyle& style, HeaderKind kin
         AppendShapeColor(out, style.fill, "rg ");
     AppendInt(out, style.width);
     switch (kind) {
-    case HeaderKind::Line:
-        out += " w\n0 J 0 j\n";
-        break;
-    case HeaderKind::CloudyShape:
-        out += " w 0 J 2 j\n";
-        break;
+    case HeaderKind::Line: out += " w\n0 J 0 j\n"; break;
+    case HeaderKind::CloudyShape: out += " w 0 J 2 j\n"; break;
     case HeaderKind::Shape:
-    case HeaderKind::PolyLine:
-        out += " w 0 J 0 j\n";
-        break;
+    case HeaderKind::PolyLine: out += " w 0 J 0 j\n"; break;
     }
     if (kind != HeaderKind::CloudyShape && style.borderStyle == kBorderDashed)
         out += DashOperator(dict);
@@ -123,8 +117,8 @@ fz_rect RectLessRD(pdf_obj* dict) {
     if (Length(rd) != 4)
         return rect;
     const std::vector<double> d = Numbers(rd);
-    rect = {static_cast<float>(rect.x0 + d[0]), static_cast<float>(rect.y0 + d[1]),
-            static_cast<float>(rect.x1 - d[2]), static_cast<float>(rect.y1 - d[3])};
+    rect = {static_cast<float>(rect.x0 + d[0]), static_cast<float>(rect.y0 + d[1]), static_cast<float>(rect.x1 - d[2]),
+            static_cast<float>(rect.y1 - d[3])};
     return Normalized(rect);
 }
 
@@ -289,8 +283,8 @@ void AppendEndings(pdf_obj* dict, const ShapeStyle& style, const OpenEnds& ends,
     }
 }
 
-void FinishAppearance(pdf_document* doc, pdf_obj* dict, const fz_rect& rect, const std::string& content,
-                      bool measuring, float opacity) {
+void FinishAppearance(pdf_document* doc, pdf_obj* dict, const fz_rect& rect, const std::string& content, bool measuring,
+                      float opacity) {
     const Box box{rect.x0, rect.y0, rect.x1, rect.y1};
     WriteRect(dict, box);
     if (!WriteAppearanceStream(doc, dict, "N", box, fz_translate(-rect.x0, -rect.y0), content))

@@ -66,7 +66,7 @@ void AppendEndings(pdf_obj* dict, const ShapeStyle& style, const OpenEnds& ends,
 
 // Sets /Rect, writes the normal appearance over it (content in page coordinates), adds the
 // label font when measuring and the opacity state when the opacity is not 1.
-void FinishAppearance(pdf_document* doc, pdf_obj* dict, const fz_rect& rect, const std::string& content,
-                      bool measuring, float opacity);
+void FinishAppearance(pdf_document* doc, pdf_obj* dict, const fz_rect& rect, const std::string& content, bool measuring,
+                      float opacity);
 
 }  // namespace pdsdk::annot

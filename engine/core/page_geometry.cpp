@@ -84,21 +84,13 @@ fz_matrix DisplayMatrix(const PageGeometry& g, int x, int y, int width, int heig
     const float bottom = static_cast<float>(y + height);
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     switch (((rotate % 4) + 4) % 4) {
-    case 0:
-        x0 = left, y0 = bottom, x1 = left, y1 = top, x2 = right, y2 = bottom;
-        break;
-    case 1:
-        x0 = left, y0 = top, x1 = right, y1 = top, x2 = left, y2 = bottom;
-        break;
-    case 2:
-        x0 = right, y0 = top, x1 = right, y1 = bottom, x2 = left, y2 = top;
-        break;
-    default:
-        x0 = right, y0 = bottom, x1 = left, y1 = bottom, x2 = right, y2 = top;
-        break;
+    case 0: x0 = left, y0 = bottom, x1 = left, y1 = top, x2 = right, y2 = bottom; break;
+    case 1: x0 = left, y0 = top, x1 = right, y1 = top, x2 = left, y2 = bottom; break;
+    case 2: x0 = right, y0 = top, x1 = right, y1 = bottom, x2 = left, y2 = top; break;
+    default: x0 = right, y0 = bottom, x1 = left, y1 = bottom, x2 = right, y2 = top; break;
     }
-    const fz_matrix device = fz_make_matrix((x2 - x0) / g.width, (y2 - y0) / g.width, (x1 - x0) / g.height,
-                                            (y1 - y0) / g.height, x0, y0);
+    const fz_matrix device =
+        fz_make_matrix((x2 - x0) / g.width, (y2 - y0) / g.width, (x1 - x0) / g.height, (y1 - y0) / g.height, x0, y0);
     return fz_concat(g.pageMatrix, device);
 }
 

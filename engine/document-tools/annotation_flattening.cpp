@@ -134,8 +134,8 @@ bool AddAppearanceForm(fz_context* ctx, pdf_document* doc, pdf_obj* annot, pdf_o
 
 void AppendFixed(std::string& out, float value) {
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                       std::chars_format::fixed, 6);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 6);
     out.append(buffer, written.ec == std::errc() ? written.ptr : buffer);
     out += ' ';
 }

@@ -15,6 +15,6 @@ struct CombineInputEntry {
 
     int firstPage;
     std::u16string title;
-    std::u16string path;      // empty for an image input
-    std::string password;     // empty for an image input or a PDF opened without one
+    std::u16string path;   // empty for an image input
+    std::string password;  // empty for an image input or a PDF opened without one
 };

@@ -50,18 +50,17 @@ private:
 void OutlineCopy::CopyUnder(pdf_obj* parent) {
     pdf_obj* top = nullptr;
     TryMu(ctx_, [&] {
-        pdf_obj* outlines = pdf_dict_get(ctx_, pdf_dict_get(ctx_, pdf_trailer(ctx_, source_), PDF_NAME(Root)),
-                                         PDF_NAME(Outlines));
+        pdf_obj* outlines =
+            pdf_dict_get(ctx_, pdf_dict_get(ctx_, pdf_trailer(ctx_, source_), PDF_NAME(Root)), PDF_NAME(Outlines));
         top = pdf_dict_get(ctx_, outlines, PDF_NAME(First));
     });
-    WalkOutline(ctx_, top, parent,
-                [&](pdf_obj* item, pdf_obj* newParent, pdf_obj* after) -> std::optional<pdf_obj*> {
-                    pdf_obj* copy = nullptr;
-                    if (!TryMu(ctx_, [&] { copy = CopyItem(item, newParent, after); }) || !copy)
-                        return std::nullopt;
-                    made_.push_back(copy);
-                    return copy;
-                });
+    WalkOutline(ctx_, top, parent, [&](pdf_obj* item, pdf_obj* newParent, pdf_obj* after) -> std::optional<pdf_obj*> {
+        pdf_obj* copy = nullptr;
+        if (!TryMu(ctx_, [&] { copy = CopyItem(item, newParent, after); }) || !copy)
+            return std::nullopt;
+        made_.push_back(copy);
+        return copy;
+    });
 }
 
 pdf_obj* OutlineCopy::CopyItem(pdf_obj* item, pdf_obj* parent, pdf_obj* after) {
@@ -117,7 +116,8 @@ pdf_obj* OutlineCopy::MovedDestination(pdf_obj* dest) {
 
 pdf_obj* OutlineCopy::CopiedAction(pdf_obj* action) {
     pdf_obj* type = pdf_dict_get(ctx_, action, PDF_NAME(S));
-    if (!pdf_is_dict(ctx_, action) || !(pdf_name_eq(ctx_, type, PDF_NAME(GoToR)) || pdf_name_eq(ctx_, type, PDF_NAME(URI))))
+    if (!pdf_is_dict(ctx_, action) ||
+        !(pdf_name_eq(ctx_, type, PDF_NAME(GoToR)) || pdf_name_eq(ctx_, type, PDF_NAME(URI))))
         return nullptr;
     const int n = pdf_dict_len(ctx_, action);
     pdf_obj* copy = pdf_new_dict(ctx_, combined_, n);
@@ -125,7 +125,8 @@ pdf_obj* OutlineCopy::CopiedAction(pdf_obj* action) {
         for (int i = 0; i < n; ++i) {
             pdf_obj* key = pdf_dict_get_key(ctx_, action, i);
             if (!pdf_name_eq(ctx_, key, PDF_NAME(Next)))
-                pdf_dict_put_drop(ctx_, copy, key, pdf_graft_object(ctx_, combined_, pdf_dict_get_val(ctx_, action, i)));
+                pdf_dict_put_drop(ctx_, copy, key,
+                                  pdf_graft_object(ctx_, combined_, pdf_dict_get_val(ctx_, action, i)));
         }
     }
     fz_catch(ctx_) {

@@ -11,8 +11,9 @@ pdf_obj* LookupNamed(fz_context* ctx, pdf_document* doc, pdf_obj* name) {
     pdf_obj* found = nullptr;
     if (pdf_dict_get(ctx, pdf_dict_get(ctx, catalog, PDF_NAME(Names)), PDF_NAME(Dests))) {
         // Name trees hold strings as keys; an old-style name asks for the same text.
-        pdf_obj* key = pdf_is_name(ctx, name) ? pdf_new_string(ctx, pdf_to_name(ctx, name), strlen(pdf_to_name(ctx, name)))
-                                              : pdf_keep_obj(ctx, name);
+        pdf_obj* key = pdf_is_name(ctx, name)
+                           ? pdf_new_string(ctx, pdf_to_name(ctx, name), strlen(pdf_to_name(ctx, name)))
+                           : pdf_keep_obj(ctx, name);
         fz_try(ctx) { found = pdf_lookup_name(ctx, doc, PDF_NAME(Dests), key); }
         fz_always(ctx) { pdf_drop_obj(ctx, key); }
         fz_catch(ctx) { fz_rethrow(ctx); }

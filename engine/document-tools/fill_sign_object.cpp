@@ -91,8 +91,8 @@ std::shared_ptr<CPDF_Form> FillSignForm(CPDF_Page& page, const fz_rect& box, con
 
 int TakeFillSignAssetNumber() { return nextAssetNumber.fetch_add(1); }
 
-CPDF_FormObject* AddFillSignForms(CPDF_Page& page, pdf_document* source, CPDF_DocFonts* sourceFonts, float x,
-                                  float y, int width, int height) {
+CPDF_FormObject* AddFillSignForms(CPDF_Page& page, pdf_document* source, CPDF_DocFonts* sourceFonts, float x, float y,
+                                  int width, int height) {
     const PdfRef sourceImage = FirstImageStream(source, sourceFonts);
     if (!sourceImage)
         return nullptr;
@@ -113,8 +113,7 @@ CPDF_FormObject* AddFillSignForms(CPDF_Page& page, pdf_document* source, CPDF_Do
         excluded ? FillSignForm(page, area, "page", DrawForm(excluded, fz_identity)) : nullptr;
     if (!placed)
         return nullptr;
-    const fz_matrix matrix =
-        fz_make_matrix(static_cast<float>(width), 0, 0, static_cast<float>(height), x, y);
+    const fz_matrix matrix = fz_make_matrix(static_cast<float>(width), 0, 0, static_cast<float>(height), x, y);
     return page.Append(DrawForm(placed, matrix))->get()->AsForm();
 }
 

@@ -19,7 +19,7 @@ int TakeFillSignAssetNumber();
 // refers to) into the page's document and appends to the page a form object showing it over
 // width x height points from (x, y). The page's content stream is not written. Null, with
 // the page unchanged, when the source page draws no image XObject or MuPDF fails.
-CPDF_FormObject* AddFillSignForms(CPDF_Page& page, pdf_document* source, CPDF_DocFonts* sourceFonts, float x,
-                                  float y, int width, int height);
+CPDF_FormObject* AddFillSignForms(CPDF_Page& page, pdf_document* source, CPDF_DocFonts* sourceFonts, float x, float y,
+                                  int width, int height);
 
 }  // namespace pdsdk

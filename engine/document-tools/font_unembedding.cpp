@@ -68,8 +68,7 @@ int UnembedFonts(const OptimizePass& pass) {
         if (!reached)
             continue;
         ++fonts;
-        if (fonts % kFontsPerReport == 0 &&
-            pass.progress.Report(static_cast<int>(fonts * 100.0 / highest)))
+        if (fonts % kFontsPerReport == 0 && pass.progress.Report(static_cast<int>(fonts * 100.0 / highest)))
             return kOptimizeStopped;
     }
     return kOptimizeDone;

@@ -27,7 +27,8 @@ constexpr int64_t kNamedDestBytes = 32;
 std::vector<pdf_obj*> CollectInvalidBookmarks(fz_context* ctx, pdf_document* doc, int pageCount) {
     pdf_obj* top = nullptr;
     TryMu(ctx, [&] {
-        pdf_obj* outlines = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(Outlines));
+        pdf_obj* outlines =
+            pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(Outlines));
         top = pdf_dict_get(ctx, outlines, PDF_NAME(First));
     });
     std::vector<pdf_obj*> invalid;  // in the order met: an item before its descendants
@@ -60,7 +61,8 @@ void RemoveInvalidLinks(const OptimizePass& pass, fz_context* ctx, int pageCount
         pdf_obj* annots = nullptr;
         int count = 0;
         TryMu(ctx, [&] {
-            annots = pdf_resolve_indirect(ctx, pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, pass.doc, page), PDF_NAME(Annots)));
+            annots = pdf_resolve_indirect(
+                ctx, pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, pass.doc, page), PDF_NAME(Annots)));
             count = pdf_is_array(ctx, annots) ? pdf_array_len(ctx, annots) : 0;
         });
         std::vector<int> noted;
@@ -68,7 +70,8 @@ void RemoveInvalidLinks(const OptimizePass& pass, fz_context* ctx, int pageCount
             bool invalidLink = false;
             TryMu(ctx, [&] {
                 pdf_obj* annot = pdf_array_get(ctx, annots, i);
-                if (!pdf_is_dict(ctx, annot) || !pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Link)))
+                if (!pdf_is_dict(ctx, annot) ||
+                    !pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Link)))
                     return;
                 bool judged = false;
                 pdf_obj* dest = LocalTarget(ctx, pass.doc, annot, &judged);
@@ -87,7 +90,8 @@ void RemoveInvalidLinks(const OptimizePass& pass, fz_context* ctx, int pageCount
 void RemoveInvalidDests(const OptimizePass& pass, fz_context* ctx, int pageCount) {
     pdf_obj* tree = nullptr;
     TryMu(ctx, [&] {
-        pdf_obj* names = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, pass.doc), PDF_NAME(Root)), PDF_NAME(Names));
+        pdf_obj* names =
+            pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, pass.doc), PDF_NAME(Root)), PDF_NAME(Names));
         tree = pdf_dict_get(ctx, names, PDF_NAME(Dests));
     });
     if (!tree)

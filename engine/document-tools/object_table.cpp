@@ -31,7 +31,8 @@ int64_t StoredStreamLength(fz_context* ctx, pdf_obj* stream) {
 
 bool IsFileStructureStream(fz_context* ctx, pdf_obj* object) {
     pdf_obj* type = pdf_dict_get(ctx, object, PDF_NAME(Type));
-    return pdf_is_stream(ctx, object) && (pdf_name_eq(ctx, type, PDF_NAME(ObjStm)) || pdf_name_eq(ctx, type, PDF_NAME(XRef)));
+    return pdf_is_stream(ctx, object) &&
+           (pdf_name_eq(ctx, type, PDF_NAME(ObjStm)) || pdf_name_eq(ctx, type, PDF_NAME(XRef)));
 }
 
 }  // namespace doctools

@@ -48,8 +48,8 @@ int CPDSDK_Optimizer::Audit(IPDF_Document* document, const PdfOptimizeOptions* o
     return Run(document, options, result, progress, false);
 }
 
-int CPDSDK_Optimizer::Optimize(IPDF_Document* document, const PdfOptimizeOptions* options,
-                               PdfOptimizeResult* result, const PdfProgressHook* progress) {
+int CPDSDK_Optimizer::Optimize(IPDF_Document* document, const PdfOptimizeOptions* options, PdfOptimizeResult* result,
+                               const PdfProgressHook* progress) {
     return Run(document, options, result, progress, true);
 }
 

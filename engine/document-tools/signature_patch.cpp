@@ -39,8 +39,8 @@ bool NameAt(std::string_view file, size_t offset, std::string_view name) {
     if (file.substr(offset + 1, name.size()) != name)
         return false;
     const char next = file[after];
-    return std::isspace(static_cast<unsigned char>(next)) || next == '/' || next == '>' || next == '[' ||
-           next == '(' || next == '<';
+    return std::isspace(static_cast<unsigned char>(next)) || next == '/' || next == '>' || next == '[' || next == '(' ||
+           next == '<';
 }
 
 }  // namespace
@@ -113,9 +113,8 @@ bool PatchSignature(std::string& file, const SignatureSlots& slots, int contents
         return false;
     uint8_t* signature = nullptr;
     int signatureLength = 0;
-    const int status =
-        callback->Sign(kSignDigestSha256, reinterpret_cast<const uint8_t*>(signedBytes.data()),
-                       static_cast<int>(signedBytes.size()), &signature, &signatureLength, 1);
+    const int status = callback->Sign(kSignDigestSha256, reinterpret_cast<const uint8_t*>(signedBytes.data()),
+                                      static_cast<int>(signedBytes.size()), &signature, &signatureLength, 1);
     if (status != 0 || !signature || signatureLength <= 0)
         return false;
     const std::unique_ptr<uint8_t, FreeDeleter> taken(signature);

@@ -20,6 +20,8 @@ int ContentsLength(int signatureSize) {
     return signatureSize * kDigitsPerByte;
 }
 
-std::string ContentsPlaceholder(int contentsLength) { return std::string(static_cast<size_t>(contentsLength) + 1, '0'); }
+std::string ContentsPlaceholder(int contentsLength) {
+    return std::string(static_cast<size_t>(contentsLength) + 1, '0');
+}
 
 }  // namespace pdsdk

@@ -6,7 +6,9 @@ namespace pdsdk {
 
 namespace {
 
-pdf_obj* Catalog(fz_context* ctx, pdf_document* doc) { return pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)); }
+pdf_obj* Catalog(fz_context* ctx, pdf_document* doc) {
+    return pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+}
 
 }  // namespace
 

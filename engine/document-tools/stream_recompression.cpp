@@ -80,7 +80,8 @@ int RecompressStreams(const OptimizePass& pass, Variant variant) {
             pdf_update_stream(ctx, pass.doc, ref, flate, 1);
             pdf_dict_put(ctx, ref, PDF_NAME(Filter), PDF_NAME(FlateDecode));
             pdf_dict_del(ctx, ref, PDF_NAME(DecodeParms));
-            pass.saved += static_cast<int64_t>(rawLength) - static_cast<int64_t>(fz_buffer_storage(ctx, flate, nullptr));
+            pass.saved +=
+                static_cast<int64_t>(rawLength) - static_cast<int64_t>(fz_buffer_storage(ctx, flate, nullptr));
         });
         fz_drop_buffer(ctx, flate);
         fz_drop_buffer(ctx, data);

@@ -14,13 +14,10 @@ void CPDSDK_DIBitmap::FreeStorage::operator()(uint8_t* bytes) const { std::free(
 int BitmapBitsPerPixel(int type) {
     switch (type) {
     case kBitmapRgb:
-    case kBitmapRgba:
-        return 24;
+    case kBitmapRgba: return 24;
     case kBitmapArgb:
-    case kBitmapRgb32:
-        return 32;
-    default:
-        return 0;
+    case kBitmapRgb32: return 32;
+    default: return 0;
     }
 }
 
@@ -192,7 +189,8 @@ int CPDSDK_DIBitmap::CompositeBitmap(int destLeft, int destTop, int width, int h
         for (int x = 0; x < width; ++x) {
             const int sx = sourceLeft + x, sy = sourceTop + y;
             const int dx = destLeft + x, dy = destTop + y;
-            const uint8_t* s = src->buffer_ + static_cast<size_t>(sy) * src->pitch_ + static_cast<size_t>(sx) * srcBytes;
+            const uint8_t* s =
+                src->buffer_ + static_cast<size_t>(sy) * src->pitch_ + static_cast<size_t>(sx) * srcBytes;
             uint8_t* d = buffer_ + static_cast<size_t>(dy) * pitch_ + static_cast<size_t>(dx) * dstBytes;
             const int sa = src->AlphaAt(sx, sy);
             const int da = AlphaAt(dx, dy);

@@ -25,8 +25,8 @@ public:
     int GetBpp() const override;
     int GetPitch() const override { return pitch_; }
     uint8_t* GetBuffer() const override { return Pixels(); }
-    int CompositeBitmap(int destLeft, int destTop, int width, int height, const IPDF_DIBitmap* source,
-                        int sourceLeft, int sourceTop, int blendMode) override;
+    int CompositeBitmap(int destLeft, int destTop, int width, int height, const IPDF_DIBitmap* source, int sourceLeft,
+                        int sourceTop, int blendMode) override;
     void StretchTo(int width, int height) override;
     void SetPixel(int x, int y, uint32_t argb) override;
     uint8_t* GetBufferAt(int, int) const override { return Pixels(); }

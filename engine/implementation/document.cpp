@@ -95,8 +95,7 @@ int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream, const LoadSource& source)
     return kLoadSuccess;
 }
 
-int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, TreeRepairs& repairs,
-                                    bool& nothingOpened) {
+int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, TreeRepairs& repairs, bool& nothingOpened) {
     fz_context* ctx = Ctx();
     MuError error;
     // A document kept from a load that asked for a password is known to open with no empty

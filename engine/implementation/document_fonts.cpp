@@ -194,9 +194,12 @@ IPDF_Font* CPDSDK_DocumentImpl::AddSystemFontW(const PDSDK_LogFontW* font, int v
     const std::string faceName = Utf16ToUtf8(wideName);
     if (faceName.size() > kFaceNameBytes - 1)
         return nullptr;
-    PDSDK_LogFontA narrow{font->lfHeight,       font->lfWidth,        font->lfEscapement,    font->lfOrientation,
-                          font->lfWeight,       font->lfItalic,       font->lfUnderline,     font->lfStrikeOut,
-                          font->lfCharSet,      font->lfOutPrecision, font->lfClipPrecision, font->lfQuality,
+    PDSDK_LogFontA narrow{font->lfHeight,         font->lfWidth,
+                          font->lfEscapement,     font->lfOrientation,
+                          font->lfWeight,         font->lfItalic,
+                          font->lfUnderline,      font->lfStrikeOut,
+                          font->lfCharSet,        font->lfOutPrecision,
+                          font->lfClipPrecision,  font->lfQuality,
                           font->lfPitchAndFamily, {}};
     std::memcpy(narrow.lfFaceName, faceName.c_str(), faceName.size() + 1);
     return AddSystemFontA(&narrow, vertical, translateName);

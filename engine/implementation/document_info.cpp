@@ -43,7 +43,8 @@ const char* CPDSDK_DocumentImpl::ReadInfoText(InfoKey key) {
         info = pdf_dict_get(ctx, pdf_trailer(ctx, pdf_.get()), PDF_NAME(Info));
         if (!pdf_is_dict(ctx, info))
             info = nullptr;
-        metadata = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, pdf_.get()), PDF_NAME(Root)), PDF_NAME(Metadata));
+        metadata =
+            pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, pdf_.get()), PDF_NAME(Root)), PDF_NAME(Metadata));
         if (!pdf_is_stream(ctx, metadata))
             metadata = nullptr;
     });

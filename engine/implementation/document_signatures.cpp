@@ -136,9 +136,10 @@ int8_t CertificationOf(fz_context* ctx, pdf_obj* value) {
             pdf_obj* p = pdf_dict_get(ctx, pdf_dict_get(ctx, reference, PDF_NAME(TransformParams)), PDF_NAME(P));
             const int level = pdf_is_int(ctx, p) ? pdf_to_int(ctx, p) : kCertificationFormFill;
             // A level outside 1 to 3 permits no more than the strictest.
-            permission = static_cast<int8_t>(level >= kCertificationNoChanges && level <= kCertificationAnnotateAndFormFill
-                                                 ? level
-                                                 : kCertificationNoChanges);
+            permission =
+                static_cast<int8_t>(level >= kCertificationNoChanges && level <= kCertificationAnnotateAndFormFill
+                                        ? level
+                                        : kCertificationNoChanges);
             return;
         }
     });

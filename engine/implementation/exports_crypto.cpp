@@ -13,8 +13,8 @@ struct AesState {
 };
 static_assert(sizeof(AesState) <= 1008, "the cipher state fits the documented 1008-byte buffer");
 
-void AesCbc(void* state, uint32_t blockSize, const uint8_t* key, uint32_t keyLength, const uint8_t* iv,
-            uint8_t* output, const uint8_t* input, uint32_t size, bool encrypt) {
+void AesCbc(void* state, uint32_t blockSize, const uint8_t* key, uint32_t keyLength, const uint8_t* iv, uint8_t* output,
+            const uint8_t* input, uint32_t size, bool encrypt) {
     if (!state || !key || !iv || !output || !input || blockSize != 16 || size % 16 != 0)
         return;
     if (keyLength != 16 && keyLength != 24 && keyLength != 32)

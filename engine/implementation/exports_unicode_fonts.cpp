@@ -75,10 +75,11 @@ PDSDK_EXPORT IPDF_Font* PDSDK_AddUnicodeFont(IPDF_Document* document, const char
     FontPtr font(loaded);
     const bool keepProgram = embed != 0 && !IsCollection(ctx, loaded) && pdf_font_writing_supported(loaded);
     pdf_obj* written = nullptr;
-    if (!TryMu(ctx, [&] {
-            written = keepProgram ? pdf_add_cid_font(ctx, pdf, loaded)
-                                  : AddIdentityFontWithoutProgram(ctx, pdf, loaded);
-        }) ||
+    if (!TryMu(ctx,
+               [&] {
+                   written = keepProgram ? pdf_add_cid_font(ctx, pdf, loaded)
+                                         : AddIdentityFontWithoutProgram(ctx, pdf, loaded);
+               }) ||
         !written)
         return nullptr;
     PdfObjPtr dict(written);
@@ -99,12 +100,13 @@ PDSDK_EXPORT int PDSDK_SubsetUnicodeFont(IPDF_Document* document, IPDF_Font* fon
     pdf_obj* type0 = nullptr;
     IdentityTrueType parts;
     fz_buffer* loaded = nullptr;
-    if (!TryMu(ctx, [&] {
-            type0 = pdf_resolve_indirect(ctx, dict);
-            parts = FindIdentityTrueType(ctx, type0);
-            if (parts.program)
-                loaded = LoadStream(ctx, parts.program, StreamData::kDecoded);
-        }) ||
+    if (!TryMu(ctx,
+               [&] {
+                   type0 = pdf_resolve_indirect(ctx, dict);
+                   parts = FindIdentityTrueType(ctx, type0);
+                   if (parts.program)
+                       loaded = LoadStream(ctx, parts.program, StreamData::kDecoded);
+               }) ||
         !loaded)
         return 0;
     const FzBufferPtr whole(loaded);
@@ -124,13 +126,14 @@ PDSDK_EXPORT int PDSDK_SubsetUnicodeFont(IPDF_Document* document, IPDF_Font* fon
         return 0;
     const FzBufferPtr cut(made);
     const char* tagged = name.c_str();
-    return TryMu(ctx, [&] {
-               pdf_update_stream(ctx, pdf, parts.program, cut.get(), 0);
-               pdf_dict_put_int(ctx, parts.program, PDF_NAME(Length1), static_cast<int64_t>(bytes.size()));
-               pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), tagged);
-               pdf_dict_put_name(ctx, parts.descendant, PDF_NAME(BaseFont), tagged);
-               pdf_dict_put_name(ctx, parts.descriptor, PDF_NAME(FontName), tagged);
-           })
+    return TryMu(ctx,
+                 [&] {
+                     pdf_update_stream(ctx, pdf, parts.program, cut.get(), 0);
+                     pdf_dict_put_int(ctx, parts.program, PDF_NAME(Length1), static_cast<int64_t>(bytes.size()));
+                     pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), tagged);
+                     pdf_dict_put_name(ctx, parts.descendant, PDF_NAME(BaseFont), tagged);
+                     pdf_dict_put_name(ctx, parts.descriptor, PDF_NAME(FontName), tagged);
+                 })
                ? 1
                : 0;
 }

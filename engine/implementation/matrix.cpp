@@ -55,10 +55,10 @@ void CPDSDK_Matrix::TransformPoint(FloatPoint* point) const {
 void CPDSDK_Matrix::TransformIntRect(IntRect* rect) const {
     if (!rect)
         return;
-    const fz_rect r = fz_transform_rect(
-        fz_make_rect(std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
-                     std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)),
-        m_);
+    const fz_rect r =
+        fz_transform_rect(fz_make_rect(std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+                                       std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)),
+                          m_);
     rect->left = RoundHalfAway(r.x0);
     rect->top = RoundHalfAway(r.y0);
     rect->right = RoundHalfAway(r.x1);
@@ -68,10 +68,10 @@ void CPDSDK_Matrix::TransformIntRect(IntRect* rect) const {
 void CPDSDK_Matrix::TransformRect(FloatRect* rect) const {
     if (!rect)
         return;
-    const fz_rect r = fz_transform_rect(
-        fz_make_rect(std::min(rect->left, rect->right), std::min(rect->bottom, rect->top),
-                     std::max(rect->left, rect->right), std::max(rect->bottom, rect->top)),
-        m_);
+    const fz_rect r =
+        fz_transform_rect(fz_make_rect(std::min(rect->left, rect->right), std::min(rect->bottom, rect->top),
+                                       std::max(rect->left, rect->right), std::max(rect->bottom, rect->top)),
+                          m_);
     *rect = FloatRect{r.x0, r.y0, r.x1, r.y1};
 }
 

@@ -28,10 +28,7 @@ void ForgetSynthesisedAppearances(fz_context* ctx, pdf_document* doc) {
 }  // namespace
 
 CPDSDK_PageImpl::CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict)
-    : document_(document),
-      index_(index),
-      page_(page),
-      pageDict_(pageDict),
+    : document_(document), index_(index), page_(page), pageDict_(pageDict),
       model_(std::make_unique<CPDF_Page>(&document->ModelFonts(), pageDict)) {
     BindLock();
 }

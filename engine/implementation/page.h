@@ -58,8 +58,8 @@ public:
                                    int color) override;
     IPDF_PageObject* AddImageFromFile(const char* path, float x, float y, float width, float height, float opacity,
                                       const ClipPointList* clip) override;
-    IPDF_PageObject* AddImageFromFileW(const char16_t* path, float x, float y, float width, float height,
-                                       float opacity, const ClipPointList* clip) override;
+    IPDF_PageObject* AddImageFromFileW(const char16_t* path, float x, float y, float width, float height, float opacity,
+                                       const ClipPointList* clip) override;
     IPDF_PageObject* ReplaceImageFromFileW(IPDF_PageObject* oldImage, const char16_t* path) override;
     IPDF_PageObject* AddPathObject(float lineWidth, int strokeColor, int fillColor, const FloatPoint* points,
                                    const int* kinds, int count) override;
@@ -72,8 +72,7 @@ public:
     IPDF_PageText* CreatePageText() override;
     int Lock() override;
     int Unlock() override;
-    IPDF_PageObject* AddTextObjectSimple(const char16_t* text, float x, float y, IPDF_Font* font,
-                                         float size) override;
+    IPDF_PageObject* AddTextObjectSimple(const char16_t* text, float x, float y, IPDF_Font* font, float size) override;
     IPDF_PageObject* GetFillSignObject(float x, float y) override;
 
     CPDSDK_DocumentImpl* Document() const { return document_; }

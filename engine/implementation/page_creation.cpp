@@ -110,8 +110,8 @@ IPDF_PageObject* CPDSDK_PageImpl::AddImageFromFile(const char* path, float x, fl
     return AddImageFromFileW(Utf8ToUtf16(path).c_str(), x, y, width, height, opacity, clip);
 }
 
-IPDF_PageObject* CPDSDK_PageImpl::AddImageFromFileW(const char16_t* path, float x, float y, float width,
-                                                    float height, float opacity, const ClipPointList* clip) {
+IPDF_PageObject* CPDSDK_PageImpl::AddImageFromFileW(const char16_t* path, float x, float y, float width, float height,
+                                                    float opacity, const ClipPointList* clip) {
     if (!path)
         return nullptr;
     std::shared_ptr<CPDF_Image> image = ImportImageFile(Pdf(), Utf16ToUtf8(path));

@@ -19,8 +19,7 @@ int StoredAlignment(int code) {
 }  // namespace
 
 CPDSDK_PageArts::CPDSDK_PageArts(CPDSDK_DocumentImpl* document)
-    : document_(document),
-      background_(std::make_unique<CBackgroundElement>(document->Pdf())),
+    : document_(document), background_(std::make_unique<CBackgroundElement>(document->Pdf())),
       watermark_(std::make_unique<CWatermarkElement>(document->Pdf())),
       headerFooter_(std::make_unique<CHeaderFooterElement>(document->Pdf())),
       bates_(std::make_unique<CBatesNumberElement>(document->Pdf())) {}
@@ -202,8 +201,8 @@ void CPDSDK_PageArts::GetPageRange(int type, int* start, int* end, int* odd, int
         *even = s.even;
 }
 
-void CPDSDK_PageArts::SetSource(int type, int source, const char16_t* text, const char16_t* path,
-                                const char* password, int pageIndex) {
+void CPDSDK_PageArts::SetSource(int type, int source, const char16_t* text, const char16_t* path, const char* password,
+                                int pageIndex) {
     const int kind = source == kSourceText || source == kSourceColor ? CMarkSource::kColourOrText
                      : source == kSourcePdf                          ? CMarkSource::kPdf
                      : source == kSourceImage                        ? CMarkSource::kImage

@@ -74,8 +74,7 @@ public:
     int AddToPage(IPDF_Page* page, int pageIndex, int type) override;
     int UpdateOnPage(IPDF_Page* page, int pageIndex, int type) override;
     int RemoveFromPage(IPDF_Page* page, int type) override;
-    IPDF_DIBitmap* RenderPreview(int type, IPDF_Page* page, int x, int y, int width, int height,
-                                 int rotation) override;
+    IPDF_DIBitmap* RenderPreview(int type, IPDF_Page* page, int x, int y, int width, int height, int rotation) override;
     void SetPreviewContext(int type, int pageIndex, int pageCount) override;
 
 private:

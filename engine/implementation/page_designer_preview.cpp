@@ -16,8 +16,8 @@ IPDF_DIBitmap* CPDSDK_PageArts::RenderPreview(int type, IPDF_Page* page, int x, 
     fz_pixmap* pixmap = element->Settings().RenderPreview(shown, x, y, width, height, rotation);
     if (!pixmap)
         return nullptr;
-    previews_[type].reset(CPDSDK_DIBitmap::Borrow(kBitmapArgb, pixmap->w, pixmap->h, static_cast<int>(pixmap->stride),
-                                                  pixmap->samples));
+    previews_[type].reset(
+        CPDSDK_DIBitmap::Borrow(kBitmapArgb, pixmap->w, pixmap->h, static_cast<int>(pixmap->stride), pixmap->samples));
     return previews_[type].get();
 }
 

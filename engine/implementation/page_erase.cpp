@@ -26,8 +26,8 @@ constexpr float kContainSlack = 0.5f;
 using TextPieces = std::vector<std::unique_ptr<CPDF_TextObject>>;
 
 bool Contains(const fz_rect& rect, const fz_rect& box) {
-    return box.x0 >= rect.x0 - kContainSlack && box.x1 <= rect.x1 + kContainSlack && box.y0 >= rect.y0 - kContainSlack &&
-           box.y1 <= rect.y1 + kContainSlack;
+    return box.x0 >= rect.x0 - kContainSlack && box.x1 <= rect.x1 + kContainSlack &&
+           box.y0 >= rect.y0 - kContainSlack && box.y1 <= rect.y1 + kContainSlack;
 }
 
 bool Overlaps(const fz_rect& rect, const fz_rect& box) {
@@ -263,11 +263,8 @@ bool ObjectEraser::EraseImage(Node node, const std::vector<fz_rect>& rects) {
     CPDF_ImageObject& image = *(*node)->AsImage();
     std::shared_ptr<CPDF_Image> remaining;
     switch (ErasePixels(list_.Document(), image, rects, &remaining)) {
-    case PixelErase::kUntouched:
-        return false;
-    case PixelErase::kChanged:
-        image.SetImage(std::move(remaining));
-        return true;
+    case PixelErase::kUntouched: return false;
+    case PixelErase::kChanged: image.SetImage(std::move(remaining)); return true;
     case PixelErase::kAllGone:
     case PixelErase::kFailed:  // what cannot be decoded cannot be partly kept
         Remove(node);

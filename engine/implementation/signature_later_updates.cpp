@@ -68,7 +68,8 @@ std::vector<pdf_obj*> ChangedKeys(fz_context* ctx, pdf_obj* before, pdf_obj* now
         pdf_obj* other = one == before ? now : before;
         for (int i = 0; i < pdf_dict_len(ctx, one); ++i) {
             pdf_obj* key = pdf_dict_get_key(ctx, one, i);
-            const bool listed = std::any_of(keys.begin(), keys.end(), [&](pdf_obj* k) { return pdf_name_eq(ctx, k, key); });
+            const bool listed =
+                std::any_of(keys.begin(), keys.end(), [&](pdf_obj* k) { return pdf_name_eq(ctx, k, key); });
             if (!listed && pdf_objcmp(ctx, pdf_dict_get_val(ctx, one, i), pdf_dict_get(ctx, other, key)) != 0)
                 keys.push_back(key);
         }

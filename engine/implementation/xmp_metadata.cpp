@@ -85,7 +85,8 @@ std::string ElementText(std::string_view body) {
         if (open == std::string_view::npos || body[open - 1] == '/')
             return {};
         const size_t close = body.find("</rdf:li", open);
-        return DecodeEntities(Trim(body.substr(open + 1, close == std::string_view::npos ? body.size() : close - open - 1)));
+        return DecodeEntities(
+            Trim(body.substr(open + 1, close == std::string_view::npos ? body.size() : close - open - 1)));
     }
     if (body.find('<') != std::string_view::npos)
         return {};

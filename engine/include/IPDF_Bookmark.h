@@ -20,7 +20,7 @@ enum PDSDK_FitType : int32_t {
 
 struct PDSDK_Destination {
     int32_t pageIndex;
-    int32_t fitType;  // PDSDK_FitType
+    int32_t fitType;    // PDSDK_FitType
     float coordinate1;  // XYZ, FitV, FitR: left; FitH: top
     float coordinate2;  // XYZ: top; FitR: bottom
     float coordinate3;  // XYZ: zoom; FitR: right

@@ -47,8 +47,8 @@ public:
     virtual int SaveToFile(const char* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) = 0;
     virtual int SaveToFileW(const char16_t* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) = 0;
     virtual int SetStandardSecurity(PDSDK_StandardSecurityInfo info) = 0;
-    virtual int SetAES256Security(int32_t permissions, const char* ownerPassword, const char* userPassword,
-                                  int unused1, int unused2, int encryptMetadata) = 0;
+    virtual int SetAES256Security(int32_t permissions, const char* ownerPassword, const char* userPassword, int unused1,
+                                  int unused2, int encryptMetadata) = 0;
     virtual int RemoveSecurity() = 0;
     // Nonzero when SaveToFile, with the flags and security given so far, appends an update
     // after the bytes the document was read from, which stay as they are (a signature over

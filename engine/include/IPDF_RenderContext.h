@@ -24,7 +24,7 @@ enum PDSDK_RenderColorMode : uint32_t {
 enum PDSDK_RenderFlag : uint32_t {
     kRenderClearType = 0x1,
     kRenderForceDownsample = 0x4,
-    kRenderPrintPreview = 0x8,  // drawing for paper: annotations show by their print flag
+    kRenderPrintPreview = 0x8,              // drawing for paper: annotations show by their print flag
     kRenderLimitedImageCache = 0x80000000,  // trim the page's decoded images to the cache limit after a render
 };
 

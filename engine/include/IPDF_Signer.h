@@ -80,7 +80,6 @@ public:
     // point; a widget that is itself the field), or a new field added over it, and writes the
     // document, signed, to outputPath, as an update appended to the document's file. Answers a
     // PDSDK_SignResult; on failure the document and the output are as they were.
-    virtual int Sign(IPDF_Page* page, float left, float bottom, float right, float top,
-                     const char16_t* outputPath) = 0;
+    virtual int Sign(IPDF_Page* page, float left, float bottom, float right, float top, const char16_t* outputPath) = 0;
     virtual ~IPDF_Signer() = default;
 };

@@ -54,7 +54,8 @@ CFapiaoTextLine* JoinVerticalLabel(std::vector<CFapiaoTextLine*>& list, std::u16
             continue;
         for (size_t j = 0; j < list.size(); ++j) {
             CFapiaoTextLine* r = list[j];
-            if (j == i || !r || r->Pieces().empty() || !q->AddPiece(r->Pieces().front(), CFapiaoTextLine::kJoinVertical))
+            if (j == i || !r || r->Pieces().empty() ||
+                !q->AddPiece(r->Pieces().front(), CFapiaoTextLine::kJoinVertical))
                 continue;
             const std::u16string t = q->GetText();
             if (t != keyword && keyword.find(t) == std::u16string_view::npos)

@@ -133,13 +133,9 @@ bool CPDSDK_FaPiaoRecognizer::MatchPieceToKeyword(CFapiaoTextPiece& piece, PageT
             continue;
         switch (field) {
         case kFapiaoBuyerName:
-        case kFapiaoSellerName:
-            text.nameKeywordPieces.push_back(&piece);
-            break;
+        case kFapiaoSellerName: text.nameKeywordPieces.push_back(&piece); break;
         case kFapiaoBuyerTaxNumber:
-        case kFapiaoSellerTaxNumber:
-            text.taxNumberKeywordPieces.push_back(&piece);
-            break;
+        case kFapiaoSellerTaxNumber: text.taxNumberKeywordPieces.push_back(&piece); break;
         default: {
             CFapiaoField& entry = FieldAt(field);
             entry.keywordBox = piece.HasOuterSpace() ? piece.GetTrimmedBox() : piece.Box();

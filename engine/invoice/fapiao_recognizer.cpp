@@ -52,11 +52,11 @@ const char16_t* CPDSDK_FaPiaoRecognizer::Item(int field, int32_t index) const {
     return index >= 0 && static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)].c_str() : u"";
 }
 
-float CPDSDK_FaPiaoRecognizer::ItemNumber(int field, int32_t index) const { return ReadFapiaoNumber(Item(field, index)); }
-
-int32_t CPDSDK_FaPiaoRecognizer::GetField10Count() {
-    return static_cast<int32_t>(Field(kFapiaoItemName).items.size());
+float CPDSDK_FaPiaoRecognizer::ItemNumber(int field, int32_t index) const {
+    return ReadFapiaoNumber(Item(field, index));
 }
+
+int32_t CPDSDK_FaPiaoRecognizer::GetField10Count() { return static_cast<int32_t>(Field(kFapiaoItemName).items.size()); }
 
 int32_t CPDSDK_FaPiaoRecognizer::GetField13Integer(int32_t index) {
     return ReadFapiaoInteger(Item(kFapiaoQuantity, index));

@@ -43,19 +43,11 @@ void GetTextObjectText(std::u16string& text, const CPDF_TextObject& object, bool
             if (!skipSpaces)
                 text += unicode;
             break;
-        case kIdeographicSpace:
-            break;
-        case u'\uFF1A':
-            text += u':';
-            break;
-        case u'\uFF08':
-            text += u'(';
-            break;
-        case u'\uFF09':
-            text += u')';
-            break;
-        default:
-            text += unicode;
+        case kIdeographicSpace: break;
+        case u'\uFF1A': text += u':'; break;
+        case u'\uFF08': text += u'('; break;
+        case u'\uFF09': text += u')'; break;
+        default: text += unicode;
         }
     }
 }

@@ -18,9 +18,7 @@ FapiaoBox MappedBox(const fz_rect& rect, const std::optional<fz_matrix>& matrix)
 }  // namespace
 
 CFapiaoTextPiece::CFapiaoTextPiece(const CPDF_TextObject& object, const std::optional<fz_matrix>& matrix)
-    : object_(&object),
-      matrix_(matrix),
-      box_(MappedBox(TextExtent(object), matrix)),
+    : object_(&object), matrix_(matrix), box_(MappedBox(TextExtent(object), matrix)),
       origin_(matrix ? fz_transform_point(object.Origin(), *matrix) : object.Origin()) {
     GetTextObjectText(text_, object, true);
 }

@@ -164,9 +164,8 @@ int CWatermarkElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCount
     if (!preview)
         StoreSettings(form_.form->Stream());
     const fz_rect displayed = DisplayedPageBox(page.PageDict());
-    const fz_matrix m = settings_.ComputeMatrix(form_.box, displayed,
-                                                CWatermarkSettings::kRotate | CWatermarkSettings::kScale |
-                                                    CWatermarkSettings::kAlign);
+    const fz_matrix m = settings_.ComputeMatrix(
+        form_.box, displayed, CWatermarkSettings::kRotate | CWatermarkSettings::kScale | CWatermarkSettings::kAlign);
     auto object = std::make_unique<CPDF_FormObject>(form_.form);
     object->SetDefaultStates(settings_.opacity);
     object->SetMatrix(fz_concat(m, DisplayToPage(page.PageDict())));
@@ -181,10 +180,10 @@ int CWatermarkElement::BuildFixedPrintMark(CPDF_Page& page) {
         return 0;
     StoreSettings(form_.form->Stream());
     const fz_rect displayed = DisplayedPageBox(page.PageDict());
-    const fz_matrix m = fz_concat(settings_.ComputeMatrix(form_.box, displayed,
-                                                          CWatermarkSettings::kRotate | CWatermarkSettings::kScale |
-                                                              CWatermarkSettings::kAlign),
-                                  DisplayToPage(page.PageDict()));
+    const fz_matrix m = fz_concat(
+        settings_.ComputeMatrix(form_.box, displayed,
+                                CWatermarkSettings::kRotate | CWatermarkSettings::kScale | CWatermarkSettings::kAlign),
+        DisplayToPage(page.PageDict()));
     const fz_rect rect = fz_transform_rect(form_.box, m);
     pdf_obj* appearance = CreateFixedPrintAnnot(page, kWatermarkKind, rect);
     if (!appearance)

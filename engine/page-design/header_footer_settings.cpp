@@ -302,5 +302,6 @@ fz_matrix CHeaderFooterSettings::GetShrinkMatrix(const fz_rect& box) const {
     if (!(box.x0 < box.x1) || !(box.y0 < box.y1))
         return fz_identity;
     const float f = std::fabs(box.y1 - topMargin - (bottomMargin + box.y0)) / std::fabs(box.y1 - box.y0);
-    return fz_make_matrix(f, 0, 0, f, (box.x1 - box.x0) * (1 - f) * 0.5f + box.x0 - box.x0 * f, bottomMargin + box.y0 - box.y0 * f);
+    return fz_make_matrix(f, 0, 0, f, (box.x1 - box.x0) * (1 - f) * 0.5f + box.x0 - box.x0 * f,
+                          bottomMargin + box.y0 - box.y0 * f);
 }

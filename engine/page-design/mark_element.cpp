@@ -143,7 +143,6 @@ fz_matrix DisplayToPage(pdf_obj* pageDict) {
     return fz_concat(m, fz_translate(box.x0, box.y0));
 }
 
-
 }  // namespace pdsdk
 
 int CPageFormatElement::ApplyToPage(CPDF_Page& page, int pageIndex, int pageCount, bool preview) {
@@ -322,8 +321,10 @@ void CPageFormatElement::SetGroupUsage(bool onScreen, bool onPrint) {
         return;
     TryMu(ctx, [&] {
         pdf_obj* usage = pdf_dict_get(ctx, group, PDF_NAME(Usage));
-        pdf_dict_puts_drop(ctx, pdf_dict_gets(ctx, usage, "View"), "ViewState", pdf_new_name(ctx, onScreen ? "ON" : "OFF"));
-        pdf_dict_puts_drop(ctx, pdf_dict_gets(ctx, usage, "Print"), "PrintState", pdf_new_name(ctx, onPrint ? "ON" : "OFF"));
+        pdf_dict_puts_drop(ctx, pdf_dict_gets(ctx, usage, "View"), "ViewState",
+                           pdf_new_name(ctx, onScreen ? "ON" : "OFF"));
+        pdf_dict_puts_drop(ctx, pdf_dict_gets(ctx, usage, "Print"), "PrintState",
+                           pdf_new_name(ctx, onPrint ? "ON" : "OFF"));
     });
 }
 
@@ -390,10 +391,9 @@ int CPageFormatElement::RemoveFromPage(CPDF_Page& page, const char* kindName, bo
             subtype = pdf_to_name(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)));
             appearance = pdf_dict_getp(ctx, annot, "AP/N");
         });
-        const bool markSubtype = subtype && (strcasecmp(subtype, kWatermarkKind) == 0 ||
-                                             strcasecmp(subtype, kBackgroundKind) == 0 ||
-                                             strcasecmp(subtype, kBatesKind) == 0 ||
-                                             strcasecmp(subtype, kHeaderFooterKind) == 0);
+        const bool markSubtype =
+            subtype && (strcasecmp(subtype, kWatermarkKind) == 0 || strcasecmp(subtype, kBackgroundKind) == 0 ||
+                        strcasecmp(subtype, kBatesKind) == 0 || strcasecmp(subtype, kHeaderFooterKind) == 0);
         if (!markSubtype || !pdf_is_stream(ctx, appearance) || !AppearanceCarriesKind(appearance, kindName))
             continue;
         TryMu(ctx, [&] {

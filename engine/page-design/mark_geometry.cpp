@@ -18,9 +18,9 @@ std::string GetCurrentPdfDate() {
     const char sign = offset == 0 ? 'Z' : (offset > 0 ? '+' : '-');
     const long magnitude = std::labs(offset);
     char text[64];
-    std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02d%c%02ld'%02ld'", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, sign,
-                  magnitude / 3600, (magnitude % 3600) / 60);
+    std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02d%c%02ld'%02ld'", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, sign, magnitude / 3600,
+                  (magnitude % 3600) / 60);
     return text;
 }
 

@@ -69,7 +69,7 @@ std::shared_ptr<CPDF_Font> ScratchPage::ImportFont(const std::shared_ptr<CPDF_Fo
 }
 
 PixmapRef ScratchPage::Preview(CPageFormatElement& element, int pageIndex, int pageCount, int x, int y, int width,
-                                 int height, int rotation) {
+                               int height, int rotation) {
     if (!page_ || width <= 0 || height <= 0)
         return {};
     element.RemoveFromPage(*page_, element.KindName(), false);
@@ -123,9 +123,9 @@ fz_pixmap* CHeaderFooterSettings::RenderPreview(const PreviewPage& page, int x, 
                                                 int rotation) {
     ScratchPage scratch(page.dict);
     // The Bates settings are those that hang their header below the margin.
-    std::unique_ptr<CHeaderFooterElement> element =
-        hangBelowMargin ? std::make_unique<CBatesNumberElement>(scratch.Document())
-                        : std::make_unique<CHeaderFooterElement>(scratch.Document());
+    std::unique_ptr<CHeaderFooterElement> element = hangBelowMargin
+                                                        ? std::make_unique<CBatesNumberElement>(scratch.Document())
+                                                        : std::make_unique<CHeaderFooterElement>(scratch.Document());
     element->HeaderFooter() = *this;
     element->HeaderFooter().font = scratch.ImportFont(font);
     const bool context = previewPageCount > 0;

@@ -29,8 +29,8 @@ public:
     // annotations on white into a width by height picture (B G R A), the page placed as
     // DisplayMatrix places it. Null when the page could not be copied or read in full, or
     // the size is empty.
-    PixmapRef Preview(CPageFormatElement& element, int pageIndex, int pageCount, int x, int y, int width,
-                        int height, int rotation);
+    PixmapRef Preview(CPageFormatElement& element, int pageIndex, int pageCount, int x, int y, int width, int height,
+                      int rotation);
 
 private:
     PixmapRef Render(int x, int y, int width, int height, int rotation);

@@ -43,8 +43,12 @@ std::string CBaseSettings::WritePageRangeXml() const {
 namespace {
 
 // The offset as a signed move in page space: flipped for right and top alignment.
-float SignedHorizontal(const CMarkAlignment& a) { return a.horizontal == CMarkAlignment::kFar ? -a.horizontalOffset : a.horizontalOffset; }
-float SignedVertical(const CMarkAlignment& a) { return a.vertical == CMarkAlignment::kNear ? -a.verticalOffset : a.verticalOffset; }
+float SignedHorizontal(const CMarkAlignment& a) {
+    return a.horizontal == CMarkAlignment::kFar ? -a.horizontalOffset : a.horizontalOffset;
+}
+float SignedVertical(const CMarkAlignment& a) {
+    return a.vertical == CMarkAlignment::kNear ? -a.verticalOffset : a.verticalOffset;
+}
 
 }  // namespace
 

@@ -105,8 +105,7 @@ struct CMarkSource {
     // pageBox receives that box. Null when the file, its password or the page is wrong.
     pdsdk::FzPixmapPtr RenderPage(fz_rect* pageBox) const;
     bool SameAs(const CMarkSource& other) const {
-        return path == other.path && password == other.password && pageIndex == other.pageIndex &&
-               kind == other.kind;
+        return path == other.path && password == other.password && pageIndex == other.pageIndex && kind == other.kind;
     }
 };
 

@@ -153,19 +153,20 @@ fz_rect BuildFromDocumentForm(pdf_document* doc, pdf_obj* formStream, const CMar
     fz_buffer* contents = nullptr;
     fz_rect box = fz_empty_rect;
     const bool ok = from && TryMu(ctx, [&] {
-        form = pdf_new_indirect(ctx, from, source.documentForm, 0);
-        if (!pdf_is_stream(ctx, form) || !pdf_name_eq(ctx, pdf_dict_get(ctx, form, PDF_NAME(Subtype)), PDF_NAME(Form)))
-            return;
-        box = pdf_dict_get_rect(ctx, form, PDF_NAME(BBox));
-        if (fz_is_empty_rect(box))
-            return;
-        contents = LoadStream(ctx, from, source.documentForm, StreamData::kDecoded);
-        pdf_obj* resources = pdf_dict_get(ctx, form, PDF_NAME(Resources));
-        pdf_dict_put_drop(ctx, formStream, PDF_NAME(Resources),
-                          from == doc ? pdf_deep_copy_obj(ctx, resources) : importer->Copy(resources));
-        pdf_dict_put_rect(ctx, formStream, PDF_NAME(BBox), box);
-        pdf_update_stream(ctx, doc, formStream, contents, 0);
-    });
+                        form = pdf_new_indirect(ctx, from, source.documentForm, 0);
+                        if (!pdf_is_stream(ctx, form) ||
+                            !pdf_name_eq(ctx, pdf_dict_get(ctx, form, PDF_NAME(Subtype)), PDF_NAME(Form)))
+                            return;
+                        box = pdf_dict_get_rect(ctx, form, PDF_NAME(BBox));
+                        if (fz_is_empty_rect(box))
+                            return;
+                        contents = LoadStream(ctx, from, source.documentForm, StreamData::kDecoded);
+                        pdf_obj* resources = pdf_dict_get(ctx, form, PDF_NAME(Resources));
+                        pdf_dict_put_drop(ctx, formStream, PDF_NAME(Resources),
+                                          from == doc ? pdf_deep_copy_obj(ctx, resources) : importer->Copy(resources));
+                        pdf_dict_put_rect(ctx, formStream, PDF_NAME(BBox), box);
+                        pdf_update_stream(ctx, doc, formStream, contents, 0);
+                    });
     fz_drop_buffer(ctx, contents);
     pdf_drop_obj(ctx, form);
     return ok && contents ? box : fz_empty_rect;
@@ -210,9 +211,8 @@ pdsdk::FzPixmapPtr CMarkSource::RenderPage(fz_rect* pageBox) const {
     const int index = pageIndex < 0 ? 0 : pageIndex;
     pdf_document* doc = nullptr;
     fz_rect box = fz_empty_rect;
-    const bool opened = pdsdk::TryMu(ctx, [&] {
-        pdsdk::OpenSourcePage(ctx, fileText, passwordText, index, &doc, &box);
-    });
+    const bool opened =
+        pdsdk::TryMu(ctx, [&] { pdsdk::OpenSourcePage(ctx, fileText, passwordText, index, &doc, &box); });
     pdsdk::FzPixmapPtr rendered;
     if (opened) {
         pdsdk::PagePicture picture;

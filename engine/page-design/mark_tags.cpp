@@ -24,7 +24,9 @@ std::string MarkPrivateOf(pdf_obj* formDict) {
     const char* text = nullptr;
     TryMu(ctx, [&] {
         pdf_obj* value = pdf_dict_gets(ctx, compound, "Private");
-        text = pdf_is_name(ctx, value) ? pdf_to_name(ctx, value) : pdf_is_string(ctx, value) ? pdf_to_str_buf(ctx, value) : nullptr;
+        text = pdf_is_name(ctx, value)     ? pdf_to_name(ctx, value)
+               : pdf_is_string(ctx, value) ? pdf_to_str_buf(ctx, value)
+                                           : nullptr;
     });
     return text ? text : "";
 }

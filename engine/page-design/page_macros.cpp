@@ -9,13 +9,13 @@ namespace pdsdk {
 
 namespace {
 
-constexpr std::array<const char16_t*, 6> kPageNames = {u"1", u"1 of n", u"1/n", u"Page 1", u"Page 1 of n",
-                                                       u"Bates Number"};
+constexpr std::array<const char16_t*, 6> kPageNames = {u"1",      u"1 of n",      u"1/n",
+                                                       u"Page 1", u"Page 1 of n", u"Bates Number"};
 
 constexpr std::array<const char16_t*, kDateFormatCount> kDateNames = {
-    u"m/d",        u"m/d/yy",   u"m/d/yyyy", u"mm/dd/yy", u"mm/dd/yyyy", u"d/m/yy",     u"d/m/yyyy",
-    u"dd/mm/yy",   u"dd/mm/yyyy", u"mm/yy",  u"mm/yyyy",  u"m.d.yy",     u"m.d.yyyy",   u"mm.dd.yy",
-    u"mm.dd.yyyy", u"mm.yy",    u"d.m.yyyy", u"dd.mm.yy", u"dd.mm.yyyy", u"yy-mm-dd",   u"yyyy-mm-dd"};
+    u"m/d",        u"m/d/yy",     u"m/d/yyyy", u"mm/dd/yy", u"mm/dd/yyyy", u"d/m/yy",   u"d/m/yyyy",
+    u"dd/mm/yy",   u"dd/mm/yyyy", u"mm/yy",    u"mm/yyyy",  u"m.d.yy",     u"m.d.yyyy", u"mm.dd.yy",
+    u"mm.dd.yyyy", u"mm.yy",      u"d.m.yyyy", u"dd.mm.yy", u"dd.mm.yyyy", u"yy-mm-dd", u"yyyy-mm-dd"};
 
 constexpr const char* kPageElements[kPageFormatCount] = {
     "<PageIndex format=\"1\" />",

@@ -7,7 +7,7 @@
 
 namespace pdsdk {
 
-constexpr int kPageFormatCount = 5;   // 0-4 show text; 5 is "Bates Number", which shows none
+constexpr int kPageFormatCount = 5;  // 0-4 show text; 5 is "Bates Number", which shows none
 constexpr int kBatesPageFormat = 5;
 constexpr int kDateFormatCount = 21;
 

@@ -20,9 +20,9 @@ bool IsDelimiter(char c) { return strchr("()<>[]{}/%", c) != nullptr; }
 
 // One name operand of the content: where its bytes are and what it names.
 struct NameUse {
-    size_t start = 0;  // the "/"
-    size_t end = 0;    // after the last byte of the name
-    std::string name;  // decoded
+    size_t start = 0;                // the "/"
+    size_t end = 0;                  // after the last byte of the name
+    std::string name;                // decoded
     const char* category = nullptr;  // null: a kind no operator tells
 };
 
@@ -182,8 +182,8 @@ const char* FontPrefix(fz_context* ctx, pdf_obj* value) {
     const struct {
         const char* subtype;
         const char* prefix;
-    } table[] = {{"Type1", "T1_"}, {"Type3", "T3_"}, {"TrueType", "TT"}, {"CIDFontType0", "C0_"},
-                 {"CIDFontType2", "C2_"}, {"MMType1", "F"}};
+    } table[] = {{"Type1", "T1_"},        {"Type3", "T3_"},        {"TrueType", "TT"},
+                 {"CIDFontType0", "C0_"}, {"CIDFontType2", "C2_"}, {"MMType1", "F"}};
     for (const auto& row : table)
         if (strcmp(subtype, row.subtype) == 0)
             return row.prefix;
@@ -198,9 +198,8 @@ const char* XObjectPrefix(fz_context* ctx, pdf_obj* value) {
 }
 
 const char* PlainPrefix(const std::string& category) {
-    static const std::map<std::string, const char*> prefixes = {{"ColorSpace", "CS"}, {"ExtGState", "GS"},
-                                                                {"Pattern", "P"},     {"Shading", "Sh"},
-                                                                {"Properties", "MC"}};
+    static const std::map<std::string, const char*> prefixes = {
+        {"ColorSpace", "CS"}, {"ExtGState", "GS"}, {"Pattern", "P"}, {"Shading", "Sh"}, {"Properties", "MC"}};
     auto found = prefixes.find(category);
     return found == prefixes.end() ? nullptr : found->second;
 }

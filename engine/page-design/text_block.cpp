@@ -51,9 +51,7 @@ std::unique_ptr<CPDF_TextObject> TextLine(const std::u16string& line, const Text
 pdf_obj* AddDefaultMarkFont(pdf_document* doc) {
     fz_context* ctx = Ctx();
     pdf_obj* font = nullptr;
-    TryMu(ctx, [&] {
-        font = AddStandardFontDict(ctx, doc, "Helvetica", kEncodingWinAnsi);
-    });
+    TryMu(ctx, [&] { font = AddStandardFontDict(ctx, doc, "Helvetica", kEncodingWinAnsi); });
     return font;
 }
 

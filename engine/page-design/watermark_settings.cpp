@@ -11,9 +11,7 @@ using namespace pdsdk;
 
 namespace {
 
-bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
-}
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
 
 // The PDF font type of the font's dictionary: Type1, TrueType, Type3 or Type0; empty for
 // any other and without a font.
@@ -96,9 +94,9 @@ std::string CWatermarkSettings::ToXml() const {
         std::string name = Utf16ToUtf8(fontName);
         if (name.empty() && font)
             name = font->FamilyName();
-        xml += "<Font name=\"" + EscapeXmlAttribute(name) + "\" type=\"" + FontTypeName(font.get()) +
-               "\" charset=\"" + FormatInt(charset) + (underline ? "\" underline = \"true\"" : "\" ") +
-               " size=\"" + FormatFixed(fontSize, 6) + "\"/>";
+        xml += "<Font name=\"" + EscapeXmlAttribute(name) + "\" type=\"" + FontTypeName(font.get()) + "\" charset=\"" +
+               FormatInt(charset) + (underline ? "\" underline = \"true\"" : "\" ") + " size=\"" +
+               FormatFixed(fontSize, 6) + "\"/>";
         xml += EscapeXmlText(text);
     }
     xml += "<Scale value=\"" + FormatFixed(scale, 2) + "\"/>";
@@ -107,8 +105,8 @@ std::string CWatermarkSettings::ToXml() const {
     xml += "<Location ontop=\"" + FormatInt(onTop) + "\"/>";
     xml += WriteColourXml(colour);
     xml += alignment.WriteXml();
-    xml += "<Appearance onscreen=\"" + FormatInt(onScreen) + "\" onprint=\"" + FormatInt(onPrint) +
-           "\" fixedprint=\"" + FormatInt(fixedPrint) + "\"/>";
+    xml += "<Appearance onscreen=\"" + FormatInt(onScreen) + "\" onprint=\"" + FormatInt(onPrint) + "\" fixedprint=\"" +
+           FormatInt(fixedPrint) + "\"/>";
     xml += WritePageRangeXml();
     return xml + "</WatermarkSettings>";
 }

@@ -74,8 +74,7 @@ bool IsInRanges(const CharRanges& list, int i) {
 }
 
 void ShiftDecorationRanges(CharRanges& list, int k, int n, bool carry) {
-    const bool endsBefore =
-        std::any_of(list.begin(), list.end(), [k](const CharRange& r) { return r.end == k - 1; });
+    const bool endsBefore = std::any_of(list.begin(), list.end(), [k](const CharRange& r) { return r.end == k - 1; });
     for (CharRange& r : list) {
         if ((r.start < k && k <= r.end) || (carry && r.end == k - 1) || (carry && r.start == k && !endsBefore)) {
             r.end += n;

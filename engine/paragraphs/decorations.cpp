@@ -78,8 +78,8 @@ void CParaLine::BuildDecorations(int kind) {
             continuous = continuous && ranges[r].start == ranges[r - 1].end + 1;
         if (m > 0) {
             const CharRanges& previous = RangesOf(*marked[m - 1], kind);
-            continuous = continuous && ranges.front().start == 0 &&
-                         previous.back().end == marked[m - 1]->CountChars() - 1;
+            continuous =
+                continuous && ranges.front().start == 0 && previous.back().end == marked[m - 1]->CountChars() - 1;
         }
     }
     if (continuous) {

@@ -19,10 +19,12 @@ bool FontIsBold(const CPDF_Font* font) {
 }
 
 bool FontIsItalic(const CPDF_Font* font) {
-    return font && (FaceIsItalic(font) || HasWord(font->FamilyName(), "italic") ||
-                    HasWord(font->FamilyName(), "oblique"));
+    return font &&
+           (FaceIsItalic(font) || HasWord(font->FamilyName(), "italic") || HasWord(font->FamilyName(), "oblique"));
 }
 
 bool FaceIsBold(const CPDF_Font* font) { return font && font->FaceIsBold(); }
 
-bool FaceIsItalic(const CPDF_Font* font) { return font && (font->FaceIsItalic() || HasWord(font->StyleName(), "italic")); }
+bool FaceIsItalic(const CPDF_Font* font) {
+    return font && (font->FaceIsItalic() || HasWord(font->StyleName(), "italic"));
+}

@@ -102,7 +102,8 @@ bool CParaLine::FindBreakBefore(int pieceIndex, int a, BreakPosition& out) const
                     out = at;
                     return true;
                 }
-            } else if (IsBlankCode(c) || (IsPunctuation(c) && !InsideNumber(piece, i) && !IsOpeningMark(static_cast<char32_t>(c))) ||
+            } else if (IsBlankCode(c) ||
+                       (IsPunctuation(c) && !InsideNumber(piece, i) && !IsOpeningMark(static_cast<char32_t>(c))) ||
                        (i + 1 < piece.CountChars() && piece.HasWordGapAfter(i))) {
                 BreakPosition at;
                 if (PlaceAfter(*this, p, i, at) && MayStartLine(at)) {

@@ -55,14 +55,15 @@ void CParaLine::PrependLine(CParaLine& m, bool addSpace, float& extentChange, fl
         const int lastChar = count > 0 ? tail.GetUnicodeAt(count - 1) : -1;
         // A font without a space character keeps the words apart by a space's width instead.
         float spaceGap = 0;
-        if (addSpace && !EndsBlank(tail) && !tail.IsCJK() && !(lastChar >= 0 && IsCJKChar(static_cast<char32_t>(lastChar))) &&
-            !tail.AppendSpace())
+        if (addSpace && !EndsBlank(tail) && !tail.IsCJK() &&
+            !(lastChar >= 0 && IsCJKChar(static_cast<char32_t>(lastChar))) && !tail.AppendSpace())
             spaceGap = tail.ScaledSpaceWidth();
         const ParaQuad& joined = m.Layout(true);
         Move(joined.Width() + spaceGap, 0);
         const fz_point head = m.FirstPiece()->TextObject()->Origin();
         m.Move(origin.x - head.x, origin.y - head.y);
-        pieces.insert(pieces.begin(), std::make_move_iterator(m.pieces.begin()), std::make_move_iterator(m.pieces.end()));
+        pieces.insert(pieces.begin(), std::make_move_iterator(m.pieces.begin()),
+                      std::make_move_iterator(m.pieces.end()));
     } else {
         const float dx = box.x0 - m.box.x0;
         const float dy = box.y0 - m.box.y0;

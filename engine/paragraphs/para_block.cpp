@@ -70,7 +70,8 @@ void CParaBlock::UpdateBottomFromLastLine() {
 }
 
 void CParaBlock::MoveLinesFrom(float dy, const CParaLine* line) {
-    auto from = std::find_if(lines.begin(), lines.end(), [line](const std::unique_ptr<CParaLine>& l) { return l.get() == line; });
+    auto from = std::find_if(lines.begin(), lines.end(),
+                             [line](const std::unique_ptr<CParaLine>& l) { return l.get() == line; });
     if (from == lines.end())
         return;
     for (auto it = from; it != lines.end(); ++it)
@@ -89,7 +90,8 @@ std::u16string CParaBlock::Text() const {
 }
 
 std::unique_ptr<CParaLine> CParaBlock::RemoveLine(const CParaLine* line) {
-    auto it = std::find_if(lines.begin(), lines.end(), [line](const std::unique_ptr<CParaLine>& l) { return l.get() == line; });
+    auto it = std::find_if(lines.begin(), lines.end(),
+                           [line](const std::unique_ptr<CParaLine>& l) { return l.get() == line; });
     if (it == lines.end())
         return nullptr;
     std::unique_ptr<CParaLine> removed = std::move(*it);
@@ -104,7 +106,8 @@ std::unique_ptr<CParaLine> CParaBlock::RemoveLine(const CParaLine* line) {
 CParaTextPiece* CParaBlock::StartTextInLine(CParaLine& line, CPDF_PageObjects* holder, CPDF_PageObjects::Node node,
                                             const std::u16string& text, const ParaFont& font, float size,
                                             uint32_t color, int style) {
-    auto at = std::find_if(lines.begin(), lines.end(), [&line](const std::unique_ptr<CParaLine>& l) { return l.get() == &line; });
+    auto at = std::find_if(lines.begin(), lines.end(),
+                           [&line](const std::unique_ptr<CParaLine>& l) { return l.get() == &line; });
     if (at == lines.end())
         return nullptr;
     for (auto it = std::make_reverse_iterator(at); it != lines.rend(); ++it)
@@ -114,8 +117,8 @@ CParaTextPiece* CParaBlock::StartTextInLine(CParaLine& line, CPDF_PageObjects* h
         if (CParaTextPiece* first = (*it)->FirstPiece()) {
             CPDF_PageObjects* own = first->Holder();
             const CPDF_PageObjects::Node position = first->Position();
-            return line.InsertTextAtStart(own, position == own->begin() ? own->end() : std::prev(position), text,
-                                          font, size, color, style);
+            return line.InsertTextAtStart(own, position == own->begin() ? own->end() : std::prev(position), text, font,
+                                          size, color, style);
         }
     return line.InsertTextAtStart(holder, node, text, font, size, color, style);
 }

@@ -25,7 +25,8 @@ std::pair<float, int> MostNegativeAdjustment(const CPDF_TextObject& text) {
 
 bool IsLoneBlank(CParaTextPiece& piece) {
     const CPDF_TextObject* text = piece.TextObject();
-    return text && text->CountChars() == 1 && IsBlank(piece.GetUnicodeAt(0)) && text->GetRect().x0 == text->GetRect().x1;
+    return text && text->CountChars() == 1 && IsBlank(piece.GetUnicodeAt(0)) &&
+           text->GetRect().x0 == text->GetRect().x1;
 }
 
 // A text object made of one space (by its Unicode value, or by code 32 without a map).
@@ -205,8 +206,8 @@ bool CParaLine::CanAddPiece(const std::vector<SeparatorItem>& separators, CParaT
     // Gap and style.
     const float charSpace = l->TextState() ? l->TextState()->charSpace : 0;
     const float gap = tr.x0 - (lr.x1 + static_cast<float>(TrailingSpaces(*last)) * charSpace);
-    const bool sameStyle = t->Font() == l->Font() && n.GetFontSize() == last->GetFontSize() &&
-                           n.GetColor() == last->GetColor();
+    const bool sameStyle =
+        t->Font() == l->Font() && n.GetFontSize() == last->GetFontSize() && n.GetColor() == last->GetColor();
     if (!sameStyle && !vertical && std::fabs(gap) > 50)
         return false;
     // Separators standing between the two.
@@ -299,7 +300,8 @@ int GetBreakIndexes(const CParaTextPiece& piece, std::vector<int>& out) {
         } else if (IsPunctuationChar(static_cast<char32_t>(c)) && !IsOpeningMark(static_cast<char32_t>(c))) {
             const int prev = i > 0 ? piece.GetUnicodeAt(i - 1) : -1;
             const int next = i + 1 < count ? piece.GetUnicodeAt(i + 1) : -1;
-            if (!(prev >= 0 && IsDigit(static_cast<char32_t>(prev)) && next >= 0 && IsDigit(static_cast<char32_t>(next))))
+            if (!(prev >= 0 && IsDigit(static_cast<char32_t>(prev)) && next >= 0 &&
+                  IsDigit(static_cast<char32_t>(next))))
                 out.push_back(i);
         }
     }

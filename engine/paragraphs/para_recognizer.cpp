@@ -42,7 +42,8 @@ bool IsBlankText(const std::u16string& text) {
 bool ExactlyOneCapital(const CParaLine& line) { return line.StartsWithCapital(1) && !line.StartsWithCapital(2); }
 
 bool Encloses(const fz_rect& outer, const ParaQuad& inner) {
-    return outer.x0 <= inner.Left() && inner.Right() <= outer.x1 && outer.y0 <= inner.Bottom() && inner.Top() <= outer.y1;
+    return outer.x0 <= inner.Left() && inner.Right() <= outer.x1 && outer.y0 <= inner.Bottom() &&
+           inner.Top() <= outer.y1;
 }
 
 // Whether anything of the text object is painted: render modes 3 and up paint nothing, and
@@ -55,12 +56,9 @@ bool PaintsText(const CPDF_TextObject& text) {
     if (!general)
         return true;
     switch (mode) {
-    case 0:
-        return general->fillAlpha > 0;
-    case 1:
-        return general->strokeAlpha > 0;
-    default:
-        return general->fillAlpha > 0 || general->strokeAlpha > 0;
+    case 0: return general->fillAlpha > 0;
+    case 1: return general->strokeAlpha > 0;
+    default: return general->fillAlpha > 0 || general->strokeAlpha > 0;
     }
 }
 
@@ -149,11 +147,11 @@ void CParaRecognizer::CollectRules(CPDF_PageObjects* holder) {
     for (const auto& object : *holder) {
         if (const CPDF_PathObject* path = object ? object->AsPath() : nullptr) {
             const auto& points = path->Path().Points();
-            const bool straight = points.size() >= 2 &&
-                                  std::none_of(points.begin(), points.end(), [](const CPDF_PathPoint& p) {
-                                      return p.Kind() == CPDF_PathPoint::kBezierTo;
-                                  }) &&
-                                  (points.front().x == points.back().x || points.front().y == points.back().y);
+            const bool straight =
+                points.size() >= 2 &&
+                std::none_of(points.begin(), points.end(),
+                             [](const CPDF_PathPoint& p) { return p.Kind() == CPDF_PathPoint::kBezierTo; }) &&
+                (points.front().x == points.back().x || points.front().y == points.back().y);
             if (path->Path().IsRect() || straight)
                 rules_.push_back(path->Path().Bounds(path->Matrix()));
         } else if (object && object->AsImage()) {
@@ -215,7 +213,8 @@ void CParaRecognizer::PlaceLine(std::unique_ptr<CParaLine> line, CParaLine* next
     CParaLine* placed = line.get();
     // A block's lines lose their leading lone spaces of no width once it has two lines; each
     // line that joins later loses them as it joins.
-    CParaLine* alone = !blocks_.empty() && blocks_.back()->lines.size() == 1 ? blocks_.back()->lines.front().get() : nullptr;
+    CParaLine* alone =
+        !blocks_.empty() && blocks_.back()->lines.size() == 1 ? blocks_.back()->lines.front().get() : nullptr;
     if (!blocks_.empty() && TryAppendLine(line, *blocks_.back(), next)) {
         const bool cut = DropLeadingEmptySpaces(*placed);
         if ((alone && DropLeadingEmptySpaces(*alone)) || cut)
@@ -567,13 +566,15 @@ void CParaRecognizer::MergeBlocks() {
         const bool opposite = (f.alignment == kAlignLeft && g.alignment == kAlignRight) ||
                               (f.alignment == kAlignRight && g.alignment == kAlignLeft);
         const bool below = g.box.Top() <= f.box.Bottom();
-        const bool besideLater = std::any_of(std::next(it), blocks_.end(), [&](const std::unique_ptr<CParaBlock>& later) {
-            const float overlap = std::min(later->box.Top(), g.box.Top()) - std::max(later->box.Bottom(), g.box.Bottom());
-            return later->box.Left() < f.box.Right() && overlap > 0;
-        });
+        const bool besideLater =
+            std::any_of(std::next(it), blocks_.end(), [&](const std::unique_ptr<CParaBlock>& later) {
+                const float overlap =
+                    std::min(later->box.Top(), g.box.Top()) - std::max(later->box.Bottom(), g.box.Bottom());
+                return later->box.Left() < f.box.Right() && overlap > 0;
+            });
         auto between = [&](const fz_rect& r) { return r.y1 <= f.box.Bottom() && r.y0 >= g.box.Top(); };
-        const bool separated = std::any_of(images_.begin(), images_.end(), between) ||
-                               std::any_of(rules_.begin(), rules_.end(), between);
+        const bool separated =
+            std::any_of(images_.begin(), images_.end(), between) || std::any_of(rules_.begin(), rules_.end(), between);
         if (!plain || opposite || !below || besideLater || separated) {
             ++it;
             continue;

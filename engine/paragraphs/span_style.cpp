@@ -110,7 +110,8 @@ bool CParaTextPiece::IsBold() const {
     if (font) {
         if (font->FaceIsBold())
             return true;
-        const std::string names = Lower(font->FamilyName() + " " + font->StyleName()) + " " + Lower(font->BaseFontName());
+        const std::string names =
+            Lower(font->FamilyName() + " " + font->StyleName()) + " " + Lower(font->BaseFontName());
         if (names.find("bold") != std::string::npos)
             return true;
     }

@@ -161,9 +161,8 @@ CParaTextPiece* CParaLine::InsertTextAtStart(CPDF_PageObjects* holder, CPDF_Page
                                              uint32_t color, int style) {
     std::unique_ptr<CPDF_TextObject> object = CreateTextObject(*holder, text, font.font, size, color, style);
     object->SetOrigin(box.x0, box.y0 + baselineOffset);
-    const CPDF_PageObjects::Node at =
-        node == holder->end() ? holder->InsertBefore(holder->begin(), std::move(object))
-                              : holder->InsertAfter(node, std::move(object));
+    const CPDF_PageObjects::Node at = node == holder->end() ? holder->InsertBefore(holder->begin(), std::move(object))
+                                                            : holder->InsertAfter(node, std::move(object));
     pieces.insert(pieces.begin(), std::make_unique<CParaTextPiece>(holder, at));
     Layout(true);
     return pieces.front().get();
@@ -207,7 +206,8 @@ CParaTextPiece* CParaLine::InsertText(CParaTextPiece* p, int k, const std::u16st
         return nullptr;
     const int n = static_cast<int>(text.size());
     const bool isVertical = vertical != 0;
-    const int effective = ((font.bold || p->IsBold()) ? kStyleBold : 0) | ((font.italic || p->IsItalic()) ? kStyleItalic : 0);
+    const int effective =
+        ((font.bold || p->IsBold()) ? kStyleBold : 0) | ((font.italic || p->IsItalic()) ? kStyleItalic : 0);
     const CPDF_TextMatrix& m = object->TextState()->matrix;
     CParaTextPiece* holderPiece = p;
     const float deletedGap = p->TakeDeletedGap(k);
@@ -249,8 +249,8 @@ CParaTextPiece* CParaLine::InsertText(CParaTextPiece* p, int k, const std::u16st
             state.fontSize = object->FontSize();
             state.matrix = object->TextState()->matrix;
             created->CalcBoundingBox();
-            const float along = k < static_cast<int>(object->CountChars()) ? object->CharPositions()[k].start
-                                                                            : object->Advance();
+            const float along =
+                k < static_cast<int>(object->CountChars()) ? object->CharPositions()[k].start : object->Advance();
             created->SetOrigin(object->Origin().x, object->Origin().y + along * m.b);
         } else if (k >= static_cast<int>(object->CountChars()) && k > 0) {
             // After the piece's last character: where a following character would start, past a

@@ -15,10 +15,17 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool IsDelimiter(unsigned char c) {
     switch (c) {
-    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-        return true;
-    default:
-        return false;
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '/':
+    case '%': return true;
+    default: return false;
     }
 }
 
@@ -112,7 +119,9 @@ void AppendLiteralString(std::string& out, std::string_view bytes) {
     out.push_back('(');
     for (char c : bytes) {
         switch (c) {
-        case '(': case ')': case '\\':
+        case '(':
+        case ')':
+        case '\\':
             out.push_back('\\');
             out.push_back(c);
             break;

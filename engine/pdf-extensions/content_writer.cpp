@@ -39,8 +39,8 @@ bool SameBytes(const CPDF_TextMatrix& a, const CPDF_TextMatrix& b) { return std:
 bool StoreStream(pdf_document* doc, pdf_obj* stream, const std::string& bytes) {
     fz_context* ctx = Ctx();
     return TryMu(ctx, [&] {
-        fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                           bytes.size());
+        fz_buffer* buffer =
+            fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
         fz_try(ctx) { pdf_update_stream(ctx, doc, stream, buffer, 0); }
         fz_always(ctx) { fz_drop_buffer(ctx, buffer); }
         fz_catch(ctx) { fz_rethrow(ctx); }
@@ -52,8 +52,13 @@ bool StoreStream(pdf_document* doc, pdf_obj* stream, const std::string& bytes) {
 CPDF_ContentWriter::CPDF_ContentWriter(CPDF_PageObjects* holder, std::optional<ResourceNameCache>* nameCache)
     : holder_(holder && holder->Document() ? holder : nullptr), form_(holder_ && holder_->IsForm()) {
     if (holder_)
-        resources_ = ResourceHolder{holder_->Document(), holder_->HolderDict(), !form_, holder_->CountObjects(),
-                                    nameCache ? nameCache : &ownNameCache_, &namedResources_, &extGStates_};
+        resources_ = ResourceHolder{holder_->Document(),
+                                    holder_->HolderDict(),
+                                    !form_,
+                                    holder_->CountObjects(),
+                                    nameCache ? nameCache : &ownNameCache_,
+                                    &namedResources_,
+                                    &extGStates_};
 }
 
 bool CPDF_ContentWriter::WritePage() {

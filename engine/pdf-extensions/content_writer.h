@@ -38,8 +38,7 @@ public:
     // one bound to no document).
     // nameCache: the holder's resource-name cache, kept between writes; a cache of the
     // writer's own is used when none is given.
-    explicit CPDF_ContentWriter(CPDF_PageObjects* holder,
-                                std::optional<pdsdk::ResourceNameCache>* nameCache = nullptr);
+    explicit CPDF_ContentWriter(CPDF_PageObjects* holder, std::optional<pdsdk::ResourceNameCache>* nameCache = nullptr);
 
     // Regenerates the holder's content stream (a page's one unshared stream, or the form's
     // own stream) from its object list, uncompressed. An empty list writes an empty stream.

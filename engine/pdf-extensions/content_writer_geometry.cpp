@@ -67,9 +67,7 @@ void WritePathData(std::string& out, const CPDF_Path& path) {
         }
         AppendPoint(out, p);
         switch (p.Kind()) {
-        case CPDF_PathPoint::kMoveTo:
-            out.append(" m ");
-            break;
+        case CPDF_PathPoint::kMoveTo: out.append(" m "); break;
         case CPDF_PathPoint::kBezierTo:
             if (i + 2 < points.size()) {
                 out.push_back(' ');
@@ -82,9 +80,7 @@ void WritePathData(std::string& out, const CPDF_Path& path) {
             }
             // A curve cut short by the end of the path: its points are joined by lines.
             [[fallthrough]];
-        default:
-            out.append(p.ClosesFigure() ? " l h " : " l ");
-            break;
+        default: out.append(p.ClosesFigure() ? " l h " : " l "); break;
         }
         out.push_back('\n');
     }

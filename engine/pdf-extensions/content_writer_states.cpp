@@ -72,7 +72,8 @@ CPDF_Color CPDF_ContentWriter::ShownColor(const CPDF_Color& color, int packed) {
 }
 
 std::string CPDF_ContentWriter::Register(pdf_obj* object, const char* type) {
-    const auto key = std::make_pair(std::string(type), static_cast<const pdf_obj*>(pdf_resolve_indirect(Ctx(), object)));
+    const auto key =
+        std::make_pair(std::string(type), static_cast<const pdf_obj*>(pdf_resolve_indirect(Ctx(), object)));
     if (const auto known = named_.find(key); known != named_.end() && key.second)
         return known->second;
     std::string name = RegisterResource(resources_, object, type);
@@ -97,8 +98,7 @@ void CPDF_ContentWriter::WriteGeneralState(std::string& out, const CPDF_GeneralS
 
     const TransparencyState wantedAlpha = TransparencyOf(wanted);
     const TransparencyState currentAlpha = current ? TransparencyOf(*current) : TransparencyState{};
-    const std::string name =
-        FindOrAddExtGState(resources_, current ? &currentAlpha : nullptr, wantedAlpha, &failed_);
+    const std::string name = FindOrAddExtGState(resources_, current ? &currentAlpha : nullptr, wantedAlpha, &failed_);
     if (!name.empty()) {
         used_["ExtGState"].insert(name);
         // A soft mask is drawn in the coordinates in force at its "gs": set them around it,
@@ -284,9 +284,7 @@ void CPDF_ContentWriter::WriteMarkedContent(std::string& out, const CPDF_Content
         AppendNameText(out, item.tag);
         out.push_back(' ');
         switch (item.kind) {
-        case CPDF_ContentMarkItem::ParamKind::kNone:
-            out.append("BMC ");
-            break;
+        case CPDF_ContentMarkItem::ParamKind::kNone: out.append("BMC "); break;
         case CPDF_ContentMarkItem::ParamKind::kPropertiesResource:
             out.push_back('/');
             AppendNameText(out, Register(item.properties.get(), "Properties"));

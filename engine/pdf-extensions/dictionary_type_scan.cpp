@@ -34,33 +34,29 @@ enum class Token {
 
 bool IsWhite(char c) {
     switch (c) {
-        case '\0':
-        case '\t':
-        case '\n':
-        case '\f':
-        case '\r':
-        case ' ':
-            return true;
-        default:
-            return false;
+    case '\0':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+    case ' ': return true;
+    default: return false;
     }
 }
 
 bool IsDelimiter(char c) {
     switch (c) {
-        case '(':
-        case ')':
-        case '<':
-        case '>':
-        case '[':
-        case ']':
-        case '{':
-        case '}':
-        case '/':
-        case '%':
-            return true;
-        default:
-            return false;
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '/':
+    case '%': return true;
+    default: return false;
     }
 }
 
@@ -200,22 +196,16 @@ bool SkipNested(Lexer& lexer) {
     int depth = 1;
     while (depth > 0) {
         switch (lexer.Next()) {
-            case Token::kOpenArray:
-            case Token::kOpenDict:
-                ++depth;
-                break;
-            case Token::kCloseArray:
-            case Token::kCloseDict:
-                --depth;
-                break;
-            case Token::kName:
-            case Token::kString:
-            case Token::kInteger:
-            case Token::kOtherValue:
-            case Token::kReference:
-                break;
-            default:
-                return false;
+        case Token::kOpenArray:
+        case Token::kOpenDict: ++depth; break;
+        case Token::kCloseArray:
+        case Token::kCloseDict: --depth; break;
+        case Token::kName:
+        case Token::kString:
+        case Token::kInteger:
+        case Token::kOtherValue:
+        case Token::kReference: break;
+        default: return false;
         }
     }
     return true;
@@ -244,31 +234,29 @@ ScannedType ScanObject(std::string_view text, int num) {
             type = {};
         token = lexer.Next();
         switch (token) {
-            case Token::kName:
-                if (isType) {
-                    if (!Plain(lexer.Text()))
-                        return ScannedType::kUnknown;
-                    type = lexer.Text();
-                }
-                break;
-            case Token::kOpenArray:
-            case Token::kOpenDict:
-                if (!SkipNested(lexer))
+        case Token::kName:
+            if (isType) {
+                if (!Plain(lexer.Text()))
                     return ScannedType::kUnknown;
-                break;
-            case Token::kString:
-            case Token::kOtherValue:
-                break;
-            case Token::kInteger:
-                // A number, or the first part of a reference.
-                token = lexer.Next();
-                if (token == Token::kCloseDict || token == Token::kName)
-                    continue;
-                if (token != Token::kInteger || lexer.Next() != Token::kReference)
-                    return ScannedType::kUnknown;
-                break;
-            default:
+                type = lexer.Text();
+            }
+            break;
+        case Token::kOpenArray:
+        case Token::kOpenDict:
+            if (!SkipNested(lexer))
                 return ScannedType::kUnknown;
+            break;
+        case Token::kString:
+        case Token::kOtherValue: break;
+        case Token::kInteger:
+            // A number, or the first part of a reference.
+            token = lexer.Next();
+            if (token == Token::kCloseDict || token == Token::kName)
+                continue;
+            if (token != Token::kInteger || lexer.Next() != Token::kReference)
+                return ScannedType::kUnknown;
+            break;
+        default: return ScannedType::kUnknown;
         }
         token = lexer.Next();
     }

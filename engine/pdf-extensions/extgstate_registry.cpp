@@ -15,8 +15,8 @@ constexpr ExtGStateRow kHandledRows[] = {ExtGStateRow::BlendMode, ExtGStateRow::
 
 // Keys an ExtGState may hold and still be reused: the handled ones first, then those the
 // writer never sets (their values do not matter for reuse).
-constexpr std::string_view kKnownKeys[] = {"BM", "SMask", "CA", "ca",  "AIS", "SA",   "TK",  "OP", "op",
-                                           "OPM", "BG",   "BG2", "UCR", "UCR2", "TR", "TR2", "HT"};
+constexpr std::string_view kKnownKeys[] = {"BM",  "SMask", "CA",  "ca",  "AIS",  "SA", "TK",  "OP", "op",
+                                           "OPM", "BG",    "BG2", "UCR", "UCR2", "TR", "TR2", "HT"};
 
 const char* RowKey(ExtGStateRow row) {
     switch (row) {
@@ -51,7 +51,8 @@ bool RowAgrees(fz_context* ctx, ExtGStateRow row, pdf_obj* value, const Transpar
                IdenticalObjects(ctx, value, wanted.softMask);
     case ExtGStateRow::StrokeAlpha: return pdf_is_number(ctx, value) && pdf_to_real(ctx, value) == wanted.strokeAlpha;
     case ExtGStateRow::FillAlpha: return pdf_is_number(ctx, value) && pdf_to_real(ctx, value) == wanted.fillAlpha;
-    case ExtGStateRow::AlphaIsShape: return pdf_is_bool(ctx, value) && (pdf_to_bool(ctx, value) != 0) == wanted.alphaIsShape;
+    case ExtGStateRow::AlphaIsShape:
+        return pdf_is_bool(ctx, value) && (pdf_to_bool(ctx, value) != 0) == wanted.alphaIsShape;
     }
     return false;
 }

@@ -251,8 +251,8 @@ pdf_obj* AddFontFromFxFont(fz_context* ctx, pdf_document* doc, fz_font* font, in
         baseName = "Arial";
 
     DescriptorData descriptor;
-    descriptor.flags = (face.bold ? kFlagForceBold : 0) | (face.italic ? kFlagItalic : 0) |
-                       (face.fixedWidth ? kFlagFixedPitch : 0);
+    descriptor.flags =
+        (face.bold ? kFlagForceBold : 0) | (face.italic ? kFlagItalic : 0) | (face.fixedWidth ? kFlagFixedPitch : 0);
     descriptor.italicAngle = substitute ? substitute->italicAngle : 0;
     descriptor.ascent = ToThousandths(face.ascender, face.unitsPerEm);
     descriptor.descent = ToThousandths(face.descender, face.unitsPerEm);

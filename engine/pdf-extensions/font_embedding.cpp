@@ -90,22 +90,21 @@ void PutProgram(fz_context* ctx, pdf_document* doc, pdf_obj* descriptor, const F
     pdf_obj* stream = AddBytesStream(ctx, doc, program.bytes);
     fz_try(ctx) {
         switch (program.kind) {
-            case FontProgramKind::kTrueType:
-                pdf_dict_put_int(ctx, stream, PDF_NAME(Length1), static_cast<int64_t>(program.bytes.size()));
-                pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile2), stream);
-                break;
-            case FontProgramKind::kOpenTypeCff:
-                pdf_dict_put(ctx, stream, PDF_NAME(Subtype), PDF_NAME(OpenType));
-                pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile3), stream);
-                break;
-            case FontProgramKind::kType1:
-                pdf_dict_put_int(ctx, stream, PDF_NAME(Length1), static_cast<int64_t>(program.type1Lengths[0]));
-                pdf_dict_put_int(ctx, stream, PDF_NAME(Length2), static_cast<int64_t>(program.type1Lengths[1]));
-                pdf_dict_put_int(ctx, stream, PDF_NAME(Length3), static_cast<int64_t>(program.type1Lengths[2]));
-                pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile), stream);
-                break;
-            case FontProgramKind::kNone:
-                break;
+        case FontProgramKind::kTrueType:
+            pdf_dict_put_int(ctx, stream, PDF_NAME(Length1), static_cast<int64_t>(program.bytes.size()));
+            pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile2), stream);
+            break;
+        case FontProgramKind::kOpenTypeCff:
+            pdf_dict_put(ctx, stream, PDF_NAME(Subtype), PDF_NAME(OpenType));
+            pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile3), stream);
+            break;
+        case FontProgramKind::kType1:
+            pdf_dict_put_int(ctx, stream, PDF_NAME(Length1), static_cast<int64_t>(program.type1Lengths[0]));
+            pdf_dict_put_int(ctx, stream, PDF_NAME(Length2), static_cast<int64_t>(program.type1Lengths[1]));
+            pdf_dict_put_int(ctx, stream, PDF_NAME(Length3), static_cast<int64_t>(program.type1Lengths[2]));
+            pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile), stream);
+            break;
+        case FontProgramKind::kNone: break;
         }
     }
     fz_always(ctx) { pdf_drop_obj(ctx, stream); }
@@ -120,14 +119,16 @@ bool CanEmbedFontProgram(const FontProgram& program, bool cjk) {
     return !cjk || program.kind == FontProgramKind::kTrueType;
 }
 
-bool EmbedFontProgram(fz_context* ctx, pdf_document* doc, pdf_obj* fontDict, fz_font* font, const FontProgram& program) {
+bool EmbedFontProgram(fz_context* ctx, pdf_document* doc, pdf_obj* fontDict, fz_font* font,
+                      const FontProgram& program) {
     pdf_obj* descendant = nullptr;
     pdf_obj* descriptor = nullptr;
-    if (!TryMu(ctx, [&] {
-            if (pdf_name_eq(ctx, pdf_dict_get(ctx, fontDict, PDF_NAME(Subtype)), PDF_NAME(Type0)))
-                descendant = pdf_array_get(ctx, pdf_dict_get(ctx, fontDict, PDF_NAME(DescendantFonts)), 0);
-            descriptor = pdf_dict_get(ctx, descendant ? descendant : fontDict, PDF_NAME(FontDescriptor));
-        }) ||
+    if (!TryMu(ctx,
+               [&] {
+                   if (pdf_name_eq(ctx, pdf_dict_get(ctx, fontDict, PDF_NAME(Subtype)), PDF_NAME(Type0)))
+                       descendant = pdf_array_get(ctx, pdf_dict_get(ctx, fontDict, PDF_NAME(DescendantFonts)), 0);
+                   descriptor = pdf_dict_get(ctx, descendant ? descendant : fontDict, PDF_NAME(FontDescriptor));
+               }) ||
         !pdf_is_dict(ctx, descriptor) || !CanEmbedFontProgram(program, descendant != nullptr))
         return false;
     // The CIDs of the collection reach the glyphs through their Unicode values.

@@ -126,8 +126,8 @@ pdf_obj* AddIdentityFontWithoutProgram(fz_context* ctx, pdf_document* doc, fz_fo
     }
 
     const std::string cmap = ToUnicodeCMap(characters);
-    FzBufferPtr cmapBytes(fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(cmap.data()),
-                                                         cmap.size()));
+    FzBufferPtr cmapBytes(
+        fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(cmap.data()), cmap.size()));
     PdfObjPtr type0(pdf_new_dict(ctx, doc, 5));
     pdf_dict_put(ctx, type0.get(), PDF_NAME(Type), PDF_NAME(Font));
     pdf_dict_put(ctx, type0.get(), PDF_NAME(Subtype), PDF_NAME(Type0));

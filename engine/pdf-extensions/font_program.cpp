@@ -43,7 +43,8 @@ std::string_view SfntTable(std::string_view sfnt, std::string_view tag) {
             continue;
         const size_t offset = Big32(sfnt, record + 8);
         const size_t length = Big32(sfnt, record + 12);
-        return offset <= sfnt.size() && length <= sfnt.size() - offset ? sfnt.substr(offset, length) : std::string_view();
+        return offset <= sfnt.size() && length <= sfnt.size() - offset ? sfnt.substr(offset, length)
+                                                                       : std::string_view();
     }
     return {};
 }
@@ -94,7 +95,8 @@ bool HasCidKeyedCff(std::string_view sfnt) {
         else if (b == 29)
             at += 5;
         else if (b == 30) {
-            while (++at < top.size() && (static_cast<uint8_t>(top[at]) & 0x0F) != 0x0F && (static_cast<uint8_t>(top[at]) >> 4) != 0x0F) {
+            while (++at < top.size() && (static_cast<uint8_t>(top[at]) & 0x0F) != 0x0F &&
+                   (static_cast<uint8_t>(top[at]) >> 4) != 0x0F) {
             }
             ++at;
         } else if (b >= 247 && b <= 254)

@@ -11,15 +11,9 @@ namespace {
 // WinAnsi, or nothing when the font's own encoding is meant.
 void PutEncoding(fz_context* ctx, pdf_obj* font, int encoding) {
     switch (encoding) {
-    case kEncodingWinAnsi:
-        pdf_dict_put(ctx, font, PDF_NAME(Encoding), PDF_NAME(WinAnsiEncoding));
-        return;
-    case kEncodingMacRoman:
-        pdf_dict_put_name(ctx, font, PDF_NAME(Encoding), "MacRomanEncoding");
-        return;
-    case kEncodingMacExpert:
-        pdf_dict_put_name(ctx, font, PDF_NAME(Encoding), "MacExpertEncoding");
-        return;
+    case kEncodingWinAnsi: pdf_dict_put(ctx, font, PDF_NAME(Encoding), PDF_NAME(WinAnsiEncoding)); return;
+    case kEncodingMacRoman: pdf_dict_put_name(ctx, font, PDF_NAME(Encoding), "MacRomanEncoding"); return;
+    case kEncodingMacExpert: pdf_dict_put_name(ctx, font, PDF_NAME(Encoding), "MacExpertEncoding"); return;
     case kEncodingPdfDoc: {
         pdf_obj* dict = pdf_dict_put_dict(ctx, font, PDF_NAME(Encoding), 2);
         pdf_dict_put(ctx, dict, PDF_NAME(BaseEncoding), PDF_NAME(WinAnsiEncoding));
@@ -39,8 +33,7 @@ void PutEncoding(fz_context* ctx, pdf_obj* font, int encoding) {
         }
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -15,11 +15,13 @@ namespace {
 // The signatures of the formats new image objects are made from.
 bool IsImportableFormat(std::string_view head) {
     static constexpr std::string_view kSignatures[] = {
-        std::string_view("\xFF\xD8\xFF", 3),            // JPEG
-        std::string_view("\x89PNG\r\n\x1A\n", 8),       // PNG
-        "BM",                                            // BMP
-        "GIF87a", "GIF89a",                              // GIF
-        std::string_view("II*\0", 4), std::string_view("MM\0*", 4),  // TIFF
+        std::string_view("\xFF\xD8\xFF", 3),       // JPEG
+        std::string_view("\x89PNG\r\n\x1A\n", 8),  // PNG
+        "BM",                                      // BMP
+        "GIF87a",
+        "GIF89a",  // GIF
+        std::string_view("II*\0", 4),
+        std::string_view("MM\0*", 4),  // TIFF
     };
     for (std::string_view signature : kSignatures)
         if (head.starts_with(signature))

@@ -15,13 +15,14 @@ struct Abbreviation {
 };
 
 constexpr Abbreviation kKeyAbbreviations[] = {
-    {"BitsPerComponent", "BPC"}, {"ColorSpace", "CS"}, {"Decode", "D"},   {"DecodeParms", "DP"}, {"Filter", "F"},
-    {"Height", "H"},             {"ImageMask", "IM"},  {"Interpolate", "I"}, {"Width", "W"},
+    {"BitsPerComponent", "BPC"}, {"ColorSpace", "CS"}, {"Decode", "D"},
+    {"DecodeParms", "DP"},       {"Filter", "F"},      {"Height", "H"},
+    {"ImageMask", "IM"},         {"Interpolate", "I"}, {"Width", "W"},
 };
 
 constexpr Abbreviation kValueAbbreviations[] = {
-    {"DeviceGray", "G"},    {"DeviceRGB", "RGB"},      {"DeviceCMYK", "CMYK"}, {"Indexed", "I"},
-    {"ASCIIHexDecode", "AHx"}, {"ASCII85Decode", "A85"}, {"LZWDecode", "LZW"},   {"FlateDecode", "Fl"},
+    {"DeviceGray", "G"},       {"DeviceRGB", "RGB"},      {"DeviceCMYK", "CMYK"}, {"Indexed", "I"},
+    {"ASCIIHexDecode", "AHx"}, {"ASCII85Decode", "A85"},  {"LZWDecode", "LZW"},   {"FlateDecode", "Fl"},
     {"RunLengthDecode", "RL"}, {"CCITTFaxDecode", "CCF"}, {"DCTDecode", "DCT"},
 };
 

@@ -66,14 +66,17 @@ int AdoptLoosePages(fz_context* ctx, pdf_document* doc) {
 
     pdf_obj* root = nullptr;
     pdf_obj* kids = nullptr;
-    if (pages.empty() || !TryMu(ctx, [&] {
-            root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
-            if (!pdf_is_dict(ctx, root))
-                return;
-            kids = pdf_dict_get(ctx, root, PDF_NAME(Kids));
-            if (!pdf_is_array(ctx, kids))
-                kids = pdf_dict_put_array(ctx, root, PDF_NAME(Kids), static_cast<int>(pages.size()));
-        }) || !kids)
+    if (pages.empty() ||
+        !TryMu(ctx,
+               [&] {
+                   root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
+                   if (!pdf_is_dict(ctx, root))
+                       return;
+                   kids = pdf_dict_get(ctx, root, PDF_NAME(Kids));
+                   if (!pdf_is_array(ctx, kids))
+                       kids = pdf_dict_put_array(ctx, root, PDF_NAME(Kids), static_cast<int>(pages.size()));
+               }) ||
+        !kids)
         return 0;
     int adopted = 0;
     for (const FilePlace& place : pages) {

@@ -51,8 +51,7 @@ pdf_obj* CPDF_BookmarkEditor::OutlineRoot(fz_context* ctx) const {
     return pdf_is_dict(ctx, outlines) ? outlines : nullptr;
 }
 
-pdf_obj* CPDF_BookmarkEditor::AddItem(fz_context* ctx, const char* titleUtf8, pdf_obj* parent,
-                                      pdf_obj* after) const {
+pdf_obj* CPDF_BookmarkEditor::AddItem(fz_context* ctx, const char* titleUtf8, pdf_obj* parent, pdf_obj* after) const {
     if (!titleUtf8 || !*titleUtf8)
         return nullptr;
     pdf_obj* item = pdf_add_new_dict(ctx, doc_, 4);

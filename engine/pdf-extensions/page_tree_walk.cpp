@@ -154,8 +154,8 @@ private:
         const pdfext::ScannedType scanned = listedBefore ? pdfext::ScannedType::kUnknown : ScanKid(kid);
         // A node listed twice, a way back up the tree, or nothing that can be read: no page to
         // show and none a writer could write.
-        const bool dropped = listedBefore || (repair_ && scanned == pdfext::ScannedType::kUnknown &&
-                                              !pdf_is_dict(ctx_, kid));
+        const bool dropped =
+            listedBefore || (repair_ && scanned == pdfext::ScannedType::kUnknown && !pdf_is_dict(ctx_, kid));
         if (dropped) {
             damaged_ = true;
             if (repair_) {
@@ -167,8 +167,8 @@ private:
             return;
         }
         ++frame.next;
-        const bool page = scanned == pdfext::ScannedType::kUnknown ? !IsInnerNode(kid)
-                                                                    : scanned == pdfext::ScannedType::kOther;
+        const bool page =
+            scanned == pdfext::ScannedType::kUnknown ? !IsInnerNode(kid) : scanned == pdfext::ScannedType::kOther;
         if (page) {
             if (number > 0)
                 pages_.insert(number);

@@ -18,7 +18,7 @@ struct QpdfPassOptions {
     OutputSecurity security = OutputSecurity::kKeep;
     StandardSecuritySettings standard;
     Aes256Update aes256;
-    std::string password;  // opens an encrypted input
+    std::string password;           // opens an encrypted input
     bool keepUnreferenced = false;  // also writes the objects nothing refers to
 };
 

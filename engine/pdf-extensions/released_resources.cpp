@@ -134,7 +134,8 @@ private:
         const std::vector<pdf_obj*> dicts = TypeDicts(ctx_, item.resources);
         fz_stream* stream = nullptr;
         const bool opened = TryMu(ctx_, [&] {
-            stream = item.page ? pdf_open_contents_stream(ctx_, doc_, item.content) : pdf_open_stream(ctx_, item.content);
+            stream =
+                item.page ? pdf_open_contents_stream(ctx_, doc_, item.content) : pdf_open_stream(ctx_, item.content);
         });
         const FzStreamPtr holder(stream);
         const std::optional<Names> names = opened && stream ? ContentNames(ctx_, stream) : std::nullopt;

@@ -47,8 +47,7 @@ uint32_t EstimatedBitmapSize(const fz_pixmap* bitmap) {
 
 CPDF_PageRenderCache::~CPDF_PageRenderCache() { ClearAll(); }
 
-fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor,
-                                                 fz_colorspace* rgbAs) {
+fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor, fz_colorspace* rgbAs) {
     fz_matrix size = SizeForLevel(image, l2factor);
     bool held = false;
     auto stream = streams_.find(image);
@@ -144,7 +143,8 @@ void CPDF_PageRenderCache::Trim(uint32_t limit) {
     for (const auto& [image, stream] : streams_)
         for (size_t i = 0; i < stream.entries.size(); ++i)
             byAge.push_back(Aged{stream.entries[i].timeCount, image, i});
-    std::stable_sort(byAge.begin(), byAge.end(), [](const Aged& a, const Aged& b) { return a.timeCount < b.timeCount; });
+    std::stable_sort(byAge.begin(), byAge.end(),
+                     [](const Aged& a, const Aged& b) { return a.timeCount < b.timeCount; });
     if (timeCount_ == UINT32_MAX) {
         for (size_t order = 0; order < byAge.size(); ++order)
             streams_[byAge[order].image].entries[byAge[order].index].timeCount = static_cast<uint32_t>(order);

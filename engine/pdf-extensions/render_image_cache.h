@@ -20,7 +20,7 @@ struct CPDF_ImageCacheEntry {
     uint32_t estimatedSize = 0;
     int imageWidth = 0;  // the stream's /Width and /Height
     int imageHeight = 0;
-    bool dct = false;  // DCT (JPEG) encoded
+    bool dct = false;     // DCT (JPEG) encoded
     int level = 0;        // asked for at 1 / 2^level of the image's size
     int decodeWidth = 0;  // the size of the cached bitmap (MuPDF may answer a larger one it holds)
     int decodeHeight = 0;

@@ -16,7 +16,7 @@ struct PrefixRewrite {
 
 // Tried in this order; the first pattern the key starts with wins.
 constexpr PrefixRewrite kPrefixRewrites[] = {
-    {"FX", "VKT"},       {"FAAAA", "VKTFT"}, {"FAAAB", "VKTBF"}, {"FAAAC", "VKTCF"},
+    {"FX", "VKT"},      {"FAAAA", "VKTFT"}, {"FAAAB", "VKTBF"}, {"FAAAC", "VKTCF"},
     {"FAAAD", "VKTDF"}, {"FAAAE", "VKTEF"}, {"FAAAF", "VKTFF"}, {"FAAA", "VKTN"},
 };
 

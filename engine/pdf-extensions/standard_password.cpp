@@ -163,29 +163,29 @@ Digest Hash2B(const std::string& password, const std::string& salt, const std::s
         uint8_t next[64];
         size_t nextLength = 32;
         switch (sum % 3) {
-            case 0: {
-                fz_sha256 s;
-                fz_sha256_init(&s);
-                fz_sha256_update(&s, e.data(), e.size());
-                fz_sha256_final(&s, next);
-                break;
-            }
-            case 1: {
-                fz_sha384 s;
-                fz_sha384_init(&s);
-                fz_sha384_update(&s, e.data(), e.size());
-                fz_sha384_final(&s, next);
-                nextLength = 48;
-                break;
-            }
-            default: {
-                fz_sha512 s;
-                fz_sha512_init(&s);
-                fz_sha512_update(&s, e.data(), e.size());
-                fz_sha512_final(&s, next);
-                nextLength = 64;
-                break;
-            }
+        case 0: {
+            fz_sha256 s;
+            fz_sha256_init(&s);
+            fz_sha256_update(&s, e.data(), e.size());
+            fz_sha256_final(&s, next);
+            break;
+        }
+        case 1: {
+            fz_sha384 s;
+            fz_sha384_init(&s);
+            fz_sha384_update(&s, e.data(), e.size());
+            fz_sha384_final(&s, next);
+            nextLength = 48;
+            break;
+        }
+        default: {
+            fz_sha512 s;
+            fz_sha512_init(&s);
+            fz_sha512_update(&s, e.data(), e.size());
+            fz_sha512_final(&s, next);
+            nextLength = 64;
+            break;
+        }
         }
         k.assign(next, next + nextLength);
         if (round >= 63 && e.back() <= round + 1 - 32)
@@ -241,7 +241,8 @@ bool CheckAes256Password(int revision, const std::string& password, const std::s
     constexpr size_t kSaltSize = 8;
     if (validation.size() < kHashSize + 2 * kSaltSize)
         return false;
-    const Digest hash = PasswordHash(revision, password, validation.substr(kHashSize, kSaltSize), userData.substr(0, 48));
+    const Digest hash =
+        PasswordHash(revision, password, validation.substr(kHashSize, kSaltSize), userData.substr(0, 48));
     return std::memcmp(hash.data(), validation.data(), kHashSize) == 0;
 }
 

@@ -28,7 +28,8 @@ void RestoreStoredPasswordEntries(fz_context* ctx, pdf_document* doc) {
         return;
     pdsdk::TryMu(ctx, [&] {
         pdf_obj* encrypt = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt));
-        if (!pdf_is_dict(ctx, encrypt) || !pdf_name_eq(ctx, pdf_dict_get(ctx, encrypt, PDF_NAME(Filter)), PDF_NAME(Standard)))
+        if (!pdf_is_dict(ctx, encrypt) ||
+            !pdf_name_eq(ctx, pdf_dict_get(ctx, encrypt, PDF_NAME(Filter)), PDF_NAME(Standard)))
             return;
         // AES-256 files keep what MuPDF writes for them: their entries are checked against
         // each other (/Perms against /P), and the save already writes them whole.

@@ -6,7 +6,8 @@ using pdsdk::TryMu;
 
 namespace pdfext {
 
-void ForEachStreamObject(fz_context* ctx, pdf_document* doc, const std::function<void(int num, pdf_obj* stream)>& visit) {
+void ForEachStreamObject(fz_context* ctx, pdf_document* doc,
+                         const std::function<void(int num, pdf_obj* stream)>& visit) {
     int count = 0;
     if (!TryMu(ctx, [&] { count = pdf_xref_len(ctx, doc); }))
         return;

@@ -5,7 +5,7 @@ namespace pelcaro_fuzz {
 namespace {
 
 constexpr FuzzTarget kTargets[] = {
-    {"optimizer", FuzzOptimizer}, {"combiner", FuzzCombiner},       {"redaction", FuzzRedaction},
+    {"optimizer", FuzzOptimizer}, {"combiner", FuzzCombiner},    {"redaction", FuzzRedaction},
     {"signer", FuzzSigner},       {"page_marks", FuzzPageMarks}, {"invoice", FuzzInvoice},
 };
 

@@ -60,8 +60,8 @@ int SaveToScratch(IPDF_Document* document, const char* name) {
 
 std::filesystem::path InputFile(const uint8_t* data, size_t size, const char* name) {
     const std::filesystem::path path = ScratchFolder() / name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
 }
 

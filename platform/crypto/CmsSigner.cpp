@@ -30,8 +30,7 @@ std::vector<uint8_t> SignDetached(const DigitalId& id, const uint8_t* data, std:
     constexpr unsigned int kFlags = CMS_DETACHED | CMS_BINARY | CMS_PARTIAL | CMS_NOSMIMECAP;
     CmsPtr cms(CMS_sign(nullptr, nullptr, id.chain.get(), nullptr, kFlags));
     BioPtr content(BIO_new_mem_buf(data, static_cast<int>(length)));
-    if (!cms || !content ||
-        !CMS_add1_signer(cms.get(), id.certificate.get(), id.key.get(), EVP_sha256(), kFlags) ||
+    if (!cms || !content || !CMS_add1_signer(cms.get(), id.certificate.get(), id.key.get(), EVP_sha256(), kFlags) ||
         CMS_final(cms.get(), content.get(), nullptr, kFlags) != 1) {
         ERR_clear_error();
         return der;

@@ -23,9 +23,9 @@ KeyPtr NewRsaKey() {
 }
 
 bool AddEntry(X509_NAME* name, const char* field, const std::string& value) {
-    return value.empty() || X509_NAME_add_entry_by_txt(name, field, MBSTRING_UTF8,
-                                                       reinterpret_cast<const unsigned char*>(value.c_str()),
-                                                       static_cast<int>(value.size()), -1, 0) == 1;
+    return value.empty() ||
+           X509_NAME_add_entry_by_txt(name, field, MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(value.c_str()),
+                                      static_cast<int>(value.size()), -1, 0) == 1;
 }
 
 bool AddExtension(X509* certificate, int nid, const char* value) {
@@ -62,19 +62,19 @@ DigitalId CreateSelfSignedId(const NewIdHolder& holder, int validDays) {
     NamePtr name(X509_NAME_new());
     if (!key || !certificate || !name)
         return id;
-    const bool built =
-        AddEntry(name.get(), "CN", holder.name) && AddEntry(name.get(), "O", holder.organisation) &&
-        AddEntry(name.get(), "OU", holder.unit) && AddEntry(name.get(), "emailAddress", holder.email) &&
-        AddEntry(name.get(), "C", holder.country) && X509_set_version(certificate.get(), X509_VERSION_3) == 1 &&
-        SetRandomSerial(certificate.get()) && X509_set_subject_name(certificate.get(), name.get()) == 1 &&
-        X509_set_issuer_name(certificate.get(), name.get()) == 1 &&
-        X509_gmtime_adj(X509_getm_notBefore(certificate.get()), 0) &&
-        X509_gmtime_adj(X509_getm_notAfter(certificate.get()), validDays * kSecondsPerDay) &&
-        X509_set_pubkey(certificate.get(), key.get()) == 1 &&
-        AddExtension(certificate.get(), NID_basic_constraints, "critical,CA:FALSE") &&
-        AddExtension(certificate.get(), NID_key_usage, "critical,digitalSignature,nonRepudiation") &&
-        AddExtension(certificate.get(), NID_subject_key_identifier, "hash") &&
-        X509_sign(certificate.get(), key.get(), EVP_sha256()) > 0;
+    const bool built = AddEntry(name.get(), "CN", holder.name) && AddEntry(name.get(), "O", holder.organisation) &&
+                       AddEntry(name.get(), "OU", holder.unit) && AddEntry(name.get(), "emailAddress", holder.email) &&
+                       AddEntry(name.get(), "C", holder.country) &&
+                       X509_set_version(certificate.get(), X509_VERSION_3) == 1 && SetRandomSerial(certificate.get()) &&
+                       X509_set_subject_name(certificate.get(), name.get()) == 1 &&
+                       X509_set_issuer_name(certificate.get(), name.get()) == 1 &&
+                       X509_gmtime_adj(X509_getm_notBefore(certificate.get()), 0) &&
+                       X509_gmtime_adj(X509_getm_notAfter(certificate.get()), validDays * kSecondsPerDay) &&
+                       X509_set_pubkey(certificate.get(), key.get()) == 1 &&
+                       AddExtension(certificate.get(), NID_basic_constraints, "critical,CA:FALSE") &&
+                       AddExtension(certificate.get(), NID_key_usage, "critical,digitalSignature,nonRepudiation") &&
+                       AddExtension(certificate.get(), NID_subject_key_identifier, "hash") &&
+                       X509_sign(certificate.get(), key.get(), EVP_sha256()) > 0;
     if (!built)
         return id;
     id.key = std::move(key);

@@ -25,8 +25,8 @@ CmsPtr ReadSignature(const std::vector<uint8_t>& der) {
 bool MatchesSignedBytes(CMS_ContentInfo* cms, const std::vector<uint8_t>& signedBytes) {
     BioPtr content(BIO_new_mem_buf(signedBytes.data(), static_cast<int>(signedBytes.size())));
     // The chain is judged apart (TrustedChain), so the signature check alone decides here.
-    return content && CMS_verify(cms, nullptr, nullptr, content.get(), nullptr,
-                                 CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) == 1;
+    return content &&
+           CMS_verify(cms, nullptr, nullptr, content.get(), nullptr, CMS_BINARY | CMS_NO_SIGNER_CERT_VERIFY) == 1;
 }
 
 // Adds each certificate of a PEM or DER file to store.

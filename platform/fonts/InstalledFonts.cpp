@@ -17,10 +17,9 @@ struct CharsetLanguage {
 
 // In the order of the code-page bits of a font's OS/2 table.
 constexpr CharsetLanguage kCharsetLanguages[] = {
-    {0, "en", false},     {238, "pl", false},   {204, "ru", false},   {161, "el", false},
-    {162, "tr", false},   {177, "he", false},   {178, "ar", false},   {186, "lt", false},
-    {163, "vi", false},   {222, "th", false},   {128, "ja", false},   {134, "zh-cn", true},
-    {129, "ko", false},   {136, "zh-tw", true},
+    {0, "en", false},   {238, "pl", false},   {204, "ru", false}, {161, "el", false},   {162, "tr", false},
+    {177, "he", false}, {178, "ar", false},   {186, "lt", false}, {163, "vi", false},   {222, "th", false},
+    {128, "ja", false}, {134, "zh-cn", true}, {129, "ko", false}, {136, "zh-tw", true},
 };
 
 constexpr int kSymbolCharset = 2;
@@ -30,8 +29,7 @@ std::vector<int> CharsetsOf(FcPattern* pattern) {
     FcLangSet* languages = nullptr;
     if (FcPatternGetLangSet(pattern, FC_LANG, 0, &languages) == FcResultMatch && languages) {
         for (const CharsetLanguage& entry : kCharsetLanguages) {
-            const FcLangResult result =
-                FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(entry.language));
+            const FcLangResult result = FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(entry.language));
             if (result == FcLangEqual || (!entry.exactTerritory && result == FcLangDifferentTerritory))
                 charsets.push_back(entry.charset);
         }
@@ -77,8 +75,8 @@ std::vector<InstalledFace> EnumerateInstalledFaces() {
     if (!FcInit())
         return faces;
     std::unique_ptr<FcPattern, PatternDeleter> query(FcPatternCreate());
-    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(
-        FC_FAMILY, FC_POSTSCRIPT_NAME, FC_LANG, FC_OUTLINE, FC_WEIGHT, FC_SLANT, FC_SPACING, nullptr));
+    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
+        FcObjectSetBuild(FC_FAMILY, FC_POSTSCRIPT_NAME, FC_LANG, FC_OUTLINE, FC_WEIGHT, FC_SLANT, FC_SPACING, nullptr));
     std::unique_ptr<FcFontSet, FontSetDeleter> set(FcFontList(nullptr, query.get(), objects.get()));
     if (!set)
         return faces;
@@ -139,41 +137,29 @@ int AnsiCodePageOf(const QLocale& locale) {
                 locale.territory() == QLocale::Macao || locale.script() == QLocale::TraditionalHanScript)
                    ? 950
                    : 936;
-    case QLocale::Japanese:
-        return 932;
-    case QLocale::Korean:
-        return 949;
-    case QLocale::Thai:
-        return 874;
+    case QLocale::Japanese: return 932;
+    case QLocale::Korean: return 949;
+    case QLocale::Thai: return 874;
     case QLocale::Polish:
     case QLocale::Czech:
     case QLocale::Slovak:
     case QLocale::Hungarian:
     case QLocale::Slovenian:
     case QLocale::Croatian:
-    case QLocale::Romanian:
-        return 1250;
+    case QLocale::Romanian: return 1250;
     case QLocale::Russian:
     case QLocale::Ukrainian:
     case QLocale::Bulgarian:
-    case QLocale::Serbian:
-        return 1251;
-    case QLocale::Greek:
-        return 1253;
-    case QLocale::Turkish:
-        return 1254;
-    case QLocale::Hebrew:
-        return 1255;
-    case QLocale::Arabic:
-        return 1256;
+    case QLocale::Serbian: return 1251;
+    case QLocale::Greek: return 1253;
+    case QLocale::Turkish: return 1254;
+    case QLocale::Hebrew: return 1255;
+    case QLocale::Arabic: return 1256;
     case QLocale::Lithuanian:
     case QLocale::Latvian:
-    case QLocale::Estonian:
-        return 1257;
-    case QLocale::Vietnamese:
-        return 1258;
-    default:
-        return 1252;
+    case QLocale::Estonian: return 1257;
+    case QLocale::Vietnamese: return 1258;
+    default: return 1252;
     }
 }
 

@@ -48,7 +48,8 @@ bool AddressOf(const QString& path, sockaddr_un& address) {
 // Waits until the descriptor is ready for events or the deadline passes.
 bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd wait{fd, events, 0};
@@ -66,7 +67,8 @@ bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
 // connection closed; a peer that stays silent is cut off.
 class SingleInstance::Peer : public QObject {
 public:
-    Peer(int fd, SingleInstance& owner) : QObject(&owner), fd_(fd), owner_(owner), readable_(fd, QSocketNotifier::Read) {
+    Peer(int fd, SingleInstance& owner)
+        : QObject(&owner), fd_(fd), owner_(owner), readable_(fd, QSocketNotifier::Read) {
         connect(&readable_, &QSocketNotifier::activated, this, [this] { Read(); });
         QTimer::singleShot(kPeerTimeoutMs, this, [this] { Finish(); });
     }
@@ -216,15 +218,16 @@ bool SingleInstance::SendToPrimary(const QString& message, int timeoutMs) const 
         bytes += payload;
         qsizetype sent = 0;
         while (sent < bytes.size() && WaitFor(fd, POLLOUT, deadline)) {
-            const ssize_t written = ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+            const ssize_t written =
+                ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
             if (written > 0)
                 sent += written;
             else if (written < 0 && errno != EINTR && errno != EAGAIN)
                 break;
         }
         char answer = 0;
-        accepted = sent == bytes.size() && WaitFor(fd, POLLIN, deadline) && ::read(fd, &answer, 1) == 1 &&
-                   answer == kAccepted;
+        accepted =
+            sent == bytes.size() && WaitFor(fd, POLLIN, deadline) && ::read(fd, &answer, 1) == 1 && answer == kAccepted;
     }
     ::close(fd);
     return accepted;

@@ -14,7 +14,9 @@ constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
 
 bool IsH264Codec(uint32_t fourcc) { return fourcc == FourCc('H', '2', '6', '4'); }
 
-bool IsHevcCodec(uint32_t fourcc) { return fourcc == FourCc('H', 'E', 'V', 'C') || fourcc == FourCc('H', 'E', 'V', 'S'); }
+bool IsHevcCodec(uint32_t fourcc) {
+    return fourcc == FourCc('H', 'E', 'V', 'C') || fourcc == FourCc('H', 'E', 'V', 'S');
+}
 
 QString CodecDisplayName(uint32_t fourcc) {
     struct Name {

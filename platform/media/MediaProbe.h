@@ -13,7 +13,8 @@ namespace platform {
 
 // Four characters packed with the first in the lowest byte ("H264" is 0x34363248).
 constexpr uint32_t FourCc(char a, char b, char c, char d) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(a)) | static_cast<uint32_t>(static_cast<unsigned char>(b)) << 8 |
+    return static_cast<uint32_t>(static_cast<unsigned char>(a)) |
+           static_cast<uint32_t>(static_cast<unsigned char>(b)) << 8 |
            static_cast<uint32_t>(static_cast<unsigned char>(c)) << 16 |
            static_cast<uint32_t>(static_cast<unsigned char>(d)) << 24;
 }

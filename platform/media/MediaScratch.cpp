@@ -26,7 +26,9 @@ bool IsPrivateFolder(const QByteArray& path) {
            (info.st_mode & 0077) == 0;
 }
 
-QByteArray HashOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
+QByteArray HashOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
 
 // The hash of the file's content; empty when it cannot be read as a plain file of ours.
 QByteArray HashOfFile(const QByteArray& path) {

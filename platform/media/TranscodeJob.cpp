@@ -41,8 +41,8 @@ TranscodeSize PlanTranscodeSize(int width, int height, int rotation) {
     if (shownHeight * scale > kMaxHeight)
         scale = kMaxHeight / shownHeight;
     TranscodeSize size{EvenSide(shownWidth * scale), EvenSide(shownHeight * scale), 0};
-    size.bitRate = static_cast<int>(std::clamp<int64_t>(int64_t{size.width} * size.height * kBitsPerPixel, kMinBitRate,
-                                                        kMaxBitRate));
+    size.bitRate = static_cast<int>(
+        std::clamp<int64_t>(int64_t{size.width} * size.height * kBitsPerPixel, kMinBitRate, kMaxBitRate));
     return size;
 }
 

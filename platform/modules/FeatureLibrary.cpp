@@ -41,8 +41,9 @@ std::optional<FeatureLibrary> FeatureLibrary::Open(const QString& folder, const 
     if (!entry) {
         qWarning().noquote() << path << "has no entry point" << entryName;
         ::dlclose(handle);
-        error = QStringLiteral("Its library %1 does not fit this version of the program; reinstalling the "
-                               "program puts the right one back.")
+        error = QStringLiteral(
+                    "Its library %1 does not fit this version of the program; reinstalling the "
+                    "program puts the right one back.")
                     .arg(QString::fromLatin1(fileName));
         return std::nullopt;
     }

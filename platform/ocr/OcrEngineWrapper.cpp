@@ -91,7 +91,8 @@ bool OcrEngineWrapper::Create(const QString& tag, QString& errorText) {
     const QString folder = DataFolder();
     const QString code = tag.isEmpty() ? DesktopLanguageCode(InstalledCodes(folder)) : OcrCodeForTag(tag);
     if (!HasData(folder, code)) {
-        errorText = QStringLiteral("no OCR engine for '%1'").arg(tag.isEmpty() ? QStringLiteral("(user profile)") : tag);
+        errorText =
+            QStringLiteral("no OCR engine for '%1'").arg(tag.isEmpty() ? QStringLiteral("(user profile)") : tag);
         return false;
     }
     QString libraryError;

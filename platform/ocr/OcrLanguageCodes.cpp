@@ -10,15 +10,13 @@ struct TagCode {
 };
 
 constexpr std::array<TagCode, 35> kTagCodes = {{
-    {"ar-SA", "ara"},      {"bg-BG", "bul"},        {"bs-LATN-BA", "bos"},   {"cs-CZ", "ces"},
-    {"da-DK", "dan"},      {"de-DE", "deu"},        {"el-GR", "ell"},        {"en-US", "eng"},
-    {"en-GB", "eng"},      {"es-ES", "spa"},        {"es-MX", "spa"},        {"fi-FI", "fin"},
-    {"fr-FR", "fra"},      {"fr-CA", "fra"},        {"hr-HR", "hrv"},        {"hu-HU", "hun"},
-    {"it-IT", "ita"},      {"ja-JP", "jpn"},        {"ko-KR", "kor"},        {"nb-NO", "nor"},
-    {"nl-NL", "nld"},      {"pl-PL", "pol"},        {"pt-PT", "por"},        {"pt-BR", "por"},
-    {"ro-RO", "ron"},      {"ru-RU", "rus"},        {"sk-SK", "slk"},        {"sl-SI", "slv"},
-    {"sr-CYRL-RS", "srp"}, {"sr-LATN-RS", "srp_latn"}, {"sv-SE", "swe"},     {"tr-TR", "tur"},
-    {"zh-CN", "chi_sim"},  {"zh-TW", "chi_tra"},    {"zh-HK", "chi_tra"},
+    {"ar-SA", "ara"}, {"bg-BG", "bul"}, {"bs-LATN-BA", "bos"}, {"cs-CZ", "ces"},      {"da-DK", "dan"},
+    {"de-DE", "deu"}, {"el-GR", "ell"}, {"en-US", "eng"},      {"en-GB", "eng"},      {"es-ES", "spa"},
+    {"es-MX", "spa"}, {"fi-FI", "fin"}, {"fr-FR", "fra"},      {"fr-CA", "fra"},      {"hr-HR", "hrv"},
+    {"hu-HU", "hun"}, {"it-IT", "ita"}, {"ja-JP", "jpn"},      {"ko-KR", "kor"},      {"nb-NO", "nor"},
+    {"nl-NL", "nld"}, {"pl-PL", "pol"}, {"pt-PT", "por"},      {"pt-BR", "por"},      {"ro-RO", "ron"},
+    {"ru-RU", "rus"}, {"sk-SK", "slk"}, {"sl-SI", "slv"},      {"sr-CYRL-RS", "srp"}, {"sr-LATN-RS", "srp_latn"},
+    {"sv-SE", "swe"}, {"tr-TR", "tur"}, {"zh-CN", "chi_sim"},  {"zh-TW", "chi_tra"},  {"zh-HK", "chi_tra"},
 }};
 
 constexpr char kPackagePrefix[] = "tesseract-ocr-";

@@ -74,15 +74,45 @@ std::vector<std::string> BubblewrapArguments(const SandboxRequest& request) {
     const std::string work = request.workFolder.string();
     std::vector<std::string> arguments = {
         BubblewrapProgram().string(),
-        "--unshare-all", "--die-with-parent", "--new-session", "--clearenv", "--cap-drop", "ALL",
-        "--uid", kNobody, "--gid", kNobody,
-        "--ro-bind", "/usr", "/usr",
-        "--symlink", "usr/lib", "/lib", "--symlink", "usr/lib64", "/lib64",
-        "--symlink", "usr/bin", "/bin", "--symlink", "usr/sbin", "/sbin",
-        "--ro-bind-try", "/etc/ld.so.cache", "/etc/ld.so.cache",
-        "--proc", "/proc", "--dev", "/dev",
-        "--size", kTmpfsBytes, "--tmpfs", "/tmp",
-        "--bind", work, work,
+        "--unshare-all",
+        "--die-with-parent",
+        "--new-session",
+        "--clearenv",
+        "--cap-drop",
+        "ALL",
+        "--uid",
+        kNobody,
+        "--gid",
+        kNobody,
+        "--ro-bind",
+        "/usr",
+        "/usr",
+        "--symlink",
+        "usr/lib",
+        "/lib",
+        "--symlink",
+        "usr/lib64",
+        "/lib64",
+        "--symlink",
+        "usr/bin",
+        "/bin",
+        "--symlink",
+        "usr/sbin",
+        "/sbin",
+        "--ro-bind-try",
+        "/etc/ld.so.cache",
+        "/etc/ld.so.cache",
+        "--proc",
+        "/proc",
+        "--dev",
+        "/dev",
+        "--size",
+        kTmpfsBytes,
+        "--tmpfs",
+        "/tmp",
+        "--bind",
+        work,
+        work,
     };
     // The logs hold only what the runner kept; the program writes them only through its pipes.
     for (const char* log : {kStdoutName, kStderrName}) {
@@ -90,7 +120,8 @@ std::vector<std::string> BubblewrapArguments(const SandboxRequest& request) {
         arguments.insert(arguments.end(), {"--ro-bind", path, path});
     }
     if (!request.readOnlyFolder.empty())
-        arguments.insert(arguments.end(), {"--ro-bind", request.readOnlyFolder.string(), request.readOnlyFolder.string()});
+        arguments.insert(arguments.end(),
+                         {"--ro-bind", request.readOnlyFolder.string(), request.readOnlyFolder.string()});
     arguments.insert(arguments.end(), {"--remount-ro", "/", "--chdir", work});
     for (const auto& [name, value] : request.environment)
         arguments.insert(arguments.end(), {"--setenv", name, value});
@@ -106,8 +137,8 @@ void SetLimit(int resource, uint64_t value) {
 }
 
 // Only calls that are safe between fork and exec.
-[[noreturn]] void StartChild(const std::vector<char*>& argv, char* const* envp, int in, int out, int err,
-                             int seccomp, int status, const SandboxRequest& request) {
+[[noreturn]] void StartChild(const std::vector<char*>& argv, char* const* envp, int in, int out, int err, int seccomp,
+                             int status, const SandboxRequest& request) {
     ::setpgid(0, 0);
     if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::dup2(seccomp, kSeccompFd) < 0 ||
         ::dup2(status, kStatusFd) < 0)

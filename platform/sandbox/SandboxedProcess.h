@@ -37,7 +37,7 @@ struct SandboxLimits {
 struct SandboxRequest {
     std::filesystem::path program;  // inside the work folder
     std::vector<std::string> arguments;
-    std::filesystem::path workFolder;    // bound read-write at its own path; the current folder
+    std::filesystem::path workFolder;      // bound read-write at its own path; the current folder
     std::filesystem::path readOnlyFolder;  // inside the work folder, bound read-only (the package)
     std::vector<std::pair<std::string, std::string>> environment;
     uint32_t timeoutMs = 60000;

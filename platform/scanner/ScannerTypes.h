@@ -18,11 +18,18 @@ struct ScanSettings {
     int dpi = 300;
     // The scanned area from the top-left corner: a paper size, the custom size, or the
     // scanner's whole area.
-    enum Paper { kPaperWholeArea = -1, kPaperA4 = 1, kPaperLetter = 3, kPaperLegal = 4, kPaperA5 = 5, kPaperCustom = 1000 };
+    enum Paper {
+        kPaperWholeArea = -1,
+        kPaperA4 = 1,
+        kPaperLetter = 3,
+        kPaperLegal = 4,
+        kPaperA5 = 5,
+        kPaperCustom = 1000
+    };
     int paper = kPaperA4;
     int customWidthMm = 210;
     int customHeightMm = 297;
-    int quality = 75;  // JPEG quality of colour and grey pages
+    int quality = 75;        // JPEG quality of colour and grey pages
     bool promptMore = true;  // offer to scan more after each batch
 };
 

@@ -14,7 +14,8 @@ namespace {
 constexpr int kToolTimeoutMs = 10000;
 
 QString MimeTypeOf(const QString& extension) {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("file") + extension, QMimeDatabase::MatchExtension);
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("file") + extension, QMimeDatabase::MatchExtension);
     return type.isDefault() ? QString() : type.name();
 }
 
@@ -61,8 +62,7 @@ bool WriteDesktopEntry(const QString& applicationId, const QString& displayName,
         return false;
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + EntryString(displayName) +
                           QStringLiteral("\nExec=") + EntryString(ExecArgument(programPath)) +
-                          QStringLiteral(" %F\nMimeType=") +
-                          mimeType + QStringLiteral(";\nTerminal=false\n");
+                          QStringLiteral(" %F\nMimeType=") + mimeType + QStringLiteral(";\nTerminal=false\n");
     const QString path = DesktopEntryPath(applicationId);
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == entry.toUtf8())
@@ -82,8 +82,8 @@ bool RegisterFileAssociation(const QString& applicationId, const QString& displa
     if (!WriteDesktopEntry(applicationId, displayName, extension, programPath))
         return false;
     QProcess tool;
-    tool.start(QStringLiteral("xdg-mime"), {QStringLiteral("default"), applicationId + QStringLiteral(".desktop"),
-                                            MimeTypeOf(extension)});
+    tool.start(QStringLiteral("xdg-mime"),
+               {QStringLiteral("default"), applicationId + QStringLiteral(".desktop"), MimeTypeOf(extension)});
     return tool.waitForFinished(kToolTimeoutMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 

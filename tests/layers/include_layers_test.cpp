@@ -34,25 +34,44 @@ struct FolderLayer {
 constexpr FolderLayer kLayers[] = {
     {"app", "base", 1},
     {"app", "ui", 2},
-    {"app", "document", 3}, {"app", "commands", 3}, {"app", "dialogs", 3},
-    {"app", "caption", 3},  {"app", "cloud", 3},    {"app", "plugins", 3},
+    {"app", "document", 3},
+    {"app", "commands", 3},
+    {"app", "dialogs", 3},
+    {"app", "caption", 3},
+    {"app", "cloud", 3},
+    {"app", "plugins", 3},
     {"app", "security", 3},
     {"app", "view", 4},
-    {"app", "annotations", 5}, {"app", "ai", 5},
-    {"app", "toolbars", 6}, {"app", "panels", 6}, {"app", "home", 6}, {"app", "print-mail", 6},
-    {"app", "pages", 6},    {"app", "editing", 6},  {"app", "page-design", 6}, {"app", "scan-ocr", 6},
-    {"app", "batch", 6},    {"app", "translate-compare", 6},
+    {"app", "annotations", 5},
+    {"app", "ai", 5},
+    {"app", "toolbars", 6},
+    {"app", "panels", 6},
+    {"app", "home", 6},
+    {"app", "print-mail", 6},
+    {"app", "pages", 6},
+    {"app", "editing", 6},
+    {"app", "page-design", 6},
+    {"app", "scan-ocr", 6},
+    {"app", "batch", 6},
+    {"app", "translate-compare", 6},
     {"app", "frame", 7},
 
     {"engine", "include", 0},
     {"engine", "core", 1},
-    {"engine", "pdf-extensions", 2}, {"engine", "annotations", 2}, {"engine", "paragraphs", 2},
-    {"engine", "page-design", 2}, {"engine", "document-tools", 2}, {"engine", "invoice", 2},
+    {"engine", "pdf-extensions", 2},
+    {"engine", "annotations", 2},
+    {"engine", "paragraphs", 2},
+    {"engine", "page-design", 2},
+    {"engine", "document-tools", 2},
+    {"engine", "invoice", 2},
     {"engine", "implementation", 3},
 
     // The feature libraries' loader, under the features that open their libraries with it.
     {"platform", "modules", 1},
-    {"platform", "media", 2}, {"platform", "ocr", 2}, {"platform", "scanner", 2}, {"platform", "playback", 2},
+    {"platform", "media", 2},
+    {"platform", "ocr", 2},
+    {"platform", "scanner", 2},
+    {"platform", "playback", 2},
     {"platform", "sandbox", 2},
     // The secret store hands secrets out as the crypto layer's wiped texts.
     {"platform", "crypto", 0},
@@ -143,8 +162,8 @@ std::vector<Include> ReadIncludes(const fs::path& root) {
                 const auto found = std::find_if(candidates.begin(), candidates.end(),
                                                 [](const fs::path& p) { return fs::is_regular_file(p); });
                 if (found != candidates.end())
-                    includes.push_back({entry.path().lexically_relative(root),
-                                        found->lexically_normal().lexically_relative(root)});
+                    includes.push_back(
+                        {entry.path().lexically_relative(root), found->lexically_normal().lexically_relative(root)});
             }
         }
     }

@@ -38,7 +38,7 @@ TEST(InstalledFonts, CodePageFollowsTheLocale) {
         const char* locale;
         int codePage;
     };
-    const Case cases[] = {{"zh_CN", 936}, {"zh_TW", 950}, {"zh_HK", 950}, {"ja_JP", 932}, {"ko_KR", 949},
+    const Case cases[] = {{"zh_CN", 936},  {"zh_TW", 950},  {"zh_HK", 950},  {"ja_JP", 932},  {"ko_KR", 949},
                           {"ru_RU", 1251}, {"pl_PL", 1250}, {"de_DE", 1252}, {"en_US", 1252}, {"ar_EG", 1256}};
     for (const Case& c : cases)
         EXPECT_EQ(platform::AnsiCodePageOf(QLocale(QString::fromLatin1(c.locale))), c.codePage) << c.locale;

@@ -23,14 +23,15 @@ protected:
 
     // Makes the fixture with ffmpeg from the input arguments and the output arguments.
     static QString Make(const std::string& name, const std::string& arguments, const QString& input = {}) {
-        return QString::fromStdString(pelcaro_test::MakeMediaFixture(folder_, name, arguments, input.toStdString()).string());
+        return QString::fromStdString(
+            pelcaro_test::MakeMediaFixture(folder_, name, arguments, input.toStdString()).string());
     }
 
     // Stored 1920 wide and 1080 high, with a display matrix that turns it a quarter clockwise
     // (as a telephone held upright writes it), shown 1080 wide and 1920 high.
     static QString Portrait() {
-        const QString stored = Make("landscape.mp4",
-                                    "-f lavfi -i testsrc=size=1920x1080:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+        const QString stored = Make(
+            "landscape.mp4", "-f lavfi -i testsrc=size=1920x1080:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
         return Make("portrait.mp4", "-c copy -metadata:s:v:0 rotate=270", stored);
     }
 
@@ -85,21 +86,22 @@ TEST_F(MediaProbeTest, ThePosterIsTheFirstFrameTurnedAndNarrowed) {
     ASSERT_FALSE(poster.isNull());
     EXPECT_EQ(poster.size(), QSize(160, 120));
     QImage portrait;
-    ASSERT_TRUE(platform::ProbeMediaFile(
-        Portrait(),
-        true, 0, &info, &portrait));
+    ASSERT_TRUE(platform::ProbeMediaFile(Portrait(), true, 0, &info, &portrait));
     EXPECT_EQ(portrait.size(), QSize(1080, 1920));
     // A red strip down the stored picture's right side is shown along the bottom once turned.
-    const QString stored = Make("strip.mp4", "-f lavfi -i color=c=blue:size=640x360:rate=25:duration=1,"
-                                             "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 -pix_fmt yuv420p");
+    const QString stored = Make("strip.mp4",
+                                "-f lavfi -i color=c=blue:size=640x360:rate=25:duration=1,"
+                                "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 -pix_fmt yuv420p");
     QImage turned;
-    ASSERT_TRUE(platform::ProbeMediaFile(Make("strip-upright.mp4", "-c copy -metadata:s:v:0 rotate=270", stored),
-                                         true, 0, &info, &turned));
+    ASSERT_TRUE(platform::ProbeMediaFile(Make("strip-upright.mp4", "-c copy -metadata:s:v:0 rotate=270", stored), true,
+                                         0, &info, &turned));
     ASSERT_EQ(turned.size(), QSize(360, 640));
     struct Spot {
         QPoint at;
         QRgb colour;
-    } spots[] = {{{180, 630}, qRgb(255, 0, 0)}, {{5, 630}, qRgb(255, 0, 0)}, {{180, 10}, qRgb(0, 0, 255)},
+    } spots[] = {{{180, 630}, qRgb(255, 0, 0)},
+                 {{5, 630}, qRgb(255, 0, 0)},
+                 {{180, 10}, qRgb(0, 0, 255)},
                  {{355, 300}, qRgb(0, 0, 255)}};
     for (const Spot& spot : spots) {
         const QColor seen = turned.pixelColor(spot.at);
@@ -108,7 +110,8 @@ TEST_F(MediaProbeTest, ThePosterIsTheFirstFrameTurnedAndNarrowed) {
     }
     // A sound has no poster.
     QImage none;
-    ASSERT_TRUE(platform::ProbeMediaFile(Make("tone.mp3", std::string(kTone) + "-c:a libmp3lame"), true, 0, &info, &none));
+    ASSERT_TRUE(
+        platform::ProbeMediaFile(Make("tone.mp3", std::string(kTone) + "-c:a libmp3lame"), true, 0, &info, &none));
     EXPECT_TRUE(none.isNull());
 }
 

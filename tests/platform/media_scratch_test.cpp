@@ -39,7 +39,9 @@ TEST(MediaScratch, TheFolderIsTheUsersAloneAndUnsafeOnesAreRefused) {
     const QString linked = Base("scratch-link");
     const QString elsewhere = Base("scratch-elsewhere");
     const QString name = QStringLiteral("pelcaro-media-%1").arg(geteuid());
-    ASSERT_EQ(symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(QDir(linked).filePath(name)).constData()), 0);
+    ASSERT_EQ(
+        symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(QDir(linked).filePath(name)).constData()),
+        0);
     EXPECT_FALSE(platform::PrivateMediaFolder(linked));
     EXPECT_FALSE(platform::PrivateMediaFolder(QString()));
 }
@@ -48,8 +50,8 @@ TEST(MediaScratch, ExtensionsKeepOnlyLettersAndDigits) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"mp4", "mp4"}, {"MOV", "mov"}, {"../../x", "bin"}, {"", "bin"}, {"a/b", "bin"},
-                 {"mp4 ", "bin"}, {"verylongext", "bin"}, {"m\u00e4", "bin"}};
+    } cases[] = {{"mp4", "mp4"}, {"MOV", "mov"},  {"../../x", "bin"},     {"", "bin"},
+                 {"a/b", "bin"}, {"mp4 ", "bin"}, {"verylongext", "bin"}, {"m\u00e4", "bin"}};
     for (const Case& c : cases)
         EXPECT_EQ(platform::SafeMediaExtension(QString::fromUtf8(c.in)), QString::fromLatin1(c.out)) << c.in;
 }

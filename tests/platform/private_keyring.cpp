@@ -47,8 +47,8 @@ PrivateKeyring::PrivateKeyring() {
                        QString::number(QRandomGenerator::global()->generate64(), 36));
     session_.setProcessEnvironment(environment);
     session_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    session_.start(QStringLiteral("dbus-run-session"),
-                   {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), QString::fromLatin1(kSessionScript)});
+    session_.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), QStringLiteral("sh"),
+                                                        QStringLiteral("-c"), QString::fromLatin1(kSessionScript)});
     QString address;
     while (address.isEmpty() && session_.waitForReadyRead(kStartMs))
         address = QString::fromUtf8(session_.readLine()).trimmed();

@@ -28,7 +28,8 @@ protected:
     static void SetUpTestSuite() { folder_ = pelcaro_test::NewTempFolder("transcode"); }
 
     static QString Make(const std::string& name, const std::string& arguments, const QString& input = {}) {
-        return QString::fromStdString(pelcaro_test::MakeMediaFixture(folder_, name, arguments, input.toStdString()).string());
+        return QString::fromStdString(
+            pelcaro_test::MakeMediaFixture(folder_, name, arguments, input.toStdString()).string());
     }
 
     static QString MediaFolder() {
@@ -40,8 +41,9 @@ protected:
     // ffprobe's streams of the file.
     static QJsonArray Streams(const QString& path) {
         std::string json;
-        EXPECT_EQ(pelcaro_test::RunTool({"ffprobe", "-v", "error", "-show_streams", "-of", "json",
-                                         path.toStdString()}, &json), 0);
+        EXPECT_EQ(pelcaro_test::RunTool({"ffprobe", "-v", "error", "-show_streams", "-of", "json", path.toStdString()},
+                                        &json),
+                  0);
         return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["streams"].toArray();
     }
 
@@ -87,10 +89,12 @@ TEST_F(TranscodeTest, SourcesComeOutAsH264AtThePlannedSize) {
          false},
     };
     for (const Case& c : cases) {
-        const std::optional<QString> output = platform::MakeTranscodeOutputPath(MediaFolder(), QString::fromLatin1(c.name));
+        const std::optional<QString> output =
+            platform::MakeTranscodeOutputPath(MediaFolder(), QString::fromLatin1(c.name));
         ASSERT_TRUE(output);
         platform::TranscodeJob job;
-        ASSERT_TRUE(platform::TranscodeToH264(Make(c.name, c.arguments), *output, job)) << c.name << " " << job.error.toStdString();
+        ASSERT_TRUE(platform::TranscodeToH264(Make(c.name, c.arguments), *output, job))
+            << c.name << " " << job.error.toStdString();
         EXPECT_EQ(job.progress, 1000);
         const QJsonArray streams = Streams(*output);
         ASSERT_EQ(streams.size(), c.sound ? 2 : 1) << c.name;
@@ -108,8 +112,8 @@ TEST_F(TranscodeTest, SourcesComeOutAsH264AtThePlannedSize) {
 
 // A 1920 by 1080 clip shown after a quarter turn comes out 608 by 1080 and carries no turn.
 TEST_F(TranscodeTest, AnUprightClipIsTurnedInThePicture) {
-    const QString stored = Make("landscape.mp4",
-                                "-f lavfi -i testsrc=size=1920x1080:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+    const QString stored =
+        Make("landscape.mp4", "-f lavfi -i testsrc=size=1920x1080:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
     const QString portrait = Make("portrait.mp4", "-c copy -metadata:s:v:0 rotate=270", stored);
     const std::optional<QString> output = platform::MakeTranscodeOutputPath(MediaFolder(), portrait);
     ASSERT_TRUE(output);
@@ -125,7 +129,8 @@ TEST_F(TranscodeTest, AnUprightClipIsTurnedInThePicture) {
 // Cancelled at once or half way, or failing on a cut source, a conversion leaves neither its file nor its
 // folder; the worker is joined before its job goes.
 TEST_F(TranscodeTest, ACancelledOrFailedConversionLeavesNothing) {
-    const QString source = Make("long.mp4", "-f lavfi -i testsrc=size=640x480:rate=25:duration=20 -c:v libx264 -pix_fmt yuv420p");
+    const QString source =
+        Make("long.mp4", "-f lavfi -i testsrc=size=640x480:rate=25:duration=20 -c:v libx264 -pix_fmt yuv420p");
     const std::optional<QString> output = platform::MakeTranscodeOutputPath(MediaFolder(), source);
     ASSERT_TRUE(output);
     {

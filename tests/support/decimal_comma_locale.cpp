@@ -24,8 +24,8 @@ bool CompilePrivateLocale(std::string& problem) {
         std::filesystem::create_directories(folder);
         std::string output;
         std::string errors;
-        if (RunTool({"localedef", "-i", "de_DE", "-f", "UTF-8",
-                     (folder / kLocaleName).string()}, &output, &errors) != 0 &&
+        if (RunTool({"localedef", "-i", "de_DE", "-f", "UTF-8", (folder / kLocaleName).string()}, &output, &errors) !=
+                0 &&
             !std::filesystem::exists(folder / kLocaleName)) {
             problem = "localedef could not build " + std::string(kLocaleName) + ": " + output + errors;
             return false;

@@ -10,9 +10,7 @@ constexpr char kUpload[] = "/api/v1/convert/file";
 constexpr char kJobs[] = "/api/v1/convert/file/jobs/";
 constexpr char kResults[] = "/api/v1/convert/file/";
 
-Reply JsonReply(int status, const std::string& body) {
-    return Reply{status, "application/json", body};
-}
+Reply JsonReply(int status, const std::string& body) { return Reply{status, "application/json", body}; }
 
 std::string FormValue(const RecordedRequest& request, const std::string& name) {
     const auto it = request.formFields.find(name);
@@ -73,8 +71,8 @@ Reply FakeConversion::Poll(const std::string& jobId) {
     if (poll < script.runningPolls + script.failedPolls)
         return JsonReply(500, R"({"error":"busy"})");
     if (script.outcome == "completed")
-        return JsonReply(200, "{\"status\":\"completed\",\"progress\":100,\"files\":[{\"name\":\"" + script.resultName +
-                                  "\"}]}");
+        return JsonReply(
+            200, "{\"status\":\"completed\",\"progress\":100,\"files\":[{\"name\":\"" + script.resultName + "\"}]}");
     return JsonReply(200, "{\"status\":\"" + script.outcome + "\",\"error\":\"" + script.error + "\"}");
 }
 

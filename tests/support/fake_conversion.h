@@ -17,10 +17,10 @@ namespace pelcaro_test {
 class FakeConversion {
 public:
     struct Script {
-        int runningPolls = 2;                   // polls that answer "processing" first
-        int failedPolls = 0;                    // then polls answered 500
-        std::string outcome = "completed";      // or "failed", "cancelled"
-        std::string error;                      // a failed job's reason
+        int runningPolls = 2;               // polls that answer "processing" first
+        int failedPolls = 0;                // then polls answered 500
+        std::string outcome = "completed";  // or "failed", "cancelled"
+        std::string error;                  // a failed job's reason
         std::string resultName = "result.docx";
         std::string resultBytes = "converted";
         std::chrono::milliseconds uploadDelay{0};  // before the upload is answered

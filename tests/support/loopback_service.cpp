@@ -64,18 +64,19 @@ void SendReply(const Reply& reply, httplib::Response& response) {
     };
     if (reply.chunked) {
         auto offset = std::make_shared<size_t>(0);
-        response.set_chunked_content_provider(reply.contentType, [body, piece, pause, offset](size_t, httplib::DataSink& sink) {
-            if (*offset > 0 && pause.count() > 0)
-                std::this_thread::sleep_for(pause);
-            if (*offset >= body->size()) {
-                sink.done();
-                return true;
-            }
-            const size_t n = std::min(piece, body->size() - *offset);
-            const bool ok = sink.write(body->data() + *offset, n);
-            *offset += n;
-            return ok;
-        });
+        response.set_chunked_content_provider(reply.contentType,
+                                              [body, piece, pause, offset](size_t, httplib::DataSink& sink) {
+                                                  if (*offset > 0 && pause.count() > 0)
+                                                      std::this_thread::sleep_for(pause);
+                                                  if (*offset >= body->size()) {
+                                                      sink.done();
+                                                      return true;
+                                                  }
+                                                  const size_t n = std::min(piece, body->size() - *offset);
+                                                  const bool ok = sink.write(body->data() + *offset, n);
+                                                  *offset += n;
+                                                  return ok;
+                                              });
         return;
     }
     response.set_content_provider(body->size(), reply.contentType, provide);
@@ -161,9 +162,7 @@ LoopbackService::~LoopbackService() {
         thread_.join();
 }
 
-std::string LoopbackService::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
-}
+std::string LoopbackService::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void LoopbackService::Set(const std::string& method, const std::string& path, Reply reply) {
     Handle(method, path, [reply](const RecordedRequest&) { return reply; });

@@ -20,9 +20,9 @@ namespace pelcaro_test {
 
 struct RecordedRequest {
     std::string method;
-    std::string path;                           // without the query
-    std::string target;                         // path and query as sent
-    std::map<std::string, std::string> params;  // decoded query values
+    std::string path;                                 // without the query
+    std::string target;                               // path and query as sent
+    std::map<std::string, std::string> params;        // decoded query values
     std::multimap<std::string, std::string> headers;  // names as sent
     std::string body;
     // A multipart body's parts: field name to value; the file part under "file".

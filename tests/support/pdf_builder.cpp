@@ -31,9 +31,16 @@ std::string PdfString(const std::string& text) {
 // Collects numbered objects and writes them with a correct cross-reference table.
 class ObjectWriter {
 public:
-    int Reserve() { objects_.emplace_back(); return static_cast<int>(objects_.size()); }
+    int Reserve() {
+        objects_.emplace_back();
+        return static_cast<int>(objects_.size());
+    }
     void Set(int number, std::string body) { objects_[number - 1] = std::move(body); }
-    int Add(std::string body) { int n = Reserve(); Set(n, std::move(body)); return n; }
+    int Add(std::string body) {
+        int n = Reserve();
+        Set(n, std::move(body));
+        return n;
+    }
     static std::string Stream(const std::string& dict, const std::string& data) {
         return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
     }
@@ -138,8 +145,8 @@ std::string PdfBuilder::PlainBytes() const {
                 pixels));
             const std::string name = "Im" + std::to_string(imageIndex++);
             xobjects += "/" + name + " " + std::to_string(img) + " 0 R ";
-            content += "q " + Num(image.width) + " 0 0 " + Num(image.height) + " " + Num(image.x) + " " +
-                       Num(image.y) + " cm /" + name + " Do Q\n";
+            content += "q " + Num(image.width) + " 0 0 " + Num(image.height) + " " + Num(image.x) + " " + Num(image.y) +
+                       " cm /" + name + " Do Q\n";
         }
         for (const TestText& text : page.texts)
             content += "BT /F1 " + Num(text.size) + " Tf " + Num(text.x) + " " + Num(text.y) + " Td " +
@@ -174,8 +181,8 @@ std::string PdfBuilder::PlainBytes() const {
                 int count = 0;
                 for (size_t i = 0; i < items.size(); ++i) {
                     const TestOutlineItem& item = items[i];
-                    std::string dict = "<< /Title " + PdfString(item.title) + " /Parent " + std::to_string(parent) +
-                                       " 0 R";
+                    std::string dict =
+                        "<< /Title " + PdfString(item.title) + " /Parent " + std::to_string(parent) + " 0 R";
                     if (item.page >= 0 && item.page < static_cast<int>(pageNumbers.size()))
                         dict += " /Dest [" + std::to_string(pageNumbers[item.page]) + " 0 R /Fit]";
                     if (i > 0)

@@ -109,9 +109,10 @@ int RunWithPlatformLibraryAlone(const std::filesystem::path& platformFolder, con
     std::filesystem::copy_file(platformFolder / "libPelcaroPlatform.so", alone / "libPelcaroPlatform.so");
     std::string out;
     std::string err;
-    const int status = RunTool({"env", childVariable + "=1", "LD_LIBRARY_PATH=" + alone.string(),
-                                std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + testFilter},
-                               &out, &err);
+    const int status =
+        RunTool({"env", childVariable + "=1", "LD_LIBRARY_PATH=" + alone.string(),
+                 std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + testFilter},
+                &out, &err);
     if (output)
         *output = out + err;
     return status;

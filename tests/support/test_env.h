@@ -59,15 +59,14 @@ bool SandboxCanStart();
 
 }  // namespace pelcaro_test
 
-#define PELCARO_SKIP_WITHOUT_SANDBOX()                                                              \
-    if (!pelcaro_test::SandboxCanStart())                                                           \
+#define PELCARO_SKIP_WITHOUT_SANDBOX()                                                            \
+    if (!pelcaro_test::SandboxCanStart())                                                         \
     GTEST_SKIP() << "the kernel lets no process here make namespaces (a chroot?), so no sandbox " \
                     "can start"
 
 // Skips the current test with a clear message when the shared corpus is absent.
-#define PELCARO_REQUIRE_CORPUS()                                                              \
-    do {                                                                                      \
-        if (pelcaro_test::CorpusDir().empty())                                                \
-            GTEST_SKIP() << "shared corpus not found at "                                     \
-                         << pelcaro_test::CorpusLocation().string() << ": skipped";           \
+#define PELCARO_REQUIRE_CORPUS()                                                                                     \
+    do {                                                                                                             \
+        if (pelcaro_test::CorpusDir().empty())                                                                       \
+            GTEST_SKIP() << "shared corpus not found at " << pelcaro_test::CorpusLocation().string() << ": skipped"; \
     } while (0)

@@ -34,7 +34,7 @@ struct AiActionCard {
     QString markLayout;
     float opacity = -1;
     int zOrder = -1;
-    int markType = 1;  // 1 colour or text, 2 image file, 3 PDF file
+    int markType = 1;          // 1 colour or text, 2 image file, 3 PDF file
     int backgroundColor = -1;  // -1: the background dialog's default
     QString backgroundFile;
     QString headerLeft, headerCenter, headerRight;

@@ -18,9 +18,8 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNamedColors[] = {
-    {"red", 0x0000FF},    {"orange", 0x00A5FF}, {"yellow", 0x00FFFF}, {"green", 0x00FF00},
-    {"blue", 0xFF0000},   {"indigo", 0x82004B}, {"purple", 0x800080}, {"white", 0xFFFFFF},
-    {"black", 0x000000},  {"gray", 0x7D7D7D},
+    {"red", 0x0000FF},    {"orange", 0x00A5FF}, {"yellow", 0x00FFFF}, {"green", 0x00FF00}, {"blue", 0xFF0000},
+    {"indigo", 0x82004B}, {"purple", 0x800080}, {"white", 0xFFFFFF},  {"black", 0x000000}, {"gray", 0x7D7D7D},
 };
 
 // A character that is no hex digit counts as 0.

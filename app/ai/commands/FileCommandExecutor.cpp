@@ -34,10 +34,10 @@ struct ConversionTarget {
 };
 
 constexpr ConversionTarget kConversionTargetTable[] = {
-    {"ppt", ".pptx", "pdf-to-ppt", 34023, 1}, {"word", ".docx", "pdf-to-word", 34019, 1},
+    {"ppt", ".pptx", "pdf-to-ppt", 34023, 1},     {"word", ".docx", "pdf-to-word", 34019, 1},
     {"excel", ".xlsx", "pdf-to-excel", 34021, 1}, {"png", ".png", "pdf-to-png", kPdfToPng, 0},
-    {"jpg", ".jpg", "pdf-to-jpg", kPdfToJpg, 0}, {"bitmap", ".bmp", "pdf-to-jpg", kPdfToBitmap, 0},
-    {"gif", ".gif", "pdf-to-jpg", kPdfToGif, 0}, {"tiff", ".tiff", "pdf-to-jpg", kPdfToTiff, 0},
+    {"jpg", ".jpg", "pdf-to-jpg", kPdfToJpg, 0},  {"bitmap", ".bmp", "pdf-to-jpg", kPdfToBitmap, 0},
+    {"gif", ".gif", "pdf-to-jpg", kPdfToGif, 0},  {"tiff", ".tiff", "pdf-to-jpg", kPdfToTiff, 0},
 };
 constexpr int kConvertMode = 1;
 constexpr int kCombineMode = 8;
@@ -66,8 +66,9 @@ QString SafeFolderName(const QString& name) {
 }  // namespace
 
 QString AiCommandExecutor::ChooseSourceFile(const QString& suggestion, const QString& filter) {
-    const QString chosen = context_.chooseFile ? context_.chooseFile(suggestion)
-                                               : QFileDialog::getOpenFileName(context_.parent, QString(), suggestion, filter);
+    const QString chosen = context_.chooseFile
+                               ? context_.chooseFile(suggestion)
+                               : QFileDialog::getOpenFileName(context_.parent, QString(), suggestion, filter);
     return chosen.isEmpty() ? QString() : QFileInfo(chosen).absoluteFilePath();
 }
 

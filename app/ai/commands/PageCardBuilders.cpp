@@ -41,31 +41,34 @@ bool BuildImagesCard(AiActionCardList& list, int row, const Json::Value& payload
 }  // namespace
 
 bool BuildAddBlankPageCard(AiActionCardList& list, int row, const Json::Value& payload) {
-    return BuildCardPerItem(list, row, payload, kInsertBlankPageTitle, [](AiActionCard& card, const CardItem& item, int) {
-        if (const std::optional<QString> paper = item.Text("pageSize")) {
-            card.paperSize = *paper;
-            card.pageWidth = 612;
-            card.pageHeight = 792;
-            LookupPaperSize(*paper, card.pageWidth, card.pageHeight);
-            AddLine(card, kPaperSizeLabel, *paper);
-        } else {
-            if (const std::optional<int> width = item.Int("width")) {
-                card.pageWidth = static_cast<float>(*width);
-                AddLine(card, kWidthLabel, QString::number(*width));
-            }
-            if (const std::optional<int> height = item.Int("height")) {
-                card.pageHeight = static_cast<float>(*height);
-                AddLine(card, kHeightLabel, QString::number(*height));
-            }
-        }
-        if (const std::optional<int> at = item.Int("insertPage")) {
-            card.position = *at == -1 ? 0 : *at - 1;
-            AddLine(card, kInsertPositionLabel,
-                    *at == -1 ? AiText(kFirstPage) : *at == 0 ? AiText(kEndOfDocument) : QString::number(*at));
-        }
-        if (item.Utf8("location").value_or(QByteArray()) == "behind")
-            card.position += 1;
-    });
+    return BuildCardPerItem(list, row, payload, kInsertBlankPageTitle,
+                            [](AiActionCard& card, const CardItem& item, int) {
+                                if (const std::optional<QString> paper = item.Text("pageSize")) {
+                                    card.paperSize = *paper;
+                                    card.pageWidth = 612;
+                                    card.pageHeight = 792;
+                                    LookupPaperSize(*paper, card.pageWidth, card.pageHeight);
+                                    AddLine(card, kPaperSizeLabel, *paper);
+                                } else {
+                                    if (const std::optional<int> width = item.Int("width")) {
+                                        card.pageWidth = static_cast<float>(*width);
+                                        AddLine(card, kWidthLabel, QString::number(*width));
+                                    }
+                                    if (const std::optional<int> height = item.Int("height")) {
+                                        card.pageHeight = static_cast<float>(*height);
+                                        AddLine(card, kHeightLabel, QString::number(*height));
+                                    }
+                                }
+                                if (const std::optional<int> at = item.Int("insertPage")) {
+                                    card.position = *at == -1 ? 0 : *at - 1;
+                                    AddLine(card, kInsertPositionLabel,
+                                            *at == -1  ? AiText(kFirstPage)
+                                            : *at == 0 ? AiText(kEndOfDocument)
+                                                       : QString::number(*at));
+                                }
+                                if (item.Utf8("location").value_or(QByteArray()) == "behind")
+                                    card.position += 1;
+                            });
 }
 
 bool BuildDeletePageCard(AiActionCardList& list, int row, const Json::Value& payload) {

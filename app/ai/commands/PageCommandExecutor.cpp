@@ -248,7 +248,8 @@ int AiCommandExecutor::ExtractPages(const AiActionCard& card) {
     if (!EnsureDocumentRight(document, DocumentRight::CopyPages, context_.parent))
         return Refuse(AiText(kRightRefused));
     EngineDocumentHandle target(PDSDK_NewDocument());
-    if (!target || !target->CreateNew(1.0f, 1.0f, 0) || !document->ExtractPages(IndexArray(selection.pages), target.get()))
+    if (!target || !target->CreateNew(1.0f, 1.0f, 0) ||
+        !document->ExtractPages(IndexArray(selection.pages), target.get()))
         return Refuse(AiText(kActionFailed));
     if (!context_.host)
         return Refuse(AiText(kActionFailed));

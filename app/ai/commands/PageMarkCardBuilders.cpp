@@ -157,10 +157,11 @@ bool BuildModifyBackgroundCard(AiActionCardList& list, int row, const Json::Valu
 }
 
 bool BuildRemoveBackgroundCard(AiActionCardList& list, int row, const Json::Value& payload) {
-    return BuildCardPerItem(list, row, payload, kRemoveBackgroundTitle, [](AiActionCard& card, const CardItem& item, int) {
-        PageLine(card, RangePair(item), AllPagesFlag(item));
-        OpenDocumentsLine(card, item, false);
-    });
+    return BuildCardPerItem(list, row, payload, kRemoveBackgroundTitle,
+                            [](AiActionCard& card, const CardItem& item, int) {
+                                PageLine(card, RangePair(item), AllPagesFlag(item));
+                                OpenDocumentsLine(card, item, false);
+                            });
 }
 
 bool BuildAddWatermarkCard(AiActionCardList& list, int row, const Json::Value& payload) {
@@ -174,26 +175,28 @@ bool BuildModifyWatermarkCard(AiActionCardList& list, int row, const Json::Value
 }
 
 bool BuildRemoveWatermarkCard(AiActionCardList& list, int row, const Json::Value& payload) {
-    return BuildCardPerItem(list, row, payload, kDeleteWatermarkTitle, [](AiActionCard& card, const CardItem& item, int) {
-        PageLine(card, RangePair(item), AllPagesFlag(item));
-        OddEvenLine(card, item);
-        OpenDocumentsLine(card, item, true);
-    });
+    return BuildCardPerItem(list, row, payload, kDeleteWatermarkTitle,
+                            [](AiActionCard& card, const CardItem& item, int) {
+                                PageLine(card, RangePair(item), AllPagesFlag(item));
+                                OddEvenLine(card, item);
+                                OpenDocumentsLine(card, item, true);
+                            });
 }
 
 bool BuildHeaderFooterCard(AiActionCardList& list, int row, const Json::Value& payload) {
-    return BuildCardPerItem(list, row, payload, kAddHeaderFooterTitle, [](AiActionCard& card, const CardItem& item, int) {
-        PageLine(card, RangeItem(item), AllPagesFlag(item));
-        OddEvenLine(card, item);
-        OpenDocumentsLine(card, item, true);
-        PlacedText(item, "headerText", "headerLocation", card.headerLocation, card.headerLeft, card.headerCenter,
-                   card.headerRight, card, kHeaderTextLabel);
-        PlacedText(item, "footerText", "footerLocation", card.footerLocation, card.footerLeft, card.footerCenter,
-                   card.footerRight, card, kFooterTextLabel);
-        ColorLine(card, item, card.fontColor, kFontColorLabel);
-        FontLines(card, item);
-        StyleLine(card, item);
-    });
+    return BuildCardPerItem(list, row, payload, kAddHeaderFooterTitle,
+                            [](AiActionCard& card, const CardItem& item, int) {
+                                PageLine(card, RangeItem(item), AllPagesFlag(item));
+                                OddEvenLine(card, item);
+                                OpenDocumentsLine(card, item, true);
+                                PlacedText(item, "headerText", "headerLocation", card.headerLocation, card.headerLeft,
+                                           card.headerCenter, card.headerRight, card, kHeaderTextLabel);
+                                PlacedText(item, "footerText", "footerLocation", card.footerLocation, card.footerLeft,
+                                           card.footerCenter, card.footerRight, card, kFooterTextLabel);
+                                ColorLine(card, item, card.fontColor, kFontColorLabel);
+                                FontLines(card, item);
+                                StyleLine(card, item);
+                            });
 }
 
 bool BuildRemoveHeaderFooterCard(AiActionCardList& list, int row, const Json::Value& payload) {

@@ -104,8 +104,8 @@ MarkUndoPtr KeepPagesBefore(DocumentInterface& document, AppHostCore* host, int 
                                 PageIndexArray(pages.begin(), pages.end()));
 }
 
-void AfterMarksChanged(DocumentInterface& document, PdfView& view, AppHostCore* host,
-                       const PageIndexArray& pages, MarkUndoPtr step) {
+void AfterMarksChanged(DocumentInterface& document, PdfView& view, AppHostCore* host, const PageIndexArray& pages,
+                       MarkUndoPtr step) {
     // Undo steps that hold objects of the regenerated pages take their new state.
     document.RefreshUndoItems();
     UndoManager* undo = document.GetUndoManager();
@@ -165,8 +165,8 @@ int AiCommandExecutor::StampMark(const AiActionCard& card, int markType, bool mo
         return 0;
     const int count = document->GetPageCount();
     MarkRange range;
-    const bool everyPage = card.pageRanges.isEmpty() || card.pageRanges == QLatin1String(",") ||
-                           markType == IPDF_PageDesigner::kBates;
+    const bool everyPage =
+        card.pageRanges.isEmpty() || card.pageRanges == QLatin1String(",") || markType == IPDF_PageDesigner::kBates;
     if (!everyPage) {
         const PageSelection selection = SelectPages(card.pageRanges, count);
         if (!selection.Accepted())
@@ -237,12 +237,11 @@ int AiCommandExecutor::StampMark(const AiActionCard& card, int markType, bool mo
             const int digits = std::max<int>(4, static_cast<int>(card.batesStart.size()));
             designer.SetBatesNumbering(std::min(digits, 15), numeric && start >= 0 ? start : 1,
                                        Wide(card.batesPrefix).c_str(), Wide(card.batesSuffix).c_str());
-            const std::u16string token =
-                QStringLiteral("<<Bates Number#%1#%2#%3#%4>>")
-                    .arg(std::min(digits, 15))
-                    .arg(numeric && start >= 0 ? start : 1)
-                    .arg(card.batesPrefix, card.batesSuffix)
-                    .toStdU16String();
+            const std::u16string token = QStringLiteral("<<Bates Number#%1#%2#%3#%4>>")
+                                             .arg(std::min(digits, 15))
+                                             .arg(numeric && start >= 0 ? start : 1)
+                                             .arg(card.batesPrefix, card.batesSuffix)
+                                             .toStdU16String();
             designer.SetHeaderTexts(type, u"", u"", u"");
             designer.SetFooterTexts(type, u"", u"", token.c_str());
             break;
@@ -260,13 +259,13 @@ int AiCommandExecutor::StampMark(const AiActionCard& card, int markType, bool mo
     const bool replace = modify || markType == IPDF_PageDesigner::kBates;
     const std::vector<int> targets = PageMarkPages(pages, count);
     MarkUndoPtr step = KeepPagesBefore(*document, context_.host, markType, false, targets);
-    const auto [visited, changed] = VisitPages(
-        *context_.view, targets, count, LoadLangString(ProgressTitle(markType, false)),
-        [&](IPDF_Page& page, int index) {
-            if (replace)
-                designer->RemoveFromPage(&page, markType);
-            return designer->AddToPage(&page, index, markType) != 0;
-        });
+    const auto [visited, changed] =
+        VisitPages(*context_.view, targets, count, LoadLangString(ProgressTitle(markType, false)),
+                   [&](IPDF_Page& page, int index) {
+                       if (replace)
+                           designer->RemoveFromPage(&page, markType);
+                       return designer->AddToPage(&page, index, markType) != 0;
+                   });
     if (changed)
         AfterMarksChanged(*document, *context_.view, context_.host, visited, std::move(step));
     return changed ? Done() : Refuse(AiText(kActionFailed));
@@ -313,8 +312,8 @@ int AiCommandExecutor::AddHeaderFooter(const AiActionCard& card) {
 int AiCommandExecutor::ModifyHeaderFooter(const AiActionCard& card) {
     return StampMark(card, IPDF_PageDesigner::kHeaderFooter, true);
 }
-int AiCommandExecutor::RemoveHeaderFooter(const AiActionCard&) {
-    return RemoveMarks(IPDF_PageDesigner::kHeaderFooter);
+int AiCommandExecutor::RemoveHeaderFooter(const AiActionCard&) { return RemoveMarks(IPDF_PageDesigner::kHeaderFooter); }
+int AiCommandExecutor::AddBatesNumber(const AiActionCard& card) {
+    return StampMark(card, IPDF_PageDesigner::kBates, false);
 }
-int AiCommandExecutor::AddBatesNumber(const AiActionCard& card) { return StampMark(card, IPDF_PageDesigner::kBates, false); }
 int AiCommandExecutor::RemoveBatesNumber(const AiActionCard&) { return RemoveMarks(IPDF_PageDesigner::kBates); }

@@ -33,25 +33,27 @@ bool BuildAddPasswordCard(AiActionCardList& list, int row, const Json::Value& pa
 }
 
 bool BuildModifyPasswordCard(AiActionCardList& list, int row, const Json::Value& payload) {
-    return BuildCardPerItem(list, row, payload, kModifyPasswordTitle, [](AiActionCard& card, const CardItem& item, int) {
-        PasswordNotice(card, item.Has("password") || item.Has("originalPassword"));
-    });
+    return BuildCardPerItem(list, row, payload, kModifyPasswordTitle,
+                            [](AiActionCard& card, const CardItem& item, int) {
+                                PasswordNotice(card, item.Has("password") || item.Has("originalPassword"));
+                            });
 }
 
 bool BuildPermissionCard(AiActionCardList& list, int row, const Json::Value& payload) {
-    return BuildCardPerItem(list, row, payload, kSetPermissionsTitle, [](AiActionCard& card, const CardItem& item, int) {
-        PasswordNotice(card, item.Has("password"));
-        PermissionLine(card, item, "addAnnotation", card.permAddAnnotation, kAddCommentsLabel);
-        PermissionLine(card, item, "editForm", card.permEditForm, kEditFormsLabel);
-        PermissionLine(card, item, "extractPage", card.permExtractPage, kExtractPagesLabel);
-        PermissionLine(card, item, "copyText", card.permCopyText, kCopyTextLabel);
-        PermissionLine(card, item, "print", card.permPrint, kPrintLabel);
-        PermissionLine(card, item, "edit", card.permEdit, kEditContentLabel);
-        if (const std::optional<QString> path = item.Text("targetPath")) {
-            card.paths.push_back(*path);
-            AddLine(card, kFileLabel, *path);
-        }
-    });
+    return BuildCardPerItem(list, row, payload, kSetPermissionsTitle,
+                            [](AiActionCard& card, const CardItem& item, int) {
+                                PasswordNotice(card, item.Has("password"));
+                                PermissionLine(card, item, "addAnnotation", card.permAddAnnotation, kAddCommentsLabel);
+                                PermissionLine(card, item, "editForm", card.permEditForm, kEditFormsLabel);
+                                PermissionLine(card, item, "extractPage", card.permExtractPage, kExtractPagesLabel);
+                                PermissionLine(card, item, "copyText", card.permCopyText, kCopyTextLabel);
+                                PermissionLine(card, item, "print", card.permPrint, kPrintLabel);
+                                PermissionLine(card, item, "edit", card.permEdit, kEditContentLabel);
+                                if (const std::optional<QString> path = item.Text("targetPath")) {
+                                    card.paths.push_back(*path);
+                                    AddLine(card, kFileLabel, *path);
+                                }
+                            });
 }
 
 bool BuildRemovePermissionCard(AiActionCardList& list, int row, const Json::Value& payload) {

@@ -44,7 +44,8 @@ QRectF MindMapLayout::BoxOf(const MindMapNode& node) const {
 }
 
 int FindMindMapNode(const std::vector<MindMapNode>& nodes, const QString& id) {
-    const auto found = std::find_if(nodes.begin(), nodes.end(), [&id](const MindMapNode& node) { return node.id == id; });
+    const auto found =
+        std::find_if(nodes.begin(), nodes.end(), [&id](const MindMapNode& node) { return node.id == id; });
     return found == nodes.end() ? -1 : static_cast<int>(found - nodes.begin());
 }
 

@@ -62,7 +62,8 @@ void DrawMindMapTree(QPainter& painter, const MindMapLayout& layout, const QFont
         painter.drawRoundedRect(box, kCornerRadius, kCornerRadius);
         const QRectF label(box.left() + kLabelInset, box.top(), box.width() - 2 * kLabelInset, box.height());
         painter.setPen(root ? kRootText : kBoxText);
-        const QString shown = metrics.elidedText(QString(node.label).replace(u'\n', u' '), Qt::ElideRight, label.width());
+        const QString shown =
+            metrics.elidedText(QString(node.label).replace(u'\n', u' '), Qt::ElideRight, label.width());
         painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
     painter.restore();

@@ -113,14 +113,10 @@ QPoint MindMapView::ScrollOffset() const {
 
 QRect MindMapView::ButtonRect(ToolbarButton button) const {
     switch (button) {
-    case kZoomInButton:
-        return zoomInRect_;
-    case kZoomOutButton:
-        return zoomOutRect_;
-    case kExportButton:
-        return exportRect_;
-    default:
-        return {};
+    case kZoomInButton: return zoomInRect_;
+    case kZoomOutButton: return zoomOutRect_;
+    case kExportButton: return exportRect_;
+    default: return {};
     }
 }
 
@@ -172,8 +168,8 @@ void MindMapView::LayoutToolbar() {
     zoomInRect_ = QRect(client.left() + kButtonInset, top, kButtonSide, kButtonSide - kButtonGap);
     zoomOutRect_ = zoomInRect_.translated(kButtonSide + kButtonGap, 0);
     const int exportWidth =
-        std::max(kExportMinWidth, QFontMetrics(font()).horizontalAdvance(AiPanelText(ai_texts::kMindMapExport)) +
-                                      kExportPadding);
+        std::max(kExportMinWidth,
+                 QFontMetrics(font()).horizontalAdvance(AiPanelText(ai_texts::kMindMapExport)) + kExportPadding);
     exportRect_ = QRect(zoomOutRect_.right() + 1 + kButtonGap, top, exportWidth, kButtonSide - kButtonGap);
 }
 
@@ -244,17 +240,10 @@ void MindMapView::mousePressEvent(QMouseEvent* event) {
         return;
     const QPoint point = event->position().toPoint();
     switch (HitTestToolbar(point)) {
-    case kZoomInButton:
-        ZoomBy(true);
-        return;
-    case kZoomOutButton:
-        ZoomBy(false);
-        return;
-    case kExportButton:
-        ExportPng();
-        return;
-    case kNoButton:
-        break;
+    case kZoomInButton: ZoomBy(true); return;
+    case kZoomOutButton: ZoomBy(false); return;
+    case kExportButton: ExportPng(); return;
+    case kNoButton: break;
     }
     if (HasTree()) {
         dragging_ = true;

@@ -64,14 +64,10 @@ constexpr unsigned kModeLabels[kAiModeCount] = {strings::kAiModeChat, strings::k
 
 QString ModeWelcome(int mode) {
     switch (mode) {
-    case kAiModeChat:
-        return LoadLangString(strings::kAiChatWelcome);
-    case kAiModeDocumentChat:
-        return LoadLangString(strings::kAiDocumentChatWelcome);
-    case kAiModeSummary:
-        return AiPanelText(ai_texts::kSummaryWelcome);
-    default:
-        return AiPanelText(ai_texts::kMindMapWelcome);
+    case kAiModeChat: return LoadLangString(strings::kAiChatWelcome);
+    case kAiModeDocumentChat: return LoadLangString(strings::kAiDocumentChatWelcome);
+    case kAiModeSummary: return AiPanelText(ai_texts::kSummaryWelcome);
+    default: return AiPanelText(ai_texts::kMindMapWelcome);
     }
 }
 
@@ -265,8 +261,8 @@ void AiAssistantPanel::MaybeFetchHistory() {
     const int epoch = accountEpoch_;
     historyFetch_ = std::make_unique<SessionHistoryFetch>(
         host_.service ? host_.service() : nullptr, path, uploaded_, [this, epoch](const SessionHistoryResult& result) {
-            QMetaObject::invokeMethod(this, [this, epoch, result] { OnHistoryFetched(epoch, result); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, epoch, result] { OnHistoryFetched(epoch, result); }, Qt::QueuedConnection);
         });
     RenderTranscript();
 }
@@ -393,8 +389,7 @@ bool AiAssistantPanel::BuildRequest(AiJobRequest& request) {
         request.kind = AiJobKind::MindMap;
         request.question = kMindMapPrompt;
         break;
-    default:
-        return false;
+    default: return false;
     }
     if (request.question.isEmpty())
         return false;
@@ -471,18 +466,20 @@ void AiAssistantPanel::StartJob(AiJobRequest request) {
 AiJobCallbacks AiAssistantPanel::CallbacksFor(int generation) {
     AiJobCallbacks callbacks;
     callbacks.fragment = [this, generation](const QString& text) {
-        QMetaObject::invokeMethod(this, [this, generation, text] { OnStreamText(generation, text); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation, text] { OnStreamText(generation, text); }, Qt::QueuedConnection);
     };
     callbacks.reset = [this, generation] {
-        QMetaObject::invokeMethod(this, [this, generation] { OnStreamReset(generation); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation] { OnStreamReset(generation); }, Qt::QueuedConnection);
     };
     callbacks.uploadStarted = [this, generation] {
-        QMetaObject::invokeMethod(this, [this, generation] { OnUploadStarted(generation); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation] { OnUploadStarted(generation); }, Qt::QueuedConnection);
     };
     callbacks.finished = [this, generation](const AiJobResult& result) {
-        QMetaObject::invokeMethod(this, [this, generation, result] { OnJobFinished(generation, result); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation, result] { OnJobFinished(generation, result); }, Qt::QueuedConnection);
     };
     return callbacks;
 }
@@ -623,16 +620,17 @@ void AiAssistantPanel::ShowMindMapResult(const AiJobResult& result) {
 }
 
 void AiAssistantPanel::ShowFailureMessage(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Information, LoadLangString(kModeLabels[jobMode_]),
-                                text.isEmpty() ? LoadLangString(strings::kCloudOperationFailed) : text,
-                                QMessageBox::Ok, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Information, LoadLangString(kModeLabels[jobMode_]),
+                        text.isEmpty() ? LoadLangString(strings::kCloudOperationFailed) : text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
 
 void AiAssistantPanel::UpdateMindMapWaiting() {
     const bool generating = job_ && jobKind_ == AiJobKind::MindMap;
-    mindMap_->SetStatusText(generating ? LoadLangString(strings::kAiGenerating) : AiPanelText(ai_texts::kMindMapWelcome));
+    mindMap_->SetStatusText(generating ? LoadLangString(strings::kAiGenerating)
+                                       : AiPanelText(ai_texts::kMindMapWelcome));
     const bool spin = generating && mode_ == kAiModeMindMap && !mindMap_->HasTree();
     mindMap_->SetBusy(spin);
     if (spin && !spinnerTimer_.isActive())
@@ -726,16 +724,12 @@ void AiAssistantPanel::OnCardAction(AiCardAction action) {
         else
             OnSend();
         break;
-    case AiCardAction::Start:
-        StartPrepare();
-        break;
+    case AiCardAction::Start: StartPrepare(); break;
     case AiCardAction::OpenPdf:
         // The main window's File > Open: once a document is open the panel follows it.
         SendToolbarCommand(this, command_ids::kFileOpen);
         break;
-    case AiCardAction::None:
-        ClearCard();
-        break;
+    case AiCardAction::None: ClearCard(); break;
     }
 }
 
@@ -809,7 +803,8 @@ void AiAssistantPanel::ShowWelcomeCard() {
             card.badgeTitle = QFileInfo(path).fileName();
             card.badgeSubtitle = FormatDocumentInfo(document_, path);
             card.body = LoadLangString(strings::kAiFirstUploadExplained);
-            card.buttons.push_back({LoadLangString(strings::kAiStart), static_cast<int>(AiCardAction::Start), true, true});
+            card.buttons.push_back(
+                {LoadLangString(strings::kAiStart), static_cast<int>(AiCardAction::Start), true, true});
             ShowCard(card, true);
             return;
         }
@@ -839,9 +834,7 @@ void AiAssistantPanel::ShowErrorCard(int errorKind, const QString& errorText) {
         card.buttons.push_back(
             {LoadLangString(strings::kAiReprocess), static_cast<int>(AiCardAction::Reprocess), true, false});
         break;
-    default:
-        card.body = message.isEmpty() ? LoadLangString(strings::kCloudOperationFailed) : message;
-        break;
+    default: card.body = message.isEmpty() ? LoadLangString(strings::kCloudOperationFailed) : message; break;
     }
     ShowCard(card, false);
 }
@@ -896,12 +889,13 @@ void AiAssistantPanel::RecalcLayout() {
         bottom -= kGenerateHeight + kGap;
     } else {
         summaryBox_ = QRect(kMargin, top, inner, kSummaryBoxHeight);
-        const QRect row(summaryBox_.left() + kSummaryInset, summaryBox_.top() + 4, summaryBox_.width() - 2 * kSummaryInset,
-                        kSummaryRowHeight);
+        const QRect row(summaryBox_.left() + kSummaryInset, summaryBox_.top() + 4,
+                        summaryBox_.width() - 2 * kSummaryInset, kSummaryRowHeight);
         const int clearWidth = clearLink_->fontMetrics().horizontalAdvance(clearLink_->text()) + kGap;
         const int summarizeWidth = summarizeLink_->fontMetrics().horizontalAdvance(summarizeLink_->text()) + kGap;
         clearLink_->setGeometry(row.right() + 1 - clearWidth, row.top(), clearWidth, row.height());
-        summarizeLink_->setGeometry(clearLink_->x() - kGap * 2 - summarizeWidth, row.top(), summarizeWidth, row.height());
+        summarizeLink_->setGeometry(clearLink_->x() - kGap * 2 - summarizeWidth, row.top(), summarizeWidth,
+                                    row.height());
         summaryLabel_->setGeometry(row.left(), row.top(), std::max(summarizeLink_->x() - kGap - row.left(), 0),
                                    row.height());
         const int sendTop = summaryBox_.bottom() - kSummaryInset - kSendHeight;
@@ -936,9 +930,9 @@ void AiAssistantPanel::paintEvent(QPaintEvent*) {
         title.setBold(true);
         painter.setFont(title);
         painter.setPen(StyleColor(style.textColor));
-        painter.drawText(titleBox_, Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(LoadLangString(kModeLabels[mode_]), Qt::ElideRight,
-                                                          titleBox_.width()));
+        painter.drawText(
+            titleBox_, Qt::AlignLeft | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(LoadLangString(kModeLabels[mode_]), Qt::ElideRight, titleBox_.width()));
     }
     painter.setRenderHint(QPainter::Antialiasing);
     PaintCloseBox(painter, CloseBox(), StyleColor(closeBox_.Hot() ? style.accentTintColor : style.backgroundColor),
@@ -980,8 +974,7 @@ void AiAssistantPanel::ApplyStyle() {
         colours.setColor(QPalette::Inactive, QPalette::Base, StyleColor(style.surfaceColor));
         colours.setColor(QPalette::Disabled, QPalette::Base, StyleColor(style.disabledInputColor));
         colours.setColor(QPalette::Text, StyleColor(style.textColor));
-        colours.setColor(QPalette::Disabled, QPalette::Text,
-                         BlendOver(style.faintTextColor, style.disabledInputColor));
+        colours.setColor(QPalette::Disabled, QPalette::Text, BlendOver(style.faintTextColor, style.disabledInputColor));
         colours.setColor(QPalette::PlaceholderText, BlendOver(style.faintTextColor, style.surfaceColor));
         box->setPalette(colours);
     }
@@ -1000,8 +993,7 @@ void AiAssistantPanel::mousePressEvent(QMouseEvent* event) {
 }
 
 void AiAssistantPanel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && closeBox_.Release(CloseBox(), event->position().toPoint()) &&
-        host_.close)
+    if (event->button() == Qt::LeftButton && closeBox_.Release(CloseBox(), event->position().toPoint()) && host_.close)
         host_.close();
 }
 

@@ -39,10 +39,10 @@ QString AiChatHistoryFileName(const QString& accountId) {
     if (accountId.isEmpty())
         return QStringLiteral("ai-chat.json");
     static const QRegularExpression kPlainId(QStringLiteral("^[A-Za-z0-9_-]{1,%1}$").arg(kMaxIdLength));
-    const QString part = kPlainId.match(accountId).hasMatch()
-                             ? accountId
-                             : QString::fromLatin1(
-                                   QCryptographicHash::hash(accountId.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QString part =
+        kPlainId.match(accountId).hasMatch()
+            ? accountId
+            : QString::fromLatin1(QCryptographicHash::hash(accountId.toUtf8(), QCryptographicHash::Sha256).toHex());
     return QStringLiteral("ai-chat-") + part + QStringLiteral(".json");
 }
 

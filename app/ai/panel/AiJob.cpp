@@ -45,14 +45,10 @@ private:
 
 QString SessionMessageKind(AiJobKind kind) {
     switch (kind) {
-    case AiJobKind::DocumentChat:
-        return QStringLiteral("chat");
-    case AiJobKind::DocumentSummary:
-        return QStringLiteral("summary");
-    case AiJobKind::MindMap:
-        return QStringLiteral("mindmap");
-    default:
-        return {};
+    case AiJobKind::DocumentChat: return QStringLiteral("chat");
+    case AiJobKind::DocumentSummary: return QStringLiteral("summary");
+    case AiJobKind::MindMap: return QStringLiteral("mindmap");
+    default: return {};
     }
 }
 

@@ -19,18 +19,18 @@
 class IAiService;
 
 enum class AiJobKind {
-    Chat = 0,            // free chat, no document
-    DocumentChat = 1,    // a question about the document
+    Chat = 0,          // free chat, no document
+    DocumentChat = 1,  // a question about the document
     DocumentSummary = 2,
     MindMap = 3,
-    Prepare = 4,         // upload and index only
+    Prepare = 4,  // upload and index only
 };
 
 struct AiJobRequest {
     AiJobKind kind = AiJobKind::Chat;
     QString question;
     QString documentPath;
-    QString language;  // the answer language's code
+    QString language;                        // the answer language's code
     std::vector<cloud::AiChatTurn> history;  // Chat only
     // The session the panel holds for the document, with the bytes' hash it was matched on.
     QString sessionId;

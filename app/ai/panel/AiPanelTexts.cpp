@@ -17,8 +17,9 @@ constexpr EnglishText kTexts[] = {
     {kTextToSummarize, "Text to summarize"},
     {kSummarizeDocument, "Summarize document"},
     {kClearSummary, "Clear"},
-    {kSummaryPlaceholder, "(Paste any text here — meeting notes, a web page, a snippet someone sent you. To summarize the "
-                          "document you have open, click \"Summarize document\" above.)"},
+    {kSummaryPlaceholder,
+     "(Paste any text here — meeting notes, a web page, a snippet someone sent you. To summarize the "
+     "document you have open, click \"Summarize document\" above.)"},
     {kLoadingHistory, "Loading history…"},
     {kMindMapExport, "Export"},
 };

@@ -168,7 +168,8 @@ void AiSegmentedBar::paintEvent(QPaintEvent*) {
         const bool labelled = showLabels_ && !label.isEmpty();
         const int labelWidth = labelled ? metrics.horizontalAdvance(label) : 0;
         const int iconLeft =
-            segment.left() + std::max(2, (segment.width() - (labelled ? labelWidth + kIconLabelGap : 0) - kIconSize) / 2);
+            segment.left() +
+            std::max(2, (segment.width() - (labelled ? labelWidth + kIconLabelGap : 0) - kIconSize) / 2);
         const int iconTop = segment.top() + (segment.height() - kIconSize) / 2;
         DrawCachedIcon(painter, AiIconCache::Instance().GetPanelIcon(kSegmentIcons[i], kIconSize), iconLeft, iconTop);
         if (labelled) {

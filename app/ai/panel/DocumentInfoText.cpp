@@ -12,7 +12,7 @@ QString FormatDocumentInfo(DocumentInterface* document, const QString& path) {
     if (const qint64 size = file.exists() ? file.size() : 0; size != 0) {
         const double megabytes = static_cast<double>(size) / 1048576.0;
         info += QStringLiteral(" \u00B7 ") + (megabytes >= 1.0 ? QString::asprintf("%.1f MB", megabytes)
-                                                                 : QString::asprintf("%.0f KB", size / 1024.0));
+                                                               : QString::asprintf("%.0f KB", size / 1024.0));
     }
     if (const int pages = document ? document->GetPageCount() : 0; pages > 0)
         info += QStringLiteral(" \u00B7 %1 ").arg(pages) + LoadLangString(strings::kAiPagesWord);

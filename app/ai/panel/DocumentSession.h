@@ -16,7 +16,7 @@
 using UploadedDocumentRecord = std::map<QString, QByteArray>;
 
 struct DocumentFingerprint {
-    QString name;    // the file name without its folder
+    QString name;  // the file name without its folder
     qint64 size = 0;
     QByteArray sha256;  // empty when the file cannot be read
 };

@@ -21,9 +21,8 @@ int ModeOfKind(const QString& kind) {
 
 }  // namespace
 
-std::array<std::vector<TranscriptEntry>, 4> RebuildSessionTranscripts(const std::vector<cloud::SessionMessage>& messages,
-                                                                      const QString& summaryLabel,
-                                                                      const QString& mindMapLabel) {
+std::array<std::vector<TranscriptEntry>, 4> RebuildSessionTranscripts(
+    const std::vector<cloud::SessionMessage>& messages, const QString& summaryLabel, const QString& mindMapLabel) {
     std::array<std::vector<TranscriptEntry>, 4> transcripts;
     for (const cloud::SessionMessage& message : messages) {
         const int mode = ModeOfKind(message.kind);

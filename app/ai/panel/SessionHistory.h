@@ -19,9 +19,8 @@ class IAiService;
 // Entries of the document modes, by mode (Chat with PDF 1, Summary 2, Mind map 3; 0 stays
 // empty). A "chat" question shows as asked, a summary or mind-map request by its label; an
 // answer completes the last entry of its mode; other kinds and roles are skipped.
-std::array<std::vector<TranscriptEntry>, 4> RebuildSessionTranscripts(const std::vector<cloud::SessionMessage>& messages,
-                                                                      const QString& summaryLabel,
-                                                                      const QString& mindMapLabel);
+std::array<std::vector<TranscriptEntry>, 4> RebuildSessionTranscripts(
+    const std::vector<cloud::SessionMessage>& messages, const QString& summaryLabel, const QString& mindMapLabel);
 
 struct SessionHistoryResult {
     QString documentPath;

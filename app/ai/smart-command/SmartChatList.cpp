@@ -33,7 +33,8 @@ QColor BubbleFill(int side) {
     const ThemeManager* theme = ThemeManager::PeekInstance();
     if (!theme || !theme->IsDarkMode())
         return side == SmartChatList::kUserSide ? kUserBubble : kAssistantBubble;
-    return theme_color::ToQColor(theme->Color(side == SmartChatList::kUserSide ? theme_slot::kLine : theme_slot::kControlBackground));
+    return theme_color::ToQColor(
+        theme->Color(side == SmartChatList::kUserSide ? theme_slot::kLine : theme_slot::kControlBackground));
 }
 
 // Card texts end their lines with CR LF; the bubble shows plain lines.
@@ -67,8 +68,8 @@ void SmartChatList::Layout() {
     const int wrapWidth = std::max(1, width() - kSideMargin);
     int y = kFirstTop;
     for (SmartChatBubble& bubble : bubbles_) {
-        const QRect measured = metrics.boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap | Qt::AlignLeft,
-                                                    Shown(bubble.text));
+        const QRect measured =
+            metrics.boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap | Qt::AlignLeft, Shown(bubble.text));
         const int w = measured.width() + 2 * kTextInsetX;
         const int h = measured.height();
         bubble.rect = QRect(QPoint(0, y - kPadding), QPoint(w + kPadding, y + h + kPadding));

@@ -67,15 +67,9 @@ QString TitleOf(const AiActionCard& card) { return card.text.section(QStringLite
 
 }  // namespace
 
-SmartCommandDialog::SmartCommandDialog(PdfView* view, AppHostCore& host, const AiCommandHooks* hooks,
-                                   QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      view_(view),
-      host_(host),
-      hooks_(hooks),
-      input_(new SkinnedLineEdit(this)),
-      start_(new ImageButton(this)),
-      run_(new PushButton(AiText(kRunAction), this)) {
+SmartCommandDialog::SmartCommandDialog(PdfView* view, AppHostCore& host, const AiCommandHooks* hooks, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), view_(view), host_(host), hooks_(hooks),
+      input_(new SkinnedLineEdit(this)), start_(new ImageButton(this)), run_(new PushButton(AiText(kRunAction), this)) {
     setObjectName(QStringLiteral("SmartCommandDlg"));
     setWindowTitle(AiText(kAiPdfAssistantTitle));
     setMouseTracking(true);
@@ -83,8 +77,8 @@ SmartCommandDialog::SmartCommandDialog(PdfView* view, AppHostCore& host, const A
     input_->SetPlaceholderId(SkinnedLineEdit::kSmartCommandPlaceholder);
     input_->setFrame(false);
     if (const ThemeManager* theme = ThemeManager::PeekInstance())
-        theme->LoadPdfResourceImagesSized(images_, icon_resource::kSmartCommand, kGreetingImage,
-                                          kStartDisabledImage, kImageWidths, kImageHeights);
+        theme->LoadPdfResourceImagesSized(images_, icon_resource::kSmartCommand, kGreetingImage, kStartDisabledImage,
+                                          kImageWidths, kImageHeights);
     images_.resize(kStartDisabledImage + 1);
     statusIcon_ = images_[kStatusIcon];
     start_->setToolTip(QStringLiteral("Start"));
@@ -178,8 +172,8 @@ void SmartCommandDialog::StopSpinner() {
 void SmartCommandDialog::TurnStatusIcon() {
     const ThemeManager* theme = ThemeManager::PeekInstance();
     if (theme)
-        statusIcon_ = theme->RenderPdfResourcePage(icon_resource::kSmartCommand, kStatusIcon, kIconSize, kIconSize,
-                                                   angle_);
+        statusIcon_ =
+            theme->RenderPdfResourcePage(icon_resource::kSmartCommand, kStatusIcon, kIconSize, kIconSize, angle_);
 }
 
 void SmartCommandDialog::timerEvent(QTimerEvent* event) {
@@ -210,15 +204,12 @@ void SmartCommandDialog::OnOK() {
     DocumentInterface* document = view_ ? view_->Document() : nullptr;
     const int pageCount = document && document->GetPDFDocument() ? document->GetPageCount() : 0;
     const quint64 generation = ++generation_;
-    request_ = std::make_unique<SmartCommandRequest>(host_.GetAiService(), text, pageCount, generation,
-                                                     [this](SmartCommandReply reply) {
-                                                         QMetaObject::invokeMethod(
-                                                             this,
-                                                             [this, reply = std::move(reply)]() mutable {
-                                                                 OnAnswerReady(std::move(reply));
-                                                             },
-                                                             Qt::QueuedConnection);
-                                                     });
+    request_ = std::make_unique<SmartCommandRequest>(
+        host_.GetAiService(), text, pageCount, generation, [this](SmartCommandReply reply) {
+            QMetaObject::invokeMethod(
+                this, [this, reply = std::move(reply)]() mutable { OnAnswerReady(std::move(reply)); },
+                Qt::QueuedConnection);
+        });
     start_->setEnabled(false);
 }
 
@@ -335,8 +326,7 @@ void SmartCommandDialog::mouseMoveEvent(QMouseEvent* event) {
 
 void SmartCommandDialog::mousePressEvent(QMouseEvent* event) {
     // The whole window drags like a caption, but for the close button.
-    if (event->button() == Qt::LeftButton && !CloseRect().contains(event->position().toPoint()) &&
-        windowHandle())
+    if (event->button() == Qt::LeftButton && !CloseRect().contains(event->position().toPoint()) && windowHandle())
         windowHandle()->startSystemMove();
 }
 

@@ -12,7 +12,7 @@ SmartCommandRequest::SmartCommandRequest(IAiService* service, QString text, int 
         cloud::AiCommandsResult result;
         int errorKind = 0;
         reply.ok = service && service->AiRunCommands(text, pageCount, result, &reply.errorText, &errorKind, &reply.body,
-                                                       [&control] { return control.IsCancelled(); });
+                                                     [&control] { return control.IsCancelled(); });
         if (!reply.ok)
             reply.body.clear();
         finished(std::move(reply));

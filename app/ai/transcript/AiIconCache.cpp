@@ -39,9 +39,7 @@ const QImage& AiIconCache::GetIcon(int resource, int page, int size) {
     return icons_.emplace(key, std::move(icon)).first->second;
 }
 
-const QImage& AiIconCache::GetPanelIcon(int page, int size) {
-    return GetIcon(kPanelIconResource, page, size);
-}
+const QImage& AiIconCache::GetPanelIcon(int page, int size) { return GetIcon(kPanelIconResource, page, size); }
 
 void DrawCachedIcon(QPainter& painter, const QImage& icon, int x, int y) {
     if (!icon.isNull())

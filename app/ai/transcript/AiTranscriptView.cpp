@@ -117,8 +117,8 @@ void AiTranscriptView::SetCard(const TranscriptCard& card) {
 }
 
 void AiTranscriptView::LayoutCard() {
-    cardLayout_ = cardShown_ ? ::LayoutCard(card_, viewport()->width(), CardFontsOfStyle(), cardBody_)
-                             : TranscriptCardLayout{};
+    cardLayout_ =
+        cardShown_ ? ::LayoutCard(card_, viewport()->width(), CardFontsOfStyle(), cardBody_) : TranscriptCardLayout{};
 }
 
 void AiTranscriptView::ReserveCardRoom() {

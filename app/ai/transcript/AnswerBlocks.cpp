@@ -51,9 +51,8 @@ int NumberedPrefixLength(const QString& trimmed) {
 
 bool EndsParagraph(const QString& line) {
     const QString trimmed = TrimLeftBlanks(line);
-    return TrimRightBlanks(trimmed).isEmpty() || IsFence(line) || HeadingLevel(trimmed) > 0 ||
-           IsRuleLine(trimmed) || trimmed.startsWith(u'>') || IsBulletItem(trimmed) ||
-           NumberedPrefixLength(trimmed) > 0;
+    return TrimRightBlanks(trimmed).isEmpty() || IsFence(line) || HeadingLevel(trimmed) > 0 || IsRuleLine(trimmed) ||
+           trimmed.startsWith(u'>') || IsBulletItem(trimmed) || NumberedPrefixLength(trimmed) > 0;
 }
 
 QString DropQuoteMark(const QString& trimmed) {

@@ -9,7 +9,16 @@
 
 enum class AnswerBlockKind { Heading = 0, Paragraph = 1, CodeBlock = 2, Quote = 3, ListItem = 4, Rule = 5 };
 
-enum class AnswerSpanKind { Text = 0, Bold = 1, Italic = 2, BoldItalic = 3, Code = 4, Link = 5, Image = 6, LineBreak = 7 };
+enum class AnswerSpanKind {
+    Text = 0,
+    Bold = 1,
+    Italic = 2,
+    BoldItalic = 3,
+    Code = 4,
+    Link = 5,
+    Image = 6,
+    LineBreak = 7
+};
 
 struct AnswerSpan {
     AnswerSpanKind kind = AnswerSpanKind::Text;
@@ -21,11 +30,11 @@ struct AnswerSpan {
 
 struct AnswerBlock {
     AnswerBlockKind kind = AnswerBlockKind::Paragraph;
-    int level = 0;          // Heading only
-    bool ordered = false;   // ListItem only
-    int number = 0;         // numbered ListItem only: counted, not read
-    QString text;           // CodeBlock only
-    QString language;       // CodeBlock only; kept, not shown
+    int level = 0;         // Heading only
+    bool ordered = false;  // ListItem only
+    int number = 0;        // numbered ListItem only: counted, not read
+    QString text;          // CodeBlock only
+    QString language;      // CodeBlock only; kept, not shown
     std::vector<AnswerSpan> spans;
 };
 

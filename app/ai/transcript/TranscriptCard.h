@@ -20,7 +20,7 @@ struct CardButton {
 struct TranscriptCard {
     int kind = kCardNotice;
     QString title;
-    QString body;  // Markdown subset of answers, plain text in the welcome layout
+    QString body;        // Markdown subset of answers, plain text in the welcome layout
     QString badgeTitle;  // first line of the document badge; empty hides the badge
     QString badgeSubtitle;
     std::vector<CardButton> buttons;

@@ -27,7 +27,7 @@ struct CardFonts {
 struct TranscriptCardLayout {
     int height = 0;
     QRect icon;
-    QRect title;        // welcome title, or the title line of other kinds
+    QRect title;  // welcome title, or the title line of other kinds
     QRect badge;
     QRect description;  // welcome description, or where the formatted body sits
     std::vector<QRect> buttons;

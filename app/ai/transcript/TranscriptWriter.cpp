@@ -36,12 +36,8 @@ constexpr double kHeadingScale[] = {1.45, 1.3, 1.18, 1.08, 1.0, 1.0};
 QTextCharFormat SpanFormat(const AnswerSpan& span, const QTextCharFormat& base) {
     QTextCharFormat format = base;
     switch (span.kind) {
-    case AnswerSpanKind::Bold:
-        format.setFontWeight(QFont::Bold);
-        break;
-    case AnswerSpanKind::Italic:
-        format.setFontItalic(true);
-        break;
+    case AnswerSpanKind::Bold: format.setFontWeight(QFont::Bold); break;
+    case AnswerSpanKind::Italic: format.setFontItalic(true); break;
     case AnswerSpanKind::BoldItalic:
         format.setFontWeight(QFont::Bold);
         format.setFontItalic(true);
@@ -58,8 +54,7 @@ QTextCharFormat SpanFormat(const AnswerSpan& span, const QTextCharFormat& base) 
         format.setForeground(MutedText());
         format.setFontItalic(true);
         break;
-    default:
-        break;
+    default: break;
     }
     return format;
 }
@@ -110,8 +105,8 @@ void WriteAnswer(QTextCursor& cursor, const QString& answer, const QTextCharForm
             format.setLeftMargin(kQuoteIndent);
             format.setTextIndent(-kQuoteIndent);
             cursor.insertBlock(format, text);
-            const QString mark = block.ordered ? QString::number(block.number) + QStringLiteral(". ")
-                                               : QStringLiteral("\u2022 ");
+            const QString mark =
+                block.ordered ? QString::number(block.number) + QStringLiteral(". ") : QStringLiteral("\u2022 ");
             cursor.insertText(mark, text);
             WriteSpans(cursor, block.spans, text);
             break;
@@ -153,8 +148,7 @@ void WriteActionRow(QTextCursor& cursor, size_t index, const std::vector<int>& p
     cursor.insertBlock(BlockFormat(kBlockGap), base);
     const QString entry = QString::number(index);
     WriteAction(cursor, AiPanelText(ai_texts::kCopyAnswer), QString::fromLatin1(kCopyAnchorPrefix) + entry, base);
-    WriteAction(cursor, AiPanelText(ai_texts::kRegenerate), QString::fromLatin1(kRegenerateAnchorPrefix) + entry,
-                base);
+    WriteAction(cursor, AiPanelText(ai_texts::kRegenerate), QString::fromLatin1(kRegenerateAnchorPrefix) + entry, base);
     if (pages.empty())
         return;
     cursor.insertText(LoadLangString(strings::kAiSources) + u' ', label);

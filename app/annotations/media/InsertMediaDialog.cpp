@@ -38,8 +38,7 @@ QString InsertMediaDialog::DurationText(double seconds) {
     return QString::asprintf("%d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
 }
 
-InsertMediaDialog::InsertMediaDialog(const QString& path, const platform::MediaProbeInfo& info,
-                                               QWidget* parent)
+InsertMediaDialog::InsertMediaDialog(const QString& path, const platform::MediaProbeInfo& info, QWidget* parent)
     : SkinnedDialog(parent) {
     setWindowTitle(QStringLiteral("Insert Media"));
     auto* layout = new QVBoxLayout(this);

@@ -4,7 +4,6 @@
 // option to convert it first.
 #pragma once
 
-
 #include "ui/kit/SkinnedDialog.h"
 #include "annotations/media/MediaSelection.h"
 

@@ -18,9 +18,9 @@ constexpr char kNoPlayer[] = "Could not open the media player.";
 
 }  // namespace
 
-MediaAnnotHandler::MediaAnnotHandler(AnnotWorkspace& workspace, MediaPlayerKeeper& players,
-                                                     QString scratchBase)
-    : AnnotHandler(workspace, kAnnotRichMedia, "Annot_Media"), players_(players), scratchBase_(std::move(scratchBase)) {}
+MediaAnnotHandler::MediaAnnotHandler(AnnotWorkspace& workspace, MediaPlayerKeeper& players, QString scratchBase)
+    : AnnotHandler(workspace, kAnnotRichMedia, "Annot_Media"), players_(players), scratchBase_(std::move(scratchBase)) {
+}
 
 int MediaAnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
     auto* item = static_cast<PageViewItem*>(pageItem);

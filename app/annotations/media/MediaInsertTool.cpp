@@ -38,7 +38,8 @@ EngineHandle<IPDF_DIBitmap> EngineBitmapOf(const QImage& image) {
         return nullptr;
     const int bytes = std::min<int>(bitmap->GetPitch(), static_cast<int>(source.bytesPerLine()));
     for (int y = 0; y < source.height(); ++y)
-        std::copy_n(source.constScanLine(y), bytes, bitmap->GetBuffer() + static_cast<ptrdiff_t>(y) * bitmap->GetPitch());
+        std::copy_n(source.constScanLine(y), bytes,
+                    bitmap->GetBuffer() + static_cast<ptrdiff_t>(y) * bitmap->GetPitch());
     return bitmap;
 }
 

@@ -29,8 +29,9 @@ std::optional<QString> Convert(QWidget* parent, const QString& source, QString* 
         return std::nullopt;
     }
     platform::TranscodeWorker worker(source, *output);
-    QProgressDialog progress(QStringLiteral("Transcoding the video to H.264 (better compatibility, smaller size)\u2026"),
-                             QStringLiteral("Cancel"), 0, kPerMille, parent);
+    QProgressDialog progress(
+        QStringLiteral("Transcoding the video to H.264 (better compatibility, smaller size)\u2026"),
+        QStringLiteral("Cancel"), 0, kPerMille, parent);
     progress.setWindowTitle(QStringLiteral("Converting"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -88,14 +89,14 @@ std::optional<MediaSelection> ChooseMediaToInsert(QWidget* parent) {
         return std::nullopt;
     case MediaSizeVerdict::Ask:
         if (!PromptDialog::Ask(kInsertMediaTitle,
-                                    QStringLiteral("This media file exceeds 200 MB. The PDF will be much larger and "
-                                                   "saving will take longer.\r\nInsert anyway?"),
-                                    parent))
+                               QStringLiteral("This media file exceeds 200 MB. The PDF will be much larger and "
+                                              "saving will take longer.\r\nInsert anyway?"),
+                               parent))
             return std::nullopt;
         break;
     case MediaSizeVerdict::Note:
-        PromptDialog::ShowNotice(kInsertMediaTitle,
-                                      QStringLiteral("This media file exceeds 50 MB; the PDF will grow noticeably."), parent);
+        PromptDialog::ShowNotice(
+            kInsertMediaTitle, QStringLiteral("This media file exceeds 50 MB; the PDF will grow noticeably."), parent);
         break;
     case MediaSizeVerdict::Fine: break;
     }
@@ -116,8 +117,9 @@ std::optional<MediaSelection> ChooseMediaToInsert(QWidget* parent) {
         if (reason.isEmpty())
             return std::nullopt;
         const QString question =
-            QStringLiteral("Transcoding failed: %1\r\nInsert the original video anyway? (This app may not be able to "
-                           "play it.)")
+            QStringLiteral(
+                "Transcoding failed: %1\r\nInsert the original video anyway? (This app may not be able to "
+                "play it.)")
                 .arg(reason);
         if (!PromptDialog::Ask(kInsertMediaTitle, question, parent))
             return std::nullopt;

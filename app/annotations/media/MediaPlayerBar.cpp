@@ -88,7 +88,8 @@ void PaintSpeaker(QPainter& painter, const QRect& button, bool muted) {
     speaker.closeSubpath();
     painter.fillPath(speaker, QColor(kGlyph));
     painter.setPen(QPen(QColor(kGlyph), 1.5));
-    painter.drawArc(QRectF(g.left() + g.width() * 0.4, g.top() + 2, g.width() * 0.6, g.height() - 4), -50 * 16, 100 * 16);
+    painter.drawArc(QRectF(g.left() + g.width() * 0.4, g.top() + 2, g.width() * 0.6, g.height() - 4), -50 * 16,
+                    100 * 16);
     if (muted) {
         painter.setPen(QPen(kMutedMark, 2));
         painter.drawLine(g.topLeft(), g.bottomRight());

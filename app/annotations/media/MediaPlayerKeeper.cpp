@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr char kCannotPlay[] =
-    "Cannot play this media.\n\nThe codec may be unsupported, or the file is damaged.";
+constexpr char kCannotPlay[] = "Cannot play this media.\n\nThe codec may be unsupported, or the file is damaged.";
 
 }  // namespace
 

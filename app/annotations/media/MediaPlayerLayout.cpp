@@ -19,7 +19,9 @@ constexpr int kSecondsPerMinute = 60;
 int Rounded(double value) { return static_cast<int>(value + 0.5); }
 
 // A 28-pixel button whose left edge is at x, centred on the bar's middle.
-QRect Button(int x, int middle) { return QRect(QPoint(x, middle - kButtonHalf), QPoint(x + 27, middle + kButtonHalf - 1)); }
+QRect Button(int x, int middle) {
+    return QRect(QPoint(x, middle - kButtonHalf), QPoint(x + 27, middle + kButtonHalf - 1));
+}
 
 }  // namespace
 
@@ -33,8 +35,8 @@ QSize FloatingClientSize(const QSize& video) {
         return kFloatingVideoSize;
     const int height = Rounded(static_cast<double>(video.height()) * kFloatingWidth / video.width());
     if (height + kBarHeight > kMaxVideoHeight) {
-        const int width = std::max(Rounded(static_cast<double>(video.width()) * kTallVideoHeight / video.height()),
-                                   kMinTallWidth);
+        const int width =
+            std::max(Rounded(static_cast<double>(video.width()) * kTallVideoHeight / video.height()), kMinTallWidth);
         return QSize(width, kTallVideoHeight + kBarHeight);
     }
     return QSize(kFloatingWidth, std::max(height, kMinVideoHeight) + kBarHeight);
@@ -59,7 +61,10 @@ QString FormatMediaTime(double seconds) {
     const int rest = total % kSecondsPerMinute;
     if (hours == 0)
         return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3")
+        .arg(hours)
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(rest, 2, 10, QLatin1Char('0'));
 }
 
 BarRects LayOutBar(const QSize& client, bool closeShown) {

@@ -69,8 +69,8 @@ void MediaPlayerWindow::PlaceFloating(PageViewItem* item) {
     QRect window(QPoint(0, 0), media_.isAudio ? media_player::kFloatingSoundSize : media_player::kFloatingVideoSize);
     const QRect annotation = AnnotationRect();
     if (view_ && !annotation.isEmpty()) {
-        window.moveTopLeft(view_->mapToGlobal(
-            QPoint(annotation.left(), annotation.bottom() + 1 + media_player::kGapBelowAnnotation)));
+        window.moveTopLeft(
+            view_->mapToGlobal(QPoint(annotation.left(), annotation.bottom() + 1 + media_player::kGapBelowAnnotation)));
     }
     QScreen* screen = QGuiApplication::screenAt(window.topLeft());
     if (!screen && item && view_)
@@ -189,9 +189,7 @@ void MediaPlayerWindow::ReadPlayerState() {
         playing_ = true;
         ended_ = false;
         break;
-    case platform::PlaybackState::Paused:
-        playing_ = false;
-        break;
+    case platform::PlaybackState::Paused: playing_ = false; break;
     case platform::PlaybackState::Stopped:
         if (playing_)
             ended_ = true;
@@ -358,21 +356,15 @@ void MediaPlayerWindow::wheelEvent(QWheelEvent* event) {
 
 void MediaPlayerWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Space:
-        TogglePlayPause();
-        break;
+    case Qt::Key_Space: TogglePlayPause(); break;
     case Qt::Key_Escape:
         if (fullScreen_)
             SetFullScreen(false);
         else
             close();
         break;
-    case Qt::Key_F11:
-        SetFullScreen(!fullScreen_);
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    case Qt::Key_F11: SetFullScreen(!fullScreen_); break;
+    default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
 }

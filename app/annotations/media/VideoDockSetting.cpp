@@ -17,5 +17,6 @@ bool VideosPlayInPage() {
 }
 
 void SetVideosPlayInPage(bool inPage) {
-    ProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue), inPage ? kInPage : 0);
+    ProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue),
+                                   inPage ? kInPage : 0);
 }

@@ -14,9 +14,7 @@ constexpr QPoint kRowAt(16, 30);
 }  // namespace
 
 AnnotColorPopup::AnnotColorPopup(AnnotPopupTarget target, QWidget* owner)
-    : AnnotPopupWindow(target, owner, kSize),
-      row_(SwatchRow::At(kRowAt.x(), kRowAt.y())),
-      label_(kLabel),
+    : AnnotPopupWindow(target, owner, kSize), row_(SwatchRow::At(kRowAt.x(), kRowAt.y())), label_(kLabel),
       labelText_(annot_texts::DialogText(kDialogId, kColorLabelId, "Color")) {}
 
 void AnnotColorPopup::ReadValues() {

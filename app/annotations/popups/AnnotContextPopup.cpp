@@ -75,18 +75,16 @@ QString MarkedText(PageViewItem* item, IPDF_Annot* annotation) {
 
 }  // namespace
 
-AnnotContextPopup::AnnotContextPopup(AnnotWorkspace& workspace, PageViewItem* item,
-                                                     IPDF_Annot* annotation, QWidget* view)
-    : QWidget(view, Qt::Tool | Qt::FramelessWindowHint),
-      workspace_(workspace),
-      ref_(AnnotRef::Of(item, annotation)),
-      textMarkup_(annotation && IsTextMarkupType(annotation->GetType())),
-      view_(view) {
+AnnotContextPopup::AnnotContextPopup(AnnotWorkspace& workspace, PageViewItem* item, IPDF_Annot* annotation,
+                                     QWidget* view)
+    : QWidget(view, Qt::Tool | Qt::FramelessWindowHint), workspace_(workspace), ref_(AnnotRef::Of(item, annotation)),
+      textMarkup_(annotation && IsTextMarkupType(annotation->GetType())), view_(view) {
     setFixedSize(kSize);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < kButtonCount; ++i)
-        buttons_[static_cast<size_t>(i)] = QRect(kButtonLefts[static_cast<size_t>(i)], kButtonTop, kButtonWidth, kButtonHeight);
+        buttons_[static_cast<size_t>(i)] =
+            QRect(kButtonLefts[static_cast<size_t>(i)], kButtonTop, kButtonWidth, kButtonHeight);
 }
 
 AnnotContextPopup::~AnnotContextPopup() = default;
@@ -256,8 +254,8 @@ void AnnotContextPopup::paintEvent(QPaintEvent*) {
             DrawRoundRect(painter, r, kCorner, 2.0f, theme->Color(kHoverSlot), true, theme->Color(kHoverSlot));
         if (const QImage* icon = theme->GetAnnotationPropertyIcon(IconNumber(i))) {
             const QSizeF size = icon->deviceIndependentSize();
-            painter.drawImage(QPointF(r.left() + (r.width() - size.width()) / 2, r.top() + (r.height() - size.height()) / 2),
-                              *icon);
+            painter.drawImage(
+                QPointF(r.left() + (r.width() - size.width()) / 2, r.top() + (r.height() - size.height()) / 2), *icon);
         }
     }
     const QRect& comment = buttons_[kComment];

@@ -20,11 +20,11 @@ enum List : int { kNoList = 0, kWidthList = 1, kOpacityList = 2 };
 // Hit codes.
 constexpr int kHitNothing = 0;
 constexpr int kHitPin = 1;
-constexpr int kHitPreview = 100;      // + row
-constexpr int kHitColorCell = 1000;   // + 100 x row + cell
-constexpr int kHitTrack = 5000;       // + row
-constexpr int kHitValueBox = 6000;    // + row
-constexpr int kHitListRow = 7000;     // + entry
+constexpr int kHitPreview = 100;     // + row
+constexpr int kHitColorCell = 1000;  // + 100 x row + cell
+constexpr int kHitTrack = 5000;      // + row
+constexpr int kHitValueBox = 6000;   // + row
+constexpr int kHitListRow = 7000;    // + entry
 
 constexpr int kWidth = 336;
 constexpr int kTitleHeight = 46;

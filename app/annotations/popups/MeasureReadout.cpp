@@ -67,9 +67,9 @@ MeasureReadout ReadMeasure(int intent, const std::vector<FloatPoint>& points) {
     // The pack's format holds one "%s"; the value takes its place and nothing else of the
     // text is read as a format.
     line.replace(QStringLiteral("%s"), MeasuredValueText(intent, points));
-    return MeasureReadout{LoadLangString(title),
-                          {line, LoadLangString(strings::kMeasureScaleLine),
-                           LoadLangString(strings::kMeasurePrecisionLine)}};
+    return MeasureReadout{
+        LoadLangString(title),
+        {line, LoadLangString(strings::kMeasureScaleLine), LoadLangString(strings::kMeasurePrecisionLine)}};
 }
 
 MeasureReadout ReadMeasure(IPDF_Annot* annotation) {

@@ -41,10 +41,7 @@ QString ValueText(int row, int value) {
 
 }  // namespace
 
-MeasureToolStylePanel::MeasureToolStylePanel(AppHost& host)
-    : host_(host) {
-    ResizeToContent();
-}
+MeasureToolStylePanel::MeasureToolStylePanel(AppHost& host) : host_(host) { ResizeToContent(); }
 
 int MeasureToolStylePanel::AnnotTypeOf(int kind) {
     switch (kind) {
@@ -259,8 +256,8 @@ void MeasureToolStylePanel::PaintColorRow(QPainter& painter, int row) const {
     for (int cell = 0; cell < cells; ++cell) {
         if (!SwatchShown(band, cell))
             continue;
-        const int color = row == kBorderRow ? kStrokeColors[static_cast<size_t>(cell)]
-                                            : kFillColors[static_cast<size_t>(cell)];
+        const int color =
+            row == kBorderRow ? kStrokeColors[static_cast<size_t>(cell)] : kFillColors[static_cast<size_t>(cell)];
         DrawColorSwatch(painter, SwatchRect(band, cell), color, false, color == current);
     }
     DrawCustomColorWheel(painter, CustomCellRect(band));
@@ -279,7 +276,8 @@ void MeasureToolStylePanel::PaintSliderRow(QPainter& painter, int row) const {
         painter.setPen(pen);
         painter.drawLine(QPointF(kTrackLeft, centre), QPointF(kTrackRight, centre));
     } else {
-        FillCheckerTrack(painter, QRectF(kTrackLeft, centre - kTrackHalfBand, kTrackRight - kTrackLeft, 2 * kTrackHalfBand),
+        FillCheckerTrack(painter,
+                         QRectF(kTrackLeft, centre - kTrackHalfBand, kTrackRight - kTrackLeft, 2 * kTrackHalfBand),
                          kCheckerDark, kCheckerLight);
     }
     const double fraction = std::clamp(value / full, 0.0, 1.0);
@@ -319,7 +317,8 @@ void MeasureToolStylePanel::PaintList(QPainter& painter) const {
         }
         TextBoxFormat format;
         format.singleLine = true;
-        DrawTextInRect(painter, ValueText(row, value), QRectF(line.left() + 10, line.top(), line.width() - 20, line.height()),
-                       format, text, kFont, kValuePoints, kFontRegular);
+        DrawTextInRect(painter, ValueText(row, value),
+                       QRectF(line.left() + 10, line.top(), line.width() - 20, line.height()), format, text, kFont,
+                       kValuePoints, kFontRegular);
     }
 }

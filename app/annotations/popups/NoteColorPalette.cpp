@@ -92,9 +92,7 @@ void NoteColorPalette::paintEvent(QPaintEvent*) {
     }
 }
 
-void NoteColorPalette::mousePressEvent(QMouseEvent* event) {
-    pressed_ = CellAt(event->position().toPoint());
-}
+void NoteColorPalette::mousePressEvent(QMouseEvent* event) { pressed_ = CellAt(event->position().toPoint()); }
 
 void NoteColorPalette::mouseReleaseEvent(QMouseEvent* event) {
     const int cell = CellAt(event->position().toPoint());

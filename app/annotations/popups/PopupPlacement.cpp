@@ -24,7 +24,9 @@ IntRect PlacePopupNear(const IntRect& anchor, IntPoint point, int width, int hei
     if (w <= 0 || h <= 0)
         return IntRect{anchor.left, anchor.top, anchor.left + width, anchor.top + height};
     const auto fits = [&](int y) { return y >= bounds.top + kPlacementGap && y + h <= bounds.bottom - kPlacementGap; };
-    const auto sideY = [&](bool below) { return below ? anchor.bottom + kPlacementGap : anchor.top - h - kPlacementGap; };
+    const auto sideY = [&](bool below) {
+        return below ? anchor.bottom + kPlacementGap : anchor.top - h - kPlacementGap;
+    };
     const bool preferBelow = anchor.bottom - point.y < point.y - anchor.top;
     int x = 0;
     int y = 0;

@@ -18,8 +18,8 @@ constexpr int kControlsTop = 110;
 }  // namespace
 
 ShapePropertyPopup::ShapePropertyPopup(AnnotPopupTarget target, QWidget* owner)
-    : StrokeControlsPopup(target, owner, kSize, kDialogId, kControlsTop),
-      rows_{SwatchRow::At(kLabelLeft, kRowTops[0]), SwatchRow::At(kLabelLeft, kRowTops[1])},
+    : StrokeControlsPopup(target, owner, kSize, kDialogId, kControlsTop), rows_{SwatchRow::At(kLabelLeft, kRowTops[0]),
+                                                                                SwatchRow::At(kLabelLeft, kRowTops[1])},
       labels_{QRect(kLabelLeft, kLabelTops[0], kLabelWidth, kLabelHeight),
               QRect(kLabelLeft, kLabelTops[1], kLabelWidth, kLabelHeight)},
       labelTexts_{annot_texts::DialogText(kDialogId, kBorderLabelId, "Border Color"),
@@ -65,7 +65,8 @@ void ShapePropertyPopup::mousePressEvent(QMouseEvent* event) {
 
 void ShapePropertyPopup::mouseReleaseEvent(QMouseEvent* event) {
     for (size_t index = 0; index < rows_.size(); ++index) {
-        if (const std::optional<int> chosen = ReleaseOnSwatches(rows_[index], event->position().toPoint(), colors_[index]))
+        if (const std::optional<int> chosen =
+                ReleaseOnSwatches(rows_[index], event->position().toPoint(), colors_[index]))
             Apply(static_cast<int>(index), *chosen);
     }
     StrokeControlsPopup::mouseReleaseEvent(event);

@@ -40,11 +40,9 @@ constexpr uint32_t kCheckerLight = 0xFF4A4A4A;
 constexpr uint32_t kDeleteHover = 0xFFF26969;
 const QString kFont = QStringLiteral("Inter");
 
-
 }  // namespace
 
-ShapeStyleBar::ShapeStyleBar(AnnotWorkspace& workspace, QWidget* view)
-    : StyleBarWindow(workspace, view) {}
+ShapeStyleBar::ShapeStyleBar(AnnotWorkspace& workspace, QWidget* view) : StyleBarWindow(workspace, view) {}
 
 bool ShapeStyleBar::OffersFill(IPDF_Annot* annotation) {
     if (!annotation)
@@ -236,7 +234,8 @@ void ShapeStyleBar::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const int item = ItemAt(layout_, point);
-    const int cell = panel_ == kBorderPanel || panel_ == kFillPanel ? ColorCellAt(PanelWidth(), PanelCells(), point) : -1;
+    const int cell =
+        panel_ == kBorderPanel || panel_ == kFillPanel ? ColorCellAt(PanelWidth(), PanelCells(), point) : -1;
     if (item != hoverItem_ || cell != hoverCell_) {
         hoverItem_ = item;
         hoverCell_ = cell;
@@ -286,13 +285,16 @@ void ShapeStyleBar::PaintItems(QPainter& painter) const {
             const QPointF c = QRectF(item.rect).center();
             const QRectF bubble(c.x() - 10, c.y() - 9, 20, 16);
             painter.drawEllipse(bubble);
-            painter.drawLine(QPointF(bubble.left() + 6, bubble.top() + 6), QPointF(bubble.right() - 6, bubble.top() + 6));
-            painter.drawLine(QPointF(bubble.left() + 6, bubble.top() + 10), QPointF(bubble.right() - 9, bubble.top() + 10));
+            painter.drawLine(QPointF(bubble.left() + 6, bubble.top() + 6),
+                             QPointF(bubble.right() - 6, bubble.top() + 6));
+            painter.drawLine(QPointF(bubble.left() + 6, bubble.top() + 10),
+                             QPointF(bubble.right() - 9, bubble.top() + 10));
             painter.restore();
             break;
         }
         case kDeleteItem:
-            DrawStyleIcon(painter, kIconDelete, Centred(item.rect, kIconSize), item.id == hoverItem_ ? kDeleteHover : text);
+            DrawStyleIcon(painter, kIconDelete, Centred(item.rect, kIconSize),
+                          item.id == hoverItem_ ? kDeleteHover : text);
             break;
         default: break;
         }
@@ -305,8 +307,9 @@ void ShapeStyleBar::PaintPanel(QPainter& painter) const {
     const int width = PanelWidth();
     const bool colors = panel_ == kBorderPanel || panel_ == kFillPanel;
     PaintPanelFrame(painter, width,
-                    colors ? LoadLangString(panel_ == kFillPanel ? strings::kStyleFillColor : strings::kStyleBorderColor)
-                           : QString());
+                    colors
+                        ? LoadLangString(panel_ == kFillPanel ? strings::kStyleFillColor : strings::kStyleBorderColor)
+                        : QString());
     if (colors) {
         PaintColorCells(painter, width, panel_ == kFillPanel, panel_ == kFillPanel ? fillColor_ : borderColor_,
                         hoverCell_);

@@ -61,8 +61,7 @@ Slider* MakeSlider(QWidget* parent, int id, const QRect& box, int low, int high)
 
 StrokeControlsPopup::StrokeControlsPopup(AnnotPopupTarget target, QWidget* owner, QSize size, int dialogId,
                                          int controlsTop)
-    : AnnotPopupWindow(target, owner, size),
-      opacityLabel_(kLeft, controlsTop, kLabelWidth, kLabelHeight),
+    : AnnotPopupWindow(target, owner, size), opacityLabel_(kLeft, controlsTop, kLabelWidth, kLabelHeight),
       thicknessLabel_(kLeft, controlsTop + kPairHeight, kLabelWidth, kLabelHeight),
       opacityText_(annot_texts::DialogText(dialogId, kOpacityLabelId, "Opacity")),
       thicknessText_(annot_texts::DialogText(dialogId, kThicknessLabelId, "Thickness")) {
@@ -70,13 +69,14 @@ StrokeControlsPopup::StrokeControlsPopup(AnnotPopupTarget target, QWidget* owner
     opacitySlider_ = MakeSlider(this, kOpacitySliderId,
                                 QRect(kSliderLeft, controlsTop + kSliderTop, kSliderWidth, kSliderHeight), 0, 100);
     opacitySlider_->SetGradient(true);
-    thicknessSlider_ = MakeSlider(this, kThicknessSliderId,
-                                  QRect(kSliderLeft, thicknessTop + kSliderTop, kSliderWidth, kSliderHeight),
-                                  kMinPopupThickness, kMaxPopupThickness);
+    thicknessSlider_ =
+        MakeSlider(this, kThicknessSliderId, QRect(kSliderLeft, thicknessTop + kSliderTop, kSliderWidth, kSliderHeight),
+                   kMinPopupThickness, kMaxPopupThickness);
     opacityList_ = MakeList(this, kOpacityListId, QRect(kListLeft, controlsTop + kListTop, kListWidth, kListHeight));
     for (int percent = kOpacityStep; percent <= 100; percent += kOpacityStep)
         opacityList_->addItem(OpacityText(percent), percent / kOpacityStep);
-    thicknessList_ = MakeList(this, kThicknessListId, QRect(kListLeft, thicknessTop + kListTop, kListWidth, kListHeight));
+    thicknessList_ =
+        MakeList(this, kThicknessListId, QRect(kListLeft, thicknessTop + kListTop, kListWidth, kListHeight));
     for (int points = kMinPopupThickness; points <= kMaxPopupThickness; ++points)
         thicknessList_->addItem(ThicknessText(points), points);
     opacityList_->HookList();

@@ -15,10 +15,8 @@ constexpr int kControlsTop = 66;
 }  // namespace
 
 StrokePropertyPopup::StrokePropertyPopup(AnnotPopupTarget target, QWidget* owner)
-    : StrokeControlsPopup(target, owner, kSize, kDialogId, kControlsTop),
-      row_(SwatchRow::At(kRowAt.x(), kRowAt.y())),
-      label_(kLabel),
-      labelText_(annot_texts::DialogText(kDialogId, kColorLabelId, "Color")) {}
+    : StrokeControlsPopup(target, owner, kSize, kDialogId, kControlsTop), row_(SwatchRow::At(kRowAt.x(), kRowAt.y())),
+      label_(kLabel), labelText_(annot_texts::DialogText(kDialogId, kColorLabelId, "Color")) {}
 
 void StrokePropertyPopup::ReadValues() {
     color_ = Target().Color(AnnotProperty::LineColor);

@@ -26,8 +26,18 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 // Colours darker than this (by their weighted brightness) carry white text.
 constexpr int kDarkBrightness = 151;
 const char* const kFontFamilyNames[kFontFamilyCount] = {
-    "\u5fae\u8f6f\u96c5\u9ed1", "Segoe UI", "Arial", "Times New Roman", "Georgia", "Verdana", "Calibri",
-    "Consolas", "\u5b8b\u4f53", "\u9ed1\u4f53", "\u6977\u4f53", "\u4eff\u5b8b",
+    "\u5fae\u8f6f\u96c5\u9ed1",
+    "Segoe UI",
+    "Arial",
+    "Times New Roman",
+    "Georgia",
+    "Verdana",
+    "Calibri",
+    "Consolas",
+    "\u5b8b\u4f53",
+    "\u9ed1\u4f53",
+    "\u6977\u4f53",
+    "\u4eff\u5b8b",
 };
 const QString kYaHeiEnglish = QStringLiteral("Microsoft YaHei");
 
@@ -60,13 +70,12 @@ QPainterPath Drop(double unit, QPointF origin, double left, double top, double w
 }  // namespace
 
 const std::array<int, 12> kStrokeColors = {
-    Rgb(0, 0, 0),      Rgb(138, 138, 138), Rgb(205, 205, 205), Rgb(255, 101, 66),
-    Rgb(86, 111, 255), Rgb(208, 151, 255), Rgb(90, 90, 90),    Rgb(255, 159, 66),
-    Rgb(255, 210, 63), Rgb(47, 168, 79),   Rgb(31, 160, 160),  Rgb(252, 153, 195),
+    Rgb(0, 0, 0),    Rgb(138, 138, 138), Rgb(205, 205, 205), Rgb(255, 101, 66), Rgb(86, 111, 255), Rgb(208, 151, 255),
+    Rgb(90, 90, 90), Rgb(255, 159, 66),  Rgb(255, 210, 63),  Rgb(47, 168, 79),  Rgb(31, 160, 160), Rgb(252, 153, 195),
 };
 
 const std::array<int, 9> kFillColors = {
-    kNoColor,          Rgb(255, 237, 233), Rgb(243, 245, 255), Rgb(221, 246, 255), Rgb(229, 255, 235),
+    kNoColor,           Rgb(255, 237, 233), Rgb(243, 245, 255), Rgb(221, 246, 255), Rgb(229, 255, 235),
     Rgb(255, 249, 234), Rgb(253, 236, 244), Rgb(242, 242, 244), Rgb(255, 228, 216),
 };
 
@@ -264,9 +273,7 @@ void DrawStyleIcon(QPainter& painter, int icon, const QRectF& rect, uint32_t arg
         painter.drawLine(at(10, 11), at(10, 16.5));
         painter.drawLine(at(14, 11), at(14, 16.5));
         break;
-    case kIconCheck:
-        painter.drawPolyline(QPolygonF({at(5, 12.5), at(10, 17.5), at(19, 7)}));
-        break;
+    case kIconCheck: painter.drawPolyline(QPolygonF({at(5, 12.5), at(10, 17.5), at(19, 7)})); break;
     case kIconLineWidth:
         painter.setPen(RoundPen(argb, 1.2 * u));
         painter.drawLine(at(4, 7), at(20, 7));
@@ -275,8 +282,7 @@ void DrawStyleIcon(QPainter& painter, int icon, const QRectF& rect, uint32_t arg
         painter.setPen(RoundPen(argb, 3.0 * u));
         painter.drawLine(at(4, 17.5), at(20, 17.5));
         break;
-    default:
-        break;
+    default: break;
     }
     painter.restore();
 }

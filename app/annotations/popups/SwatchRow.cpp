@@ -109,7 +109,8 @@ void SwatchRow::Paint(QPainter& painter, int color, const QImage& wellIcon) cons
         const QRect& r = hits_[static_cast<size_t>(i)];
         if (i == hover)
             HoverRing(painter, r.adjusted(-2, -2, 2, 2));
-        DrawRoundRect(painter, r, kCorner, 1.0f, kPresets[static_cast<size_t>(i)], true, kPresets[static_cast<size_t>(i)]);
+        DrawRoundRect(painter, r, kCorner, 1.0f, kPresets[static_cast<size_t>(i)], true,
+                      kPresets[static_cast<size_t>(i)]);
     }
     Separator(painter, hits_[kPresetCount - 1], hits_[kCustomIndex]);
     PaintCustomButton(painter, hits_[kCustomIndex], hover == kCustomIndex);

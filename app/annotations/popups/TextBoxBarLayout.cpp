@@ -104,7 +104,8 @@ int OpacityTrackRight(int panelWidth) { return panelWidth - 52; }
 int ThicknessTrackRight(int panelWidth) { return panelWidth - 96; }
 
 QRect OpacityTrackBand(int panelWidth) {
-    return QRect(QPoint(kTrackGrabLeft, kOpacityTrackY - kTrackGrab), QPoint(panelWidth - 48, kOpacityTrackY + kTrackGrab));
+    return QRect(QPoint(kTrackGrabLeft, kOpacityTrackY - kTrackGrab),
+                 QPoint(panelWidth - 48, kOpacityTrackY + kTrackGrab));
 }
 
 QRect ThicknessTrackBand(int panelWidth) {

@@ -391,8 +391,7 @@ void TextBoxStyleBar::PaintItems(QPainter& painter) const {
             DrawTextInRect(painter, QString::number(static_cast<double>(style_.fontSize), 'f', 0),
                            QRectF(item.rect.left() + 9, item.rect.top(), item.rect.width() - 39, item.rect.height()),
                            format, text, kFont, 9.375f, kFontRegular);
-            DrawStyleIcon(painter, kIconChevron,
-                          QRectF(item.rect.right() + 1 - 22, item.rect.center().y() - 7, 14, 14),
+            DrawStyleIcon(painter, kIconChevron, QRectF(item.rect.right() + 1 - 22, item.rect.center().y() - 7, 14, 14),
                           SlotColor(kSecondaryTextSlot));
             break;
         }
@@ -402,7 +401,8 @@ void TextBoxStyleBar::PaintItems(QPainter& painter) const {
         case kOpacityItem: DrawStyleIcon(painter, kIconOpacity, Centred(item.rect, kIconSize), text); break;
         case kDuplicateItem: DrawStyleIcon(painter, kIconDuplicate, Centred(item.rect, kIconSize), text); break;
         case kDeleteItem:
-            DrawStyleIcon(painter, kIconDelete, Centred(item.rect, kIconSize), item.id == hoverItem_ ? kDeleteHover : text);
+            DrawStyleIcon(painter, kIconDelete, Centred(item.rect, kIconSize),
+                          item.id == hoverItem_ ? kDeleteHover : text);
             break;
         default: break;
         }
@@ -439,7 +439,8 @@ void TextBoxStyleBar::PaintPanel(QPainter& painter) const {
 void TextBoxStyleBar::PaintFontRows(QPainter& painter, int width) const {
     const int checked = CheckedFontRow();
     for (int r = 0; r < kVisibleFontRows && fontScroll_ + r < kFontFamilyCount; ++r)
-        PaintFontRow(painter, FontRowRect(width, r), fontScroll_ + r, faces_, r == panelHover_, fontScroll_ + r == checked);
+        PaintFontRow(painter, FontRowRect(width, r), fontScroll_ + r, faces_, r == panelHover_,
+                     fontScroll_ + r == checked);
 }
 
 void TextBoxStyleBar::PaintValueCells(QPainter& painter) const {
@@ -472,7 +473,8 @@ void TextBoxStyleBar::PaintSliders(QPainter& painter, int width) const {
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawLine(QPointF(kTrackLeft, y), QPointF(right, y));
-    const double fraction = std::clamp(opacity ? style_.opacity / 100.0 : style_.borderWidth / double(kMaxThickness), 0.0, 1.0);
+    const double fraction =
+        std::clamp(opacity ? style_.opacity / 100.0 : style_.borderWidth / double(kMaxThickness), 0.0, 1.0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(SlotColor(kAccentSlot)));
     painter.drawEllipse(QPointF(kTrackLeft + (right - kTrackLeft) * fraction, y), kThumbSize / 2.0, kThumbSize / 2.0);
@@ -488,8 +490,8 @@ void TextBoxStyleBar::PaintSliders(QPainter& painter, int width) const {
     FillRoundRect(painter, box, 7, SlotColor(kValueBoxSlot));
     StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 7, SlotColor(kValueBoxOutlineSlot), 1);
     DrawTextInRect(painter, QStringLiteral("%1 pt").arg(style_.borderWidth),
-                   QRectF(box.left() + 9, box.top(), box.width() - 28, box.height()), format, SlotColor(kTextSlot), kFont,
-                   9.375f, kFontRegular);
+                   QRectF(box.left() + 9, box.top(), box.width() - 28, box.height()), format, SlotColor(kTextSlot),
+                   kFont, 9.375f, kFontRegular);
     DrawStyleIcon(painter, kIconChevron, QRectF(box.right() + 1 - 20, box.center().y() - 6, 12, 12),
                   SlotColor(kSecondaryTextSlot));
 }

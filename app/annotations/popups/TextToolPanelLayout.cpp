@@ -52,7 +52,7 @@ std::vector<int> RowKinds(int intent) {
 
 int SwatchCount(int kind) {
     return kind == FreeTextStyleChange::kFillColor ? static_cast<int>(style_kit::kFillColors.size())
-                                                    : static_cast<int>(style_kit::kStrokeColors.size());
+                                                   : static_cast<int>(style_kit::kStrokeColors.size());
 }
 
 int MaxSwatchOffset(int kind) { return kind == FreeTextStyleChange::kFillColor ? kFillMaxOffset : kStrokeMaxOffset; }
@@ -71,7 +71,8 @@ int Height(int intent, int list) {
 QRect PinRect() { return QRect(kWidth - kPinInset - kPinSize, kPinInset, kPinSize, kPinSize); }
 
 QRect RowRect(int row) {
-    return QRect(QPoint(kRowLeft, kRowsTop + kRowHeight * row), QPoint(kRowRight - 1, kRowsTop + kRowHeight * (row + 1) - 1));
+    return QRect(QPoint(kRowLeft, kRowsTop + kRowHeight * row),
+                 QPoint(kRowRight - 1, kRowsTop + kRowHeight * (row + 1) - 1));
 }
 
 QRect PreviewRect(int row) {
@@ -121,8 +122,8 @@ QRect ListCellRect(int intent, int list, int cell) {
     if (list == kFontList)
         return QRect(QPoint(kRowLeft, box.top() + kListRowsTop + kFontRowHeight * cell),
                      QPoint(kWidth - kRowLeft - 1, box.top() + kListRowsTop + kFontRowHeight * (cell + 1) - 1));
-    return QRect(kRowLeft + kSizePitchX * (cell % kSizeColumns), box.top() + kListRowsTop + kSizePitchY * (cell / kSizeColumns),
-                 kSizeCellWidth, kSizeCellHeight);
+    return QRect(kRowLeft + kSizePitchX * (cell % kSizeColumns),
+                 box.top() + kListRowsTop + kSizePitchY * (cell / kSizeColumns), kSizeCellWidth, kSizeCellHeight);
 }
 
 int HitTest(int intent, int expandedRow, int offset, int list, QPoint point) {
@@ -132,7 +133,9 @@ int HitTest(int intent, int expandedRow, int offset, int list, QPoint point) {
         return kHitFontBox;
     if (SizeBox(intent).contains(point))
         return kHitSizeBox;
-    const int cells = list == kFontList ? kVisibleFontRows : list == kSizeList ? static_cast<int>(style_kit::kFontSizes.size()) : 0;
+    const int cells = list == kFontList   ? kVisibleFontRows
+                      : list == kSizeList ? static_cast<int>(style_kit::kFontSizes.size())
+                                          : 0;
     for (int cell = 0; cell < cells; ++cell) {
         if (ListCellRect(intent, list, cell).contains(point))
             return kHitListCell + cell;

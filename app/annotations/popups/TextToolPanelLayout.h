@@ -17,9 +17,9 @@ constexpr int kHitNothing = 0;
 constexpr int kHitPin = 1;
 constexpr int kHitFontBox = 2;
 constexpr int kHitSizeBox = 3;
-constexpr int kHitPreview = 100;        // + row
-constexpr int kHitColorCell = 1000;     // + 100 x row + cell
-constexpr int kHitListCell = 100000;    // + cell
+constexpr int kHitPreview = 100;      // + row
+constexpr int kHitColorCell = 1000;   // + 100 x row + cell
+constexpr int kHitListCell = 100000;  // + cell
 
 constexpr int kWidth = 336;
 constexpr int kTitleHeight = 46;

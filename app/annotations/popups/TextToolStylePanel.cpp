@@ -47,7 +47,7 @@ int IconOf(int kind) {
 
 int SwatchColor(int kind, int cell) {
     return kind == FreeTextStyleChange::kFillColor ? kFillColors[static_cast<size_t>(cell)]
-                                                    : kStrokeColors[static_cast<size_t>(cell)];
+                                                   : kStrokeColors[static_cast<size_t>(cell)];
 }
 
 int KindOfRow(int intent, int row) {
@@ -57,14 +57,11 @@ int KindOfRow(int intent, int row) {
 
 }  // namespace
 
-TextToolStylePanel::TextToolStylePanel()
-    : faces_(InstalledFontFaces()) {
-    ResizeToContent();
-}
+TextToolStylePanel::TextToolStylePanel() : faces_(InstalledFontFaces()) { ResizeToContent(); }
 
 void TextToolStylePanel::SetIntent(int intent) {
-    intent_ = intent >= freetext_intent::kTextBox && intent <= freetext_intent::kCallout ? intent
-                                                                                        : freetext_intent::kTextBox;
+    intent_ =
+        intent >= freetext_intent::kTextBox && intent <= freetext_intent::kCallout ? intent : freetext_intent::kTextBox;
     expandedRow_ = -1;
     openList_ = kNoList;
     listHover_ = -1;
@@ -176,8 +173,8 @@ void TextToolStylePanel::mouseMoveEvent(QMouseEvent* event) {
     if (hit >= kHitPreview && hit < kHitColorCell && openList_ == kNoList && hit - kHitPreview != expandedRow_) {
         expandedRow_ = hit - kHitPreview;
         update();
-    } else if (expandedRow_ >= 0 && hit < kHitColorCell && hit != kHitPin && hit != kHitFontBox &&
-               hit != kHitSizeBox && !RowRect(expandedRow_).contains(point)) {
+    } else if (expandedRow_ >= 0 && hit < kHitColorCell && hit != kHitPin && hit != kHitFontBox && hit != kHitSizeBox &&
+               !RowRect(expandedRow_).contains(point)) {
         expandedRow_ = -1;
         update();
     }
@@ -256,10 +253,10 @@ void TextToolStylePanel::PaintRow(QPainter& painter, int row) const {
         format.ellipsis = true;
         format.singleLine = true;
         DrawTextInRect(painter, LoadLangString(LabelOf(kind)),
-                       QRectF(band.left() + kLabelInset, band.top(), band.width() - kLabelNarrower, band.height()), format,
-                       SlotColor(kTextSlot), kFont, 9.75f, kFontRegular);
-        DrawColorSwatch(painter, PreviewRect(row), current, kind == FreeTextStyleChange::kBorderColor && current != kNoColor,
-                        false);
+                       QRectF(band.left() + kLabelInset, band.top(), band.width() - kLabelNarrower, band.height()),
+                       format, SlotColor(kTextSlot), kFont, 9.75f, kFontRegular);
+        DrawColorSwatch(painter, PreviewRect(row), current,
+                        kind == FreeTextStyleChange::kBorderColor && current != kNoColor, false);
         return;
     }
     const int offset = offsets_[static_cast<size_t>(row)];
@@ -303,8 +300,8 @@ void TextToolStylePanel::PaintList(QPainter& painter) const {
     TextBoxFormat format;
     format.singleLine = true;
     DrawTextInRect(painter, LoadLangString(openList_ == kFontList ? strings::kStyleFont : strings::kStyleFontSize),
-                   QRectF(14, box.top() + 4, box.width() - 28, 16), format, SlotColor(kSecondaryTextSlot), kFont, 7.875f,
-                   kFontRegular);
+                   QRectF(14, box.top() + 4, box.width() - 28, 16), format, SlotColor(kSecondaryTextSlot), kFont,
+                   7.875f, kFontRegular);
     const FreeTextStyle& style = GetFreeTextDefaultStyle(intent_);
     if (openList_ == kFontList) {
         const int checked = CheckedFontRow(style.fontFamily, faces_);

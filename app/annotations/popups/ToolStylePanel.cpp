@@ -44,7 +44,8 @@ void ToolStylePanel::PaintTitleBand(QPainter& painter, const QString& title, int
         FillRoundRect(painter, pin, 7, SlotColor(kHoverSlot));
     DrawStyleIcon(painter, pinned_ ? kIconClose : kIconPin, pin, SlotColor(kAccentSlot));
     painter.setPen(QPen(QColor::fromRgba(SlotColor(kSeparatorSlot)), 1));
-    painter.drawLine(QPointF(kSeparatorInset, kTitleHeight + 0.5), QPointF(width - kSeparatorInset, kTitleHeight + 0.5));
+    painter.drawLine(QPointF(kSeparatorInset, kTitleHeight + 0.5),
+                     QPointF(width - kSeparatorInset, kTitleHeight + 0.5));
 }
 
 void ToolStylePanel::showEvent(QShowEvent*) {

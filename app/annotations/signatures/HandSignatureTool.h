@@ -24,9 +24,7 @@ class PageViewItem;
 class PlacedSignaturePopup;
 class SignaturePickerPanel;
 
-class HandSignatureTool final : public ToolInterface,
-                                public DocumentFrameListener,
-                                public SignatureListener {
+class HandSignatureTool final : public ToolInterface, public DocumentFrameListener, public SignatureListener {
 public:
     static constexpr char kName[] = "PlaceSign";
     // The tool-strip button the picker hangs on.

@@ -29,12 +29,8 @@ void Rewrite(PageViewItem* item) {
 
 PlacedSignatureUndo::PlacedSignatureUndo(DocumentInterface* document, int pageIndex, IPDF_PageObject* signature,
                                          QString name, std::function<void(IPDF_PageObject*)> forget)
-    : document_(document),
-      pageIndex_(pageIndex),
-      signatureId_(signature ? signature->GetUserData() : 0),
-      copy_(signature ? signature->Clone() : nullptr),
-      name_(std::move(name)),
-      forget_(std::move(forget)) {}
+    : document_(document), pageIndex_(pageIndex), signatureId_(signature ? signature->GetUserData() : 0),
+      copy_(signature ? signature->Clone() : nullptr), name_(std::move(name)), forget_(std::move(forget)) {}
 
 void PlacedSignatureUndo::Undo() {
     auto* item = document_ ? dynamic_cast<PageViewItem*>(document_->GetPageObject(pageIndex_)) : nullptr;

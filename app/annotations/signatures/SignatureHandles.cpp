@@ -65,13 +65,25 @@ IntRect ResizeByHandle(const IntRect& rect, int part, IntPoint point, bool keepP
     const int py = point.y;
     if (!keepProportions || w == 0 || h == 0) {
         switch (part) {
-        case kTopLeft: r.left = px; r.top = py; break;
+        case kTopLeft:
+            r.left = px;
+            r.top = py;
+            break;
         case kTop: r.top = py; break;
-        case kTopRight: r.right = px; r.top = py; break;
+        case kTopRight:
+            r.right = px;
+            r.top = py;
+            break;
         case kRight: r.right = px; break;
-        case kBottomRight: r.right = px; r.bottom = py; break;
+        case kBottomRight:
+            r.right = px;
+            r.bottom = py;
+            break;
         case kBottom: r.bottom = py; break;
-        case kBottomLeft: r.left = px; r.bottom = py; break;
+        case kBottomLeft:
+            r.left = px;
+            r.bottom = py;
+            break;
         case kLeft: r.left = px; break;
         default: break;
         }

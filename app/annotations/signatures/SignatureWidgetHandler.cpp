@@ -53,9 +53,8 @@ bool SignatureWidgetHandler::IsSigned(PageViewItem* item, IPDF_Annot* widget) {
     for (int i = 0; i < count; ++i) {
         PDSDK_SignatureInfo info;
         // The engine gives information only for a field that holds a signature.
-        if (engine->GetSignatureInfo(i, &info) == 0 &&
-            SameField(QString::fromStdU16String(info.SignatureFieldName), info.SignaturePageIndex, widget,
-                      item->GetIndex()))
+        if (engine->GetSignatureInfo(i, &info) == 0 && SameField(QString::fromStdU16String(info.SignatureFieldName),
+                                                                 info.SignaturePageIndex, widget, item->GetIndex()))
             return true;
     }
     return false;
@@ -103,7 +102,8 @@ void SignatureWidgetHandler::ShowDetails(PageViewItem* item, IPDF_Annot* widget,
     for (const DocumentSignature& signature : CheckDocumentSignatures(engine, UserTrustSources())) {
         if (!SameField(signature.fieldName, signature.pageIndex, widget, item->GetIndex()))
             continue;
-        const auto which = properties ? SignatureDetailsDialog::Which::Properties : SignatureDetailsDialog::Which::Validation;
+        const auto which =
+            properties ? SignatureDetailsDialog::Which::Properties : SignatureDetailsDialog::Which::Validation;
         SignatureDetailsDialog(which, signature, parent).exec();
         return;
     }

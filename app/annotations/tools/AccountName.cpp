@@ -18,6 +18,7 @@ QString AccountDisplayName() {
     passwd* found = nullptr;
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return QString();
-    const QString fullName = QString::fromLocal8Bit(found->pw_gecos ? found->pw_gecos : "").section(u',', 0, 0).trimmed();
+    const QString fullName =
+        QString::fromLocal8Bit(found->pw_gecos ? found->pw_gecos : "").section(u',', 0, 0).trimmed();
     return fullName.isEmpty() ? QString::fromLocal8Bit(found->pw_name ? found->pw_name : "") : fullName;
 }

@@ -47,10 +47,19 @@ int DefaultFillColor(int type) { return type >= 5 && type <= 7 ? -1 : GetAnnotDe
 
 int GetAnnotDefaultColor(int type) {
     switch (type) {
-    case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 13: case 28: return kRed;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 13:
+    case 28: return kRed;
     case 11: return kGreen;
     case 12: return kCrimson;
-    case 14: case 26: return kPurple;
+    case 14:
+    case 26: return kPurple;
     default: return kYellow;
     }
 }
@@ -72,9 +81,7 @@ std::array<AnnotStyleDefaults, AnnotSettings::kEntryCount>& AnnotSettings::GetIn
 
 void AnnotSettings::FreeInstance() { Store().reset(); }
 
-AnnotStyleDefaults& AnnotSettings::Entry(int type) {
-    return GetInstance()[type >= 0 && type < kEntryCount ? type : 0];
-}
+AnnotStyleDefaults& AnnotSettings::Entry(int type) { return GetInstance()[type >= 0 && type < kEntryCount ? type : 0]; }
 
 void AnnotSettings::Load(std::array<AnnotStyleDefaults, kEntryCount>& entries) {
     using namespace setting;

@@ -24,9 +24,7 @@ constexpr uint32_t kShiftFlag = 4;
 }  // namespace
 
 BoxShapeTool::BoxShapeTool(AnnotWorkspace& workspace, const char* name, int type, int command)
-    : workspace_(workspace),
-      name_(name),
-      type_(type),
+    : workspace_(workspace), name_(name), type_(type),
       stylePopup_(ToolPopupSlot::Kind::Shape, type, command, tool_group_buttons::kDrawingTools) {}
 
 void BoxShapeTool::Release() {

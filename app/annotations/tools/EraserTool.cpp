@@ -78,8 +78,8 @@ void EraserTool::EraseAt(PageViewItem* item, const IntPoint& point) {
         IPDF_Annot* annotation = list->GetAnnot(i);
         if (!annotation || annotation->GetType() != kAnnotInk || !annotation->HasPointInRect(rect))
             continue;
-        const bool known = std::any_of(touched_.begin(), touched_.end(),
-                                       [&](const Touched& t) { return t.ref.Refers(annotation); });
+        const bool known =
+            std::any_of(touched_.begin(), touched_.end(), [&](const Touched& t) { return t.ref.Refers(annotation); });
         if (!known)
             touched_.push_back(Touched{AnnotRef::Of(item, annotation), CaptureGeometry(annotation)});
         annotation->ErasePointsInRect(rect);

@@ -36,7 +36,7 @@ struct FreeTextStyleChange {
         kBorderColor = 1,
         kFillColor = 2,  // -1 removes the fill
         kFontFamily = 3,
-        kFontSize = 4,   // number, in points
+        kFontSize = 4,  // number, in points
         kAlignment = 5,
         kOpacity = 6,
         kBorderWidth = 7,  // number, in points

@@ -116,7 +116,8 @@ int InkTool::DrawOverlay(PageViewItem*, QPainter* painter) {
     const double width = std::max(1.0, AnnotSettings::Entry(kAnnotInk).borderWidth * DeviceScale(item_));
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(theme_color::FromColorRef(static_cast<uint32_t>(StrokeColor())), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setPen(QPen(theme_color::FromColorRef(static_cast<uint32_t>(StrokeColor())), width, Qt::SolidLine,
+                         Qt::RoundCap, Qt::RoundJoin));
     painter->drawPolyline(line);
     painter->restore();
     return 1;

@@ -40,16 +40,13 @@ void SetLinePoints(IPDF_Annot* line, FloatPoint start, FloatPoint end) {
 }  // namespace
 
 LineTool::LineTool(AnnotWorkspace& workspace, Mode mode)
-    : workspace_(workspace),
-      mode_(mode),
+    : workspace_(workspace), mode_(mode),
       stylePopup_(ToolPopupSlot::Kind::Stroke, kAnnotLine, ToolCommand(), GroupCommand()),
       measurePanel_(measure_panel::kDistance) {}
 
 const char* LineTool::GetName() { return mode_ == Mode::Line ? kLineName : kDistanceName; }
 
-int LineTool::ToolCommand() const {
-    return mode_ == Mode::Line ? view_commands::kLine : view_commands::kDistance;
-}
+int LineTool::ToolCommand() const { return mode_ == Mode::Line ? view_commands::kLine : view_commands::kDistance; }
 
 int LineTool::GroupCommand() const {
     return mode_ == Mode::Line ? tool_group_buttons::kDrawingTools : tool_group_buttons::kMeasuring;

@@ -40,9 +40,7 @@ IntRect DragRect(IntPoint a, IntPoint b) {
 
 }  // namespace
 
-ToolInterface* RedactTool::SelectText() const {
-    return host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr;
-}
+ToolInterface* RedactTool::SelectText() const { return host_ ? host_->GetToolByName(SelectTextTool::kName) : nullptr; }
 
 void RedactTool::Activate(int) {
     if (DocumentInterface* document = host_ ? host_->GetActiveDocument() : nullptr)

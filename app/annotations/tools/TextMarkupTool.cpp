@@ -152,9 +152,7 @@ void MarkupTool::Deactivate(ToolInterface*) {
         ClearToolSelection(*host_);
 }
 
-ObjectHandler* MarkupTool::GetObjectHandler() {
-    return host_ ? host_->GetObjectHandler(kObjectFamily) : nullptr;
-}
+ObjectHandler* MarkupTool::GetObjectHandler() { return host_ ? host_->GetObjectHandler(kObjectFamily) : nullptr; }
 
 int MarkupTool::OnLButtonDown(PageViewItem* item, uint32_t flags, IntPoint* point) {
     if (!item || !item->GetDocument() || !point)

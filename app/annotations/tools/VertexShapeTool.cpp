@@ -18,18 +18,34 @@ constexpr int kCloseBox = 8;
 // A perimeter whose last vertex is this far from its first (in either direction) is closed.
 constexpr int kOpenGap = 2;
 
-constexpr VertexToolKind kPolygon{PolygonTool::kPolygonName, kAnnotPolygon, kMeasureNone,
-                                  view_commands::kPolygon, tool_group_buttons::kDrawingTools,
-                                  ToolPopupSlot::Kind::Shape, 3};
-constexpr VertexToolKind kArea{PolygonTool::kAreaName, kAnnotPolygon, kMeasureArea,
-                               view_commands::kArea, tool_group_buttons::kMeasuring,
-                               ToolPopupSlot::Kind::Shape, 3};
-constexpr VertexToolKind kPolyline{PolylineTool::kPolylineName, kAnnotPolyLine, kMeasureNone,
-                                   view_commands::kPolyline, tool_group_buttons::kDrawingTools,
-                                   ToolPopupSlot::Kind::Stroke, 2};
-constexpr VertexToolKind kPerimeter{PolylineTool::kPerimeterName, kAnnotPolyLine, kMeasurePerimeter,
-                                    view_commands::kPerimeter, tool_group_buttons::kMeasuring,
-                                    ToolPopupSlot::Kind::Stroke, 2};
+constexpr VertexToolKind kPolygon{PolygonTool::kPolygonName,
+                                  kAnnotPolygon,
+                                  kMeasureNone,
+                                  view_commands::kPolygon,
+                                  tool_group_buttons::kDrawingTools,
+                                  ToolPopupSlot::Kind::Shape,
+                                  3};
+constexpr VertexToolKind kArea{PolygonTool::kAreaName,
+                               kAnnotPolygon,
+                               kMeasureArea,
+                               view_commands::kArea,
+                               tool_group_buttons::kMeasuring,
+                               ToolPopupSlot::Kind::Shape,
+                               3};
+constexpr VertexToolKind kPolyline{PolylineTool::kPolylineName,
+                                   kAnnotPolyLine,
+                                   kMeasureNone,
+                                   view_commands::kPolyline,
+                                   tool_group_buttons::kDrawingTools,
+                                   ToolPopupSlot::Kind::Stroke,
+                                   2};
+constexpr VertexToolKind kPerimeter{PolylineTool::kPerimeterName,
+                                    kAnnotPolyLine,
+                                    kMeasurePerimeter,
+                                    view_commands::kPerimeter,
+                                    tool_group_buttons::kMeasuring,
+                                    ToolPopupSlot::Kind::Stroke,
+                                    2};
 
 }  // namespace
 

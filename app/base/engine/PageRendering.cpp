@@ -35,6 +35,7 @@ QImage CopyBitmapPixels(const IPDF_DIBitmap& bitmap) {
     QImage image(bitmap.GetWidth(), bitmap.GetHeight(), QImage::Format_ARGB32);
     const auto rowBytes = static_cast<size_t>(bitmap.GetWidth()) * 4;
     for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), source + static_cast<size_t>(y) * static_cast<size_t>(bitmap.GetPitch()), rowBytes);
+        std::memcpy(image.scanLine(y), source + static_cast<size_t>(y) * static_cast<size_t>(bitmap.GetPitch()),
+                    rowBytes);
     return image;
 }

@@ -36,7 +36,8 @@ std::optional<SearchSource> SearchCopy::SourceFor(DocumentInterface& document, b
     if (!folder_->isValid())
         return std::nullopt;
     SearchSource source;
-    source.file = std::filesystem::path(folder_->filePath(QStringLiteral("search-%1.pdf").arg(++copies_)).toStdU16String());
+    source.file =
+        std::filesystem::path(folder_->filePath(QStringLiteral("search-%1.pdf").arg(++copies_)).toStdU16String());
     EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
     if (!creator || !creator->Attach(engine, 0))
         return std::nullopt;

@@ -191,21 +191,14 @@ int FontList::MapPdfFont(const FontMapRequest& request) const {
     }
     if (face.isEmpty() && request.cjkDefault) {
         switch (request.charset) {
-        case 128:
-            face = QStringLiteral("MS Gothic");
-            break;
-        case 129:
-            face = QStringLiteral("Gulim");
-            break;
-        case 134:
-            face = QStringLiteral("宋体");
-            break;
+        case 128: face = QStringLiteral("MS Gothic"); break;
+        case 129: face = QStringLiteral("Gulim"); break;
+        case 134: face = QStringLiteral("宋体"); break;
         case 136:
             face = postscriptName.contains(QLatin1String("MSung")) ? QStringLiteral("MingLiu")
                                                                    : QStringLiteral("PMingLiU");
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (face.isEmpty() && !baseName.isEmpty())
@@ -243,34 +236,22 @@ const PDSDK_LogFontW* FontList::GetLogFont(int index) const { return &EntryAt(in
 
 QString FontList::DefaultFontForCharset(int charset) {
     switch (charset) {
-    case 128:
-        return QStringLiteral("Meiryo");
-    case 129:
-        return QStringLiteral("Malgun Gothic");
-    case 134:
-        return QStringLiteral("SimSun");
-    case 136:
-        return QStringLiteral("Microsoft JhenHei");
-    case 222:
-        return QStringLiteral("Leelawadee");
-    default:
-        return QStringLiteral("Arial");
+    case 128: return QStringLiteral("Meiryo");
+    case 129: return QStringLiteral("Malgun Gothic");
+    case 134: return QStringLiteral("SimSun");
+    case 136: return QStringLiteral("Microsoft JhenHei");
+    case 222: return QStringLiteral("Leelawadee");
+    default: return QStringLiteral("Arial");
     }
 }
 
 QString FontList::DefaultFontForCodePage() const {
     switch (ansiCodePage_) {
-    case 874:
-        return QStringLiteral("Leelawadee");
-    case 932:
-        return QStringLiteral("Meiryo");
-    case 936:
-        return QStringLiteral("Simsun");
-    case 949:
-        return QStringLiteral("Malgun Gothic");
-    case 950:
-        return QStringLiteral("Microsoft JhenHei");
-    default:
-        return QStringLiteral("Arial");
+    case 874: return QStringLiteral("Leelawadee");
+    case 932: return QStringLiteral("Meiryo");
+    case 936: return QStringLiteral("Simsun");
+    case 949: return QStringLiteral("Malgun Gothic");
+    case 950: return QStringLiteral("Microsoft JhenHei");
+    default: return QStringLiteral("Arial");
     }
 }

@@ -50,11 +50,10 @@ public:
     virtual int OnExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
     // Dragging the selected annotations: the view host, the annotation, then the drag kind
     // and points as the page view passes them.
-    virtual void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
-                                  intptr_t b, intptr_t c, intptr_t d) = 0;
+    virtual void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b,
+                                  intptr_t c, intptr_t d) = 0;
     virtual void ApplyDrag(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) = 0;
-    virtual void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a,
-                                    intptr_t b) = 0;
+    virtual void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) = 0;
     // Told before an annotation leaves its page, whoever removes it, so that the handler
     // lets go of anything it keeps of it. pageItem is the PageViewItem.
     virtual void OnAnnotRemoving(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}

@@ -104,20 +104,13 @@ public:
     // Pointer events on the object under the pointer (null allowed), passed unchanged to the
     // current tool's own object handler or, for annotations, to the "Base" router. 0 when no
     // handler takes them. The last two tell that the pointer entered or left the object.
-    virtual int DispatchLButtonDown(ViewHost* view, ViewObject* object, uint32_t flags,
-                                    IntPoint point) = 0;
-    virtual int DispatchLButtonUp(ViewHost* view, ViewObject* object, uint32_t flags,
-                                  IntPoint point) = 0;
-    virtual int DispatchLButtonDblClk(ViewHost* view, ViewObject* object, uint32_t flags,
-                                      IntPoint point) = 0;
-    virtual int DispatchMouseMove(ViewHost* view, ViewObject* object, uint32_t flags,
-                                  IntPoint point) = 0;
-    virtual int DispatchRButtonDown(ViewHost* view, ViewObject* object, uint32_t flags,
-                                    IntPoint point) = 0;
-    virtual int DispatchRButtonUp(ViewHost* view, ViewObject* object, uint32_t flags,
-                                  IntPoint point) = 0;
-    virtual int DispatchExtraEvent(ViewHost* view, ViewObject* object, uint32_t flags,
-                                   IntPoint point) = 0;
+    virtual int DispatchLButtonDown(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) = 0;
+    virtual int DispatchLButtonUp(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) = 0;
+    virtual int DispatchLButtonDblClk(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) = 0;
+    virtual int DispatchMouseMove(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) = 0;
+    virtual int DispatchRButtonDown(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) = 0;
+    virtual int DispatchRButtonUp(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) = 0;
+    virtual int DispatchExtraEvent(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) = 0;
     virtual int DispatchMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags, int16_t delta,
                                    IntPoint point) = 0;
     virtual void DispatchMouseEnter(ViewHost* view, ViewObject* object) = 0;

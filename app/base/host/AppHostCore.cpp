@@ -26,8 +26,8 @@ bool SameNameIgnoringCase(const char* a, const char* b) { return a && b && strca
 
 // The record's values when no theme is running.
 constexpr uint32_t kDefaultThemeColors[20] = {
-    0xF0F0F0, 0xF0F0F0, 0xD7D7D7, 0,        0x3C3C3C, 0x8C8C8C, 0xFF7974, 0xFFFFFF, 0xFFFFFF, 0xD7D7D7,
-    0,        0x3C3C3C, 0xFFFFFF, 0,        0x3C3C3C, 0,        0x3D3D3D, 0x9D8C8C, 0x3D3D3D, 0xF0F0F0,
+    0xF0F0F0, 0xF0F0F0, 0xD7D7D7, 0, 0x3C3C3C, 0x8C8C8C, 0xFF7974, 0xFFFFFF, 0xFFFFFF, 0xD7D7D7,
+    0,        0x3C3C3C, 0xFFFFFF, 0, 0x3C3C3C, 0,        0x3D3D3D, 0x9D8C8C, 0x3D3D3D, 0xF0F0F0,
 };
 constexpr float kDefaultFontSizes[5] = {9.0f, 8.0f, 10.0f, 10.0f, 9.0f};
 constexpr int32_t kThemeMetrics[3] = {4, 22, 6};
@@ -137,43 +137,35 @@ ObjectHandler* AppHostCore::FindObjectHandlerFor(ViewObject* object) {
         [](ObjectHandler* handler) { return SameNameIgnoringCase(handler->GetFamilyName(), "Base"); });
 }
 
-int AppHostCore::DispatchLButtonDown(ViewHost* view, ViewObject* object, uint32_t flags,
-                                     IntPoint point) {
+int AppHostCore::DispatchLButtonDown(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) {
     return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnLButtonDown, view, object, flags, point);
 }
 
-int AppHostCore::DispatchLButtonUp(ViewHost* view, ViewObject* object, uint32_t flags,
-                                   IntPoint point) {
+int AppHostCore::DispatchLButtonUp(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) {
     return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnLButtonUp, view, object, flags, point);
 }
 
-int AppHostCore::DispatchLButtonDblClk(ViewHost* view, ViewObject* object, uint32_t flags,
-                                       IntPoint point) {
+int AppHostCore::DispatchLButtonDblClk(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) {
     return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnLButtonDblClk, view, object, flags, point);
 }
 
-int AppHostCore::DispatchMouseMove(ViewHost* view, ViewObject* object, uint32_t flags,
-                                   IntPoint point) {
+int AppHostCore::DispatchMouseMove(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) {
     return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnMouseMove, view, object, flags, point);
 }
 
-int AppHostCore::DispatchRButtonDown(ViewHost* view, ViewObject* object, uint32_t flags,
-                                     IntPoint point) {
+int AppHostCore::DispatchRButtonDown(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) {
     return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnRButtonDown, view, object, flags, point);
 }
 
-int AppHostCore::DispatchRButtonUp(ViewHost* view, ViewObject* object, uint32_t flags,
-                                   IntPoint point) {
+int AppHostCore::DispatchRButtonUp(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) {
     return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnRButtonUp, view, object, flags, point);
 }
 
-int AppHostCore::DispatchExtraEvent(ViewHost* view, ViewObject* object, uint32_t flags,
-                                    IntPoint point) {
+int AppHostCore::DispatchExtraEvent(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) {
     return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnExtraEvent, view, object, flags, point);
 }
 
-int AppHostCore::DispatchMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags,
-                                    int16_t delta, IntPoint point) {
+int AppHostCore::DispatchMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags, int16_t delta, IntPoint point) {
     return ForwardCall(FindObjectHandlerFor(object), &ObjectHandler::OnMouseWheel, view, object, flags, delta, point);
 }
 
@@ -186,48 +178,49 @@ void AppHostCore::DispatchMouseLeave(ViewHost* view, ViewObject* object) {
 }
 
 AnnotHandlerInterface* AppHostCore::FindHandlerAccepting(IPDF_Annot* annotation) {
-    return annotHandlers_.FindFirst([annotation](AnnotHandlerInterface* handler) { return handler->Accepts(annotation); });
+    return annotHandlers_.FindFirst(
+        [annotation](AnnotHandlerInterface* handler) { return handler->Accepts(annotation); });
 }
 
 int AppHostCore::RouteAnnotLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonDown,
-                       pageItem, annotation, flags, point);
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonDown, pageItem, annotation,
+                       flags, point);
 }
 
 int AppHostCore::RouteAnnotLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonUp,
-                       pageItem, annotation, flags, point);
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonUp, pageItem, annotation,
+                       flags, point);
 }
 
 int AppHostCore::RouteAnnotLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonDblClk,
-                       pageItem, annotation, flags, point);
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonDblClk, pageItem, annotation,
+                       flags, point);
 }
 
 int AppHostCore::RouteAnnotMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnMouseMove,
-                       pageItem, annotation, flags, point);
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnMouseMove, pageItem, annotation,
+                       flags, point);
 }
 
 int AppHostCore::RouteAnnotMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
                                       intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnMouseWheel,
-                       pageItem, annotation, flags, delta, point);
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnMouseWheel, pageItem, annotation,
+                       flags, delta, point);
 }
 
 int AppHostCore::RouteAnnotRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnRButtonDown,
-                       pageItem, annotation, flags, point);
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnRButtonDown, pageItem, annotation,
+                       flags, point);
 }
 
 int AppHostCore::RouteAnnotRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnRButtonUp,
-                       pageItem, annotation, flags, point);
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnRButtonUp, pageItem, annotation,
+                       flags, point);
 }
 
 int AppHostCore::RouteAnnotExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnExtraEvent,
-                       pageItem, annotation, a, b);
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnExtraEvent, pageItem, annotation, a,
+                       b);
 }
 
 ObjectHandler* AppHostCore::GetObjectHandler(const char* familyName) {

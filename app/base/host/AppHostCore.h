@@ -96,15 +96,12 @@ public:
 
     int DispatchLButtonDown(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
     int DispatchLButtonUp(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
-    int DispatchLButtonDblClk(ViewHost* view, ViewObject* object, uint32_t flags,
-                              IntPoint point) override;
+    int DispatchLButtonDblClk(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
     int DispatchMouseMove(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
     int DispatchRButtonDown(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
     int DispatchRButtonUp(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
-    int DispatchExtraEvent(ViewHost* view, ViewObject* object, uint32_t flags,
-                           IntPoint point) override;
-    int DispatchMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags, int16_t delta,
-                           IntPoint point) override;
+    int DispatchExtraEvent(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) override;
+    int DispatchMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags, int16_t delta, IntPoint point) override;
     void DispatchMouseEnter(ViewHost* view, ViewObject* object) override;
     void DispatchMouseLeave(ViewHost* view, ViewObject* object) override;
 
@@ -212,7 +209,8 @@ public:
                                         const PageRect* cropBox);
     virtual void FireAfterSetPageBoxes(DocumentInterface* document, int page, const PageRect* mediaBox,
                                        const PageRect* cropBox);
-    virtual void FireBeforeExtractPages(DocumentInterface* document, const PageIndexArray& pages, IPDF_Document* target);
+    virtual void FireBeforeExtractPages(DocumentInterface* document, const PageIndexArray& pages,
+                                        IPDF_Document* target);
     virtual void FireAfterExtractPages(DocumentInterface* document, const PageIndexArray& pages, IPDF_Document* target);
     virtual void FireListenerPageEvent(DocumentInterface* document, intptr_t a, intptr_t b);
     virtual void FireRebuildAndRelayout(DocumentInterface* document, intptr_t a, intptr_t b);

@@ -49,8 +49,7 @@ public:
     virtual void RebuildAndRelayout(DocumentInterface* document, intptr_t a, intptr_t b) = 0;
     virtual void OnBeforeMovePages(DocumentInterface* document, int target, const PageIndexArray& pages) = 0;
     virtual void OnAfterMovePages(DocumentInterface* document, int target, const PageIndexArray& pages) = 0;
-    virtual void OnListenerPageQuery(DocumentInterface* document, intptr_t a, intptr_t b, intptr_t c,
-                                     intptr_t d) = 0;
+    virtual void OnListenerPageQuery(DocumentInterface* document, intptr_t a, intptr_t b, intptr_t c, intptr_t d) = 0;
     virtual ~PageOperationListener() = default;
 };
 

@@ -45,8 +45,7 @@ public:
     virtual int OnRButtonDown(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) = 0;
     virtual int OnRButtonUp(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) = 0;
     virtual int OnExtraEvent(ViewHost* view, ViewObject* object, uint32_t flags, IntPoint point) = 0;
-    virtual int OnMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags, int16_t delta,
-                             IntPoint point) = 0;
+    virtual int OnMouseWheel(ViewHost* view, ViewObject* object, uint32_t flags, int16_t delta, IntPoint point) = 0;
     // The pointer came onto the object, and left it again.
     virtual void OnMouseEnter(ViewHost* view, ViewObject* object) = 0;
     virtual void OnMouseLeave(ViewHost* view, ViewObject* object) = 0;

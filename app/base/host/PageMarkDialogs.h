@@ -11,7 +11,7 @@ class QWidget;
 
 struct PageMarkDialogRequest {
     IPDF_PageDesigner* designer = nullptr;
-    int markType = 0;  // IPDF_PageDesigner::PageMarkType
+    int markType = 0;     // IPDF_PageDesigner::PageMarkType
     bool update = false;  // opened from an "Update" command
     int currentPage = 0;
     QWidget* parent = nullptr;

@@ -37,8 +37,7 @@ struct PageViewToolbars {
     std::function<QWidget*(QWidget* view, std::function<void(int command)> run)> makeSelectionToolbar;
     // Where a floating toolbar of that size goes: beside the selected area, near the pointer,
     // inside the bounds.
-    std::function<QRect(const QRect& selection, QPoint pointer, QSize size, const QRect& bounds)>
-        placeSelectionToolbar;
+    std::function<QRect(const QRect& selection, QPoint pointer, QSize size, const QRect& bounds)> placeSelectionToolbar;
     // Runs a command of the floating toolbar on the text selected on the page item: markup, a
     // note, a link or a bookmark.
     std::function<void(AppHost& host, PageViewItem* item, int command)> runSelectionCommand;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 #include "pdsdk.h"
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageTable.h"

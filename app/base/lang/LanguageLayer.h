@@ -38,8 +38,7 @@ public:
     // The text of a string number: the pack's, else the built-in one. Safe on any thread.
     QString LoadLangString(const char* section, unsigned id);
     // A text of the pack's "Dialogs" or "Menus" group (user-interface thread only).
-    QString LookupDialogText(const char* section, const QString& dialogKey, const QString& itemKey,
-                             bool dialogItself);
+    QString LookupDialogText(const char* section, const QString& dialogKey, const QString& itemKey, bool dialogItself);
     QString LookupMenuText(const char* section, const QString& menuKey, const QString& itemKey);
 
 private:

@@ -21,9 +21,9 @@ struct XmlRelease {
 using XmlHandle = std::unique_ptr<IPDF_XmlElement, XmlRelease>;
 
 enum class LangTextMode {
-    Text,           // the entry's text
-    WithGeometry,   // the text, then "|||" and left, top, width, height each followed by "|||"
-                    // when the entry carries all four
+    Text,          // the entry's text
+    WithGeometry,  // the text, then "|||" and left, top, width, height each followed by "|||"
+                   // when the entry carries all four
 };
 
 // The first child element whose tag equals the name; null when none.

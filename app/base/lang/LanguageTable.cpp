@@ -62,8 +62,7 @@ QString LanguageFileName(int id) {
 QString LanguageCode(const QString& fileName) {
     const QLatin1String prefix("lang_");
     const QLatin1String suffix(".xml");
-    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix) ||
-        fileName.size() < prefix.size() + suffix.size())
+    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix) || fileName.size() < prefix.size() + suffix.size())
         return {};
     return fileName.mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
 }

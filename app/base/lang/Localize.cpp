@@ -36,8 +36,7 @@ void SetWidgetText(QWidget* widget, const QString& text, bool isDialog) {
 
 void LocalizeDialogWindow(LanguageLayer& layer, const char* section, const QString& dialogKey, QWidget* window,
                           const QString& itemKey, bool dialogItself) {
-    const LangGeometry entry =
-        SplitAllAttrib(layer.LookupDialogText(section, dialogKey, itemKey, dialogItself));
+    const LangGeometry entry = SplitAllAttrib(layer.LookupDialogText(section, dialogKey, itemKey, dialogItself));
     if (entry.Complete()) {
         if (entry.left == 0 && entry.top == 0)
             window->resize(entry.width, entry.height);

@@ -27,8 +27,7 @@ constexpr EditString kEditStrings[] = {
     {strings::kImageConstrainProportions, "Constrain Proportions"},
     {strings::kEditsUndoEndAtSave, "Saved. Edits of text and pictures made before saving can no longer be undone."},
     {strings::kImageExportPixels, "The picture could not be read from the page, so it was not saved."},
-    {strings::kImageExportFormat,
-     "Pictures cannot be saved as \"%1\". Choose a name ending in .png, .jpg or .bmp."},
+    {strings::kImageExportFormat, "Pictures cannot be saved as \"%1\". Choose a name ending in .png, .jpg or .bmp."},
     {strings::kImageExportFolder,
      "The picture could not be saved in the folder \"%1\": the folder does not exist or you may not write "
      "there. Choose another folder."},

@@ -53,7 +53,8 @@ double Settings::Read(const RealSetting& setting, int sectionNumber) {
 
 QString Settings::Read(const TextSetting& setting, int sectionNumber) {
     const QString fallback = QString::fromUtf16(setting.defaultValue);
-    const QString text = store_.GetProfileString(SectionOf(setting.section, sectionNumber), KeyOf(setting.key), fallback);
+    const QString text =
+        store_.GetProfileString(SectionOf(setting.section, sectionNumber), KeyOf(setting.key), fallback);
     return LengthFits(setting, text) ? text : fallback;
 }
 

@@ -21,10 +21,6 @@ float ConvertMeasureUnit(float value, int targetUnit, int sourceUnit) {
     return static_cast<float>(value * from / to);
 }
 
-float MeasureToPoints(float value, int unit) {
-    return ConvertMeasureUnit(value, measure_units::kPoints, unit);
-}
+float MeasureToPoints(float value, int unit) { return ConvertMeasureUnit(value, measure_units::kPoints, unit); }
 
-float PointsToMeasure(float points, int unit) {
-    return ConvertMeasureUnit(points, unit, measure_units::kPoints);
-}
+float PointsToMeasure(float points, int unit) { return ConvertMeasureUnit(points, unit, measure_units::kPoints); }

@@ -14,8 +14,8 @@ struct PdfDateTime {
     uint8_t hour = 0;
     uint8_t minute = 0;
     uint8_t second = 0;
-    int8_t zoneHours = 0;      // offset of local time from UTC in whole hours, east positive
-    uint8_t zoneMinutes = 0;   // the rest of the offset; the sign is zoneHours'
+    int8_t zoneHours = 0;     // offset of local time from UTC in whole hours, east positive
+    uint8_t zoneMinutes = 0;  // the rest of the offset; the sign is zoneHours'
 
     // The current local time with its current offset from UTC.
     PdfDateTime();

@@ -45,7 +45,7 @@ void PdfOptimizeDialog::PaintCardCross(QPainter& painter, const QRect& card, int
 
 // A footer button ending at right; answers its left edge.
 int PdfOptimizeDialog::PaintFooterButtonLeftOf(QPainter& painter, const QRect& card, int right, unsigned text,
-                                             ButtonLook look, bool enabled, int button, int minimumWidth) {
+                                               ButtonLook look, bool enabled, int button, int minimumWidth) {
     const QString label = LoadAppResourceText(text);
     const int buttonWidth = std::max(MeasureTextGdip(label, kFooterButtonPixels, false) + 30, minimumWidth);
     const int top = card.bottom() + 1 - 58 + 12;

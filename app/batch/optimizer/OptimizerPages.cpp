@@ -28,7 +28,7 @@ int RowHeight(unsigned description) { return description ? kRowWithDescription :
 }  // namespace
 
 QRect PdfOptimizeDialog::PaintGroupBox(QPainter& painter, const QRect& rect, int icon, const QString& title,
-                                     const QString& tag) {
+                                       const QString& tag) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRoundRectGdip(painter, QRectF(rect), 10, s.cardBackground);
     DrawRoundRectGdip(painter, QRectF(rect), 10, s.cardBorder);
@@ -42,7 +42,7 @@ QRect PdfOptimizeDialog::PaintGroupBox(QPainter& painter, const QRect& rect, int
 }
 
 void PdfOptimizeDialog::PaintOptionRow(QPainter& painter, const QRect& row, int option, unsigned title,
-                                     unsigned description, bool enabled) {
+                                       unsigned description, bool enabled) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const int32_t* field = settings_.OptionField(option);
     const bool ticked = field && *field;
@@ -62,7 +62,8 @@ void PdfOptimizeDialog::PaintOptionRow(QPainter& painter, const QRect& row, int 
         AddHitRegion(row, kOptionRow, option);
 }
 
-void PdfOptimizeDialog::PaintOptionRows(QPainter& painter, const QRect& inner, std::initializer_list<OptionLine> lines) {
+void PdfOptimizeDialog::PaintOptionRows(QPainter& painter, const QRect& inner,
+                                        std::initializer_list<OptionLine> lines) {
     int top = inner.top();
     for (const OptionLine& line : lines) {
         const int height = RowHeight(line.description);
@@ -73,7 +74,7 @@ void PdfOptimizeDialog::PaintOptionRows(QPainter& painter, const QRect& inner, s
 }
 
 void PdfOptimizeDialog::PaintDropDownBox(QPainter& painter, const QRect& box, int list, const QString& text,
-                                       bool enabled) {
+                                         bool enabled) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const bool hovered = enabled && NextRegionHovered();
     FillRoundRectGdip(painter, QRectF(box), 6, enabled ? s.cardBackground : s.accentWashLight);

@@ -72,7 +72,7 @@ void PdfOptimizeDialog::PaintAll(QPainter& painter) {
 }
 
 void PdfOptimizeDialog::PaintButton(QPainter& painter, const QRect& rect, const QString& text, ButtonLook look,
-                                  bool enabled, bool hovered) {
+                                    bool enabled, bool hovered) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     hovered = hovered && enabled;
     bool filled = true;

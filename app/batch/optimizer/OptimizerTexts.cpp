@@ -9,7 +9,6 @@ namespace {
 
 using namespace optimizer_texts;
 
-
 // Sorted by number.
 constexpr EnglishText kTexts[] = {
     {kCompressDocument, "Compress Document"},
@@ -182,8 +181,6 @@ static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
 
 }  // namespace
 
-QString LoadAppResourceText(unsigned id) {
-    return FeatureText(id, kTexts);
-}
+QString LoadAppResourceText(unsigned id) { return FeatureText(id, kTexts); }
 
 std::span<const EnglishText> OptimizerEnglishTexts() { return kTexts; }

@@ -47,12 +47,9 @@ int ThresholdFromText(const QString& text) {
 }  // namespace
 
 PdfOptimizeDialog::PdfOptimizeDialog(const QString& sourcePath, const QByteArray& password,
-                                 std::function<void(const QString&)> openFile, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      sourcePath_(sourcePath),
-      sourceFileName_(FileNameOf(sourcePath)),
-      password_(password),
-      openFile_(std::move(openFile)) {
+                                     std::function<void(const QString&)> openFile, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), sourcePath_(sourcePath),
+      sourceFileName_(FileNameOf(sourcePath)), password_(password), openFile_(std::move(openFile)) {
     settings_.Reset();
     defaultSettings_.Reset();
     setWindowTitle(LoadAppResourceText(kCompressDocument));
@@ -397,11 +394,12 @@ void PdfOptimizeDialog::StartAnalysis() {
     lastReportedPercent_ = -1;
     percent_ = 0;
     cancelRequested_.store(0);
-    StartJob([this, path = sourcePath_, password = password_, settings = settings_](const BackgroundJob::Control& control) {
-        PdfOptimizeResult result{};
-        const int code = AuditPdfFile(path, password, settings, &result, this);
-        control.Post([this, code, result] { OnAnalysisFinished(code, result); });
-    });
+    StartJob(
+        [this, path = sourcePath_, password = password_, settings = settings_](const BackgroundJob::Control& control) {
+            PdfOptimizeResult result{};
+            const int code = AuditPdfFile(path, password, settings, &result, this);
+            control.Post([this, code, result] { OnAnalysisFinished(code, result); });
+        });
     update();
 }
 

@@ -73,8 +73,8 @@ public:
     static constexpr int kClientHeight = 690;
 
     // openFile opens a written copy in the editor.
-    PdfOptimizeDialog(const QString& sourcePath, const QByteArray& password, std::function<void(const QString&)> openFile,
-                    QWidget* parent = nullptr);
+    PdfOptimizeDialog(const QString& sourcePath, const QByteArray& password,
+                      std::function<void(const QString&)> openFile, QWidget* parent = nullptr);
     ~PdfOptimizeDialog() override;
 
     // Where "Compress and save…" writes: asked with the suggested path, empty when the user

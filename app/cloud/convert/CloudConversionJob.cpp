@@ -83,9 +83,8 @@ public:
     void Run() {
         if (request_.kind == kSearchableCopy)
             return Fail(LoadLangString(strings::kNoSearchableCopyYet));
-        const QString tool = service_ ? service_->MapConvertToolName(ConversionToolName(request_.kind),
-                                                                     request_.sourcePath)
-                                      : QString();
+        const QString tool =
+            service_ ? service_->MapConvertToolName(ConversionToolName(request_.kind), request_.sourcePath) : QString();
         if (tool.isEmpty())
             return Fail({});
         progress_.SetStage(ConversionStage::kUpload);

@@ -48,7 +48,7 @@ private:
 };
 
 OcrProgressDialog::OcrProgressDialog(IConvertService* service, int kind, const QString& sourcePath,
-                                               const QString& password, QWidget* parent)
+                                     const QString& password, QWidget* parent)
     : SkinnedDialog(parent), service_(service) {
     request_.kind = kind;
     request_.sourcePath = sourcePath;
@@ -80,17 +80,11 @@ OcrProgressDialog::OcrProgressDialog(IConvertService* service, int kind, const Q
     connect(openFolder_, &QAbstractButton::clicked, this, &OcrProgressDialog::OnOpenFolder);
 }
 
-OcrProgressDialog::~OcrProgressDialog() {
-    StopWorker();
-}
+OcrProgressDialog::~OcrProgressDialog() { StopWorker(); }
 
-QString OcrProgressDialog::StatusText() const {
-    return status_->isVisible() ? status_->text() : QString();
-}
+QString OcrProgressDialog::StatusText() const { return status_->isVisible() ? status_->text() : QString(); }
 
-QString OcrProgressDialog::PercentText() const {
-    return percent_->text();
-}
+QString OcrProgressDialog::PercentText() const { return percent_->text(); }
 
 void OcrProgressDialog::showEvent(QShowEvent* event) {
     SkinnedDialog::showEvent(event);
@@ -121,9 +115,7 @@ void OcrProgressDialog::OnStage(convert::ConversionStage stage) {
     stage_ = stage;
     switch (stage) {
     case convert::ConversionStage::kUpload: status_->setText(LoadLangString(strings::kConversionAnalyzing)); break;
-    case convert::ConversionStage::kConverting:
-        status_->setText(LoadLangString(strings::kConversionConverting));
-        break;
+    case convert::ConversionStage::kConverting: status_->setText(LoadLangString(strings::kConversionConverting)); break;
     case convert::ConversionStage::kDownload: status_->setText(LoadLangString(strings::kConversionSaving)); break;
     case convert::ConversionStage::kPreparing: break;
     }

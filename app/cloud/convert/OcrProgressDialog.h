@@ -26,7 +26,7 @@ public:
 
     // service may be null: the conversion then fails at once.
     OcrProgressDialog(IConvertService* service, int kind, const QString& sourcePath, const QString& password,
-                           QWidget* parent = nullptr);
+                      QWidget* parent = nullptr);
     ~OcrProgressDialog() override;
 
     void SetPollInterval(std::chrono::milliseconds interval) { request_.pollInterval = interval; }

@@ -286,7 +286,8 @@ bool CurlConnection::Pump(int waitMs) {
     if (!handles_ || failed_)
         return false;
     if (request_.abortRequested && request_.abortRequested()) {
-        failure_ = TransportFailure{CURLE_ABORTED_BY_CALLBACK, ClassifyNetworkError(CURLE_ABORTED_BY_CALLBACK), false, true};
+        failure_ =
+            TransportFailure{CURLE_ABORTED_BY_CALLBACK, ClassifyNetworkError(CURLE_ABORTED_BY_CALLBACK), false, true};
         failed_ = true;
         return false;
     }

@@ -93,8 +93,7 @@ bool Application::RunCommandLineJob() {
                            ? 0
                            : 1;
         return true;
-    case CommandLineJob::Kind::None:
-        return false;
+    case CommandLineJob::Kind::None: return false;
     }
     return false;
 }
@@ -125,7 +124,7 @@ bool Application::HandOverToRunningCopy(const QStringList& arguments) {
     }
     // Another copy has the profile and will not let go: this one must not run beside it.
     PromptDialog::ShowNotice(LoadLangString(strings::kAppTitle), LoadLangString(strings::kRunningCopyNoAnswer),
-                                  nullptr);
+                             nullptr);
     return true;
 }
 
@@ -162,8 +161,8 @@ void Application::ReportPluginInstallFailures() {
         lines << QString::fromStdString(failure);
     pluginInstallFailures_.clear();
     PromptDialog::ShowNotice(LoadLangString(strings::kPluginsTitle),
-                                  plugin_install_texts::Text(plugin_install_texts::kInstallFailed).arg(lines.join(u'\n')),
-                                  mainFrame_.get());
+                             plugin_install_texts::Text(plugin_install_texts::kInstallFailed).arg(lines.join(u'\n')),
+                             mainFrame_.get());
 }
 
 // Every plugin folder is checked (self-test, revocation list, manifest, package), what was
@@ -177,8 +176,8 @@ void Application::LoadPlugins() {
     environment.fillPanelUiApi = plugins::FillPluginPanelUiApi;
     environment.fillDrawApi = plugins::FillPluginDrawApi;
     environment.setPanelPainter = plugins::SetPluginPanelPainter;
-    pluginLoader_ = std::make_unique<plugins::PluginLoader>(plugins::PluginEntryRegistry::Instance(),
-                                                            std::move(environment));
+    pluginLoader_ =
+        std::make_unique<plugins::PluginLoader>(plugins::PluginEntryRegistry::Instance(), std::move(environment));
     const std::filesystem::path programFolder = plugins::GetProgramFolder();
     pluginLoader_->LoadAll(plugins::PluginChecks::ProgramSetting(), plugins::GetProgramPluginsFolder(),
                            programFolder.empty() ? programFolder : programFolder / "plugin-backup");
@@ -262,11 +261,12 @@ void Application::StartServicesOncePagesShown() {
     }
     // Without a document the window itself is what the user waits for.
     if (view)
-        QObject::connect(view, &PdfView::PagesShown, mainFrame_.get(), [this] { StartServices(); },
-                         Qt::QueuedConnection);
+        QObject::connect(
+            view, &PdfView::PagesShown, mainFrame_.get(), [this] { StartServices(); }, Qt::QueuedConnection);
     else
-        QObject::connect(mainFrame_.get(), &MainWindow::FirstFrameDrawn, mainFrame_.get(), [this] { StartServices(); },
-                         Qt::QueuedConnection);
+        QObject::connect(
+            mainFrame_.get(), &MainWindow::FirstFrameDrawn, mainFrame_.get(), [this] { StartServices(); },
+            Qt::QueuedConnection);
     // A window that is never drawn (minimised at start, say) still gets its services.
     QTimer::singleShot(kServicesLatestStartMs, mainFrame_.get(), [this] { StartServices(); });
 }
@@ -294,9 +294,8 @@ void Application::StartUserServices(const QString& sessionToken) {
     mainFrame_->StartServiceFetches();
     // The user's own plugins are fetched in the background and offered.
     MainWindow* frame = mainFrame_.get();
-    plugins::StartMyPluginsFetch(frame, false, [frame](std::vector<plugins::PluginOffer> offers) {
-        OfferMyPluginsOver(frame, offers);
-    });
+    plugins::StartMyPluginsFetch(
+        frame, false, [frame](std::vector<plugins::PluginOffer> offers) { OfferMyPluginsOver(frame, offers); });
 }
 
 int Application::ExitInstance(int exitCode) {

@@ -35,9 +35,9 @@ class Application : public QApplication, public AppHostCore {
     Q_OBJECT
 public:
     enum class Start {
-        Run,           // the main window is up: run the event loop, then ExitInstance
-        EndInOrder,    // nothing more to do: ExitInstance, then end with its code
-        EndNow,        // a command-line job ran: end at once with JobExitCode()
+        Run,         // the main window is up: run the event loop, then ExitInstance
+        EndInOrder,  // nothing more to do: ExitInstance, then end with its code
+        EndNow,      // a command-line job ran: end at once with JobExitCode()
     };
 
     Application(int& argc, char** argv);

@@ -17,7 +17,7 @@ struct CommandLineJob {
 CommandLineJob ParseCommandLineJob(const QStringList& arguments);
 
 struct ParsedCommandLine {
-    QStringList files;       // absolute paths, in order
+    QStringList files;           // absolute paths, in order
     bool registerShell = false;  // one of the register flags
 };
 

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QTemporaryFile>
 
-EngineStreamFiles::EngineStreamFiles() : folder_(QDir(QDir::tempPath()).filePath(QStringLiteral("pelcaro-streams-XXXXXX"))) {
+EngineStreamFiles::EngineStreamFiles()
+    : folder_(QDir(QDir::tempPath()).filePath(QStringLiteral("pelcaro-streams-XXXXXX"))) {
     if (folder_.isValid())
         folderText_ = QDir(folder_.path()).canonicalPath().toStdU16String();
 }

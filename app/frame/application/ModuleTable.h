@@ -12,5 +12,5 @@ ModuleInterface* CreateEditContentModule(void* instance, AppHost* host);
 ModuleInterface* CreateAnnotationModule(void* instance, AppHost* host);
 ModuleInterface* CreateSignatureModule(void* instance, AppHost* host);
 
-inline constexpr std::array<VktModuleFactory, 4> kModuleFactories = {
-    CreateSelectTextModule, CreateEditContentModule, CreateAnnotationModule, CreateSignatureModule};
+inline constexpr std::array<VktModuleFactory, 4> kModuleFactories = {CreateSelectTextModule, CreateEditContentModule,
+                                                                     CreateAnnotationModule, CreateSignatureModule};

@@ -17,7 +17,6 @@
 #include <QUrl>
 #include <QWidget>
 
-
 namespace {
 
 void Tell(QWidget* parent, const QString& text) { PromptDialog::ShowNotice(QString(), text, parent); }
@@ -71,9 +70,7 @@ void OnChecked(QWidget* parent, UpdateCheckOutcome outcome, const UpdateRecord& 
 
 }  // namespace
 
-void CheckForUpdates(QWidget* parent) {
-    CheckForUpdates(parent, ProgramUpdateSource());
-}
+void CheckForUpdates(QWidget* parent) { CheckForUpdates(parent, ProgramUpdateSource()); }
 
 namespace {
 

@@ -67,7 +67,8 @@ bool FileDownloader::Start(const QString& url, const QString& path, int64_t maxB
         written += static_cast<int64_t>(got);
         if (sink_) {
             const auto elapsed =
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                    .count();
             sink_->Progress(written, elapsed > 0 ? written * 1000 / elapsed : 0);
         }
     }

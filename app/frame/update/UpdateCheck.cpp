@@ -80,10 +80,10 @@ QString InstallerFileName(const QString& installerUrl) {
     QString name = QUrl(installerUrl).fileName(QUrl::FullyDecoded);
     while (name.startsWith(u'.'))
         name.remove(0, 1);
-    const bool unsafe = name.isEmpty() || name.contains(QStringLiteral("..")) ||
-                        std::any_of(name.begin(), name.end(), [](QChar c) {
-                            return c == u'/' || c == u'\\' || c == u'%' || c.category() == QChar::Other_Control;
-                        });
+    const bool unsafe =
+        name.isEmpty() || name.contains(QStringLiteral("..")) || std::any_of(name.begin(), name.end(), [](QChar c) {
+            return c == u'/' || c == u'\\' || c == u'%' || c.category() == QChar::Other_Control;
+        });
     return unsafe ? QStringLiteral("update") : name;
 }
 

@@ -21,7 +21,8 @@ public:
         QPointer<UpdateDownloadDialog> dialog = dialog_;
         const int64_t total = total_;
         QMetaObject::invokeMethod(
-            dialog_, [dialog, written, total] {
+            dialog_,
+            [dialog, written, total] {
                 if (dialog)
                     dialog->OnProgress(written, total);
             },

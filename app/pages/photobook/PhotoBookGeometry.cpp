@@ -17,9 +17,7 @@ constexpr PageSizeMm kPresets[kPresetCount] = {{216, 279}, {279, 216}, {203, 254
 
 }  // namespace
 
-PageSizeMm PresetSize(int index) {
-    return index >= 0 && index < kPresetCount ? kPresets[index] : PageSizeMm{};
-}
+PageSizeMm PresetSize(int index) { return index >= 0 && index < kPresetCount ? kPresets[index] : PageSizeMm{}; }
 
 QSizeF PageSizePoints(int index, PageSizeMm custom) {
     const PageSizeMm size = index == kCustomSizeIndex ? custom : PresetSize(index);
@@ -29,8 +27,15 @@ QSizeF PageSizePoints(int index, PageSizeMm custom) {
 }
 
 PDSDK_PhotoBookLayout MakeLayout(QSizeF pagePoints, int columns, int rows) {
-    return {static_cast<float>(pagePoints.width()), static_cast<float>(pagePoints.height()), columns, rows,
-            kMargin, kMargin, kGap, kGap, kUnknownAspect};
+    return {static_cast<float>(pagePoints.width()),
+            static_cast<float>(pagePoints.height()),
+            columns,
+            rows,
+            kMargin,
+            kMargin,
+            kGap,
+            kGap,
+            kUnknownAspect};
 }
 
 std::vector<QRectF> PictureFrames(const PDSDK_PhotoBookLayout& layout, const std::vector<QSize>& pixelSizes) {

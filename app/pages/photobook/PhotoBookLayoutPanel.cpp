@@ -68,7 +68,8 @@ PhotoBookLayoutPanel::PhotoBookLayoutPanel(SetLayoutFn setLayout, SetPageSizeFn 
     box_ = QRect(kInset, kBoxTop, kWidth - 2 * kInset, kBoxHeight);
     const int tileWidth = (kWidth - 2 * kInset - 2 * kTileGap) / kStyleCount;
     for (int style = 0; style < kStyleCount; ++style)
-        tiles_[static_cast<size_t>(style)] = QRect(kInset + style * (tileWidth + kTileGap), kTileTop, tileWidth, kTileHeight);
+        tiles_[static_cast<size_t>(style)] =
+            QRect(kInset + style * (tileWidth + kTileGap), kTileTop, tileWidth, kTileHeight);
     style_ = kStartStyle;
 }
 
@@ -101,8 +102,7 @@ bool PhotoBookLayoutPanel::TakePageSize(const PhotoBookPageSizeChoice& choice) {
 void PhotoBookLayoutPanel::RunPageSizePopup() {
     const QRect anchor(mapToGlobal(box_.topLeft()), box_.size());
     PhotoBookPageSizePopup popup(anchor, sizeIndex_,
-                                  sizeIndex_ == photo_book::kCustomSizeIndex ? custom_ : photo_book::PageSizeMm{},
-                                  this);
+                                 sizeIndex_ == photo_book::kCustomSizeIndex ? custom_ : photo_book::PageSizeMm{}, this);
     popup.exec();
     if (popup.HasChoice())
         TakePageSize(popup.Choice());
@@ -171,9 +171,8 @@ void PhotoBookLayoutPanel::PaintTile(QPainter& painter, int style) const {
     painter.setBrush(home_look::Color(kMiniFill));
     for (int row = 0; row < grid.rows; ++row)
         for (int column = 0; column < grid.columns; ++column)
-            painter.drawRoundedRect(QRectF(left + column * grid.stepX, top + row * grid.stepY, grid.cellWidth,
-                                           grid.cellHeight),
-                                    0.8, 0.8);
+            painter.drawRoundedRect(
+                QRectF(left + column * grid.stepX, top + row * grid.stepY, grid.cellWidth, grid.cellHeight), 0.8, 0.8);
     painter.setFont(home_look::Font(12));
     painter.setPen(home_look::Color(kTileLabel));
     painter.drawText(QRect(area.left(), area.bottom(), area.width(), tile.bottom() - area.bottom()),

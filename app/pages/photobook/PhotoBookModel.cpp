@@ -114,10 +114,10 @@ void PhotoBookModel::MoveSelection(int target, bool atFront) {
         std::vector<PhotoBookImage> rest;
         for (PhotoBookImage& image : images_)
             (IsSelectedKey(image.key) ? block : rest).push_back(std::move(image));
-        auto at = atFront ? rest.begin()
-                          : std::find_if(rest.begin(), rest.end(),
-                                         [targetKey](const PhotoBookImage& image) { return image.key == targetKey; }) +
-                                1;
+        auto at =
+            atFront ? rest.begin() : std::find_if(rest.begin(), rest.end(), [targetKey](const PhotoBookImage& image) {
+                                         return image.key == targetKey;
+                                     }) + 1;
         rest.insert(at, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
         images_ = std::move(rest);
         DropPagePictures();

@@ -14,9 +14,9 @@
 struct PhotoBookImage {
     uint64_t key = 0;  // stays with the picture while the order changes
     QString path;
-    QImage picture;     // the decoded file; null until read, or when it cannot be
-    QImage thumbnail;   // the strip's copy
-    QImage pagePicture; // the page preview's copy; dropped when the grid or page size changes
+    QImage picture;      // the decoded file; null until read, or when it cannot be
+    QImage thumbnail;    // the strip's copy
+    QImage pagePicture;  // the page preview's copy; dropped when the grid or page size changes
 
     // Reads the file when it was not read yet; false when it cannot be.
     bool EnsurePicture();

@@ -41,9 +41,12 @@ constexpr int kEditFrameOff = 105;
 constexpr int kEditFillOn = 106;
 constexpr int kEditFillOff = 107;
 
-constexpr const char* kRowTexts[PhotoBookPageSizePopup::kRowCount] = {
-    "8.5\u00d711 in | 216\u00d7279 mm", "11\u00d78.5 in | 279\u00d7216 mm", "8\u00d710 in | 203\u00d7254 mm",
-    "A4 | 210\u00d7297 mm",             "A5 | 148\u00d7210 mm",             "Customize "};
+constexpr const char* kRowTexts[PhotoBookPageSizePopup::kRowCount] = {"8.5\u00d711 in | 216\u00d7279 mm",
+                                                                      "11\u00d78.5 in | 279\u00d7216 mm",
+                                                                      "8\u00d710 in | 203\u00d7254 mm",
+                                                                      "A4 | 210\u00d7297 mm",
+                                                                      "A5 | 148\u00d7210 mm",
+                                                                      "Customize "};
 
 void RoundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& pen, const QColor& fill) {
     painter.setPen(QPen(pen, 1));
@@ -58,7 +61,7 @@ QString PhotoBookPageSizePopup::RowText(int row) {
 }
 
 PhotoBookPageSizePopup::PhotoBookPageSizePopup(const QRect& anchor, int index, photo_book::PageSizeMm custom,
-                                                 QWidget* parent)
+                                               QWidget* parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint) {
     setMouseTracking(true);
     resize(kWidth, kHeight);
@@ -170,8 +173,7 @@ void PhotoBookPageSizePopup::keyPressEvent(QKeyEvent* event) {
 void PhotoBookPageSizePopup::PaintRow(QPainter& painter, int row) const {
     const QRect rect = RowRect(row);
     if (row == hotRow_)
-        RoundedBox(painter, rect.adjusted(-4, -2, 4, 2), 3, home_look::Color(kHotRow),
-                   home_look::Color(kHotRow));
+        RoundedBox(painter, rect.adjusted(-4, -2, 4, 2), 3, home_look::Color(kHotRow), home_look::Color(kHotRow));
     const QRectF box(rect.left() + 2, rect.center().y() - kBoxSize / 2 + 1, kBoxSize, kBoxSize);
     const bool chosen = row == index_;
     RoundedBox(painter, box, 1, home_look::Color(chosen ? kBoxChecked : kBoxOutline),

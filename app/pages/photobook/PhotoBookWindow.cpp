@@ -64,9 +64,9 @@ PhotoBookWindow::PhotoBookWindow(AppHost& host, QWidget* parent, std::function<v
     previewBar_ = std::make_unique<ScrollBarHelper>(this, ScrollBarHelper::kVertical);
     for (ScrollBarHelper* bar : {stripBar_.get(), previewBar_.get()})
         connect(bar, &ScrollBarHelper::Scroll, this, &PhotoBookWindow::OnScrollBar);
-    panel_ = new PhotoBookLayoutPanel([this](int columns, int rows) { SetLayout(columns, rows); },
-                                      [this](int index, photo_book::PageSizeMm custom) { ApplyPageSize(index, custom); },
-                                      this);
+    panel_ = new PhotoBookLayoutPanel(
+        [this](int columns, int rows) { SetLayout(columns, rows); },
+        [this](int index, photo_book::PageSizeMm custom) { ApplyPageSize(index, custom); }, this);
     const QPoint grid = PhotoBookLayoutPanel::GridOf(panel_->Style());
     book_.SetGrid(grid.x(), grid.y());
     ReloadPictures();
@@ -100,9 +100,9 @@ void PhotoBookWindow::AddImages() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!QDir(folder).exists())
         folder = QDir::homePath();
-    const QStringList paths = QFileDialog::getOpenFileNames(
-        this, LoadLangString(strings::kPhotoBookAddImages), folder,
-        OpenDialogFilter(LoadLangString(strings::kPhotoBookImageFilter)));
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(this, LoadLangString(strings::kPhotoBookAddImages), folder,
+                                      OpenDialogFilter(LoadLangString(strings::kPhotoBookImageFilter)));
     AddFiles(paths);
 }
 
@@ -196,14 +196,15 @@ void PhotoBookWindow::Relayout() {
         const QString hint = LoadLangString(strings::kPhotoBookEmptyHint);
         const int blockWidth = std::max({hintMetrics.horizontalAdvance(hint), kEmptyPictureWidth, kEmptyButtonWidth});
         const int left = content.left() + (content.width() - blockWidth) / 2;
-        const int top = content.top() + (content.height() - hintMetrics.height() - titleMetrics.height() -
-                                         kEmptyPictureHeight - 90) / 2;
-        emptyPictureRect_ = QRect(left + (blockWidth - kEmptyPictureWidth) / 2, top, kEmptyPictureWidth,
-                                  kEmptyPictureHeight);
+        const int top =
+            content.top() +
+            (content.height() - hintMetrics.height() - titleMetrics.height() - kEmptyPictureHeight - 90) / 2;
+        emptyPictureRect_ =
+            QRect(left + (blockWidth - kEmptyPictureWidth) / 2, top, kEmptyPictureWidth, kEmptyPictureHeight);
         emptyTitle_ = QRect(left, emptyPictureRect_.bottom() + 13, blockWidth, titleMetrics.height());
         emptySubtitle_ = QRect(left, emptyTitle_.bottom() + 9, blockWidth, hintMetrics.height());
-        addButton_ = QRect(left + (blockWidth - kEmptyButtonWidth) / 2, emptySubtitle_.bottom() + 21,
-                           kEmptyButtonWidth, kEmptyButtonHeight);
+        addButton_ = QRect(left + (blockWidth - kEmptyButtonWidth) / 2, emptySubtitle_.bottom() + 21, kEmptyButtonWidth,
+                           kEmptyButtonHeight);
         applyButton_ = header_ = strip_ = previewLabel_ = previewArea_ = QRect();
         stripScroll_ = previewScroll_ = 0;
         return;
@@ -222,8 +223,9 @@ void PhotoBookWindow::Relayout() {
     const int applyWidth =
         std::max(kButtonMinWidth, buttonMetrics.horizontalAdvance(LoadLangString(strings::kPhotoBookApply)) + 8);
     applyButton_ = QRect(header_.right() + 1 - applyWidth, linesMiddle - kButtonHeight / 2, applyWidth, kButtonHeight);
-    const int addWidth = std::max(
-        kButtonMinWidth, kAddIconSize + buttonMetrics.horizontalAdvance(LoadLangString(strings::kPhotoBookAddImages)) + 12);
+    const int addWidth =
+        std::max(kButtonMinWidth,
+                 kAddIconSize + buttonMetrics.horizontalAdvance(LoadLangString(strings::kPhotoBookAddImages)) + 12);
     addButton_ = QRect(applyButton_.left() - 8 - addWidth, applyButton_.top(), addWidth, kButtonHeight);
     ClampScrolls();
 }
@@ -257,16 +259,16 @@ int PhotoBookWindow::PreviewContentHeight() const {
 
 QRect PhotoBookWindow::RemoveImageRect(int index) const {
     const QRect image = ThumbRect(index).adjusted(2, 2, -2, -2);
-    return image.isEmpty() ? QRect()
-                           : QRect(image.right() + 1 - 4 - kRemoveSmallSize, image.top() + 4, kRemoveSmallSize,
-                                   kRemoveSmallSize);
+    return image.isEmpty()
+               ? QRect()
+               : QRect(image.right() + 1 - 4 - kRemoveSmallSize, image.top() + 4, kRemoveSmallSize, kRemoveSmallSize);
 }
 
 QRect PhotoBookWindow::RemovePageRect(int page) const {
     const QRect frame = PageRect(page);
-    return frame.isEmpty() ? QRect()
-                           : QRect(frame.right() + 1 - 12 - kRemoveLargeSize, frame.top() + 12, kRemoveLargeSize,
-                                   kRemoveLargeSize);
+    return frame.isEmpty()
+               ? QRect()
+               : QRect(frame.right() + 1 - 12 - kRemoveLargeSize, frame.top() + 12, kRemoveLargeSize, kRemoveLargeSize);
 }
 
 int PhotoBookWindow::ThumbAt(const QPoint& point) const {
@@ -295,16 +297,16 @@ void PhotoBookWindow::ClampScrolls() {
 
 void PhotoBookWindow::UpdateScrollBars() {
     const bool stripOverflows = !book_.IsEmpty() && StripContentWidth() > strip_.width();
-    stripBar_->track = stripOverflows ? QRect(strip_.left(), strip_.bottom() + 1 - kBarThickness, strip_.width(),
-                                              kBarThickness)
-                                      : QRect();
+    stripBar_->track = stripOverflows
+                           ? QRect(strip_.left(), strip_.bottom() + 1 - kBarThickness, strip_.width(), kBarThickness)
+                           : QRect();
     // The page is the strip itself, so the thumb's far end is the wheel's far end.
     stripBar_->SetRange(0, StripContentWidth(), strip_.width());
     stripBar_->SetPos(stripScroll_);
     const bool previewsOverflow = !book_.IsEmpty() && PreviewContentHeight() > previewArea_.height();
-    previewBar_->track = previewsOverflow ? QRect(previewArea_.right() + 1, previewArea_.top(), kBarThickness,
-                                                  previewArea_.height())
-                                          : QRect();
+    previewBar_->track = previewsOverflow
+                             ? QRect(previewArea_.right() + 1, previewArea_.top(), kBarThickness, previewArea_.height())
+                             : QRect();
     previewBar_->SetRange(0, PreviewContentHeight(), previewArea_.height());
     previewBar_->SetPos(previewScroll_);
 }

@@ -37,8 +37,7 @@ public:
     static constexpr int kPreviewGap = 20;
 
     // tell shows a message to the user; unset, a prompt dialog does.
-    explicit PhotoBookWindow(AppHost& host, QWidget* parent = nullptr,
-                           std::function<void(const QString&)> tell = {});
+    explicit PhotoBookWindow(AppHost& host, QWidget* parent = nullptr, std::function<void(const QString&)> tell = {});
     ~PhotoBookWindow() override;
 
     const PhotoBookModel& Book() const { return book_; }

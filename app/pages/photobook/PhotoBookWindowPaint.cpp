@@ -60,8 +60,8 @@ void DrawCross(QPainter& painter, const QRect& square, const QImage& icon) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 150));
     painter.drawEllipse(square);
-    const QRect inner = square.adjusted(square.width() / 3, square.height() / 3, -square.width() / 3,
-                                        -square.height() / 3);
+    const QRect inner =
+        square.adjusted(square.width() / 3, square.height() / 3, -square.width() / 3, -square.height() / 3);
     painter.setPen(QPen(Qt::white, 2));
     painter.drawLine(inner.topLeft(), inner.bottomRight());
     painter.drawLine(inner.topRight(), inner.bottomLeft());
@@ -92,7 +92,7 @@ void PhotoBookWindow::paintEvent(QPaintEvent*) {
 }
 
 void PhotoBookWindow::PaintButton(QPainter& painter, const QRect& rect, const QString& text, bool hot, bool apply,
-                                qreal points) const {
+                                  qreal points) const {
     const int outline = apply ? kApplyOutline : kAddOutline;
     const int fill = apply ? kApplyFill : kAddFill;
     const int textSlot = apply ? kApplyText : kAddText;
@@ -140,7 +140,8 @@ void PhotoBookWindow::PaintEmpty(QPainter& painter) {
     painter.drawText(emptyTitle_, Qt::AlignCenter | Qt::TextSingleLine, LoadLangString(strings::kPhotoBookEmptyTitle));
     painter.setFont(home_look::Font(10.5));
     painter.setPen(Slot(kHintText));
-    painter.drawText(emptySubtitle_, Qt::AlignCenter | Qt::TextSingleLine, LoadLangString(strings::kPhotoBookEmptyHint));
+    painter.drawText(emptySubtitle_, Qt::AlignCenter | Qt::TextSingleLine,
+                     LoadLangString(strings::kPhotoBookEmptyHint));
     PaintButton(painter, addButton_, LoadLangString(strings::kPhotoBookAddImages), addHot_, false, 10);
 }
 

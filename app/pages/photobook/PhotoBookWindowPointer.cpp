@@ -51,7 +51,8 @@ void PhotoBookWindow::mousePressEvent(QMouseEvent* event) {
 void PhotoBookWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const bool leftDown = event->buttons() & Qt::LeftButton;
-    if (previewBar_->OnMouseMove(leftDown, point.x(), point.y()) || stripBar_->OnMouseMove(leftDown, point.x(), point.y()))
+    if (previewBar_->OnMouseMove(leftDown, point.x(), point.y()) ||
+        stripBar_->OnMouseMove(leftDown, point.x(), point.y()))
         return;
     if (!ContentArea().contains(point)) {
         SetHot(-1, -1);

@@ -13,7 +13,7 @@ constexpr int kHeight = 120 + SkinnedDialog::kCaptionHeight;
 }  // namespace
 
 AttachmentDescriptionDialog::AttachmentDescriptionDialog(const QRect& rowOnScreen, const QString& description,
-                                                   QWidget* parent)
+                                                         QWidget* parent)
     : SkinnedDialog(parent), edit_(new QPlainTextEdit(this)) {
     setWindowTitle(QStringLiteral("Attachment"));
     setModal(true);

@@ -19,10 +19,23 @@ constexpr char kFallbackName[] = "attachment";
 
 // Parts of MIME type names that mark programs, scripts and launchers.
 constexpr const char* kExecutableMarks[] = {
-    "executable", "script", "x-desktop", "sharedlib", "msdownload", "dosexec", "ms-dos", "portable-executable",
-    "java-archive", "x-msi", "ms-installer", "shortcut", "x-sh", "x-csh", "x-perl", "x-python", "x-ruby", "php",
-    "javascript", "ecmascript", "x-lua", "x-tcl", "x-awk", "x-bat", "x-cmd", "x-powershell", "x-appimage",
-    "x-deb", "x-rpm", "x-flatpak", "x-snap", "x-object", "x-ms-wim", "x-ms-application",
+    "executable",   "script",
+    "x-desktop",    "sharedlib",
+    "msdownload",   "dosexec",
+    "ms-dos",       "portable-executable",
+    "java-archive", "x-msi",
+    "ms-installer", "shortcut",
+    "x-sh",         "x-csh",
+    "x-perl",       "x-python",
+    "x-ruby",       "php",
+    "javascript",   "ecmascript",
+    "x-lua",        "x-tcl",
+    "x-awk",        "x-bat",
+    "x-cmd",        "x-powershell",
+    "x-appimage",   "x-deb",
+    "x-rpm",        "x-flatpak",
+    "x-snap",       "x-object",
+    "x-ms-wim",     "x-ms-application",
 };
 
 bool IsExecutableType(const QMimeType& type) {

@@ -24,8 +24,7 @@ constexpr int kItemButtons[] = {kOpenButton, kDescribeButton, kSaveAsButton, kDe
 
 }  // namespace
 
-AttachmentPanelHeader::AttachmentPanelHeader(const QString& title, QWidget* parent)
-    : NavPanelContainer(title, parent) {
+AttachmentPanelHeader::AttachmentPanelHeader(const QString& title, QWidget* parent) : NavPanelContainer(title, parent) {
     ThemeManager& theme = *ThemeManager::GetInstance();
     MakeRow(kButtons, [&theme](int n) { return theme.GetAttachmentPanelIcon(n); });
     EnableItemButtons(0);
@@ -43,27 +42,16 @@ void AttachmentPanelHeader::OnCommand(int id) {
         return;
     switch (id) {
     case kAddButton:
-    case kAddItem:
-        view_->OnAddAttachment();
-        break;
+    case kAddItem: view_->OnAddAttachment(); break;
     case kOpenButton:
-    case kOpenItem:
-        view_->OnOpenAttachment();
-        break;
+    case kOpenItem: view_->OnOpenAttachment(); break;
     case kDescribeButton:
-    case kDescribeItem:
-        view_->OnEditDescription();
-        break;
+    case kDescribeItem: view_->OnEditDescription(); break;
     case kSaveAsButton:
-    case kSaveAsItem:
-        view_->OnSaveAttachmentAs();
-        break;
+    case kSaveAsItem: view_->OnSaveAttachmentAs(); break;
     case kDeleteButton:
-    case kDeleteItem:
-        view_->OnDeleteAttachment();
-        break;
-    default:
-        break;
+    case kDeleteItem: view_->OnDeleteAttachment(); break;
+    default: break;
     }
 }
 

@@ -49,9 +49,7 @@ QString FromEngine(const char16_t* text) { return text ? QString::fromUtf16(text
 
 }  // namespace
 
-void AttachmentsPanel::ManagerRelease::operator()(IPDF_AttachmentMgr* manager) const {
-    manager->Release();
-}
+void AttachmentsPanel::ManagerRelease::operator()(IPDF_AttachmentMgr* manager) const { manager->Release(); }
 
 AttachmentsPanel::AttachmentsPanel(DocumentInterface* document, AppHostCore& host, QWidget* parent)
     : QWidget(parent), document_(document), host_(host), prompts_(MakeAttachmentDialogPrompts()) {
@@ -166,16 +164,15 @@ void AttachmentsPanel::DrawRow(QPainter& painter, int row) const {
     const QString size = SizeText(row);
     const QSize sizeBox = MeasureText(size, face, theme.FontSize(kNameSize), 0);
     const int sizeX = r.right() + 1 - kPadding - sizeBox.width();
-    DrawTextInRect(painter, size, QRectF(sizeX, y, sizeBox.width(), sizeBox.height()), oneLine,
-                   theme.Color(kSizeColor), face, theme.FontSize(kSizeSize), 0);
+    DrawTextInRect(painter, size, QRectF(sizeX, y, sizeBox.width(), sizeBox.height()), oneLine, theme.Color(kSizeColor),
+                   face, theme.FontSize(kSizeSize), 0);
     DrawTextInRect(painter, DateText(row),
                    QRectF(left + kPadding, y, sizeX - (left + kPadding) - kLineGap, sizeBox.height()), oneLine,
                    theme.Color(kDateColor), face, theme.FontSize(kDateSize), 0);
     y += sizeBox.height() + kLineGap;
 
     if (const QString description = Description(row); !description.isEmpty()) {
-        const int descriptionHeight =
-            MeasureText(description, face, theme.FontSize(kDescriptionSize), 0).height();
+        const int descriptionHeight = MeasureText(description, face, theme.FontSize(kDescriptionSize), 0).height();
         DrawTextInRect(painter, description, QRectF(left + kPadding, y, right - (left + kPadding), descriptionHeight),
                        oneLine, theme.Color(kDescriptionColor), face, theme.FontSize(kDescriptionSize), 0);
         y += descriptionHeight + kLineGap;
@@ -206,12 +203,14 @@ void AttachmentsPanel::MarkModified() {
 bool AttachmentsPanel::ReadData(int row, QByteArray& data) {
     const int length = manager_->GetData(row, nullptr, 0);
     if (length < 0 || length > std::numeric_limits<int>::max() - 1) {
-        prompts_->ReportFailure(this, QStringLiteral("The attachment \u201c%1\u201d cannot be read.").arg(FileName(row)));
+        prompts_->ReportFailure(this,
+                                QStringLiteral("The attachment \u201c%1\u201d cannot be read.").arg(FileName(row)));
         return false;
     }
     data.resize(length);
     if (length > 0 && manager_->GetData(row, reinterpret_cast<uint8_t*>(data.data()), length) != length) {
-        prompts_->ReportFailure(this, QStringLiteral("The attachment \u201c%1\u201d cannot be read.").arg(FileName(row)));
+        prompts_->ReportFailure(this,
+                                QStringLiteral("The attachment \u201c%1\u201d cannot be read.").arg(FileName(row)));
         return false;
     }
     return true;
@@ -227,7 +226,8 @@ void AttachmentsPanel::OnAddAttachment() {
     QStringList failed;
     for (const QString& path : paths) {
         const QFileInfo info(path);
-        const std::string created = FileTimePdfDate(info.birthTime().isValid() ? info.birthTime() : info.lastModified());
+        const std::string created =
+            FileTimePdfDate(info.birthTime().isValid() ? info.birthTime() : info.lastModified());
         const std::string modified = FileTimePdfDate(info.lastModified());
         const std::u16string wide = path.toStdU16String();
         const int expected = RowCount();
@@ -300,8 +300,8 @@ void AttachmentsPanel::OnDeleteAttachment() {
     if (!manager_ || selected_ < 0 || selected_ >= RowCount())
         return;
     if (!manager_->Remove(selected_)) {
-        prompts_->ReportFailure(this, QStringLiteral("The attachment \u201c%1\u201d could not be deleted.")
-                                          .arg(FileName(selected_)));
+        prompts_->ReportFailure(
+            this, QStringLiteral("The attachment \u201c%1\u201d could not be deleted.").arg(FileName(selected_)));
         return;
     }
     rows_.erase(rows_.begin() + selected_);

@@ -171,8 +171,9 @@ void BookmarkOutline::Remove(const std::vector<BookmarkTreeNode*>& nodes) {
     // A node inside another listed node goes with it.
     std::vector<BookmarkTreeNode*> roots;
     for (BookmarkTreeNode* node : nodes) {
-        const bool inner = std::any_of(nodes.begin(), nodes.end(),
-                                       [&](const BookmarkTreeNode* other) { return other != node && IsWithin(node, other); });
+        const bool inner = std::any_of(nodes.begin(), nodes.end(), [&](const BookmarkTreeNode* other) {
+            return other != node && IsWithin(node, other);
+        });
         if (!inner && std::find(roots.begin(), roots.end(), node) == roots.end())
             roots.push_back(node);
     }
@@ -198,8 +199,9 @@ bool BookmarkOutline::Move(const std::vector<BookmarkTreeNode*>& nodes, Bookmark
     }
     std::vector<BookmarkTreeNode*> moving;
     for (BookmarkTreeNode* node : nodes) {
-        const bool inner = std::any_of(nodes.begin(), nodes.end(),
-                                       [&](const BookmarkTreeNode* other) { return other != node && IsWithin(node, other); });
+        const bool inner = std::any_of(nodes.begin(), nodes.end(), [&](const BookmarkTreeNode* other) {
+            return other != node && IsWithin(node, other);
+        });
         if (!inner && std::find(moving.begin(), moving.end(), node) == moving.end())
             moving.push_back(node);
     }

@@ -134,9 +134,8 @@ void BookmarkTreeView::DrawRow(QPainter& painter, BookmarkTreeNode* node) {
     const QImage* icon = TreeIcon(node->selected ? kSelectedBookmarkIcon : kBookmarkIcon);
     const QSize iconSize = IconSize(kBookmarkIcon);
     if (icon)
-        painter.drawImage(QRect(x, row.top() + (row.height() - iconSize.height()) / 2, iconSize.width(),
-                                iconSize.height()),
-                          *icon);
+        painter.drawImage(
+            QRect(x, row.top() + (row.height() - iconSize.height()) / 2, iconSize.width(), iconSize.height()), *icon);
     x += iconSize.width() + 4;
     node->text = QRect(QPoint(x, row.top()), QPoint(row.right() - kMargin, row.bottom())).translated(0, -offset_);
     TextBoxFormat format;
@@ -162,7 +161,8 @@ void BookmarkTreeView::paintEvent(QPaintEvent*) {
             DrawLineGdip(painter, color, kDropLineWidth, row.left(), row.bottom() - 1, row.right(), row.bottom() - 1);
         } else if (!outline_.TopLevel().empty()) {
             const QRect first = RowOnScreen(outline_.TopLevel().front().get());
-            DrawLineGdip(painter, color, kDropLineWidth, first.left(), first.top() - 2, width() - kMargin, first.top() - 2);
+            DrawLineGdip(painter, color, kDropLineWidth, first.left(), first.top() - 2, width() - kMargin,
+                         first.top() - 2);
         }
         const BookmarkTreeNode* dragged = multi_.empty() ? selected_ : multi_.front();
         if (dragged) {
@@ -173,7 +173,8 @@ void BookmarkTreeView::paintEvent(QPaintEvent*) {
     }
     if (editor_) {
         const QRect frame = editor_->geometry().adjusted(-2, -2, 2, 2);
-        DrawRoundRect(painter, frame, kCornerDiameter, 1, theme.Color(kEditFrameSlot), true, theme.Color(kEditFillSlot));
+        DrawRoundRect(painter, frame, kCornerDiameter, 1, theme.Color(kEditFrameSlot), true,
+                      theme.Color(kEditFillSlot));
     }
     if (scrollBar_)
         scrollBar_->Draw(painter);

@@ -6,8 +6,7 @@
 #include "base/host/DocumentInterface.h"
 #include "view/PdfView.h"
 
-BookmarksPanel::BookmarksPanel(DocumentInterface* document, AppHostCore& host,
-                                               PdfView* pageView, QWidget* parent)
+BookmarksPanel::BookmarksPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView, QWidget* parent)
     : QWidget(parent), document_(document), host_(host), pageView_(pageView), tree_(new BookmarkTreeView(this)) {
     host_.AddDocFrameListener(this);
     tree_->SetPageView(pageView);

@@ -21,8 +21,7 @@ class BookmarksPanel : public QWidget, public DocumentFrameListener {
 public:
     // The document, the host and the page view must outlive the view; the page view may be
     // null.
-    BookmarksPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView,
-                           QWidget* parent);
+    BookmarksPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView, QWidget* parent);
     ~BookmarksPanel() override;
 
     void SetHeader(BookmarkPanelHeader* header) { header_ = header; }

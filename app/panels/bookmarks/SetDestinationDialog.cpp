@@ -34,8 +34,8 @@ SetDestinationDialog::SetDestinationDialog(PdfView* pageView, DestinationPromptC
     ApplyDialogButtonColors(ok_, cancel_);
     connect(ok_, &QAbstractButton::clicked, this, [this] { OnOK(); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { OnCancel(); });
-    picture_ = ThemeManager::GetInstance()->RenderPdfResourcePage(icon_resource::kSetDestination, 0,
-                                                                         kPictureSize, kPictureSize);
+    picture_ = ThemeManager::GetInstance()->RenderPdfResourcePage(icon_resource::kSetDestination, 0, kPictureSize,
+                                                                  kPictureSize);
 }
 
 void SetDestinationDialog::resizeEvent(QResizeEvent* event) {

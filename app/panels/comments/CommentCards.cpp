@@ -83,34 +83,23 @@ std::vector<IPDF_Annot*> ListedAnnotations(IPDF_AnnotList* list) {
 
 int CommentTypeImage(IPDF_Annot* annotation) {
     switch (annotation ? annotation->GetType() : kAnnotUnknown) {
-    case kAnnotText:
-        return kNoteImage;
+    case kAnnotText: return kNoteImage;
     case kAnnotFreeText: {
         const int intent = annotation->GetFreeTextIntent();
         if (intent == kTypewriterIntent)
             return kTypewriterImage;
         return intent == kCalloutIntent ? kCalloutImage : kTextBoxImage;
     }
-    case kAnnotLine:
-        return annotation->GetMeasureIntent() == kMeasureRuler ? kDistanceImage : kLineImage;
-    case kAnnotSquare:
-        return kSquareImage;
-    case kAnnotCircle:
-        return kCircleImage;
-    case kAnnotPolygon:
-        return annotation->GetMeasureIntent() == kMeasureArea ? kAreaImage : kPolygonImage;
-    case kAnnotPolyLine:
-        return annotation->GetMeasureIntent() == kMeasurePerimeter ? kPerimeterImage : kPolyLineImage;
-    case kAnnotInk:
-        return kInkImage;
-    case kAnnotHighlight:
-        return kHighlightImage;
-    case kAnnotUnderline:
-        return kUnderlineImage;
-    case kAnnotStrikeOut:
-        return kStrikeOutImage;
-    default:
-        return 0;
+    case kAnnotLine: return annotation->GetMeasureIntent() == kMeasureRuler ? kDistanceImage : kLineImage;
+    case kAnnotSquare: return kSquareImage;
+    case kAnnotCircle: return kCircleImage;
+    case kAnnotPolygon: return annotation->GetMeasureIntent() == kMeasureArea ? kAreaImage : kPolygonImage;
+    case kAnnotPolyLine: return annotation->GetMeasureIntent() == kMeasurePerimeter ? kPerimeterImage : kPolyLineImage;
+    case kAnnotInk: return kInkImage;
+    case kAnnotHighlight: return kHighlightImage;
+    case kAnnotUnderline: return kUnderlineImage;
+    case kAnnotStrikeOut: return kStrikeOutImage;
+    default: return 0;
     }
 }
 

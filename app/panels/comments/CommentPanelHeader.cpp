@@ -61,26 +61,13 @@ void CommentPanelHeader::OnCommand(int id) {
     if (!view_)
         return;
     switch (id) {
-    case kSearch:
-        view_->Search(searchBox_->text());
-        break;
-    case kExpandAll:
-        view_->ExpandAll(true);
-        break;
-    case kCollapseAll:
-        view_->ExpandAll(false);
-        break;
-    case kSort:
-        view_->ToggleSortByDate();
-        break;
-    case kImportAnnotations:
-        view_->ImportComments();
-        break;
-    case kExportAnnotations:
-        view_->ExportComments();
-        break;
-    default:
-        break;
+    case kSearch: view_->Search(searchBox_->text()); break;
+    case kExpandAll: view_->ExpandAll(true); break;
+    case kCollapseAll: view_->ExpandAll(false); break;
+    case kSort: view_->ToggleSortByDate(); break;
+    case kImportAnnotations: view_->ImportComments(); break;
+    case kExportAnnotations: view_->ExportComments(); break;
+    default: break;
     }
 }
 

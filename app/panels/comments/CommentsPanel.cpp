@@ -25,8 +25,7 @@ constexpr char kOneLine[] = "Abcqy";
 
 }  // namespace
 
-CommentsPanel::CommentsPanel(DocumentInterface* document, AppHostCore& host,
-                                                   PdfView* pageView, QWidget* parent)
+CommentsPanel::CommentsPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView, QWidget* parent)
     : QWidget(parent), document_(document), host_(host), pageView_(pageView) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -221,7 +220,8 @@ void CommentsPanel::ForgetCardReferences(const CommentCard* card) {
 }
 
 void CommentsPanel::RemoveCard(int page, IPDF_Annot* annotation) {
-    const auto copy = std::find_if(found_.begin(), found_.end(), [annotation](const auto& c) { return c->annotation == annotation; });
+    const auto copy =
+        std::find_if(found_.begin(), found_.end(), [annotation](const auto& c) { return c->annotation == annotation; });
     if (copy != found_.end()) {
         ForgetCardReferences(copy->get());
         found_.erase(copy);
@@ -231,7 +231,8 @@ void CommentsPanel::RemoveCard(int page, IPDF_Annot* annotation) {
         if ((*group)->page != page && page >= 0)
             continue;
         auto& cards = (*group)->cards;
-        const auto card = std::find_if(cards.begin(), cards.end(), [annotation](const auto& c) { return c->annotation == annotation; });
+        const auto card = std::find_if(cards.begin(), cards.end(),
+                                       [annotation](const auto& c) { return c->annotation == annotation; });
         if (card == cards.end())
             continue;
         ForgetCardReferences(card->get());
@@ -316,11 +317,8 @@ bool CommentsPanel::event(QEvent* event) {
     case QEvent::Leave:
     case QEvent::Wheel:
     case QEvent::KeyPress:
-    case QEvent::Timer:
-        FollowEngine();
-        break;
-    default:
-        break;
+    case QEvent::Timer: FollowEngine(); break;
+    default: break;
     }
     return QWidget::event(event);
 }
@@ -332,8 +330,8 @@ int CommentsPanel::CardHeight(IPDF_Annot* annotation, int width) const {
     if (text.isEmpty())
         text = QString::fromLatin1(kOneLine);
     const QFontMetrics metrics(normalFont_);
-    const QRect measured = metrics.boundingRect(QRect(kCardInset, 0, std::max(width - kCardInset, 1), 1),
-                                                Qt::TextWordWrap, text);
+    const QRect measured =
+        metrics.boundingRect(QRect(kCardInset, 0, std::max(width - kCardInset, 1), 1), Qt::TextWordWrap, text);
     return measured.height() + kCardExtra;
 }
 

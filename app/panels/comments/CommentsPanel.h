@@ -46,8 +46,7 @@ public:
 
     // The document, the host and the page view must outlive the view; the page view may be
     // null. Registers the view as a page-operation listener of the host.
-    CommentsPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView,
-                             QWidget* parent);
+    CommentsPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView, QWidget* parent);
     ~CommentsPanel() override;
 
     void SetHeader(CommentPanelHeader* header) { header_ = header; }

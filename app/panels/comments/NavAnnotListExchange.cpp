@@ -42,9 +42,7 @@ bool AppendMarked(IPDF_XmlElement* root, IPDF_Annot* annotation, int page) {
 
 }  // namespace
 
-void CommentsPanel::SetFilePrompts(std::unique_ptr<CommentFilePrompts> prompts) {
-    filePrompts_ = std::move(prompts);
-}
+void CommentsPanel::SetFilePrompts(std::unique_ptr<CommentFilePrompts> prompts) { filePrompts_ = std::move(prompts); }
 
 CommentFilePrompts& CommentsPanel::FilePrompts() {
     if (!filePrompts_)
@@ -125,9 +123,8 @@ int CommentsPanel::AddComments(const QByteArray& container) {
     AnnotationContainer read = ReadAnnotationContainer(container.constData(), static_cast<int>(container.size()));
     const int pageCount = document_->GetPageCount();
     const auto pageOf = [pageCount](const PastedAnnotation& entry) {
-        const int page = entry.annotation->HasAttribute(kPageIndexKey)
-                             ? entry.annotation->GetAttributeInteger(kPageIndexKey)
-                             : -1;
+        const int page =
+            entry.annotation->HasAttribute(kPageIndexKey) ? entry.annotation->GetAttributeInteger(kPageIndexKey) : -1;
         return page < pageCount ? page : -1;
     };
     // Nothing is added unless some comment has a page in this document.
@@ -153,7 +150,8 @@ int CommentsPanel::AddComments(const QByteArray& container) {
         // The page view draws an annotation by its appearance, which the file need not carry.
         annotation->GenerateAppearance();
         if (undo)
-            undo->AddAction(new AnnotAddUndo(host_, AnnotRef::Of(item, annotation), popup ? popup->GetDict() : nullptr));
+            undo->AddAction(
+                new AnnotAddUndo(host_, AnnotRef::Of(item, annotation), popup ? popup->GetDict() : nullptr));
         TellAnnotationAdded(item, annotation);
         lastItem = item;
         ++added;

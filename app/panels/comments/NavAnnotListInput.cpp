@@ -251,9 +251,7 @@ void CommentsPanel::keyPressEvent(QKeyEvent* event) {
         if (pageView_)
             QApplication::sendEvent(pageView_, event);
         return;
-    case Qt::Key_PageUp:
-        ScrollTo(Offset() + height());
-        return;
+    case Qt::Key_PageUp: ScrollTo(Offset() + height()); return;
     case Qt::Key_PageDown:
         if (taller)
             ScrollTo(std::max(Offset() - height(), lowest));
@@ -262,17 +260,12 @@ void CommentsPanel::keyPressEvent(QKeyEvent* event) {
         if (taller)
             ScrollTo(lowest);
         return;
-    case Qt::Key_Home:
-        ScrollTo(0);
-        return;
-    case Qt::Key_Up:
-        ScrollTo(Offset() + kLineStep);
-        return;
+    case Qt::Key_Home: ScrollTo(0); return;
+    case Qt::Key_Up: ScrollTo(Offset() + kLineStep); return;
     case Qt::Key_Down:
         if (bottom + Offset() - kLineStep >= height() - kListTop)
             ScrollTo(Offset() - kLineStep);
         return;
-    default:
-        QWidget::keyPressEvent(event);
+    default: QWidget::keyPressEvent(event);
     }
 }

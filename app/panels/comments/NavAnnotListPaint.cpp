@@ -42,8 +42,8 @@ void DrawCentred(QPainter& painter, const QImage* image, const QRect& box) {
     if (!image || image->isNull())
         return;
     const QSizeF size = image->deviceIndependentSize();
-    painter.drawImage(QRectF(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2,
-                             size.width(), size.height()),
+    painter.drawImage(QRectF(box.left() + (box.width() - size.width()) / 2,
+                             box.top() + (box.height() - size.height()) / 2, size.width(), size.height()),
                       *image);
 }
 
@@ -99,8 +99,8 @@ void CommentsPanel::PaintEmpty(QPainter& painter) {
     TextBoxFormat format;
     format.centre = true;
     format.singleLine = true;
-    DrawTextInRect(painter, LoadLangString(strings::kNoComment), EmptyTextRect(), format,
-                   theme.Color(kEmptyTextSlot), theme.FaceName(), kEmptyTextPoints, kFontRegular);
+    DrawTextInRect(painter, LoadLangString(strings::kNoComment), EmptyTextRect(), format, theme.Color(kEmptyTextSlot),
+                   theme.FaceName(), kEmptyTextPoints, kFontRegular);
 }
 
 void CommentsPanel::PaintGroup(QPainter& painter, const CommentPageGroup& group) const {

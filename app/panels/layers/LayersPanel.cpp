@@ -72,9 +72,7 @@ QRect LayersPanel::PictureRect() const {
     return QRect(std::max((width() - side) / 2, 0), kPictureTop, side, side);
 }
 
-QRect LayersPanel::TextRect() const {
-    return QRect(0, PictureRect().bottom() + 1 + kTextGap, width(), kTextHeight);
-}
+QRect LayersPanel::TextRect() const { return QRect(0, PictureRect().bottom() + 1 + kTextGap, width(), kTextHeight); }
 
 void LayersPanel::paintEvent(QPaintEvent*) {
     const ThemeManager& theme = *ThemeManager::GetInstance();

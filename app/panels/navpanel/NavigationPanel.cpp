@@ -80,8 +80,8 @@ const PanelRow* FindRow(int id) {
 
 }  // namespace
 
-NavigationPanel::NavigationPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView,
-                                           QWidget* parent, const UiConfigState& configuration)
+NavigationPanel::NavigationPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView, QWidget* parent,
+                                 const UiConfigState& configuration)
     : QWidget(parent), document_(document), host_(host), pageView_(pageView),
       column_(this, ThemeManager::GetInstance()->GetNavPanelButtonSize()) {
     setMouseTracking(true);
@@ -127,9 +127,7 @@ NavigationPanel::~NavigationPanel() {
     settings.Write(setting::kNavPanelCurrentButton, current_);
 }
 
-int NavigationPanel::ColumnWidth() const {
-    return ThemeManager::GetInstance()->GetNavPanelColumnWidth();
-}
+int NavigationPanel::ColumnWidth() const { return ThemeManager::GetInstance()->GetNavPanelColumnWidth(); }
 
 NavigationPanel::Panel* NavigationPanel::FindPanel(int id) {
     for (Panel& panel : panels_) {
@@ -153,17 +151,11 @@ QWidget* NavigationPanel::View(int id) const {
     return panel ? panel->view : nullptr;
 }
 
-ThumbnailsPanel* NavigationPanel::ThumbnailsView() const {
-    return static_cast<ThumbnailsPanel*>(View(kThumbnails));
-}
+ThumbnailsPanel* NavigationPanel::ThumbnailsView() const { return static_cast<ThumbnailsPanel*>(View(kThumbnails)); }
 
-BookmarksPanel* NavigationPanel::BookmarksView() const {
-    return static_cast<BookmarksPanel*>(View(kBookmarks));
-}
+BookmarksPanel* NavigationPanel::BookmarksView() const { return static_cast<BookmarksPanel*>(View(kBookmarks)); }
 
-CommentsPanel* NavigationPanel::CommentsView() const {
-    return static_cast<CommentsPanel*>(View(kComments));
-}
+CommentsPanel* NavigationPanel::CommentsView() const { return static_cast<CommentsPanel*>(View(kComments)); }
 
 AttachmentsPanel* NavigationPanel::AttachmentsView() const {
     return static_cast<AttachmentsPanel*>(View(kAttachments));
@@ -335,8 +327,7 @@ void NavigationPanel::CreatePanelView(int id) {
         panel->view = new LayersPanel(document_, host_, this);
         break;
     }
-    default:
-        return;
+    default: return;
     }
     panel->header->hide();
     panel->view->hide();

@@ -49,7 +49,7 @@ public:
     // first of the configuration's default ones, else the one the settings name when the panel
     // was left expanded, else the first button's.
     NavigationPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView, QWidget* parent,
-                         const UiConfigState& configuration = {});
+                    const UiConfigState& configuration = {});
     ~NavigationPanel() override;
 
     bool IsExpanded() const { return expanded_; }

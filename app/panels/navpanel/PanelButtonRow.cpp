@@ -72,9 +72,7 @@ PanelButton* PanelButtonRow::Find(int command) {
     return nullptr;
 }
 
-const PanelButton* PanelButtonRow::Find(int command) const {
-    return const_cast<PanelButtonRow*>(this)->Find(command);
-}
+const PanelButton* PanelButtonRow::Find(int command) const { return const_cast<PanelButtonRow*>(this)->Find(command); }
 
 PanelButton* PanelButtonRow::HitTest(QPoint point) {
     for (PanelButton& button : buttons_) {
@@ -138,8 +136,9 @@ void PanelButtonRow::Paint(QPainter& painter, uint32_t hotFill, uint32_t checked
         if (!image || image->isNull())
             continue;
         const QSizeF size = image->deviceIndependentSize();
-        const int imageLeft = button.rect.left() + (button.rect.width() - (button.hasMenu ? kMenuMarkerWidth : 0) -
-                                                    static_cast<int>(size.width())) / 2;
+        const int imageLeft =
+            button.rect.left() +
+            (button.rect.width() - (button.hasMenu ? kMenuMarkerWidth : 0) - static_cast<int>(size.width())) / 2;
         const QRectF target(imageLeft, button.rect.top() + (button.rect.height() - size.height()) / 2, size.width(),
                             size.height());
         painter.setOpacity(button.enabled ? 1.0 : kDisabledOpacity);

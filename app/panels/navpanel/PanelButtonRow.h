@@ -16,9 +16,9 @@ class QPainter;
 struct PanelButton {
     int command = 0;
     QString tooltip;
-    const QImage* normal = nullptr;   // owned by the theme
-    const QImage* hover = nullptr;    // shown while hot; null: the normal image
-    bool hasMenu = false;             // shows a drop-down marker and opens a menu on click
+    const QImage* normal = nullptr;  // owned by the theme
+    const QImage* hover = nullptr;   // shown while hot; null: the normal image
+    bool hasMenu = false;            // shows a drop-down marker and opens a menu on click
     QRect rect;
     bool visible = true;
     bool enabled = true;

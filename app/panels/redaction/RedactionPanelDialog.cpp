@@ -230,8 +230,8 @@ void RedactionPanelDialog::ShowSearchDialog() {
     int current = 0;
     document->GetCurrentPageObject(&current);
     RedactionSearchDialog dialog(
-        document, current, [this](int pageIndex, const std::vector<PageRect>& rects) { return MarkFind(pageIndex, rects); },
-        this);
+        document, current,
+        [this](int pageIndex, const std::vector<PageRect>& rects) { return MarkFind(pageIndex, rects); }, this);
     if (dialog.exec() == QDialog::Accepted)
         RepaintPages(false);
     RefreshMarks(true);
@@ -399,9 +399,7 @@ RedactionPanelDialog::Layout RedactionPanelDialog::ComputeLayout() const {
     l.apply = QRectF(110, footer + 11, std::max(0.0, w - 124), 33);
     l.content = QRectF(0, kHeaderHeight, w, std::max(0.0, footer - kHeaderHeight));
     l.y0 = -scroll_;
-    const auto at = [&](double x, double y, double width, double height) {
-        return QRectF(x, l.y0 + y, width, height);
-    };
+    const auto at = [&](double x, double y, double width, double height) { return QRectF(x, l.y0 + y, width, height); };
     if (InResultMode()) {
         l.viewReport = at(kCardLeft, 330, cw, 36);
         l.continueMarking = at(kCardLeft, 374, cw, 36);
@@ -525,10 +523,10 @@ void RedactionPanelDialog::Activate(Hit hit) {
     case Zone::ViewReport: {
         DocumentInterface* document = pageView_ ? pageView_->Document() : nullptr;
         const char16_t* path = document ? document->GetPathName() : nullptr;
-        RedactionResultDialog dialog(RedactionReport{lastResult_.marksApplied, lastResult_.pagesCovered,
-                                                lastResult_.objectsRemoved, backupPath_, QDateTime::currentDateTime()},
-                                document ? document->GetPDFDocument() : nullptr,
-                                path ? QString::fromUtf16(path) : QString(), this);
+        RedactionResultDialog dialog(
+            RedactionReport{lastResult_.marksApplied, lastResult_.pagesCovered, lastResult_.objectsRemoved, backupPath_,
+                            QDateTime::currentDateTime()},
+            document ? document->GetPDFDocument() : nullptr, path ? QString::fromUtf16(path) : QString(), this);
         dialog.exec();
         break;
     }
@@ -608,14 +606,14 @@ void RedactionPanelDialog::paintEvent(QPaintEvent*) {
             const QRectF cell(box.left() + 16 + i * (cw - 32) / 3, box.top() + 92, (cw - 32) / 3, 60);
             DrawPanelText(p, QString::number(figures[i]), cell.adjusted(0, 0, 0, -24), style.accentStrong, 22, face,
                           PanelTextAlign::Centre, true);
-            DrawPanelText(p, FigureCaption(figures[i], oneCaptions[i], captions[i]), cell.adjusted(0, 36, 0, 0), style.secondaryText, 12, face,
-                          PanelTextAlign::Centre);
+            DrawPanelText(p, FigureCaption(figures[i], oneCaptions[i], captions[i]), cell.adjusted(0, 36, 0, 0),
+                          style.secondaryText, 12, face, PanelTextAlign::Centre);
         }
         if (!backupPath_.isEmpty())
             DrawWrappedPanelText(p, RedactionText(kBackupNote) + QLatin1Char(' ') + backupPath_,
                                  QRectF(box.left() + 16, box.top() + 165, cw - 32, 80), style.noteText, 12, face);
-        for (const auto& [button, text] : {std::pair{l.viewReport, kViewReport}, std::pair{l.continueMarking,
-                                                                                           kContinueMarking}}) {
+        for (const auto& [button, text] :
+             {std::pair{l.viewReport, kViewReport}, std::pair{l.continueMarking, kContinueMarking}}) {
             FillRoundRect(p, button, 8, style.cardBackground);
             DrawRoundRect(p, button, 8, style.outline, 1);
             DrawPanelText(p, RedactionText(text), button, style.text, 13, face, PanelTextAlign::Centre);
@@ -638,8 +636,7 @@ void RedactionPanelDialog::paintEvent(QPaintEvent*) {
                       style.titleText, 14, face, PanelTextAlign::Left, true);
         if (!marks_.empty())
             DrawPanelText(p, RedactionText(kApplyToAll), l.applyToAll, style.accent, 12, face, PanelTextAlign::Right);
-        DrawPanelText(p, RedactionText(kFill), QRectF(look.left() + 12, l.y0 + 233, 120, 22), style.bodyText, 13,
-                      face);
+        DrawPanelText(p, RedactionText(kFill), QRectF(look.left() + 12, l.y0 + 233, 120, 22), style.bodyText, 13, face);
         const int fill = CurrentFill();
         for (size_t k = 0; k < l.swatches.size(); ++k) {
             const QRectF sw = l.swatches[k];
@@ -664,8 +661,8 @@ void RedactionPanelDialog::paintEvent(QPaintEvent*) {
         else
             DrawLineIcon(p, LineIcon::Plus, l.customColor.adjusted(4, 4, -4, -4), style.iconColor, 1.5);
         const bool overlay = OverlayShown();
-        DrawPanelText(p, RedactionText(kOverlayText), QRectF(look.left() + 12, l.y0 + 271, 160, 19), style.bodyText,
-                      13, face);
+        DrawPanelText(p, RedactionText(kOverlayText), QRectF(look.left() + 12, l.y0 + 271, 160, 19), style.bodyText, 13,
+                      face);
         FillRoundRect(p, l.overlaySwitch, 9.5, overlay ? style.accent : style.neutralFill);
         const double knob = overlay ? l.overlaySwitch.right() - 17 : l.overlaySwitch.left() + 2;
         FillRoundRect(p, QRectF(knob, l.overlaySwitch.top() + 2, 15, 15), 7.5, Qt::white);
@@ -685,8 +682,8 @@ void RedactionPanelDialog::paintEvent(QPaintEvent*) {
         FillRoundRect(p, badge, 9, style.accentTint);
         DrawPanelText(p, QString::number(count), badge, style.accent, 11, face, PanelTextAlign::Centre);
         if (l.rows.empty()) {
-            DrawPanelText(p, RedactionText(kEmptyTitle), QRectF(list.left(), list.top() + 44, cw, 22),
-                          style.titleText, 13, face, PanelTextAlign::Centre);
+            DrawPanelText(p, RedactionText(kEmptyTitle), QRectF(list.left(), list.top() + 44, cw, 22), style.titleText,
+                          13, face, PanelTextAlign::Centre);
             DrawWrappedPanelText(p, RedactionText(kEmptyHint), QRectF(list.left() + 30, list.top() + 70, cw - 60, 36),
                                  style.secondaryText, 12, face);
             FillRoundRect(p, l.emptyStart, 8, style.accent);
@@ -695,12 +692,12 @@ void RedactionPanelDialog::paintEvent(QPaintEvent*) {
         for (size_t i = 0; i < l.rows.size(); ++i) {
             const QRectF row = l.rows[i];
             const RedactMarkEntry& mark = marks_[i];
-            const bool lit = static_cast<int>(i) == selected_ || (hover_.index == static_cast<int>(i) &&
-                                                                  (hover_.zone == Zone::Row || hover_.zone == Zone::Locate ||
-                                                                   hover_.zone == Zone::Delete));
+            const bool lit = static_cast<int>(i) == selected_ ||
+                             (hover_.index == static_cast<int>(i) &&
+                              (hover_.zone == Zone::Row || hover_.zone == Zone::Locate || hover_.zone == Zone::Delete));
             if (lit)
-                FillRoundRect(p, row.adjusted(0, 2, 0, -2), 6, static_cast<int>(i) == selected_ ? style.accentWash
-                                                                                                  : style.hoverFill);
+                FillRoundRect(p, row.adjusted(0, 2, 0, -2), 6,
+                              static_cast<int>(i) == selected_ ? style.accentWash : style.hoverFill);
             DrawLineIcon(p, mark.text.isEmpty() ? LineIcon::Redact : LineIcon::LetterT,
                          QRectF(row.left() + 8, row.top() + 9, 18, 18), style.iconColor, 1.5);
             const QStringList lines = RowText(static_cast<int>(i));

@@ -35,8 +35,24 @@ public:
                                         WindowsRgb(138, 144, 153), RedactionAppearance::kNoFill};
 
     // What a click can hit.
-    enum class Zone { None, Close, Swatch, CustomColor, OverlaySwitch, Chip, MoreAppearance, ApplyToAll, Row, Locate, Delete,
-                      StartMarking, ClearAll, Apply, ViewReport, ContinueMarking };
+    enum class Zone {
+        None,
+        Close,
+        Swatch,
+        CustomColor,
+        OverlaySwitch,
+        Chip,
+        MoreAppearance,
+        ApplyToAll,
+        Row,
+        Locate,
+        Delete,
+        StartMarking,
+        ClearAll,
+        Apply,
+        ViewReport,
+        ContinueMarking
+    };
     struct Hit {
         Zone zone = Zone::None;
         int index = -1;

@@ -48,8 +48,7 @@ int RightPanelKindToIndex(int kind) {
     return -1;
 }
 
-RightPanelView::RightPanelView(PdfView* pageView, QWidget* parent)
-    : QWidget(parent), pageView_(pageView) {
+RightPanelView::RightPanelView(PdfView* pageView, QWidget* parent) : QWidget(parent), pageView_(pageView) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     translation_ = new TranslationResultView(pageView_, this);
@@ -80,19 +79,14 @@ bool RightPanelView::RunPageCommand(int kind, int command) {
         return translation_->OnCommand(command);
     if (kind == right_panel::kAiAssistant && assistant_) {
         switch (command) {
-        case view_commands::kAiTalkPdf:
-            assistant_->SwitchTab(kAiModeDocumentChat);
-            return true;
-        case view_commands::kAiSummarize:
-            assistant_->SwitchTab(kAiModeSummary);
-            return true;
+        case view_commands::kAiTalkPdf: assistant_->SwitchTab(kAiModeDocumentChat); return true;
+        case view_commands::kAiSummarize: assistant_->SwitchTab(kAiModeSummary); return true;
         case view_commands::kAiMindMap:
             // Choosing the mind map from the menu asks for it at once.
             assistant_->SwitchTab(kAiModeMindMap);
             assistant_->OnSend();
             return true;
-        default:
-            break;
+        default: break;
         }
     }
     return kind == right_panel::kRedaction && redaction_ && redaction_->RunCommand(command);

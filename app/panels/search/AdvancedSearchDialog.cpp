@@ -41,8 +41,9 @@ AdvancedSearchDialog::AdvancedSearchDialog(AppHost& host, DocumentList openDocum
     connect(options_, &AdvancedSearchOptionsDialog::SearchRequested, this, [this] { Start(); });
     connect(options_, &AdvancedSearchOptionsDialog::Cancelled, this, [this] { hide(); });
     connect(results_, &AdvancedSearchResultsDialog::BackToOptions, this, [this] { ShowOptions(); });
-    connect(results_->Tree(), &SearchResultTree::MatchChosen, this,
-            [this](const QString& path, int page, const std::vector<PageRect>& rects) { ShowMatch(path, page, rects); });
+    connect(
+        results_->Tree(), &SearchResultTree::MatchChosen, this,
+        [this](const QString& path, int page, const std::vector<PageRect>& rects) { ShowMatch(path, page, rects); });
 }
 
 AdvancedSearchDialog::~AdvancedSearchDialog() = default;
@@ -62,10 +63,8 @@ void AdvancedSearchDialog::StartRequest(const AdvancedSearchRequest& request) {
 
 QString AdvancedSearchDialog::LocationText() const {
     switch (options_->GetScope()) {
-    case AdvancedSearchOptionsDialog::kAllOpenDocuments:
-        return options_->AllOpenDocumentsText();
-    case AdvancedSearchOptionsDialog::kFolder:
-        return options_->FolderText();
+    case AdvancedSearchOptionsDialog::kAllOpenDocuments: return options_->AllOpenDocumentsText();
+    case AdvancedSearchOptionsDialog::kFolder: return options_->FolderText();
     default: {
         DocumentInterface* active = host_.GetActiveDocument();
         return active ? PathOf(*active) : QString();
@@ -86,9 +85,7 @@ void AdvancedSearchDialog::Start() {
         if (openDocuments_)
             documents = openDocuments_();
         break;
-    default:
-        folder = options_->FolderText();
-        break;
+    default: folder = options_->FolderText(); break;
     }
     for (DocumentInterface* document : documents) {
         if (std::optional<SearchSource> source = document ? copies_.SourceFor(*document) : std::nullopt)

@@ -65,8 +65,7 @@ AdvancedSearchOptionsDialog::AdvancedSearchOptionsDialog(QWidget* parent) : QWid
     wholeWordBox_ = Control(new CheckBox(QStringLiteral("Whole word only"), this), kCtlWholeWord);
     commentsBox_ = Control(new CheckBox(QStringLiteral("Include comments"), this), kCtlIncludeComments);
     bookmarksBox_ = Control(new CheckBox(QStringLiteral("Include bookmarks"), this), kCtlIncludeBookmarks);
-    attachmentsBox_ =
-        Control(new CheckBox(QStringLiteral("Include attachments"), this), kCtlIncludeAttachments);
+    attachmentsBox_ = Control(new CheckBox(QStringLiteral("Include attachments"), this), kCtlIncludeAttachments);
     search_ = Control(new PushButton(QStringLiteral("Search"), this), kCtlStartSearch);
     cancel_ = Control(new PushButton(QStringLiteral("Cancel"), this), kCtlCancel);
     LocalizeDialog(this, kAdvancedOptionsDialog);
@@ -138,12 +137,9 @@ bool AdvancedSearchOptionsDialog::event(QEvent* event) {
 
 RadioButton* AdvancedSearchOptionsDialog::ScopeButton(int scope) const {
     switch (scope) {
-    case kAllOpenDocuments:
-        return allOpen_;
-    case kFolder:
-        return folder_;
-    default:
-        return current_;
+    case kAllOpenDocuments: return allOpen_;
+    case kFolder: return folder_;
+    default: return current_;
     }
 }
 

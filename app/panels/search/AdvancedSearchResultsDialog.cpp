@@ -74,8 +74,8 @@ QString AdvancedSearchResultsDialog::HeaderText() const {
 }
 
 void AdvancedSearchResultsDialog::StartSearch(const QString& text, const QString& location, bool matchCase,
-                                           bool wholeWord, std::vector<AdvancedSearchSource> sources,
-                                           const QString& folder) {
+                                              bool wholeWord, std::vector<AdvancedSearchSource> sources,
+                                              const QString& folder) {
     StopSearch();
     searchText_ = text;
     location_->setText(location);
@@ -89,7 +89,11 @@ void AdvancedSearchResultsDialog::StartSearch(const QString& text, const QString
     AdvancedSearchWorker::Sinks sinks;
     sinks.documentOpened = [this, generation](int documents) {
         QMetaObject::invokeMethod(
-            this, [this, generation, documents] { if (generation == generation_) OnDocumentOpened(documents); },
+            this,
+            [this, generation, documents] {
+                if (generation == generation_)
+                    OnDocumentOpened(documents);
+            },
             Qt::QueuedConnection);
     };
     sinks.hit = [this, generation](const QString& path, FindHit hit) {
@@ -103,7 +107,12 @@ void AdvancedSearchResultsDialog::StartSearch(const QString& text, const QString
     };
     sinks.finished = [this, generation] {
         QMetaObject::invokeMethod(
-            this, [this, generation] { if (generation == generation_) OnFinished(); }, Qt::QueuedConnection);
+            this,
+            [this, generation] {
+                if (generation == generation_)
+                    OnFinished();
+            },
+            Qt::QueuedConnection);
     };
     sinks.askPassword = [this, generation](const QString& path, bool wrongBefore, const std::atomic<bool>& stop) {
         return AskPassword(generation, path, wrongBefore, stop);
@@ -114,7 +123,7 @@ void AdvancedSearchResultsDialog::StartSearch(const QString& text, const QString
 }
 
 std::optional<std::string> AdvancedSearchResultsDialog::AskPassword(uint64_t generation, const QString& path,
-                                                                 bool wrongBefore, const std::atomic<bool>& stop) {
+                                                                    bool wrongBefore, const std::atomic<bool>& stop) {
     // Called on the worker: the prompt runs on the user-interface thread while the worker
     // waits for its answer, or for the search to be stopped.
     auto pending = std::make_shared<PendingPassword>();
@@ -210,8 +219,8 @@ void AdvancedSearchResultsDialog::paintEvent(QPaintEvent*) {
     if (!searchText_.isEmpty()) {
         // The search text in the accent where the accent reads on the page.
         const QColor text = SlotColor(kSlotTitleText);
-        const QColor mark = QColor::fromRgba(
-            theme_color::ReadableOver(SlotColor(kSlotAccent).rgba(), text.rgba(), background.rgba()));
+        const QColor mark =
+            QColor::fromRgba(theme_color::ReadableOver(SlotColor(kSlotAccent).rgba(), text.rgba(), background.rgba()));
         // The template's text before the search text, the search text in bold, the rest.
         const QString header = HeaderText();
         const qsizetype at = header.indexOf(searchText_);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr auto kStopCheck = std::chrono::milliseconds(50);
 
-
 }  // namespace
 
 void PendingPassword::Give(std::optional<std::string> password) {
@@ -75,9 +74,9 @@ void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source, const 
     }
     if (loaded == kLoadPassword && !stop.load()) {
         const PasswordAsker ask = [&](int attempt) -> std::optional<QByteArray> {
-            std::optional<std::string> typed =
-                sinks_.askPassword && !stop.load() ? sinks_.askPassword(source.shownPath, attempt > 0, stop)
-                                                    : std::nullopt;
+            std::optional<std::string> typed = sinks_.askPassword && !stop.load()
+                                                   ? sinks_.askPassword(source.shownPath, attempt > 0, stop)
+                                                   : std::nullopt;
             if (!typed)
                 return std::nullopt;
             QByteArray utf8 = QByteArray::fromStdString(*typed);

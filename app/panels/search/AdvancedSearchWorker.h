@@ -53,8 +53,7 @@ public:
         std::function<void(const QString& path, FindHit hit)> hit;
         // The user's password for a file (wrongBefore after a wrong one); nullopt when the
         // user gave up. May block until the user answers or the flag is set.
-        std::function<std::optional<std::string>(const QString& path, bool wrongBefore,
-                                                 const std::atomic<bool>& stop)>
+        std::function<std::optional<std::string>(const QString& path, bool wrongBefore, const std::atomic<bool>& stop)>
             askPassword;
         // The search went through everything without being stopped.
         std::function<void()> finished;

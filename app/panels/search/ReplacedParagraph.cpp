@@ -65,17 +65,20 @@ void ReplacedParagraph::Note(IPDF_Paragraph& paragraph, const ParagraphText& bef
     replacement.removed = StyledRuns(paragraph, before, start, end);
     replacement.inserted = inserted;
     const int removedLength = static_cast<int>(replacement.removedText.size());
-    const int insertedLength = static_cast<int>(after.text.size()) - static_cast<int>(before.text.size()) + removedLength;
+    const int insertedLength =
+        static_cast<int>(after.text.size()) - static_cast<int>(before.text.size()) + removedLength;
     const size_t tail = before.text.size() - static_cast<size_t>(replacement.offset + removedLength);
-    const bool framed = insertedLength > 0 && Holds(after.text, 0, before.text.substr(0, replacement.offset)) &&
-                        Holds(after.text, replacement.offset + insertedLength, before.text.substr(before.text.size() - tail));
+    const bool framed =
+        insertedLength > 0 && Holds(after.text, 0, before.text.substr(0, replacement.offset)) &&
+        Holds(after.text, replacement.offset + insertedLength, before.text.substr(before.text.size() - tail));
     const bool beforeEarlierOnes =
         replacements_.empty() || replacement.offset + removedLength <= replacements_.back().offset;
     if (!framed || !beforeEarlierOnes || replacement.removed.empty()) {
         followable_ = false;
         return;
     }
-    replacement.insertedText = after.text.substr(static_cast<size_t>(replacement.offset), static_cast<size_t>(insertedLength));
+    replacement.insertedText =
+        after.text.substr(static_cast<size_t>(replacement.offset), static_cast<size_t>(insertedLength));
     replacements_.push_back(std::move(replacement));
 }
 
@@ -144,7 +147,8 @@ bool ReplacedParagraph::Switch(const Found& found, bool toDone) const {
         if (!Holds(read.text, offset, present) || start < 0 || end <= start)
             return false;
         paragraph.DeleteRange(start, end, nullptr);
-        const std::vector<StyledText> runs = toDone ? std::vector<StyledText>{replacement.inserted} : replacement.removed;
+        const std::vector<StyledText> runs =
+            toDone ? std::vector<StyledText>{replacement.inserted} : replacement.removed;
         // Each run goes in before the ones put in after it.
         for (auto run = runs.rbegin(); run != runs.rend(); ++run)
             if (!paragraph.InsertText(start, run->font, run->size, run->color, run->text.c_str(), run->style,

@@ -26,8 +26,7 @@ QString MatchCountText(int hits) {
 
 }  // namespace
 
-SearchPanel::SearchPanel(DocumentInterface* document, PdfView* pageView,
-                                                   AppHostCore& host, QWidget* parent)
+SearchPanel::SearchPanel(DocumentInterface* document, PdfView* pageView, AppHostCore& host, QWidget* parent)
     : QWidget(parent), document_(document), pageView_(pageView), host_(host) {
     host_.AddPageViewListener(this);
     normal_ = new NormalSearchDialog(this);
@@ -35,10 +34,9 @@ SearchPanel::SearchPanel(DocumentInterface* document, PdfView* pageView,
     replace_->SetPageView(pageView);
     replace_->hide();
     results_ = new FindResultView(document, pageView, this);
-    connect(normal_, &NormalSearchDialog::SearchRequested, this,
-            [this](const QString& text, bool matchCase, bool wholeWord, bool) {
-                StartSearch(text, matchCase, wholeWord);
-            });
+    connect(
+        normal_, &NormalSearchDialog::SearchRequested, this,
+        [this](const QString& text, bool matchCase, bool wholeWord, bool) { StartSearch(text, matchCase, wholeWord); });
     connect(results_, &FindResultView::ResultsChanged, this, &SearchPanel::ShowResultCount);
     connect(results_, &FindResultView::SearchFinished, this, &SearchPanel::ShowResultCount);
     PlaceResults(normal_);
@@ -55,8 +53,8 @@ void SearchPanel::ShowResultCount() {
     if (results_->StoppedByEdit())
         normal_->ShowCount(LoadLangString(strings::kSearchStoppedByEdit).arg(MatchCountText(results_->ResultCount())));
     else
-        normal_->ShowCount(ResultCountLine(results_->ResultCount(), static_cast<int>(pages.size()),
-                                           results_->IsSearching()));
+        normal_->ShowCount(
+            ResultCountLine(results_->ResultCount(), static_cast<int>(pages.size()), results_->IsSearching()));
 }
 
 QString ResultCountLine(int hits, int pages, bool searching) {
@@ -65,8 +63,8 @@ QString ResultCountLine(int hits, int pages, bool searching) {
     if (hits == 0)
         return LoadLangString(strings::kSearchNoMatch);
     return LoadLangString(strings::kSearchCount)
-        .arg(MatchCountText(hits), CountText(pages, LoadLangString(strings::kSearchPageOne),
-                                             LoadLangString(strings::kSearchPages)));
+        .arg(MatchCountText(hits),
+             CountText(pages, LoadLangString(strings::kSearchPageOne), LoadLangString(strings::kSearchPages)));
 }
 
 SearchPanel::~SearchPanel() { host_.RemovePageViewListener(this); }
@@ -123,8 +121,7 @@ void SearchPanel::SearchText(const QString& text) {
     StartSearch(text, false, true);
 }
 
-void SearchPanel::ReplaceText(const QString& find, const QString& replacement, bool matchCase,
-                                           bool wholeWord) {
+void SearchPanel::ReplaceText(const QString& find, const QString& replacement, bool matchCase, bool wholeWord) {
     ShowReplacePage();
     if (replace_->FindBox()->text().isEmpty())
         replace_->FindBox()->setText(find);
@@ -149,8 +146,7 @@ bool SearchPanel::OnCommand(int id) {
                 undo->Redo();
         }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -22,8 +22,7 @@ class SearchPanel : public QWidget, public PageViewListener {
     Q_OBJECT
 public:
     // The document and the host must outlive the view; the page view may go at any time.
-    SearchPanel(DocumentInterface* document, PdfView* pageView, AppHostCore& host,
-                             QWidget* parent = nullptr);
+    SearchPanel(DocumentInterface* document, PdfView* pageView, AppHostCore& host, QWidget* parent = nullptr);
     ~SearchPanel() override;
 
     void SetPageView(PdfView* view);

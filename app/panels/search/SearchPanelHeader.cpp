@@ -39,17 +39,10 @@ int SearchPanelHeader::CheckedTab() const {
 
 void SearchPanelHeader::OnCommand(int id) {
     switch (id) {
-    case kCmdNormalSearch:
-        OnNormalSearch();
-        break;
-    case kCmdSearchReplace:
-        OnSearchReplace();
-        break;
-    case kCmdAdvancedSearch:
-        OnAdvancedSearch();
-        break;
-    default:
-        break;
+    case kCmdNormalSearch: OnNormalSearch(); break;
+    case kCmdSearchReplace: OnSearchReplace(); break;
+    case kCmdAdvancedSearch: OnAdvancedSearch(); break;
+    default: break;
     }
 }
 

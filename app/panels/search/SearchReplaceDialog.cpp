@@ -102,7 +102,8 @@ SearchReplaceDialog::SearchReplaceDialog(DocumentInterface* document, QWidget* p
 
 QSize SearchReplaceDialog::sizeHint() const {
     const int height = kMargin + kLabelHeight + kBoxHeight + kRowGap + 2 * kCheckHeight + kRowGap + kButtonHeight +
-                       2 * kRowGap + kLabelHeight + kBoxHeight + kRowGap + kButtonHeight + kRowGap + kResultLines * kLabelHeight;
+                       2 * kRowGap + kLabelHeight + kBoxHeight + kRowGap + kButtonHeight + kRowGap +
+                       kResultLines * kLabelHeight;
     return {240, height};
 }
 
@@ -240,7 +241,7 @@ bool SearchReplaceDialog::MayReplace() {
 
 void SearchReplaceDialog::ReportFailure(ReplaceOutcome outcome) {
     resultLine_->setText(LoadLangString(outcome == ReplaceOutcome::FontCannotShow ? strings::kReplaceFontCannotShow
-                                                                                   : strings::kReplaceUnavailable));
+                                                                                  : strings::kReplaceUnavailable));
 }
 
 ReplaceTextUndo* SearchReplaceDialog::NewReplaceStep(const char* name) {
@@ -327,7 +328,7 @@ std::vector<std::pair<PageRect, PageRect>> SearchReplaceDialog::PageMatches(int 
 }
 
 bool SearchReplaceDialog::ReplaceOnPage(int page, ReplaceTextUndo& undo, int* found, int* replaced,
-                                     ReplaceOutcome* failure) {
+                                        ReplaceOutcome* failure) {
     const std::vector<std::pair<PageRect, PageRect>> matches = PageMatches(page);
     *found += static_cast<int>(matches.size());
     if (matches.empty())
@@ -349,8 +350,7 @@ bool SearchReplaceDialog::ReplaceOnPage(int page, ReplaceTextUndo& undo, int* fo
                      [](const ParagraphRange& a, const ParagraphRange& b) { return a.start > b.start; });
     const std::u16string replacement = replaceBox_->text().toStdU16String();
     for (const ParagraphRange& range : ranges) {
-        const ReplaceOutcome outcome =
-            undo.Replace(paragraphs, page, range, replacement);
+        const ReplaceOutcome outcome = undo.Replace(paragraphs, page, range, replacement);
         if (outcome == ReplaceOutcome::Replaced) {
             ++*replaced;
         } else {

@@ -128,7 +128,7 @@ void SearchResultTree::mousePressEvent(QMouseEvent* event) {
         Relayout();
     }
     viewport()->update();
-    const SearchResultEntry* match = hit.match >= 0 ? &document.matches[static_cast<size_t>(hit.match)]
+    const SearchResultEntry* match = hit.match >= 0             ? &document.matches[static_cast<size_t>(hit.match)]
                                      : document.matches.empty() ? nullptr
                                                                 : &document.matches.front();
     if (match)

@@ -73,16 +73,12 @@ ParagraphRange LocateMatch(IPDF_LogicalStructAnalyser& analyser, const PageRect&
 
 ReplaceTextUndo::ReplaceTextUndo(const QString& name, DocumentInterface* document,
                                  std::shared_ptr<PageParagraphsCache> pages, ShowPages show, Tell tell)
-    : name_(name),
-      document_(document),
-      engine_(document ? document->GetPDFDocument() : nullptr),
-      pages_(std::move(pages)),
-      show_(std::move(show)),
-      tell_(std::move(tell)) {}
+    : name_(name), document_(document), engine_(document ? document->GetPDFDocument() : nullptr),
+      pages_(std::move(pages)), show_(std::move(show)), tell_(std::move(tell)) {}
 
-ReplaceTextUndo::ChangedParagraph& ReplaceTextUndo::ParagraphOf(const std::shared_ptr<PageParagraphs>& page, int pageIndex,
-                                                         IPDF_Paragraph* paragraph, int start,
-                                                         const ParagraphText& before) {
+ReplaceTextUndo::ChangedParagraph& ReplaceTextUndo::ParagraphOf(const std::shared_ptr<PageParagraphs>& page,
+                                                                int pageIndex, IPDF_Paragraph* paragraph, int start,
+                                                                const ParagraphText& before) {
     for (ChangedParagraph& known : paragraphs_)
         if (known.page == page && known.paragraph == paragraph)
             return known;
@@ -107,8 +103,8 @@ ReplaceOutcome ReplaceTextUndo::Replace(const std::shared_ptr<PageParagraphs>& p
     if (!inserted.font)
         return ReplaceOutcome::FontCannotShow;
     inserted.size = override_.size > 0 ? override_.size : paragraph->GetFontSize(styled);
-    inserted.color = (override_.color >= 0 ? static_cast<uint32_t>(override_.color) : paragraph->GetColor(styled)) &
-                     0x00FFFFFFu;
+    inserted.color =
+        (override_.color >= 0 ? static_cast<uint32_t>(override_.color) : paragraph->GetColor(styled)) & 0x00FFFFFFu;
     const bool bold = override_.bold >= 0 ? override_.bold != 0 : paragraph->IsBold(styled) != 0;
     const bool italic = override_.italic >= 0 ? override_.italic != 0 : paragraph->IsItalic(styled) != 0;
     inserted.style = (bold ? 1 : 0) | (italic ? 2 : 0);

@@ -96,7 +96,7 @@ private:
     ~ReplaceTextUndo() override = default;
 
     ChangedParagraph& ParagraphOf(const std::shared_ptr<PageParagraphs>& page, int pageIndex, IPDF_Paragraph* paragraph,
-                           int start, const ParagraphText& before);
+                                  int start, const ParagraphText& before);
     bool FollowsEngineRecords(const ChangedParagraph& changed) const;
     void Switch(bool toDone);
 

@@ -71,9 +71,9 @@ void SignatureListPanel::Refresh(bool force) {
     const std::vector<StatusIcon> marks = SignatureMarks(signatures);
     for (size_t i = 0; i < signatures.size(); ++i) {
         const DocumentSignature& signature = signatures[i];
-        auto* item = new QListWidgetItem(StatusIconImage(marks[i], kMarkSide),
-                                         signature.fieldName + QLatin1Char('\n') +
-                                             SignatureResultLines(signature).join(QLatin1Char('\n')));
+        auto* item = new QListWidgetItem(
+            StatusIconImage(marks[i], kMarkSide),
+            signature.fieldName + QLatin1Char('\n') + SignatureResultLines(signature).join(QLatin1Char('\n')));
         item->setData(Qt::UserRole, signature.pageIndex);
         item->setData(kMarkRole, static_cast<int>(marks[i]));
         list_->addItem(item);

@@ -57,12 +57,12 @@ public:
         QString readPath;
         EngineDocumentHandle readSource;
         ReplacePagesDialog dialog([](QWidget* owner) { return AskPdfFile(owner, QStringLiteral("Replace Pages")); },
-                                [&](QWidget* owner, const QString& path) {
-                                    readSource = LoadSource(path, *this, owner);
-                                    readPath = path;
-                                    return readSource ? readSource->GetPageCount() : 0;
-                                },
-                                parent);
+                                  [&](QWidget* owner, const QString& path) {
+                                      readSource = LoadSource(path, *this, owner);
+                                      readPath = path;
+                                      return readSource ? readSource->GetPageCount() : 0;
+                                  },
+                                  parent);
         dialog.SetDocumentPageCount(pageCount);
         dialog.SetPageRange(choice.targetFrom, choice.targetTo);
         dialog.SetDocumentPath(choice.documentPath);
@@ -117,7 +117,8 @@ public:
 
     bool OpenExtracted(IPDF_Document* document) override {
         const QString title = LoadLangString(strings::kUntitled);
-        DocumentInterface* opened = host_.OpenDocumentWindow(document, reinterpret_cast<const char16_t*>(title.utf16()), 0);
+        DocumentInterface* opened =
+            host_.OpenDocumentWindow(document, reinterpret_cast<const char16_t*>(title.utf16()), 0);
         if (!opened)
             return false;
         opened->SetModified(1);
@@ -130,6 +131,4 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ThumbnailPrompts> MakeDialogPrompts(AppHost& host) {
-    return std::make_unique<DialogPrompts>(host);
-}
+std::unique_ptr<ThumbnailPrompts> MakeDialogPrompts(AppHost& host) { return std::make_unique<DialogPrompts>(host); }

@@ -19,8 +19,8 @@ PageChoice PageInView(int page) {
     return choice;
 }
 
-bool RunInDocumentWindow(AppHostCore& host, ThumbnailsPanel* organizer, NavigationPanel* panel,
-                         PdfView* pageView, int id) {
+bool RunInDocumentWindow(AppHostCore& host, ThumbnailsPanel* organizer, NavigationPanel* panel, PdfView* pageView,
+                         int id) {
     if (organizer)
         return organizer->OnCommand(id);
     const bool thumbnailsOpen = panel && panel->IsExpanded() && panel->CurrentButton() == nav_panel::kThumbnails;
@@ -35,8 +35,8 @@ bool RunInDocumentWindow(AppHostCore& host, ThumbnailsPanel* organizer, Navigati
 
 }  // namespace
 
-CommandStop OrganizeCommandStop(AppHostCore& host, ThumbnailsPanel* organizer,
-                                NavigationPanel* navPanel, PdfView* pageView) {
+CommandStop OrganizeCommandStop(AppHostCore& host, ThumbnailsPanel* organizer, NavigationPanel* navPanel,
+                                PdfView* pageView) {
     return {[&host, organizer, navPanel, pageView](int id) {
                 return PageCommands::Takes(id) && RunInDocumentWindow(host, organizer, navPanel, pageView, id);
             },

@@ -13,5 +13,5 @@ class PdfView;
 // A stop of the main window's route that runs the page commands (PageCommands::Takes) in a
 // document window: its organiser while shown (else null), its navigation panel (or none) and
 // its page view, which must outlive the stop (a route lasts one dispatch).
-CommandStop OrganizeCommandStop(AppHostCore& host, ThumbnailsPanel* organizer,
-                                NavigationPanel* navPanel, PdfView* pageView);
+CommandStop OrganizeCommandStop(AppHostCore& host, ThumbnailsPanel* organizer, NavigationPanel* navPanel,
+                                PdfView* pageView);

@@ -23,7 +23,6 @@ using page_steps::UndoGroup;
 
 using namespace thumbnail_commands;
 
-
 PageCommands::PageCommands(DocumentInterface* document, ThumbnailPrompts& prompts, QWidget* parent)
     : document_(document), prompts_(prompts), parent_(parent) {}
 
@@ -149,7 +148,8 @@ void PageCommands::ReplacePages(const PageChoice& choice) {
     const int sourceCount = source->GetPageCount();
     if (replace.sourceFrom < 0 || replace.sourceTo < replace.sourceFrom || replace.sourceTo >= sourceCount)
         return;
-    const ReplacePlan plan = PlanReplacement(replace.targetFrom, replace.targetTo, replace.sourceFrom, replace.sourceTo);
+    const ReplacePlan plan =
+        PlanReplacement(replace.targetFrom, replace.targetTo, replace.sourceFrom, replace.sourceTo);
     {
         const UndoGroup group(document_, "Replace Pages");
         if (!plan.inserted.empty())

@@ -15,8 +15,8 @@ class DocumentInterface;
 
 // The pages a command acts on.
 struct PageChoice {
-    int focus = -1;     // the focused page: new blank pages go before it; -1 when none
-    int first = -1;     // first and last page of the focus and the selection together
+    int focus = -1;  // the focused page: new blank pages go before it; -1 when none
+    int first = -1;  // first and last page of the focus and the selection together
     int last = -1;
     QString rangeText;  // the chosen pages as 1-based pieces ("1-2,5,")
 };

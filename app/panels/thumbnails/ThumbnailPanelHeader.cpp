@@ -13,12 +13,9 @@ namespace {
 
 // Pictures of the thumbnails icon set.
 constexpr NavPanelContainer::RowButton kButtons[] = {
-    {kOptions, strings::kPanelOptions, 1, 0},
-    {kZoomIn, strings::kEnlargeThumbnails, 2, 3},
-    {kZoomOut, strings::kReduceThumbnails, 4, 5},
-    {kRotateLeft, strings::kRotatePagesLeft, 6, 7},
-    {kRotateRight, strings::kRotatePagesRight, 8, 9},
-    {kDeletePages, strings::kDeletePage, 10, 11},
+    {kOptions, strings::kPanelOptions, 1, 0},         {kZoomIn, strings::kEnlargeThumbnails, 2, 3},
+    {kZoomOut, strings::kReduceThumbnails, 4, 5},     {kRotateLeft, strings::kRotatePagesLeft, 6, 7},
+    {kRotateRight, strings::kRotatePagesRight, 8, 9}, {kDeletePages, strings::kDeletePage, 10, 11},
 };
 
 }  // namespace

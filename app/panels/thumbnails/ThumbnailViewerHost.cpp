@@ -55,7 +55,9 @@ void ThumbnailViewerHost::OnDrawPage(IPDF_DIBitmap* bitmap, int index) {
     device->DrawLine(f(page.right() + 1), f(top), f(page.right() + 1), f(bottom), kPageFrameColor, 0, 0);
 }
 
-void ThumbnailViewerHost::OnPageVisibilityChanged(int index, int visible) { view_->SetPageVisible(index, visible != 0); }
+void ThumbnailViewerHost::OnPageVisibilityChanged(int index, int visible) {
+    view_->SetPageVisible(index, visible != 0);
+}
 
 void ThumbnailViewerHost::StartRenderTimer() { view_->StartRenderTimer(); }
 

@@ -49,9 +49,9 @@ class ViewCanvas;
 class DocumentInterface;
 
 class ThumbnailsPanel : public QWidget,
-                                  public PageOperationListener,
-                                  public PageViewListener,
-                                  public DocumentFrameListener {
+                        public PageOperationListener,
+                        public PageViewListener,
+                        public DocumentFrameListener {
     Q_OBJECT
 public:
     // The zoom steps of the grid; the panel starts at step 2.
@@ -62,8 +62,7 @@ public:
 
     // The document, the host and the page view must outlive the view; the page view may be
     // null. Registers the view as a listener of the host.
-    ThumbnailsPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView,
-                              QWidget* parent);
+    ThumbnailsPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView, QWidget* parent);
     ~ThumbnailsPanel() override;
 
     void SetHeader(ThumbnailPanelHeader* header) { header_ = header; }

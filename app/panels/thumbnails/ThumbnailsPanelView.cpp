@@ -64,13 +64,12 @@ constexpr ViewSetupRecord kGridSetup{1, 1, 0, 1.0f, 0, 0, 0, 0, 0, kPanelFirstRo
 
 }  // namespace
 
-ThumbnailsPanel::ThumbnailsPanel(DocumentInterface* document, AppHostCore& host,
-                                                     PdfView* pageView, QWidget* parent)
+ThumbnailsPanel::ThumbnailsPanel(DocumentInterface* document, AppHostCore& host, PdfView* pageView, QWidget* parent)
     : QWidget(parent), document_(document), host_(host), pageView_(pageView), prompts_(MakeDialogPrompts(host)),
-      canvas_(std::make_unique<ViewCanvas>()),
-      copies_(std::make_unique<SearchCopy>()),
-      renderer_(std::make_unique<ThumbnailRenderer>(
-          this, [this](int page, uint64_t generation, const QImage& image) { OnThumbnailDrawn(page, generation, image); })) {
+      canvas_(std::make_unique<ViewCanvas>()), copies_(std::make_unique<SearchCopy>()),
+      renderer_(std::make_unique<ThumbnailRenderer>(this, [this](int page, uint64_t generation, const QImage& image) {
+          OnThumbnailDrawn(page, generation, image);
+      })) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -293,7 +292,8 @@ void ThumbnailsPanel::OnViewerScrolled() {
 // ---- Selection
 
 bool ThumbnailsPanel::IsSelected(int index) const {
-    return index >= 0 && std::find(selection_.begin(), selection_.end(), static_cast<uint32_t>(index)) != selection_.end();
+    return index >= 0 &&
+           std::find(selection_.begin(), selection_.end(), static_cast<uint32_t>(index)) != selection_.end();
 }
 
 void ThumbnailsPanel::AddToSelection(int index) {
@@ -355,8 +355,8 @@ void ThumbnailsPanel::UpdateScrollBars() {
             connect(hScrollBar_.get(), &ScrollBarHelper::Scroll, this,
                     [this](int, int code, int position) { OnHorizontalScroll(code, position); });
         }
-        hScrollBar_->track = QRect(client.left(), client.bottom() - kScrollBarThickness + 1, client.width(),
-                                   kScrollBarThickness);
+        hScrollBar_->track =
+            QRect(client.left(), client.bottom() - kScrollBarThickness + 1, client.width(), kScrollBarThickness);
         hScrollBar_->SetRange(0, docWidth, client.width() + 1);
         hScrollBar_->SetPos(viewer_->GetScrollX());
     } else {
@@ -368,8 +368,8 @@ void ThumbnailsPanel::UpdateScrollBars() {
             connect(vScrollBar_.get(), &ScrollBarHelper::Scroll, this,
                     [this](int, int code, int position) { OnVerticalScroll(code, position); });
         }
-        vScrollBar_->track = QRect(client.right() - kScrollBarThickness + 1, client.top(), kScrollBarThickness,
-                                   client.height());
+        vScrollBar_->track =
+            QRect(client.right() - kScrollBarThickness + 1, client.top(), kScrollBarThickness, client.height());
         vScrollBar_->SetRange(0, docHeight, client.height() + 1);
         vScrollBar_->SetPos(viewer_->GetScrollY());
         if (hScrollBar_)
@@ -612,9 +612,9 @@ void ThumbnailsPanel::paintEvent(QPaintEvent* event) {
                            theme.Color(kLabelSlot), theme.FaceName(), theme.FontSize(kLabelSizeSlot), 0);
         }
         if (drag_ == DragMode::Pages && !dropIndicator_.isEmpty())
-            painter.fillRect(dropIndicator_.adjusted(0, 4, 0, -4).isEmpty() ? dropIndicator_
-                                                                              : dropIndicator_.adjusted(0, 4, 0, -4),
-                             QColor::fromRgba(kDropBarColor));
+            painter.fillRect(
+                dropIndicator_.adjusted(0, 4, 0, -4).isEmpty() ? dropIndicator_ : dropIndicator_.adjusted(0, 4, 0, -4),
+                QColor::fromRgba(kDropBarColor));
     }
     if (drag_ == DragMode::Band && !band_.isEmpty()) {
         const QRect shown = band_.translated(-viewer_->GetScrollX(), -viewer_->GetScrollY());
@@ -639,9 +639,7 @@ void ThumbnailsPanel::paintEvent(QPaintEvent* event) {
 
 // ---- Page events
 
-bool ThumbnailsPanel::IsOwnDocument(DocumentInterface* document) const {
-    return document && document == document_;
-}
+bool ThumbnailsPanel::IsOwnDocument(DocumentInterface* document) const { return document && document == document_; }
 
 void ThumbnailsPanel::OnBeforeInsertPages(DocumentInterface* document, int, int) {
     if (IsOwnDocument(document))
@@ -688,14 +686,13 @@ void ThumbnailsPanel::OnAfterDeletePages(DocumentInterface* document, int first,
     update();
 }
 
-void ThumbnailsPanel::OnBeforeReplacePages(DocumentInterface* document, int, IPDF_Document*,
-                                                     const PageIndexArray&) {
+void ThumbnailsPanel::OnBeforeReplacePages(DocumentInterface* document, int, IPDF_Document*, const PageIndexArray&) {
     if (IsOwnDocument(document))
         document_->ClearSelection();
 }
 
 void ThumbnailsPanel::OnAfterReplacePages(DocumentInterface* document, int first, IPDF_Document*,
-                                                    const PageIndexArray&) {
+                                          const PageIndexArray&) {
     if (!IsOwnDocument(document))
         return;
     changedSinceSave_ = true;
@@ -731,8 +728,7 @@ void ThumbnailsPanel::OnAfterRotatePage(DocumentInterface* document, int page, i
     update();
 }
 
-void ThumbnailsPanel::OnAfterSetPageBoxes(DocumentInterface* document, int page, const PageRect*,
-                                                    const PageRect*) {
+void ThumbnailsPanel::OnAfterSetPageBoxes(DocumentInterface* document, int page, const PageRect*, const PageRect*) {
     if (!IsOwnDocument(document))
         return;
     changedSinceSave_ = true;

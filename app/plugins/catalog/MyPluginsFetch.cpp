@@ -79,7 +79,8 @@ PluginOffer ReadOffer(const Json::Value& element) {
     offer.packSignature = Member(element, "pack_signature");
     offer.packDescriptor = element["pack_descriptor"].isObject() ? Compact(element["pack_descriptor"]) : std::string();
     offer.sha256 = Member(element, "sha256");
-    offer.packSize = element["pack_size"].isIntegral() && element["pack_size"].isInt64() ? element["pack_size"].asInt64() : 0;
+    offer.packSize =
+        element["pack_size"].isIntegral() && element["pack_size"].isInt64() ? element["pack_size"].asInt64() : 0;
     return offer;
 }
 
@@ -163,9 +164,9 @@ std::vector<PluginOffer> ParseMyPluginsList(const std::string& text, const Offer
         const int abiValue = abi.isIntegral() && abi.isInt() ? abi.asInt() : 0;
         const std::string signature = Member(element, "build_signature");
         if (abiValue != PELCARO_PLUGIN_ABI_VERSION || signature != kHostBuildSignature) {
-            PluginLog("[plugin] my plugins: " + offer.name + " does not fit this host (abi=" + std::to_string(abiValue) +
-                      " signature=" + signature + " / host " + std::to_string(PELCARO_PLUGIN_ABI_VERSION) + " " +
-                      kHostBuildSignature + "), skipped");
+            PluginLog("[plugin] my plugins: " + offer.name + " does not fit this host (abi=" +
+                      std::to_string(abiValue) + " signature=" + signature + " / host " +
+                      std::to_string(PELCARO_PLUGIN_ABI_VERSION) + " " + kHostBuildSignature + "), skipped");
             ++mismatched;
             continue;
         }
@@ -175,9 +176,8 @@ std::vector<PluginOffer> ParseMyPluginsList(const std::string& text, const Offer
             continue;
         }
         const auto record = state.Records().find(offer.name);
-        if (record != state.Records().end() &&
-            (AsciiLower(record->second.declinedSha) == AsciiLower(offer.sha256) ||
-             filter.nowSeconds < record->second.retryAfter)) {
+        if (record != state.Records().end() && (AsciiLower(record->second.declinedSha) == AsciiLower(offer.sha256) ||
+                                                filter.nowSeconds < record->second.retryAfter)) {
             ++asked;
             continue;
         }

@@ -103,14 +103,14 @@ std::optional<int64_t> ParseCatalogTime(const std::string& text) {
     if (!read) {
         millisecond = 0;
         used = 0;
-        read = std::sscanf(data, "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &used) ==
-                   6 &&
-               endsAtZ();
+        read =
+            std::sscanf(data, "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &used) == 6 &&
+            endsAtZ();
     }
     if (!read)
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 ||
-        millisecond < 0 || millisecond >= 1000 || year < 1601 || hour < 0 || minute < 0 || second < 0)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 || millisecond < 0 ||
+        millisecond >= 1000 || year < 1601 || hour < 0 || minute < 0 || second < 0)
         return std::nullopt;
     tm fields{};
     fields.tm_year = year - 1900;
@@ -238,8 +238,7 @@ CatalogResult FetchCatalogList(const cloud::RequestContext& context, CatalogList
             return Failed("The plugin catalog could not be fetched (network, or no service configured)");
         case CatalogList::Private:
             return Failed("Your private plugins could not be fetched (not signed in, or offline)");
-        case CatalogList::Team:
-            return Failed("Your team's plugins could not be fetched (not signed in, or offline)");
+        case CatalogList::Team: return Failed("Your team's plugins could not be fetched (not signed in, or offline)");
         }
     }
     return list == CatalogList::Public ? VerifySignedCatalog(response, roots, catalogKeyId, nowMs)

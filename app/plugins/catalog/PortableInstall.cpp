@@ -97,9 +97,9 @@ bool InstallPortable(const CatalogEntry& entry, const std::string& baseUrl, cons
     const PluginVerdict verdict = PluginChecks(setting).Verify(staged);
     std::string check;
     if (verdict.kind != PluginVerdict::Kind::TaskPlugin)
-        return failWith("The plugin fails its check: " +
-                        (verdict.kind == PluginVerdict::Kind::Ready ? std::string("it is not a task plugin")
-                                                                    : verdict.message));
+        return failWith("The plugin fails its check: " + (verdict.kind == PluginVerdict::Kind::Ready
+                                                              ? std::string("it is not a task plugin")
+                                                              : verdict.message));
     if (!CheckPackageFiles(staged, verdict.manifest, check) || !CheckPackageTree(staged, verdict.manifest, check))
         return failWith("The plugin fails its check: " + check);
     if (!IsSamePublisherAsInstalled(destination, verdict.manifest.publisherKeyId, check))

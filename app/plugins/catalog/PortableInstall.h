@@ -21,8 +21,7 @@ std::string NormalizePackagePath(const std::string& path);
 // Installs a "portable" catalog entry into userPlugins/<name>. A package file's url is an
 // https address (plain http only on this computer) or a path on the service at baseUrl; no
 // token goes with it. False with a message for the user leaves any installed copy as it was.
-bool InstallPortable(const CatalogEntry& entry, const std::string& baseUrl,
-                     const std::filesystem::path& userPlugins, const PluginCheckSetting& setting,
-                     const DownloadControl& control, std::string& error);
+bool InstallPortable(const CatalogEntry& entry, const std::string& baseUrl, const std::filesystem::path& userPlugins,
+                     const PluginCheckSetting& setting, const DownloadControl& control, std::string& error);
 
 }  // namespace plugins

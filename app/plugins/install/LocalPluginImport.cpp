@@ -26,7 +26,8 @@ LocalImportRefusal PrepareLocalImport(const fs::path& source, const fs::path& us
     PluginManifest installed;
     std::string ignored;
     std::error_code error;
-    if (fs::exists(fs::symlink_status(offer.destination, error)) && ReadManifest(offer.destination, installed, ignored)) {
+    if (fs::exists(fs::symlink_status(offer.destination, error)) &&
+        ReadManifest(offer.destination, installed, ignored)) {
         offer.installedCopyRead = true;
         offer.installedKeyId = installed.publisherKeyId;
         for (const std::string& permission : offer.manifest.permissions)

@@ -13,11 +13,11 @@
 namespace plugins {
 
 struct LocalImportOffer {
-    PluginManifest manifest;          // the checked manifest of the picked folder
-    std::filesystem::path source;     // the picked folder
-    std::filesystem::path destination;  // <user plugins>/<id>
-    bool installedCopyRead = false;   // a plugin of this id is installed and its manifest was read
-    std::string installedKeyId;       // its publisher key id
+    PluginManifest manifest;                  // the checked manifest of the picked folder
+    std::filesystem::path source;             // the picked folder
+    std::filesystem::path destination;        // <user plugins>/<id>
+    bool installedCopyRead = false;           // a plugin of this id is installed and its manifest was read
+    std::string installedKeyId;               // its publisher key id
     std::vector<std::string> newPermissions;  // asked by this version, not by the installed one
 };
 
@@ -36,7 +36,6 @@ bool CopyFolderTree(const std::filesystem::path& source, const std::filesystem::
 // a local package of the same id, key and version, then replaces the destination (the old
 // copy is removed only once the new one is in place). False with a message leaves the
 // destination as it was and no staging folder behind.
-bool InstallLocalImport(const LocalImportOffer& offer, const std::filesystem::path& userPlugins,
-                        std::string& message);
+bool InstallLocalImport(const LocalImportOffer& offer, const std::filesystem::path& userPlugins, std::string& message);
 
 }  // namespace plugins

@@ -58,9 +58,7 @@ std::optional<std::string> PackDownloadUrl(const std::string& baseUrl, const std
     return url;
 }
 
-bool IsAllowedPackageUrl(const std::string& url) {
-    return cloud::IsSecureOrLoopbackUrl(url);
-}
+bool IsAllowedPackageUrl(const std::string& url) { return cloud::IsSecureOrLoopbackUrl(url); }
 
 DownloadOutcome DownloadToFile(const std::string& url, const fs::path& path, int64_t maxBytes,
                                const DownloadControl& control, std::string& message) {

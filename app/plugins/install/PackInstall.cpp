@@ -30,8 +30,8 @@ bool CheckStagedPlugin(const fs::path& staged, const fs::path& destination, cons
     if (!CheckPackageFiles(staged, manifest, packageMessage) || !CheckPackageTree(staged, manifest, packageMessage))
         return Fail(message, "The unpacked plugin is not the package its manifest lists: " + packageMessage);
     if (manifest.version != request.version)
-        return Fail(message, "The unpacked plugin is version " + manifest.version + ", not the offered " +
-                                 request.version);
+        return Fail(message,
+                    "The unpacked plugin is version " + manifest.version + ", not the offered " + request.version);
     const std::string packKeyId = PackPublisherKeyId(request.descriptor);
     if (packKeyId.empty() || manifest.publisherKeyId != packKeyId)
         return Fail(message, "The unpacked plugin comes from another publisher than the one who signed the pack");
@@ -40,17 +40,13 @@ bool CheckStagedPlugin(const fs::path& staged, const fs::path& destination, cons
 
 }  // namespace
 
-fs::path GetPluginPacksFolder() {
-    return PacksFolderIn(GetPluginStateFolder());
-}
+fs::path GetPluginPacksFolder() { return PacksFolderIn(GetPluginStateFolder()); }
 
 fs::path PacksFolderIn(const fs::path& stateFolder) {
     return stateFolder.empty() ? fs::path() : stateFolder / "plugin-packs";
 }
 
-fs::path PackPathFor(const fs::path& packsFolder, const std::string& id) {
-    return packsFolder / (id + ".pack");
-}
+fs::path PackPathFor(const fs::path& packsFolder, const std::string& id) { return packsFolder / (id + ".pack"); }
 
 fs::path PackRequestPathFor(const fs::path& packsFolder, const std::string& id) {
     return packsFolder / (id + ".request.json");

@@ -77,9 +77,7 @@ std::string RequestText(const PluginOffer& offer, const fs::path& pack) {
     return Json::writeString(writer, request);
 }
 
-bool IsProcessAlive(int64_t pid) {
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
+bool IsProcessAlive(int64_t pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
 }  // namespace
 
@@ -95,13 +93,9 @@ InstallerPlaces InstallerPlaces::Program() {
 PluginInstaller::PluginInstaller(InstallerPlaces places, PluginCheckSetting setting)
     : places_(std::move(places)), setting_(std::move(setting)) {}
 
-fs::path PluginInstaller::StatePath() const {
-    return places_.stateFolder / "plugins.state.json";
-}
+fs::path PluginInstaller::StatePath() const { return places_.stateFolder / "plugins.state.json"; }
 
-fs::path PluginInstaller::ResultPath(const std::string& id) const {
-    return places_.packsFolder / (id + ".failed.txt");
-}
+fs::path PluginInstaller::ResultPath(const std::string& id) const { return places_.packsFolder / (id + ".failed.txt"); }
 
 void PluginInstaller::DeletePack(const std::string& id) const {
     // Only files this installer put in the packs folder, whatever the state file says.
@@ -112,8 +106,8 @@ void PluginInstaller::DeletePack(const std::string& id) const {
 }
 
 bool PluginInstaller::IsPublisherTheCatalogNames(const std::string& id, const std::string& keyId,
-                                                  const cloud::RequestContext& service,
-                                                  const DownloadControl& control, std::string& message) const {
+                                                 const cloud::RequestContext& service, const DownloadControl& control,
+                                                 std::string& message) const {
     const cloud::ThreadAbortScope abortWhenCancelled([&control] { return control.cancelled && control.cancelled(); });
     const CatalogResult catalog =
         FetchCatalogList(service, CatalogList::Public, setting_.roots, setting_.catalogKeyId, setting_.now);
@@ -156,10 +150,8 @@ bool PluginInstaller::DownloadInstallerPack(const PluginOffer& offer, const clou
     PluginLog("[plugin] downloading the installer pack: " + offer.name);
     std::string transfer;
     switch (DownloadToFile(*url, pack, kPackByteLimit, control, transfer)) {
-    case DownloadOutcome::Done:
-        break;
-    case DownloadOutcome::Cancelled:
-        return Fail(error, "The download was cancelled.");
+    case DownloadOutcome::Done: break;
+    case DownloadOutcome::Cancelled: return Fail(error, "The download was cancelled.");
     case DownloadOutcome::TooLarge:
         PluginLog("[plugin] installer pack larger than allowed, refused: " + offer.name);
         return Fail(error, "The installer pack failed its check and was deleted (it is never run).");
@@ -172,8 +164,8 @@ bool PluginInstaller::DownloadInstallerPack(const PluginOffer& offer, const clou
         RemoveFile(pack);
         return Fail(error, "The installer pack failed its check and was deleted (it is never run).");
     }
-    const PackRequest request{offer.name,          offer.version,       offer.packSha256,
-                              offer.packSignatureAlg, offer.packSignature, offer.packDescriptor};
+    const PackRequest request{offer.name,          offer.version,       offer.packSha256, offer.packSignatureAlg,
+                              offer.packSignature, offer.packDescriptor};
     std::string reason;
     if (!VerifyPluginPack(request, pack, setting_.roots, setting_.now, reason)) {
         PluginLog("[plugin] installer pack signature check failed, deleted (not run): " + offer.name + " / " + reason);
@@ -291,8 +283,8 @@ int PluginInstaller::InstallPendingPacks(const std::vector<std::string>& ids) {
         const auto found = state.Records().find(id);
         std::string message;
         bool installed = false;
-        if (found == state.Records().end() || fs::path(found->second.pending.packPath) !=
-                                                   PackPathFor(places_.packsFolder, id))
+        if (found == state.Records().end() ||
+            fs::path(found->second.pending.packPath) != PackPathFor(places_.packsFolder, id))
             message = "No pack of this plugin is waiting to be installed";
         else
             installed = InstallPluginPack(id, places_.packsFolder, places_.programPlugins, setting_, message);

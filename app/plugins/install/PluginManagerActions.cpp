@@ -13,14 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool SameId(const std::string& a, const std::string& b) {
-    return PluginListContains({a}, b);
-}
+bool SameId(const std::string& a, const std::string& b) { return PluginListContains({a}, b); }
 
 }  // namespace
 
 PluginPlaces PluginPlaces::Program() {
-    return {GetProgramPluginsFolder(), GetUserPluginsFolder(), GetPluginStateFolder(), TaskWorkBase(), UserTrustStore()};
+    return {GetProgramPluginsFolder(), GetUserPluginsFolder(), GetPluginStateFolder(), TaskWorkBase(),
+            UserTrustStore()};
 }
 
 std::vector<InstalledPluginInfo> ListInstalled(const PluginPlaces& places) {
@@ -37,9 +36,7 @@ std::optional<InstalledPluginInfo> FindInstalled(const PluginPlaces& places, con
     return std::nullopt;
 }
 
-bool IsTaskPluginClass(const std::string& pluginClass) {
-    return pluginClass == "B" || pluginClass == "b";
-}
+bool IsTaskPluginClass(const std::string& pluginClass) { return pluginClass == "B" || pluginClass == "b"; }
 
 bool IsRemovedAtOnce(const InstalledPluginInfo& info) {
     return info.inUserFolder && IsTaskPluginClass(info.pluginClass);

@@ -31,10 +31,8 @@ QWidget* MakeControl(const PluginControlDesc& desc, QWidget* parent) {
                                                              : PushButton::Look::kSecondary);
         return button;
     }
-    case PELCARO_CONTROL_CHECK_BOX:
-        return new CheckBox(Text(desc.text), parent);
-    case PELCARO_CONTROL_RADIO_BUTTON:
-        return new RadioButton(Text(desc.text), parent);
+    case PELCARO_CONTROL_CHECK_BOX: return new CheckBox(Text(desc.text), parent);
+    case PELCARO_CONTROL_RADIO_BUTTON: return new RadioButton(Text(desc.text), parent);
     case PELCARO_CONTROL_EDIT: {
         auto* edit = new SkinnedEdit(parent);
         edit->setText(Text(desc.text));
@@ -51,8 +49,7 @@ QWidget* MakeControl(const PluginControlDesc& desc, QWidget* parent) {
             combo->SetCurSel(desc.initialSelection);
         return combo;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 

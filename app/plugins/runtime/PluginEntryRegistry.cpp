@@ -55,8 +55,8 @@ int32_t PluginEntryRegistry::RegisterNavPanel(const PluginNavPanelDesc* desc) {
     if (!HasSize(desc) || !HasText(desc->key) || !HasText(desc->title) || !desc->create || !desc->destroy ||
         !desc->image || FindByKey(desc->key, EntrySurface::NavPanel, true) >= 0)
         return -1;
-    PluginEntry entry = KeyedEntry(EntrySurface::NavPanel, desc->key, desc->title, desc->image, desc->selectedImage,
-                                   desc->userData);
+    PluginEntry entry =
+        KeyedEntry(EntrySurface::NavPanel, desc->key, desc->title, desc->image, desc->selectedImage, desc->userData);
     entry.createPanel = desc->create;
     entry.destroyPanel = desc->destroy;
     return Append(std::move(entry));
@@ -66,8 +66,8 @@ int32_t PluginEntryRegistry::RegisterRibbonButton(const PluginRibbonButtonDesc* 
     if (!HasSize(desc) || !HasText(desc->key) || !HasText(desc->title) || !desc->invoke || !desc->image ||
         desc->tabSlot < 0 || FindByKey(desc->key, EntrySurface::RibbonButton, true) >= 0)
         return -1;
-    PluginEntry entry = KeyedEntry(EntrySurface::RibbonButton, desc->key, desc->title, desc->image,
-                                   desc->selectedImage, desc->userData);
+    PluginEntry entry = KeyedEntry(EntrySurface::RibbonButton, desc->key, desc->title, desc->image, desc->selectedImage,
+                                   desc->userData);
     entry.tabSlot = desc->tabSlot;
     entry.invoke = desc->invoke;
     return Append(std::move(entry));
@@ -75,7 +75,8 @@ int32_t PluginEntryRegistry::RegisterRibbonButton(const PluginRibbonButtonDesc* 
 
 int32_t PluginEntryRegistry::RegisterRibbonTab(const PluginRibbonTabDesc* desc) {
     if (!HasSize(desc) || !HasText(desc->key) || !HasText(desc->title) || !desc->image ||
-        FindByKey(desc->key, EntrySurface::RibbonTab, true) >= 0 || CountEntries(EntrySurface::RibbonTab) >= kMaxPluginTabs)
+        FindByKey(desc->key, EntrySurface::RibbonTab, true) >= 0 ||
+        CountEntries(EntrySurface::RibbonTab) >= kMaxPluginTabs)
         return -1;
     PluginEntry entry =
         KeyedEntry(EntrySurface::RibbonTab, desc->key, desc->title, desc->image, desc->selectedImage, nullptr);
@@ -93,8 +94,7 @@ int32_t PluginEntryRegistry::RegisterContextMenuItem(const PluginMenuItemDesc* d
     if (!HasSize(desc) || !HasText(desc->key) || !HasText(desc->title) || !desc->invoke || desc->context < 1 ||
         FindByKey(desc->key, EntrySurface::MenuItem, true) >= 0)
         return -1;
-    PluginEntry entry =
-        KeyedEntry(EntrySurface::MenuItem, desc->key, desc->title, nullptr, nullptr, desc->userData);
+    PluginEntry entry = KeyedEntry(EntrySurface::MenuItem, desc->key, desc->title, nullptr, nullptr, desc->userData);
     entry.context = desc->context;
     entry.invoke = desc->invoke;
     return Append(std::move(entry));

@@ -28,7 +28,6 @@ using GetApiVersionFn = int32_t (*)();
 using GetBuildSignatureFn = const char16_t* (*)();
 using CreateFn = IVktPlugin* (*)(const IPluginHost*);
 
-
 // True when no part of path below folder is a symbolic link.
 bool HasNoLinksBelow(const fs::path& folder, const fs::path& path) {
     std::error_code error;
@@ -68,8 +67,7 @@ PluginLoader::PluginLoader(PluginEntryRegistry& registry, PluginHostEnvironment 
 
 PluginLoader::~PluginLoader() { UnloadAll(); }
 
-void PluginLoader::LoadAll(const PluginCheckSetting& setting, const fs::path& pluginsRoot,
-                           const fs::path& backupRoot) {
+void PluginLoader::LoadAll(const PluginCheckSetting& setting, const fs::path& pluginsRoot, const fs::path& backupRoot) {
     const PluginChecks checks(setting);
     LogScanStart(checks, pluginsRoot);
     std::error_code error;
@@ -108,20 +106,15 @@ bool PluginLoader::LoadChecked(const PluginChecks& checks, const std::string& na
         }
     }
     switch (verdict.kind) {
-    case Kind::Disabled:
-        PluginLog("[plugin] " + name + " is disabled by the user, skipped");
-        return false;
+    case Kind::Disabled: PluginLog("[plugin] " + name + " is disabled by the user, skipped"); return false;
     case Kind::NoManifest:
         PluginLog("[plugin] " + name + " has no plugin.json: release builds refuse to load it");
         return false;
     case Kind::TaskPlugin:
         PluginLog("[plugin] " + name + " is a task plugin, started by the task host on demand");
         return false;
-    case Kind::Refused:
-        PluginLog("[plugin] " + name + " refused: " + verdict.message);
-        return false;
-    case Kind::Ready:
-        break;
+    case Kind::Refused: PluginLog("[plugin] " + name + " refused: " + verdict.message); return false;
+    case Kind::Ready: break;
     }
     const PluginManifest& manifest = verdict.manifest;
     PluginLog("[plugin] " + name + " manifest verified (source=" + TrustSourceName(verdict.source) +

@@ -48,9 +48,8 @@ int RefreshPluginMenuItems(PluginEntryRegistry& registry, QMenu& menu, int32_t c
         [&](const QString& title, int command) {
             QAction* action = menu.addAction(title);
             mark(action);
-            QObject::connect(action, &QAction::triggered, [&registry, command] {
-                InvokePluginMenuCommand(registry, command, nullptr);
-            });
+            QObject::connect(action, &QAction::triggered,
+                             [&registry, command] { InvokePluginMenuCommand(registry, command, nullptr); });
         });
 }
 

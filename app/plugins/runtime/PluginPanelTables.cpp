@@ -16,7 +16,9 @@ QPainter*& CurrentPainter() {
     return painter;
 }
 
-QRect ToRect(const PluginRect& rect) { return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)); }
+QRect ToRect(const PluginRect& rect) {
+    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+}
 
 void Begin(PluginPainter* painter) {
     if (!painter)

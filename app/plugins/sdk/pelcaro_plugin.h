@@ -59,8 +59,8 @@ extern "C" {
 #define PELCARO_TAB_TOOLS 6
 
 typedef struct IPluginHost IPluginHost;
-typedef struct PluginWindow PluginWindow;   /* a window or control the host made */
-typedef struct PluginPainter PluginPainter; /* valid inside a paint callback only */
+typedef struct PluginWindow PluginWindow;         /* a window or control the host made */
+typedef struct PluginPainter PluginPainter;       /* valid inside a paint callback only */
 typedef struct PluginPageObject PluginPageObject; /* the current page of the active document */
 
 /* An image: width x height pixels of premultiplied 32-bit ARGB, rows top first. The
@@ -108,7 +108,7 @@ typedef struct PluginRibbonButtonDesc {
     const char16_t* title;
     const PluginImage* image;
     const PluginImage* selectedImage; /* may be null */
-    int32_t tabSlot; /* 0 to 6 for a built-in tab, or a slot a tab registration gave */
+    int32_t tabSlot;                  /* 0 to 6 for a built-in tab, or a slot a tab registration gave */
     void* userData;
     PluginInvokeFn invoke;
 } PluginRibbonButtonDesc;
@@ -145,7 +145,7 @@ typedef struct PluginControlDesc {
     int32_t kind;
     const char16_t* text; /* kinds 0 to 3; null is empty */
     int32_t controlId;
-    const char16_t* items; /* drop-down: items separated by ";" */
+    const char16_t* items;    /* drop-down: items separated by ";" */
     int32_t initialSelection; /* drop-down: selected when 0 or more */
     uint32_t flags;
 } PluginControlDesc;
@@ -181,9 +181,9 @@ typedef struct PluginDrawApi {
     void (*ellipse)(PluginPainter* unused, const PluginRect* rect, float penWidth, uint32_t penArgb, int32_t fill,
                     uint32_t fillArgb);
     void (*line)(PluginPainter* unused, uint32_t argb, float width, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void (*text)(PluginPainter* unused, const char16_t* text, const PluginRect* rect, int32_t centre,
-                 int32_t ellipsis, int32_t noWrap, int32_t right, int32_t top, uint32_t argb,
-                 const char16_t* fontFamily, float fontSize, int32_t fontStyle);
+    void (*text)(PluginPainter* unused, const char16_t* text, const PluginRect* rect, int32_t centre, int32_t ellipsis,
+                 int32_t noWrap, int32_t right, int32_t top, uint32_t argb, const char16_t* fontFamily, float fontSize,
+                 int32_t fontStyle);
 } PluginDrawApi;
 
 /* The host services a plugin reaches through IPluginHost.GetHostServices. Each register
@@ -208,7 +208,7 @@ typedef struct PluginHostServices {
 } PluginHostServices;
 
 struct IPluginHost {
-    uint32_t size; /* sizeof(IPluginHost) */
+    uint32_t size;     /* sizeof(IPluginHost) */
     void* hostContext; /* the host's own; plugins leave it alone */
     int32_t (*GetApiVersion)(const IPluginHost* host);
     /* The program's version "a.b.c.dddd", cut to capacity - 1 characters. */

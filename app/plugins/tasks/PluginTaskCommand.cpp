@@ -43,8 +43,8 @@ bool RunPluginTaskCommand(const std::filesystem::path& requestFile, const TaskHo
     if (json["output"].isString())
         request.outputFolder = json["output"].asString();
     if (json["timeout_ms"].isIntegral())
-        request.timeoutMs =
-            static_cast<uint32_t>(std::clamp<int64_t>(json["timeout_ms"].asInt64(), kShortestTimeoutMs, kLongestTimeoutMs));
+        request.timeoutMs = static_cast<uint32_t>(
+            std::clamp<int64_t>(json["timeout_ms"].asInt64(), kShortestTimeoutMs, kLongestTimeoutMs));
     if (json["keep_work"].isBool())
         request.keepWorkFolder = json["keep_work"].asBool();
     if (json["probe"].isBool())

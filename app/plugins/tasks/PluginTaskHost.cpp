@@ -45,18 +45,13 @@ bool VerifyTaskPlugin(const TaskRequest& request, const TaskHostSetting& setting
     const PluginChecks checks(setting.checks);
     PluginVerdict verdict = checks.Check(request.pluginId, folder);
     switch (verdict.kind) {
-    case PluginVerdict::Kind::Disabled:
-        message = "the plugin is disabled by the user";
-        return false;
+    case PluginVerdict::Kind::Disabled: message = "the plugin is disabled by the user"; return false;
     case PluginVerdict::Kind::NoManifest:
-    case PluginVerdict::Kind::Refused:
-        message = "package check failed: " + verdict.message;
-        return false;
+    case PluginVerdict::Kind::Refused: message = "package check failed: " + verdict.message; return false;
     case PluginVerdict::Kind::Ready:
         message = "not a task plugin (class=" + verdict.manifest.pluginClass + ")";
         return false;
-    case PluginVerdict::Kind::TaskPlugin:
-        break;
+    case PluginVerdict::Kind::TaskPlugin: break;
     }
     if (!CheckPackageFiles(folder, verdict.manifest, message) || !CheckPackageTree(folder, verdict.manifest, message)) {
         message = "package check failed: " + message;
@@ -93,8 +88,8 @@ platform::SandboxRequest SandboxRequestFor(const TaskRequest& request, const Tas
     sandbox.workFolder = work;
     sandbox.readOnlyFolder = work / "pkg";
     const std::string temp = (work / "temp").string();
-    for (const char* name : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                             "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+    for (const char* name :
+         {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
         sandbox.environment.emplace_back(name, temp);
     sandbox.environment.emplace_back("PATH", "/usr/bin:/bin");
     if (!probe.empty())

@@ -19,7 +19,7 @@ struct TaskHostSetting {
     PluginCheckSetting checks;
     std::filesystem::path programPlugins;
     std::filesystem::path userPlugins;
-    std::filesystem::path workBase;  // the plugins' work roots
+    std::filesystem::path workBase;                      // the plugins' work roots
     uint64_t diskBudget = platform::kDefaultDiskBudget;  // what one task may write
 };
 

@@ -38,8 +38,8 @@ bool IsValidTaskPluginId(const std::string& id) {
     if (id.empty() || id.size() > 64 || id.find_first_not_of('.') == std::string::npos)
         return false;
     return std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-               c == '.' || c == '_';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_';
     });
 }
 
@@ -101,8 +101,8 @@ bool ReadTaskResult(const fs::path& workFolder, const fs::path& outputFolder, bo
             return false;
         if (!outputFolder.empty() && !overwrite && fs::exists(fs::symlink_status(outputFolder / path, error))) {
             result.outputConflict = true;
-            result.message = "the output folder already has a file of that name, not replaced (confirm and retry): " +
-                             path;
+            result.message =
+                "the output folder already has a file of that name, not replaced (confirm and retry): " + path;
             return false;
         }
         outputs.push_back(std::move(output));

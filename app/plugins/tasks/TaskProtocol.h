@@ -49,8 +49,8 @@ bool ReadTaskFile(const std::filesystem::path& path, std::string& bytes);
 
 // Reads result.json of the work folder, checks every output, and copies them to the output
 // folder when there is one; fills result.
-bool ReadTaskResult(const std::filesystem::path& workFolder, const std::filesystem::path& outputFolder,
-                    bool overwrite, TaskResult& result);
+bool ReadTaskResult(const std::filesystem::path& workFolder, const std::filesystem::path& outputFolder, bool overwrite,
+                    TaskResult& result);
 
 // The plugin's progress.json: a percent (clamped to 0 to 100) and a message.
 bool ReadTaskProgress(const std::filesystem::path& workFolder, int& percent, std::string& message);

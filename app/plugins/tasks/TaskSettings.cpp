@@ -130,10 +130,11 @@ bool PrepareTaskSettings(const fs::path& workFolder, const PluginManifest& manif
             message = "the settings schema has more items than allowed (64)";
             return false;
         }
-        for (const std::string& name : properties.isObject() ? properties.getMemberNames() : std::vector<std::string>{}) {
+        for (const std::string& name :
+             properties.isObject() ? properties.getMemberNames() : std::vector<std::string>{}) {
             const Json::Value& definition = properties[name];
-            const std::string type = definition.isObject() && definition["type"].isString() ? definition["type"].asString()
-                                                                                          : std::string();
+            const std::string type =
+                definition.isObject() && definition["type"].isString() ? definition["type"].asString() : std::string();
             if (type != "file" && type != "dir")
                 continue;
             // A setting's name becomes a folder name: only plain names are copied.

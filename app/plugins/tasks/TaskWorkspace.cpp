@@ -30,7 +30,7 @@ constexpr auto kWorkFolderAge = std::chrono::hours(24 * 7);
 constexpr std::array<const char*, 5> kSubfolders = {"pkg", "in", "out", "temp", "settings"};
 // Outputs a desktop opens by running something.
 constexpr std::array<const char*, 23> kForbiddenExtensions = {
-    ".exe", ".dll", ".scr", ".com", ".pif", ".cpl", ".msi", ".msp", ".bat", ".cmd", ".ps1", ".vbs",
+    ".exe", ".dll", ".scr", ".com", ".pif", ".cpl", ".msi", ".msp", ".bat", ".cmd",     ".ps1", ".vbs",
     ".vbe", ".js",  ".jse", ".wsf", ".wsh", ".hta", ".lnk", ".reg", ".url", ".desktop", ".sh"};
 constexpr std::array<const char*, 4> kReservedNames = {"CON", "PRN", "AUX", "NUL"};
 
@@ -271,8 +271,8 @@ CheckedOutput& CheckedOutput::operator=(CheckedOutput&& other) noexcept {
     return *this;
 }
 
-bool CheckTaskOutput(const fs::path& outFolder, const std::string& normalised, uint64_t& total,
-                     CheckedOutput& output, std::string& message) {
+bool CheckTaskOutput(const fs::path& outFolder, const std::string& normalised, uint64_t& total, CheckedOutput& output,
+                     std::string& message) {
     const int folder = ::open(outFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0) {
         message = "cannot read the plugin's output folder";

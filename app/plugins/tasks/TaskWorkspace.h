@@ -12,8 +12,8 @@
 
 namespace plugins {
 
-constexpr uint64_t kOutputFileLimit = 0x40000000;     // 1 GiB
-constexpr uint64_t kOutputTotalLimit = 0x80000000;    // 2 GiB
+constexpr uint64_t kOutputFileLimit = 0x40000000;   // 1 GiB
+constexpr uint64_t kOutputTotalLimit = 0x80000000;  // 2 GiB
 constexpr size_t kOutputPathLimit = 1024;
 constexpr int kKeptWorkFolders = 10;
 

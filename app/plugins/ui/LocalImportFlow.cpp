@@ -10,9 +10,7 @@
 
 namespace {
 
-QString Utf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 QString Joined(const std::vector<std::string>& items) {
     QStringList list;
@@ -31,8 +29,7 @@ QString TrustQuestion(const plugins::LocalImportOffer& offer) {
     if (!offer.newPermissions.empty())
         question += QStringLiteral("\n\n") + LoadLangString(strings::kNewPermissions) + QStringLiteral("\n") +
                     Joined(offer.newPermissions);
-    if (offer.installedCopyRead && !offer.installedKeyId.empty() &&
-        offer.installedKeyId != manifest.publisherKeyId)
+    if (offer.installedCopyRead && !offer.installedKeyId.empty() && offer.installedKeyId != manifest.publisherKeyId)
         question += QStringLiteral("\n\n") + LoadLangString(strings::kPublisherKeyChanged)
                                                  .arg(Utf8(offer.installedKeyId), Utf8(manifest.publisherKeyId));
     return question;

@@ -44,9 +44,7 @@ plugins::PluginOffer OfferOf(const plugins::CatalogEntry& entry) {
     return offer;
 }
 
-bool IsPortable(const plugins::CatalogEntry& entry) {
-    return plugins::AsciiLower(entry.installKind) == "portable";
-}
+bool IsPortable(const plugins::CatalogEntry& entry) { return plugins::AsciiLower(entry.installKind) == "portable"; }
 
 QString TitleOf(const plugins::CatalogEntry& entry) {
     return QString::fromStdString(entry.title.empty() ? entry.name : entry.title);
@@ -167,7 +165,8 @@ bool PluginCenterWindow::OnIdle() {
         handled_ = true;
         catalog_ = std::move(fetch_->result);
         if (catalog_.ok) {
-            status_->setText(QStringLiteral("%1: %2").arg(LoadLangString(strings::kPluginCenter)).arg(catalog_.entries.size()));
+            status_->setText(
+                QStringLiteral("%1: %2").arg(LoadLangString(strings::kPluginCenter)).arg(catalog_.entries.size()));
             FillCatalogList();
         } else {
             status_->setText(texts::Text(texts::kCenterLoadFailed).arg(QString::fromStdString(catalog_.error)));
@@ -187,9 +186,9 @@ void PluginCenterWindow::FillCatalogList() {
         QStringList permissions;
         for (const std::string& permission : entry.permissions)
             permissions << QString::fromStdString(permission);
-        auto* row = new QTreeWidgetItem(list_, {TitleOf(entry), QString::fromStdString(entry.version),
-                                                QString::fromStdString(entry.pluginClass),
-                                                permissions.join(QStringLiteral(", "))});
+        auto* row = new QTreeWidgetItem(
+            list_, {TitleOf(entry), QString::fromStdString(entry.version), QString::fromStdString(entry.pluginClass),
+                    permissions.join(QStringLiteral(", "))});
         row->setData(kPluginColumn, kEntryRole, static_cast<qulonglong>(i));
         if (!entry.explain.empty())
             row->setToolTip(kPluginColumn, QString::fromStdString(entry.explain));

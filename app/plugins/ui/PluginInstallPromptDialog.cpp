@@ -29,10 +29,8 @@ struct ModeTexts {
 
 ModeTexts TextsOf(PromptMode mode) {
     switch (mode) {
-    case PromptMode::Offer:
-        return {strings::kPromptOfferTitle, strings::kPromptOfferBody, strings::kPromptInstallNow};
-    case PromptMode::Ready:
-        return {strings::kPromptReadyTitle, strings::kPromptReadyBody, strings::kPromptInstallNow};
+    case PromptMode::Offer: return {strings::kPromptOfferTitle, strings::kPromptOfferBody, strings::kPromptInstallNow};
+    case PromptMode::Ready: return {strings::kPromptReadyTitle, strings::kPromptReadyBody, strings::kPromptInstallNow};
     case PromptMode::RestartAfterChange: break;
     }
     return {strings::kPromptChangedTitle, strings::kPromptChangedBody, strings::kPromptRestartNow};
@@ -41,7 +39,7 @@ ModeTexts TextsOf(PromptMode mode) {
 }  // namespace
 
 PluginInstallPromptDialog::PluginInstallPromptDialog(PromptMode mode, const std::vector<MyPluginEntry>& entries,
-                                                 QWidget* parent)
+                                                     QWidget* parent)
     : SkinnedDialog(parent), lines_(BuildPromptLines(mode, entries)) {
     const ModeTexts texts = TextsOf(mode);
     setWindowTitle(LoadLangString(texts.title));
@@ -88,7 +86,7 @@ PromptAnswer PluginInstallPromptDialog::DoModal() {
 }
 
 PromptAnswer PluginInstallPromptDialog::Ask(PromptMode mode, const std::vector<MyPluginEntry>& entries,
-                                          QWidget* parent) {
+                                            QWidget* parent) {
     PluginInstallPromptDialog prompt(mode, entries, parent);
     return prompt.DoModal();
 }

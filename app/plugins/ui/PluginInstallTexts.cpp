@@ -19,8 +19,11 @@ constexpr EnglishText kTexts[] = {
     {kCenterColumnVersion, "Version"},
     {kCenterColumnType, "Type"},
     {kCenterColumnPermissions, "Permissions"},
-    {kCenterPortableQuestion, "Install B-class plugin %1 to your user folder?\n\nNo admin rights needed; it will appear in Plugin Manager immediately."},
-    {kCenterInstalled, "\u201C%1\u201D is installed. B-class plugins run in the sandbox host on demand; no client restart is needed."},
+    {kCenterPortableQuestion,
+     "Install B-class plugin %1 to your user folder?\n\nNo admin rights needed; it will appear in Plugin Manager "
+     "immediately."},
+    {kCenterInstalled,
+     "\u201C%1\u201D is installed. B-class plugins run in the sandbox host on demand; no client restart is needed."},
     {kCenterPublic, "Public"},
     {kCenterPrivate, "My private"},
     {kCenterTeam, "Team"},
@@ -32,9 +35,7 @@ constexpr EnglishText kTexts[] = {
 
 }  // namespace
 
-QString Text(unsigned id) {
-    return FeatureText(id, kTexts, true);
-}
+QString Text(unsigned id) { return FeatureText(id, kTexts, true); }
 
 std::span<const EnglishText> EnglishTexts() { return kTexts; }
 

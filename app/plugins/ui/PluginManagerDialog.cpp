@@ -47,7 +47,8 @@ QString VerdictText(const plugins::PluginVerdict& verdict, const QString& title)
 
 QString StatusText(const plugins::InstalledPluginInfo& info) {
     QString text = LoadLangString(info.enabled ? strings::kPluginEnabled : strings::kPluginDisabledShort);
-    text += LoadLangString(plugins::IsTaskPluginClass(info.pluginClass) ? strings::kPluginClassSandbox : strings::kPluginClassNative);
+    text += LoadLangString(plugins::IsTaskPluginClass(info.pluginClass) ? strings::kPluginClassSandbox
+                                                                        : strings::kPluginClassNative);
     if (info.inUserFolder)
         text += LoadLangString(strings::kPluginLocal);
     return text;
@@ -60,7 +61,7 @@ QString FolderText(const std::filesystem::path& folder) {
 }  // namespace
 
 PluginManagerDialog::PluginManagerDialog(plugins::PluginPlaces places, plugins::PluginCheckSetting checks,
-                                     PluginManagerPrompts prompts, QWidget* parent)
+                                         PluginManagerPrompts prompts, QWidget* parent)
     : SkinnedDialog(parent), places_(std::move(places)), checks_(std::move(checks)),
       prompts_(prompts.ask ? std::move(prompts) : PluginManagerPrompts::ProgramPrompts(this)) {
     setWindowTitle(LoadLangString(strings::kPluginsTitle));
@@ -162,8 +163,8 @@ void PluginManagerDialog::RefreshInstalledList() {
     for (const plugins::InstalledPluginInfo& info : plugins::ListInstalled(places_)) {
         const plugins::PluginVerdict verdict = checks.Check(info.id, info.folder);
         const QString title = QString::fromStdString(info.title);
-        auto* row = new QTreeWidgetItem(list_, {title, StatusText(info), QString::fromStdString(info.version),
-                                                VerdictText(verdict, title)});
+        auto* row = new QTreeWidgetItem(
+            list_, {title, StatusText(info), QString::fromStdString(info.version), VerdictText(verdict, title)});
         row->setData(kTitleColumn, kIdRole, QString::fromStdString(info.id));
         row->setData(kTitleColumn, kEnabledRole, info.enabled);
         row->setToolTip(kTitleColumn, FolderText(info.folder));
@@ -193,7 +194,8 @@ void PluginManagerDialog::NeedRestartFor(const std::string& id) {
 
 void PluginManagerDialog::SetSelectedEnabled(bool enable) {
     const std::string id = SelectedId();
-    const std::optional<plugins::InstalledPluginInfo> info = id.empty() ? std::nullopt : plugins::FindInstalled(places_, id);
+    const std::optional<plugins::InstalledPluginInfo> info =
+        id.empty() ? std::nullopt : plugins::FindInstalled(places_, id);
     if (!info)
         return;
     if (enable)
@@ -213,7 +215,8 @@ void PluginManagerDialog::DisableSelected() { SetSelectedEnabled(false); }
 
 void PluginManagerDialog::UninstallSelected() {
     const std::string id = SelectedId();
-    const std::optional<plugins::InstalledPluginInfo> info = id.empty() ? std::nullopt : plugins::FindInstalled(places_, id);
+    const std::optional<plugins::InstalledPluginInfo> info =
+        id.empty() ? std::nullopt : plugins::FindInstalled(places_, id);
     if (!info)
         return;
     if (plugins::IsRemovedAtOnce(*info)) {
@@ -235,7 +238,8 @@ void PluginManagerDialog::UninstallSelected() {
 
 void PluginManagerDialog::RunSelected() {
     const std::string id = SelectedId();
-    const std::optional<plugins::InstalledPluginInfo> info = id.empty() ? std::nullopt : plugins::FindInstalled(places_, id);
+    const std::optional<plugins::InstalledPluginInfo> info =
+        id.empty() ? std::nullopt : plugins::FindInstalled(places_, id);
     if (!info)
         return;
     if (!plugins::IsTaskPluginClass(info->pluginClass)) {

@@ -26,7 +26,7 @@ public:
 
     // Without prompts (no ask), the program's, owned by this window.
     PluginManagerDialog(plugins::PluginPlaces places, plugins::PluginCheckSetting checks, PluginManagerPrompts prompts,
-                      QWidget* parent = nullptr);
+                        QWidget* parent = nullptr);
 
     QTreeWidget* List() const { return list_; }
     // "No plugins are installed." while the list is empty.

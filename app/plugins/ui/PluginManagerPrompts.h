@@ -16,7 +16,7 @@ class QWidget;
 struct PluginManagerPrompts {
     std::function<bool(const QString& question)> ask;  // true for yes
     std::function<void(const QString& message)> tell;
-    std::function<std::filesystem::path()> chooseFolder;  // empty when cancelled
+    std::function<std::filesystem::path()> chooseFolder;                          // empty when cancelled
     std::function<bool(const std::vector<MyPluginEntry>& changed)> offerRestart;  // true for "restart now"
     std::function<void(const std::filesystem::path& folder)> showFolder;
 

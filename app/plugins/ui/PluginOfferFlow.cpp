@@ -25,7 +25,8 @@ OfferFlowSteps OfferFlowSteps::Program(QWidget* mainWindow, plugins::PluginInsta
         const cloud::RequestContext service = cloud::ApiClient::Instance().Context();
         return RunPluginWorkWithProgress(
             owner,
-            plugin_install_texts::Text(plugin_install_texts::kCenterInstalling).arg(QString::fromStdString(offer.title)),
+            plugin_install_texts::Text(plugin_install_texts::kCenterInstalling)
+                .arg(QString::fromStdString(offer.title)),
             [&](const plugins::DownloadControl& control, std::string& message) {
                 return installer.DownloadInstallerPack(offer, service, control, message);
             },

@@ -7,8 +7,7 @@ namespace {
 
 QString EntryLine(const MyPluginEntry& entry) {
     const QString title = QString::fromStdString(entry.title);
-    return entry.version.empty() ? title
-                                 : QStringLiteral("%1  v%2").arg(title, QString::fromStdString(entry.version));
+    return entry.version.empty() ? title : QStringLiteral("%1  v%2").arg(title, QString::fromStdString(entry.version));
 }
 
 QString ExplainLine(const std::string& explain) {
@@ -24,7 +23,8 @@ QStringList BuildPromptLines(PromptMode mode, const std::vector<MyPluginEntry>& 
     QStringList lines;
     if (mode == PromptMode::Ready && entries.size() == 1) {
         lines << LoadLangString(strings::kPromptOneDownloaded)
-                     .arg(QString::fromStdString(entries.front().title), QString::fromStdString(entries.front().version));
+                     .arg(QString::fromStdString(entries.front().title),
+                          QString::fromStdString(entries.front().version));
         return lines;
     }
     size_t listed = 0;

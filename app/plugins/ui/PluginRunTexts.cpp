@@ -31,7 +31,8 @@ constexpr EnglishText kTexts[] = {
     {kFileNotFound, "file not found"},
     {kFolderNotFound, "folder not found"},
     {kOk, "OK"},
-    {kNotADataFile, "This output is a program or a file that starts one; it is not opened. Open its folder to look at it."},
+    {kNotADataFile,
+     "This output is a program or a file that starts one; it is not opened. Open its folder to look at it."},
     {kChooseInputFiles, "Choose the files for the plugin"},
     {kChooseOutputFolder, "Choose the folder for the plugin's output"},
     {kDisabledAfterFailures,
@@ -43,9 +44,7 @@ constexpr EnglishText kTexts[] = {
 
 }  // namespace
 
-QString Text(unsigned id) {
-    return FeatureText(id, kTexts, true);
-}
+QString Text(unsigned id) { return FeatureText(id, kTexts, true); }
 
 QString AsSentence(const QString& reason) {
     QString sentence = reason.trimmed();

@@ -15,9 +15,7 @@ namespace plugins {
 
 namespace {
 
-bool IsInt32(const Json::Value& value) {
-    return value.isIntegral() && value.isInt();
-}
+bool IsInt32(const Json::Value& value) { return value.isIntegral() && value.isInt(); }
 
 SettingsField::Control ControlOf(const std::string& type) {
     if (type == "boolean" || type == "bool")
@@ -31,9 +29,7 @@ SettingsField::Control ControlOf(const std::string& type) {
     return SettingsField::Control::Edit;
 }
 
-bool IsIntegerType(const std::string& type) {
-    return type == "integer" || type == "number" || type == "int";
-}
+bool IsIntegerType(const std::string& type) { return type == "integer" || type == "number" || type == "int"; }
 
 // Each element that gives a value gives its own title: a title is never taken from another
 // position of the array.

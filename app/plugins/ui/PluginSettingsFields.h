@@ -30,9 +30,9 @@ struct SettingsField {
     std::optional<int32_t> minimum;
     std::optional<int32_t> maximum;
     std::vector<SettingsChoice> choices;
-    bool checked = false;   // check box default
-    int choice = 0;         // drop-down default
-    std::string text;       // edit default
+    bool checked = false;  // check box default
+    int choice = 0;        // drop-down default
+    std::string text;      // edit default
 };
 
 // The fields of the schema; empty when there is no form to show (no schema, not an object,

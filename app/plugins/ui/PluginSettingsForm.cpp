@@ -67,7 +67,8 @@ PluginSettingsForm::PluginSettingsForm(std::vector<plugins::SettingsField> field
     scroller_->verticalScrollBar()->setSingleStep(kControlHeight);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
-    const int width = client.width() - (contentHeight > visibleHeight ? scroller_->verticalScrollBar()->sizeHint().width() : 0);
+    const int width =
+        client.width() - (contentHeight > visibleHeight ? scroller_->verticalScrollBar()->sizeHint().width() : 0);
     content->resize(width, contentHeight);
     int y = 12;
     QWidget* firstFocus = nullptr;

@@ -26,9 +26,7 @@ constexpr int kOutputClientHeight = 330;
 constexpr int kMargin = 20;
 constexpr int kButtonHeight = 28;
 
-QString PathText(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
+QString PathText(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 }  // namespace
 
@@ -106,14 +104,16 @@ void PluginTaskProgressWindow::OnCloseRequest() {
 
 TaskOutputDesktop TaskOutputDesktop::Program(QWidget* parent) {
     TaskOutputDesktop desktop;
-    desktop.openFile = [](const fs::path& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(file))); };
+    desktop.openFile = [](const fs::path& file) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(file)));
+    };
     desktop.showInFolder = [](const fs::path& item) { return platform::ShowInFolder(PathText(item)); };
     desktop.tell = [parent](const QString& message) { TellPluginMessage(parent, message); };
     return desktop;
 }
 
-PluginTaskOutputWindow::PluginTaskOutputWindow(plugins::TaskResult result, fs::path outputFolder, TaskOutputDesktop desktop,
-                                         QWidget* parent)
+PluginTaskOutputWindow::PluginTaskOutputWindow(plugins::TaskResult result, fs::path outputFolder,
+                                               TaskOutputDesktop desktop, QWidget* parent)
     : PluginPopupWindow(parent), result_(std::move(result)), outputFolder_(std::move(outputFolder)),
       desktop_(std::move(desktop)) {
     Create(texts::Text(texts::kOutputTitle), kOutputWidth, kCaptionHeight + kOutputClientHeight + kFrameWidth);

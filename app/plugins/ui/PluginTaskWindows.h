@@ -62,7 +62,7 @@ private:
 
 // What the output window asks of the desktop; tests give their own.
 struct TaskOutputDesktop {
-    std::function<bool(const std::filesystem::path& file)> openFile;      // the desktop's opener
+    std::function<bool(const std::filesystem::path& file)> openFile;  // the desktop's opener
     // The file manager, showing the item selected in its folder.
     std::function<bool(const std::filesystem::path& item)> showInFolder;
     std::function<void(const QString& message)> tell;
@@ -74,7 +74,7 @@ class PluginTaskOutputWindow : public PluginPopupWindow {
     Q_OBJECT
 public:
     PluginTaskOutputWindow(plugins::TaskResult result, std::filesystem::path outputFolder, TaskOutputDesktop desktop,
-                        QWidget* parent = nullptr);
+                           QWidget* parent = nullptr);
 
     QListWidget* List() const { return list_; }
     PushButton* OpenFileButton() const { return openFile_; }

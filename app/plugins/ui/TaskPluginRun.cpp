@@ -23,14 +23,13 @@ namespace texts = plugin_run_texts;
 plugins::TaskResult RunWithProgress(QWidget* parent, const QString& title, const plugins::TaskRequest& request,
                                     const plugins::TaskHostSetting& host) {
     PluginTaskProgressWindow progress(title, parent);
-    return progress.RunTask(request, [host](const plugins::TaskRequest& task) { return plugins::PluginTaskHost(task, host); });
+    return progress.RunTask(request,
+                            [host](const plugins::TaskRequest& task) { return plugins::PluginTaskHost(task, host); });
 }
 
 }  // namespace
 
-TaskRunPlaces TaskRunPlaces::Program() {
-    return {plugins::PluginPlaces::Program(), plugins::ProgramTaskHostSetting()};
-}
+TaskRunPlaces TaskRunPlaces::Program() { return {plugins::PluginPlaces::Program(), plugins::ProgramTaskHostSetting()}; }
 
 TaskRunPrompts TaskRunPrompts::Program(QWidget* parent) {
     TaskRunPrompts prompts;
@@ -46,9 +45,8 @@ TaskRunPrompts TaskRunPrompts::Program(QWidget* parent) {
     };
     prompts.pickInputs = [parent] {
         std::vector<fs::path> inputs;
-        for (const QString& file :
-             QFileDialog::getOpenFileNames(parent, texts::Text(texts::kChooseInputFiles), QString(),
-                                           texts::Text(texts::kInputFilter)))
+        for (const QString& file : QFileDialog::getOpenFileNames(parent, texts::Text(texts::kChooseInputFiles),
+                                                                 QString(), texts::Text(texts::kInputFilter)))
             if (!file.isEmpty())
                 inputs.emplace_back(file.toStdString());
         return inputs;
@@ -83,7 +81,8 @@ void ChooseAndRunTaskPlugin(QWidget* parent, const QString& documentPath, const 
     const int chosen = candidates.size() == 1 ? 0 : prompts.choosePlugin(candidates);
     if (chosen < 0 || static_cast<size_t>(chosen) >= candidates.size())
         return;
-    RunTaskPluginInteractive(parent, candidates[chosen].id, {fs::path(documentPath.toStdString())}, {}, places, prompts);
+    RunTaskPluginInteractive(parent, candidates[chosen].id, {fs::path(documentPath.toStdString())}, {}, places,
+                             prompts);
 }
 
 bool RunTaskPluginInteractive(QWidget* parent, const std::string& id, std::vector<fs::path> inputs,

@@ -123,10 +123,8 @@ QPDFObjectHandle OwnXObjects(QPDFPageObjectHelper& sheet) {
 class SheetWriter {
 public:
     SheetWriter(QPDF& sheets, QPDF& pages, const SheetPixels& pixels)
-        : sheets_(sheets),
-          sheetPages_(QPDFPageDocumentHelper(sheets).getAllPages()),
-          sourcePages_(QPDFPageDocumentHelper(pages).getAllPages()),
-          pixels_(pixels) {}
+        : sheets_(sheets), sheetPages_(QPDFPageDocumentHelper(sheets).getAllPages()),
+          sourcePages_(QPDFPageDocumentHelper(pages).getAllPages()), pixels_(pixels) {}
 
     // False for a sheet or page the files do not have.
     bool Place(const PlacedPage& placed) {
@@ -178,8 +176,8 @@ private:
         std::string content = "q\n";
         content += Number(x(clip.left)) + " " + Number(y(clip.bottom)) + " " + Number(x(clip.right) - x(clip.left)) +
                    " " + Number(y(clip.top) - y(clip.bottom)) + " re W n\n";
-        content += Number(m[0] * s) + " " + Number(-m[1] * s) + " " + Number(m[2] * s) + " " + Number(-m[3] * s) +
-                   " " + Number(x(m[4])) + " " + Number(y(m[5])) + " cm\n";
+        content += Number(m[0] * s) + " " + Number(-m[1] * s) + " " + Number(m[2] * s) + " " + Number(-m[3] * s) + " " +
+                   Number(x(m[4])) + " " + Number(y(m[5])) + " cm\n";
         content += name + " Do\nQ\n";
         return content;
     }
@@ -215,8 +213,8 @@ std::set<int> ReadPagesNeedingPictures(const PrintedContentSource& source) {
     return pages;
 }
 
-bool WritePageContent(const QString& sheetsFile, const PrintedContentSource& source, const std::vector<PlacedPage>& pages,
-                      const SheetPixels& pixels) {
+bool WritePageContent(const QString& sheetsFile, const PrintedContentSource& source,
+                      const std::vector<PlacedPage>& pages, const SheetPixels& pixels) {
     QTemporaryFile rewritten(QFileInfo(sheetsFile).absoluteDir().filePath(QStringLiteral(".sheets-XXXXXX.part")));
     if (!rewritten.open())
         return false;

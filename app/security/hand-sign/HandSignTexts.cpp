@@ -9,8 +9,9 @@ namespace {
 constexpr EnglishText kTexts[] = {
     {kCopy, "Copy"},
     {kDelete, "Delete"},
-    {kPickerHint, "Select a signature, then click on the page to place it. Or click [Create] to design a new "
-                  "signature."},
+    {kPickerHint,
+     "Select a signature, then click on the page to place it. Or click [Create] to design a new "
+     "signature."},
     {kNewSignatureTitle, "New Signature"},
     {kTypeTab, "Type"},
     {kDrawTab, "Draw"},
@@ -28,8 +29,9 @@ constexpr EnglishText kTexts[] = {
     {kCannotWrite, "the signature file cannot be written."},
     {kCannotRename, "%1 cannot be renamed. The stored signatures are as they were."},
     {kTypeHint, "Type your name"},
-    {kImageFilter, "All Supported Formats (*.bmp *.png *.jpg *.jpeg *.tiff *.gif);;BMP Files (*.bmp);;PNG Files "
-                   "(*.png);;JPG Files (*.jpg *.jpeg);;TIFF Files (*.tiff *.tif);;GIF Files (*.gif)"},
+    {kImageFilter,
+     "All Supported Formats (*.bmp *.png *.jpg *.jpeg *.tiff *.gif);;BMP Files (*.bmp);;PNG Files "
+     "(*.png);;JPG Files (*.jpg *.jpeg);;TIFF Files (*.tiff *.tif);;GIF Files (*.gif)"},
     {kChooseImage, "Choose a Signature Image"},
     {kCopyHint, "Put a copy of this signature beside it, to be dragged where it belongs."},
     {kPlaceSignatureStep, "Place Signature"},
@@ -38,9 +40,7 @@ constexpr EnglishText kTexts[] = {
 
 }  // namespace
 
-QString HandSignText(unsigned id) {
-    return FeatureText(id, kTexts);
-}
+QString HandSignText(unsigned id) { return FeatureText(id, kTexts); }
 
 std::span<const EnglishText> HandSignEnglishTexts() { return kTexts; }
 

@@ -155,8 +155,7 @@ QImage RenderSignaturePreview(const QString& path, QSize box, bool fitted) {
     if (path.isEmpty() || box.isEmpty())
         return {};
     EngineDocument document(PDSDK_NewDocument());
-    if (!document || document->LoadFromFileW(path.toStdU16String().c_str(), 0) != 0 ||
-        document->GetPageCount() < 1)
+    if (!document || document->LoadFromFileW(path.toStdU16String().c_str(), 0) != 0 || document->GetPageCount() < 1)
         return {};
     EngineHandle<IPDF_Page> page(document->LoadPage(0));
     if (!page)

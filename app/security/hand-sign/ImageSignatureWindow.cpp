@@ -27,9 +27,10 @@ QRect ImageSignatureWindow::PlacementOf(QSize picture, QSize window) {
     const float sx = picture.width() > inner.width() ? static_cast<float>(inner.width()) / picture.width() : 1.0f;
     const float sy = picture.height() > inner.height() ? static_cast<float>(inner.height()) / picture.height() : 1.0f;
     const float scale = std::min(sx, sy);
-    const QSize drawn(static_cast<int>(picture.width() * scale + 0.5f), static_cast<int>(picture.height() * scale + 0.5f));
-    return QRect(inner.left() + (inner.width() - drawn.width()) / 2, inner.top() + (inner.height() - drawn.height()) / 2,
-                 drawn.width(), drawn.height());
+    const QSize drawn(static_cast<int>(picture.width() * scale + 0.5f),
+                      static_cast<int>(picture.height() * scale + 0.5f));
+    return QRect(inner.left() + (inner.width() - drawn.width()) / 2,
+                 inner.top() + (inner.height() - drawn.height()) / 2, drawn.width(), drawn.height());
 }
 
 void ImageSignatureWindow::paintEvent(QPaintEvent*) {

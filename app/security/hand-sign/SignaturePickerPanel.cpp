@@ -79,8 +79,8 @@ QFont SignaturePickerPanel::HintFont() const {
 QRect SignaturePickerPanel::HintTextBounds() const {
     const QRect hint = HintRect();
     return QFontMetrics(HintFont())
-        .boundingRect(QRect(hint.left(), hint.top(), hint.width(), 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                      HandSignText(kPickerHint));
+        .boundingRect(QRect(hint.left(), hint.top(), hint.width(), 1000),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, HandSignText(kPickerHint));
 }
 
 int SignaturePickerPanel::HintHeight() const {
@@ -156,8 +156,9 @@ void SignaturePickerPanel::keyPressEvent(QKeyEvent* event) {
 }
 
 void SignaturePickerPanel::mouseMoveEvent(QMouseEvent* event) {
-    if (frameGeometry().adjusted(kLeaveInset, kLeaveInset, -kLeaveInset, -kLeaveInset).contains(
-            event->globalPosition().toPoint()))
+    if (frameGeometry()
+            .adjusted(kLeaveInset, kLeaveInset, -kLeaveInset, -kLeaveInset)
+            .contains(event->globalPosition().toPoint()))
         entered_ = true;
     QWidget::mouseMoveEvent(event);
 }

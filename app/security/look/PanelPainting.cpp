@@ -70,7 +70,8 @@ void DrawIconShape(QPainter& p, LineIcon icon, const Grid& g) {
         g.Line(p, {{9.5, 15.5}, {15.5, 15.5}});
         break;
     case LineIcon::ShieldTick:
-        g.Line(p, {{12, 3.5}, {19, 6}, {19, 11.5}, {17.5, 15.5}, {12, 20.5}, {6.5, 15.5}, {5, 11.5}, {5, 6}, {12, 3.5}});
+        g.Line(p,
+               {{12, 3.5}, {19, 6}, {19, 11.5}, {17.5, 15.5}, {12, 20.5}, {6.5, 15.5}, {5, 11.5}, {5, 6}, {12, 3.5}});
         g.Line(p, {{9, 12}, {11, 14}, {15, 10}});
         break;
     case LineIcon::Magnifier:

@@ -8,7 +8,8 @@
 #include "base/host/DocumentInterface.h"
 
 RedactScan::RedactScan(DocumentInterface& document, PageFinds onPage, Ended onEnd)
-    : document_(document), onPage_(std::move(onPage)), onEnd_(std::move(onEnd)), receiver_(std::make_unique<QObject>()) {}
+    : document_(document), onPage_(std::move(onPage)), onEnd_(std::move(onEnd)),
+      receiver_(std::make_unique<QObject>()) {}
 
 RedactScan::~RedactScan() { Stop(); }
 
@@ -30,7 +31,7 @@ void RedactScan::Start(RedactSearchKind kind, const QString& literal, int firstP
     const uint64_t generation = generation_;
     QObject* receiver = receiver_.get();
     auto work = [this, receiver, generation, kind, literal](IPDF_Document& document, int index,
-                                                             const std::atomic<bool>&) {
+                                                            const std::atomic<bool>&) {
         EngineHandle<IPDF_Page> page(document.LoadPage(index));
         EngineHandle<IPDF_PageText> text(page ? page->CreatePageText() : nullptr);
         std::vector<RedactSearchMatch> finds;

@@ -24,8 +24,7 @@ const QRegularExpression& PatternOf(RedactSearchKind kind) {
     static const QRegularExpression kInternationalPhone(
         QStringLiteral(R"((?<![\w+])\+\d{1,4}(?:%1?(?:\(\d{1,4}\)|\d{1,8}))+(?!\d))").arg(kGap));
     static const QRegularExpression kGroupedPhone(
-        QStringLiteral(R"((?<![\w+(]|\d%1|\)|\)%1)(?:\(\d{1,5}\)%1?|\d{1,5}%1)\d{1,8}(?:%1\d{1,8})*(?!\d))")
-            .arg(kGap));
+        QStringLiteral(R"((?<![\w+(]|\d%1|\)|\)%1)(?:\(\d{1,5}\)%1?|\d{1,5}%1)\d{1,8}(?:%1\d{1,8})*(?!\d))").arg(kGap));
     switch (kind) {
     case RedactSearchKind::IdCard: return kIdCard;
     case RedactSearchKind::Mobile: return kMobile;
@@ -63,8 +62,7 @@ bool ValidateRedactMatch(RedactSearchKind kind, const QString& match) {
     const QString digits = DigitsOf(match);
     switch (kind) {
     case RedactSearchKind::IdCard:
-        return digits.size() == 18 ||
-               (digits.size() == 17 && match.endsWith(QLatin1Char('X'), Qt::CaseInsensitive));
+        return digits.size() == 18 || (digits.size() == 17 && match.endsWith(QLatin1Char('X'), Qt::CaseInsensitive));
     case RedactSearchKind::Mobile:
         return digits.size() == 11 && digits[0] == QLatin1Char('1') && digits[1] >= QLatin1Char('3') &&
                digits[1] <= QLatin1Char('9');

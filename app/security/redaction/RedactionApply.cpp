@@ -124,8 +124,8 @@ float EstimatedOverlayWidth(const QString& text, float size) {
     return width;
 }
 
-bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, FontList* fonts, PageRect rect,
-                        const QString& text, const RedactionAppearance& appearance) {
+bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, FontList* fonts, PageRect rect, const QString& text,
+                        const RedactionAppearance& appearance) {
     if (!page)
         return false;
     const std::array<FloatPoint, 4> corners{FloatPoint{rect.left, rect.bottom}, FloatPoint{rect.right, rect.bottom},
@@ -149,8 +149,7 @@ bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, FontList* fonts,
     x = std::max(x, rect.left + 1);
     const float baseline = (rect.top + rect.bottom) / 2 - 0.35f * size;
     const std::u16string value = text.toStdU16String();
-    page->AddTextObject(value.c_str(), x, baseline, font, size,
-                        WindowsColorToRgb(appearance.textColor & 0xFFFFFF));
+    page->AddTextObject(value.c_str(), x, baseline, font, size, WindowsColorToRgb(appearance.textColor & 0xFFFFFF));
     return true;
 }
 

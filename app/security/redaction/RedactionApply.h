@@ -51,8 +51,8 @@ RedactApplyResult ApplyRedactionMarks(DocumentInterface* document, const Redacti
 
 // Writes one cover block, and its overlay text when there is one, on top of the page's
 // content. False only when the block itself could not be added.
-bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, FontList* fonts, PageRect rect,
-                        const QString& text, const RedactionAppearance& appearance);
+bool DrawRedactionCover(IPDF_Page* page, IPDF_Document* engine, FontList* fonts, PageRect rect, const QString& text,
+                        const RedactionAppearance& appearance);
 
 // The estimated width of the overlay text at the size: narrow for ASCII, square otherwise.
 float EstimatedOverlayWidth(const QString& text, float size);

@@ -23,8 +23,8 @@ constexpr int kSignatureLine = 26;
 }  // namespace
 
 RedactionApplyDialog::RedactionApplyDialog(int marks, int pages, int signedSignatures, QWidget* parent)
-    : RedactionUiDialog(RedactionText(kApplyTitle), QSize(kWidth, kHeight + (signedSignatures > 0 ? kSignatureLine : 0)),
-                   parent) {
+    : RedactionUiDialog(RedactionText(kApplyTitle),
+                        QSize(kWidth, kHeight + (signedSignatures > 0 ? kSignatureLine : 0)), parent) {
     int top = BodyTop();
     auto* count = new QLabel(RedactionText(kMarkedCount).arg(MarkCountText(marks), PageCountText(pages)), this);
     count->setGeometry(BodyLeft(), top, BodyWidth(), kRow);

@@ -15,7 +15,8 @@ constexpr int kHeight = 110;
 }  // namespace
 
 RedactionProgressDialog::RedactionProgressDialog(QWidget* parent)
-    : RedactionUiDialog(redaction_texts::RedactionText(redaction_texts::kApplyingTitle), QSize(kWidth, kHeight), parent) {
+    : RedactionUiDialog(redaction_texts::RedactionText(redaction_texts::kApplyingTitle), QSize(kWidth, kHeight),
+                        parent) {
     auto* text = new QLabel(redaction_texts::RedactionText(redaction_texts::kApplying), this);
     text->setGeometry(BodyLeft(), BodyTop(), BodyWidth(), 24);
     bar_ = new ProgressBar(this);

@@ -22,7 +22,7 @@ constexpr char kReportName[] = "redact-report.txt";
 }  // namespace
 
 RedactionResultDialog::RedactionResultDialog(RedactionReport report, IPDF_Document* engine, QString documentPath,
-                                   QWidget* parent, Prompts prompts)
+                                             QWidget* parent, Prompts prompts)
     : RedactionUiDialog(RedactionText(kResultTitle), QSize(kWidth, kHeight), parent), report_(std::move(report)),
       engine_(engine), documentPath_(std::move(documentPath)), prompts_(std::move(prompts)) {
     if (!prompts_.tell) {

@@ -24,7 +24,7 @@ public:
 
     // documentPath: where the redacted copy goes beside (empty: no copy can be saved).
     RedactionResultDialog(RedactionReport report, IPDF_Document* engine, QString documentPath, QWidget* parent,
-                     Prompts prompts = {});
+                          Prompts prompts = {});
 
     // "Save copy": the document as it is now, written whole to the document's path with
     // ".redacted.pdf" appended. False without a path or when writing failed.

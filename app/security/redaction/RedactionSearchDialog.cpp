@@ -39,7 +39,8 @@ constexpr KindEntry kKinds[] = {
 
 }  // namespace
 
-RedactionSearchDialog::RedactionSearchDialog(DocumentInterface* document, int currentPage, FindMarker markFind, QWidget* parent)
+RedactionSearchDialog::RedactionSearchDialog(DocumentInterface* document, int currentPage, FindMarker markFind,
+                                             QWidget* parent)
     : RedactionUiDialog(RedactionText(kSearchTitle), QSize(kWidth, kHeight), parent), document_(document),
       currentPage_(currentPage), markFind_(std::move(markFind)) {
     // The kinds say what they look for, so they take a row of their own with Scan; the text
@@ -154,9 +155,7 @@ void RedactionSearchDialog::ScanEnded(RedactScan::End end) {
         mark_->setEnabled(false);
         status_->setText(RedactionText(kScanStoppedByEdit));
         break;
-    case RedactScan::End::kNoCopy:
-        status_->setText(RedactionText(kNoCopyToScan));
-        break;
+    case RedactScan::End::kNoCopy: status_->setText(RedactionText(kNoCopyToScan)); break;
     }
 }
 

@@ -23,7 +23,9 @@ constexpr EnglishText kTexts[] = {
     {kReportMarks, "Marks applied: %1"},
     {kReportPages, "Pages covered: %1"},
     {kReportObjects, "Objects removed (page content and annotations): %1"},
-    {kReportNote, "Note: the cover blocks and overlay text were written into the page content; save the document and reopen it to check."},
+    {kReportNote,
+     "Note: the cover blocks and overlay text were written into the page content; save the document and reopen it to "
+     "check."},
     {kApplyTitle, "Apply Redactions"},
     {kRange, "Range"},
     {kAllPages, "All pages"},
@@ -31,14 +33,18 @@ constexpr EnglishText kTexts[] = {
     {kCreateBackup, "Create a backup copy"},
     {kRemoveMetadata, "Remove metadata"},
     {kRemoveHidden, "Remove attachments and bookmarks"},
-    {kCannotUndo, "This cannot be undone. Text and images inside the marks, and comments and form fields reaching into them, will be permanently deleted."},
+    {kCannotUndo,
+     "This cannot be undone. Text and images inside the marks, and comments and form fields reaching into them, will "
+     "be permanently deleted."},
     {kApply, "Apply"},
     {kCancel, "Cancel"},
     {kApplyingTitle, "Applying Redactions"},
     {kApplying, "Applying redactions..."},
     {kResultTitle, "Redactions applied"},
     {kResultSummary, "%1 applied on %2."},
-    {kResultObjects, "Objects removed (page content and annotations): %1\nThe cover blocks and overlay text have been written into the page content."},
+    {kResultObjects,
+     "Objects removed (page content and annotations): %1\nThe cover blocks and overlay text have been written into the "
+     "page content."},
     {kResultHint, "Save the document and reopen it to check the result."},
     {kSaveCopy, "Save copy"},
     {kExportReport, "Export report"},
@@ -48,7 +54,9 @@ constexpr EnglishText kTexts[] = {
     {kReportExported, "The report was exported."},
     {kReportFailed, "The report could not be exported."},
     {kBackupFailed, "The backup copy could not be created, so nothing was applied."},
-    {kPageNotErased, "Page %1 could not be read completely or written again, so no redaction was applied: every mark stays and the document is unchanged."},
+    {kPageNotErased,
+     "Page %1 could not be read completely or written again, so no redaction was applied: every mark stays and the "
+     "document is unchanged."},
     {kReportFilter, "Text (*.txt)"},
     {kSearchTitle, "Search and Redact"},
     {kKindLiteral, "Custom text"},
@@ -83,7 +91,9 @@ constexpr EnglishText kTexts[] = {
     {kAlignRight, "Right"},
     {kPending, "pending"},
     {kPagesMarking, "%1  ·  marking"},
-    {kMarkingWarning, "While marking, the content stays visible and can be copied. It is deleted for good only when you apply the marks."},
+    {kMarkingWarning,
+     "While marking, the content stays visible and can be copied. It is deleted for good only when you apply the "
+     "marks."},
     {kAppearanceCard, "Appearance"},
     {kApplyToAll, "Apply to all"},
     {kMoreAppearance, "More appearance settings…"},
@@ -143,8 +153,7 @@ QString ResultSummaryText(int marks, int pages) {
 
 QString AppliedSummaryText(int marks, int objects) {
     return RedactionText(kAppliedSummary)
-        .arg(MarkCountText(marks),
-             CountText(objects, RedactionText(kOneObject), RedactionText(kObjectCount)));
+        .arg(MarkCountText(marks), CountText(objects, RedactionText(kOneObject), RedactionText(kObjectCount)));
 }
 
 QString FigureCaption(int figure, unsigned oneText, unsigned otherText) {

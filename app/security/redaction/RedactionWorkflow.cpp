@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QPointer>
 
-
 #include "IPDF_Document.h"
 #include "base/host/DocumentInterface.h"
 #include "security/redaction/RedactionApplyDialog.h"
@@ -69,7 +68,8 @@ RedactionRun RunRedactionWorkflow(DocumentInterface* document, int currentPage, 
     }
     IPDF_Document* engine = document->GetPDFDocument();
     RedactionApplyChoice choice;
-    if (!prompts.confirm(static_cast<int>(marks.size()), CountMarkedPages(marks), CountSignedSignatures(engine), &choice))
+    if (!prompts.confirm(static_cast<int>(marks.size()), CountMarkedPages(marks), CountSignedSignatures(engine),
+                         &choice))
         return run;
     const char16_t* path = document->GetPathName();
     const QString documentPath = path ? QString::fromUtf16(path) : QString();

@@ -36,7 +36,8 @@ DigitalIdsDialog::DigitalIdsDialog(QWidget* parent, const std::string& selectThu
     details_->setWordWrap(true);
     details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    details_->setGeometry(BodyLeft(), BodyTop() + kListHeight + 10, BodyWidth(), actionsTop - BodyTop() - kListHeight - 20);
+    details_->setGeometry(BodyLeft(), BodyTop() + kListHeight + 10, BodyWidth(),
+                          actionsTop - BodyTop() - kListHeight - 20);
     int left = BodyLeft();
     auto action = [&](unsigned text, void (DigitalIdsDialog::*slot)()) {
         auto* button = new PushButton(SignatureText(text), this);
@@ -61,7 +62,7 @@ int DigitalIdsDialog::RowCount() const { return list_->count(); }
 std::string DigitalIdsDialog::SelectedThumbprint() const {
     const int row = list_->currentRow();
     return row >= 0 && row < static_cast<int>(ids_.size()) ? ids_[static_cast<size_t>(row)].details.thumbprint
-                                                            : std::string();
+                                                           : std::string();
 }
 
 QString DigitalIdsDialog::DetailsShown() const { return details_->text(); }
@@ -115,16 +116,16 @@ bool DigitalIdsDialog::ImportFile(const QString& path, const platform::crypto::S
     Rebuild(imported.details.thumbprint);
     // The ID is kept (the user may need it), but what it signs will not be trusted.
     if (!imported.details.signsDocuments)
-        QMessageBox::warning(this, SignatureText(kImportTitle),
-                             SignatureText(kServerCertificateImported)
-                                 .arg(QString::fromStdString(imported.details.commonName)));
+        QMessageBox::warning(
+            this, SignatureText(kImportTitle),
+            SignatureText(kServerCertificateImported).arg(QString::fromStdString(imported.details.commonName)));
     return true;
 }
 
 void DigitalIdsDialog::ChooseImport() {
-    const QString path = QFileDialog::getOpenFileName(this, SignatureText(kImportTitle), QString(),
-                                                      SignatureText(kIdFiles), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    const QString path =
+        QFileDialog::getOpenFileName(this, SignatureText(kImportTitle), QString(), SignatureText(kIdFiles), nullptr,
+                                     QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
     PassphraseDialog prompt(SignatureText(kImportTitle), QFileInfo(path).fileName(), SignatureText(kOk), this);

@@ -44,9 +44,9 @@ constexpr int kLockPermission = 1;
 
 DigitalSignatureDialog::DigitalSignatureDialog(Mode mode, SignatureRequest request, QWidget* parent)
     : RedactionUiDialog(SignatureText(mode == Mode::Sign ? kSignTitle : kCertifyTitle),
-                   QSize(kWidth, kHeight + (mode == Mode::CertifyHidden ? 0 : kPreviewHeight + kDialogRowGap)), parent),
-      mode_(mode),
-      request_(std::move(request)) {
+                        QSize(kWidth, kHeight + (mode == Mode::CertifyHidden ? 0 : kPreviewHeight + kDialogRowGap)),
+                        parent),
+      mode_(mode), request_(std::move(request)) {
     const SignatureSettings last = SignatureSettings::Load();
     style_ = last.lastStyle;
     int top = BodyTop();
@@ -130,7 +130,7 @@ DigitalSignatureDialog::DigitalSignatureDialog(Mode mode, SignatureRequest reque
 std::string DigitalSignatureDialog::SelectedThumbprint() const {
     const int index = idCombo_->GetCurSel();
     return index >= 0 && index < static_cast<int>(ids_.size()) ? ids_[static_cast<size_t>(index)].details.thumbprint
-                                                                : std::string();
+                                                               : std::string();
 }
 
 void DigitalSignatureDialog::ReloadIds(const std::string& selectThumbprint) {
@@ -167,9 +167,9 @@ void DigitalSignatureDialog::UpdatePreview() {
     const bool hasId = index >= 0 && index < static_cast<int>(ids_.size());
     if (hasId) {
         const platform::crypto::CertificateDetails& details = ids_[static_cast<size_t>(index)].details;
-        issuer_->setText(SignatureText(kIssuedBy)
-                             .arg(QString::fromStdString(details.issuer), QString::fromStdString(details.notAfter),
-                                  ExpiredMark(details) + UsageMark(details)));
+        issuer_->setText(SignatureText(kIssuedBy).arg(QString::fromStdString(details.issuer),
+                                                      QString::fromStdString(details.notAfter),
+                                                      ExpiredMark(details) + UsageMark(details)));
     } else {
         issuer_->clear();
     }
@@ -227,8 +227,8 @@ void DigitalSignatureDialog::Sign() {
     // The passphrase is checked before anything else is asked: a wrong one is told at once,
     // not after choosing where the signed file goes.
     platform::crypto::DigitalId id;
-    const platform::crypto::IdStoreError opened =
-        UserDigitalIdStore().Open(ids_[static_cast<size_t>(index)].details.thumbprint, TakePassphrase(*passphrase_), &id);
+    const platform::crypto::IdStoreError opened = UserDigitalIdStore().Open(
+        ids_[static_cast<size_t>(index)].details.thumbprint, TakePassphrase(*passphrase_), &id);
     if (opened != platform::crypto::IdStoreError::None) {
         problem_->setText(SigningOutcomeText(SigningOutcomeOf(opened)));
         return;
@@ -256,8 +256,8 @@ void DigitalSignatureDialog::Sign() {
     else
         request_.certifyPermission = lock_ && lock_->GetCheck() ? kLockPermission : 0;
     if (look_)
-        request_.appearance = RenderSignatureAppearance(AppearanceSizeFor(request_.rect.width(), request_.rect.height()),
-                                                        AppearanceText(), style_);
+        request_.appearance = RenderSignatureAppearance(
+            AppearanceSizeFor(request_.rect.width(), request_.rect.height()), AppearanceText(), style_);
     const SigningOutcome outcome = SignDocumentWith(request_, id);
     if (outcome != SigningOutcome::Signed) {
         problem_->setText(SigningOutcomeText(outcome));

@@ -9,16 +9,11 @@ using platform::crypto::SignatureInput;
 
 FileCoverage CoverageOf(int8_t coverage) {
     switch (coverage) {
-    case kCoverageWholeFile:
-        return FileCoverage::WholeFile;
-    case kCoverageLaterFormFillOnly:
-        return FileCoverage::LaterFormFillOnly;
-    case kCoverageChangedAfterSigning:
-        return FileCoverage::ChangedAfterSigning;
-    case kCoverageBadRange:
-        return FileCoverage::BadRange;
-    default:
-        return FileCoverage::Unknown;
+    case kCoverageWholeFile: return FileCoverage::WholeFile;
+    case kCoverageLaterFormFillOnly: return FileCoverage::LaterFormFillOnly;
+    case kCoverageChangedAfterSigning: return FileCoverage::ChangedAfterSigning;
+    case kCoverageBadRange: return FileCoverage::BadRange;
+    default: return FileCoverage::Unknown;
     }
 }
 

@@ -101,14 +101,11 @@ SigningOutcome SignDocumentWith(const SignatureRequest& request, const DigitalId
     signer->SetSignCallback(&callback);
     const QRectF rect = request.rect.normalized();
     const int result = signer->Sign(page.get(), static_cast<float>(rect.left()), static_cast<float>(rect.top()),
-                                     static_cast<float>(rect.right()), static_cast<float>(rect.bottom()),
-                                     request.outputPath.toStdU16String().c_str());
+                                    static_cast<float>(rect.right()), static_cast<float>(rect.bottom()),
+                                    request.outputPath.toStdU16String().c_str());
     switch (result) {
-    case kSignDone:
-        return SigningOutcome::Signed;
-    case kSignWriteFailed:
-        return SigningOutcome::CannotWrite;
-    default:
-        return SigningOutcome::SigningFailed;
+    case kSignDone: return SigningOutcome::Signed;
+    case kSignWriteFailed: return SigningOutcome::CannotWrite;
+    default: return SigningOutcome::SigningFailed;
     }
 }

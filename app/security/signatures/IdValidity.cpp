@@ -6,8 +6,8 @@
 
 bool HasExpired(const platform::crypto::CertificateDetails& details, const QDateTime& now) {
     // The details give the end as "YYYY-MM-DD HH:MM:SS UTC".
-    QDateTime end = QDateTime::fromString(QString::fromStdString(details.notAfter).left(19),
-                                          QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime end =
+        QDateTime::fromString(QString::fromStdString(details.notAfter).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!end.isValid())
         return false;
     end.setTimeZone(QTimeZone::utc());

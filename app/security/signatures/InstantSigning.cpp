@@ -36,7 +36,7 @@ InstantSigningResult SignWithLastId(SignatureRequest& request, QWidget* parent) 
                                                    settings.lastStyle);
 
     PassphraseDialog prompt(SignatureText(kSignTitle), SignatureText(kInstantSignAs).arg(request.name),
-                          SignatureText(kSign), parent);
+                            SignatureText(kSign), parent);
     while (prompt.exec() == QDialog::Accepted) {
         const SigningOutcome outcome = SignDocument(request, store, prompt.TakePassphrase());
         if (outcome == SigningOutcome::Signed)

@@ -16,7 +16,7 @@ constexpr int kHeight = 230;
 }  // namespace
 
 PassphraseDialog::PassphraseDialog(const QString& title, const QString& prompt, const QString& acceptText,
-                               QWidget* parent)
+                                   QWidget* parent)
     : RedactionUiDialog(title, QSize(kWidth, kHeight), parent) {
     auto* label = new QLabel(prompt, this);
     label->setWordWrap(true);

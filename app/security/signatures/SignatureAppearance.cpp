@@ -52,7 +52,8 @@ void DrawLine(QPainter& painter, const QFont& font, QRect box, int labelWidth, c
     const QFontMetrics metrics(font);
     if (!label.isEmpty()) {
         painter.setPen(kLabelColor);
-        painter.drawText(QRect(box.left(), box.top(), labelWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+        painter.drawText(QRect(box.left(), box.top(), labelWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         label);
         box.setLeft(box.left() + labelWidth);
     }
     painter.setPen(kValueColor);

@@ -51,9 +51,8 @@ QString SignatureDetailsDialog::DetailsText(Which which, const DocumentSignature
 
 SignatureDetailsDialog::SignatureDetailsDialog(Which which, DocumentSignature signature, QWidget* parent)
     : RedactionUiDialog(SignatureText(which == Which::Validation ? kValidationTitle : kPropertiesTitle),
-                   QSize(kWidth, kHeight), parent),
-      signature_(std::move(signature)),
-      text_(DetailsText(which, signature_)) {
+                        QSize(kWidth, kHeight), parent),
+      signature_(std::move(signature)), text_(DetailsText(which, signature_)) {
     auto* body = new QLabel(text_, this);
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignLeft | Qt::AlignTop);

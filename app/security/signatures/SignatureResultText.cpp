@@ -57,7 +57,7 @@ constexpr struct {
     int bit;
     unsigned text;
 } kChangeNames[] = {
-    {kLaterChangeFormFields, kChangeFillForms},     {kLaterChangeSignatures, kChangeAddSignatures},
+    {kLaterChangeFormFields, kChangeFillForms},      {kLaterChangeSignatures, kChangeAddSignatures},
     {kLaterChangeAnnotations, kChangeAnnotations},   {kLaterChangePages, kChangePages},
     {kLaterChangeDocumentInfo, kChangeDocumentInfo}, {kLaterChangeOther, kChangeOther},
 };
@@ -81,14 +81,17 @@ QString VerificationSummary(const std::vector<DocumentSignature>& signatures) {
     int valid = 0, unknownSigner = 0, invalid = 0, expired = 0, other = 0;
     for (const DocumentSignature& signature : signatures) {
         switch (signature.result.status) {
-        case platform::crypto::SignatureStatus::Valid: ++(signature.result.signerTrusted ? valid : unknownSigner); break;
+        case platform::crypto::SignatureStatus::Valid:
+            ++(signature.result.signerTrusted ? valid : unknownSigner);
+            break;
         case platform::crypto::SignatureStatus::Invalid: ++invalid; break;
         case platform::crypto::SignatureStatus::Expired: ++expired; break;
         default: ++other; break;
         }
     }
     return SignatureText(kVerifySummary)
-        .arg(CountText(static_cast<qint64>(signatures.size()), SignatureText(kSignatureOne), SignatureText(kSignatureMany)))
+        .arg(CountText(static_cast<qint64>(signatures.size()), SignatureText(kSignatureOne),
+                       SignatureText(kSignatureMany)))
         .arg(valid)
         .arg(unknownSigner)
         .arg(invalid)

@@ -26,9 +26,8 @@ enum ShownBits : int {
 };
 
 int ShownBitsOf(const SignatureStyle& style) {
-    return (style.showName ? kShowName : 0) | (style.showDate ? kShowDate : 0) |
-           (style.showReason ? kShowReason : 0) | (style.showLocation ? kShowLocation : 0) |
-           (style.showLabels ? kShowLabels : 0);
+    return (style.showName ? kShowName : 0) | (style.showDate ? kShowDate : 0) | (style.showReason ? kShowReason : 0) |
+           (style.showLocation ? kShowLocation : 0) | (style.showLabels ? kShowLabels : 0);
 }
 
 }  // namespace

@@ -23,18 +23,18 @@ constexpr int kPreviewHeight = 110;
 constexpr unsigned kLooks[] = {kLookStandard, kLookSeal, kLookSimple};
 // The boxes in the order of the style's flags.
 constexpr unsigned kBoxTexts[SignatureStyleDialog::kBoxCount] = {kShowNameBox, kShowDateBox, kShowReasonBox,
-                                                               kShowLocationBox, kShowLabelsBox};
+                                                                 kShowLocationBox, kShowLabelsBox};
 
 bool* FlagOf(SignatureStyle& style, int index) {
     bool* flags[SignatureStyleDialog::kBoxCount] = {&style.showName, &style.showDate, &style.showReason,
-                                                  &style.showLocation, &style.showLabels};
+                                                    &style.showLocation, &style.showLabels};
     return flags[index];
 }
 
 }  // namespace
 
 SignatureStyleDialog::SignatureStyleDialog(const SignatureStyle& style, bool hasId, const SignatureAppearanceText& text,
-                                       QWidget* parent)
+                                           QWidget* parent)
     : RedactionUiDialog(SignatureText(kStyleTitle), QSize(kWidth, kHeight), parent), hasId_(hasId), text_(text) {
     int top = BodyTop();
     look_ = new ComboBox(this);

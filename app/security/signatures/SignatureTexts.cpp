@@ -119,11 +119,15 @@ constexpr EnglishText kTexts[] = {
     {kImportPfx, "Import PFX…"},
     {kShowCertificate, "Show Certificate…"},
     {kCertificateTitle, "Certificate"},
-    {kCertificateText, "Subject: %1\nIssuer: %2\nValid from: %3\nValid until: %4%5\nE-mail: %6\nThumbprint (SHA-256): %7"},
-    {kIdDetails, "%1\n\nIssuer: %2\nValid: %3 — %4%5\nThumbprint (SHA-256): %6\n\nKept in your digital ID folder, encrypted with its passphrase."},
+    {kCertificateText,
+     "Subject: %1\nIssuer: %2\nValid from: %3\nValid until: %4%5\nE-mail: %6\nThumbprint (SHA-256): %7"},
+    {kIdDetails,
+     "%1\n\nIssuer: %2\nValid: %3 — %4%5\nThumbprint (SHA-256): %6\n\nKept in your digital ID folder, encrypted with "
+     "its passphrase."},
     {kImportTitle, "Import Digital ID"},
     {kIdFiles, "Digital IDs (*.p12 *.pfx)"},
-    {kImportFailed, "The file could not be imported: it is not a digital ID with a private key, or the passphrase does not open it."},
+    {kImportFailed,
+     "The file could not be imported: it is not a digital ID with a private key, or the passphrase does not open it."},
     {kNoCertificate, "This signature carries no certificate that could be read."},
     {kInstantSignAs, "Sign as %1 with the last style. Passphrase:"},
     {kContinueEditing, "Continue Editing"},
@@ -172,9 +176,7 @@ constexpr EnglishText kTexts[] = {
 
 }  // namespace
 
-QString SignatureText(unsigned id) {
-    return FeatureText(id, kTexts);
-}
+QString SignatureText(unsigned id) { return FeatureText(id, kTexts); }
 
 std::span<const EnglishText> SignatureEnglishTexts() { return kTexts; }
 

@@ -3,8 +3,8 @@
 #include "security/signatures/SignatureTexts.h"
 
 QString SigningOutcomeText(SigningOutcome outcome) {
-    using signature_texts::SignatureText;
     using signature_texts::kWrongPassphrase;
+    using signature_texts::SignatureText;
     const QString failed = SignatureText(signature_texts::kSignFailed);
     switch (outcome) {
     case SigningOutcome::WrongPassphrase: return SignatureText(kWrongPassphrase);

@@ -16,8 +16,7 @@ QString FreeSignedPath(const QString& source) {
         return suggested;
     const QFileInfo info(suggested);
     for (int number = 2;; ++number) {
-        const QString candidate =
-            info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.pdf").arg(number));
+        const QString candidate = info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.pdf").arg(number));
         if (!QFileInfo::exists(candidate))
             return candidate;
     }

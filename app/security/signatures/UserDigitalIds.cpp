@@ -15,7 +15,9 @@ std::filesystem::path DataFolder(const char* name) {
 
 }  // namespace
 
-platform::crypto::DigitalIdStore UserDigitalIdStore() { return platform::crypto::DigitalIdStore(DataFolder(kIdFolder)); }
+platform::crypto::DigitalIdStore UserDigitalIdStore() {
+    return platform::crypto::DigitalIdStore(DataFolder(kIdFolder));
+}
 
 platform::crypto::TrustSources UserTrustSources() {
     platform::crypto::TrustSources sources;

@@ -60,9 +60,7 @@ QString MenuLabel(int command) {
 }  // namespace
 
 FloatingViewToolbar::FloatingViewToolbar(QWidget* view, CommandSink run, int labelledCommand)
-    : QWidget(view),
-      run_(std::move(run)),
-      labelledCommand_(labelledCommand),
+    : QWidget(view), run_(std::move(run)), labelledCommand_(labelledCommand),
       labelledReason_(selection_command::UnavailableReason(labelledCommand, CanTranslate(view))),
       menuReason_(selection_command::UnavailableReason(selection_command::kExplain, CanTranslate(view))) {
     setMouseTracking(true);
@@ -138,8 +136,7 @@ int FloatingViewToolbar::IndexAt(QPoint point) const {
     return -1;
 }
 
-QRect FloatingViewToolbar::PlaceNear(const QRect& anchor, QPoint pointer, QSize size, const QRect& bounds,
-                                     int margin) {
+QRect FloatingViewToolbar::PlaceNear(const QRect& anchor, QPoint pointer, QSize size, const QRect& bounds, int margin) {
     margin = std::max(margin, 0);
     constexpr int kGap = 8;
     const int w = size.width() - 2 * margin;
@@ -239,8 +236,8 @@ void FloatingViewToolbar::paintEvent(QPaintEvent*) {
         textLeft += size.width() + theme->GetViewToolbarImageTextGap();
     }
     TextBoxFormat format;
-    DrawTextInRect(painter, Label(), QRectF(textLeft, labelled.y(), labelled.x() + labelled.width() - textLeft,
-                                             labelled.height()),
+    DrawTextInRect(painter, Label(),
+                   QRectF(textLeft, labelled.y(), labelled.x() + labelled.width() - textLeft, labelled.height()),
                    format, theme->Color(kLabelSlot), theme->FaceName(), theme->FontSize(kLabelSizeSlot), 0);
     painter.setOpacity(1.0);
 
@@ -251,8 +248,8 @@ void FloatingViewToolbar::paintEvent(QPaintEvent*) {
     if (!IsCommandAvailable(kMenuArrow))
         painter.setOpacity(kUnavailableOpacity);
     const QPoint tip = arrow.center() + QPoint(0, kChevronHeight / 2 + 1);
-    DrawLineGdip(painter, theme->Color(kLabelSlot), 1.5f, tip.x() - kChevronHalfWidth, tip.y() - kChevronHeight, tip.x(),
-                 tip.y());
+    DrawLineGdip(painter, theme->Color(kLabelSlot), 1.5f, tip.x() - kChevronHalfWidth, tip.y() - kChevronHeight,
+                 tip.x(), tip.y());
     DrawLineGdip(painter, theme->Color(kLabelSlot), 1.5f, tip.x(), tip.y(), tip.x() + kChevronHalfWidth,
                  tip.y() - kChevronHeight);
     painter.setOpacity(1.0);

@@ -38,12 +38,9 @@ constexpr int kBookmarkTitleLength = 120;
 // What the text request of a translation command asks for.
 int TextModeOf(int command) {
     switch (command) {
-    case kExplain:
-        return AiTextExplain;
-    case kSummarize:
-        return AiTextSummarize;
-    default:
-        return AiTextTranslate;
+    case kExplain: return AiTextExplain;
+    case kSummarize: return AiTextSummarize;
+    default: return AiTextTranslate;
     }
 }
 
@@ -144,10 +141,11 @@ QString UndoName(int command) {
 
 // Markup over the selection of every page, with the type's defaults, as one undo step; the
 // annotations made.
-std::vector<std::pair<PageViewItem*, IPDF_Annot*>> AddMarkup(AppHost& host,
-                                                              const std::vector<SelectedPage>& pages, int command) {
-    const int type = command == kUnderline ? kAnnotUnderline : command == kStrikeOut ? kAnnotStrikeOut
-                                                                                      : kAnnotHighlight;
+std::vector<std::pair<PageViewItem*, IPDF_Annot*>> AddMarkup(AppHost& host, const std::vector<SelectedPage>& pages,
+                                                             int command) {
+    const int type = command == kUnderline   ? kAnnotUnderline
+                     : command == kStrikeOut ? kAnnotStrikeOut
+                                             : kAnnotHighlight;
     std::vector<std::pair<PageViewItem*, IPDF_Annot*>> made;
     UndoManager* undo = pages.front().item->GetDocument()->GetUndoManager();
     undo->BeginGroup(UndoName(command), 1);

@@ -9,7 +9,6 @@
 
 #include "plugins/runtime/PluginEntryRegistry.h"
 
-
 // The name of the first table row with that command; null for 0 and ids not in the table.
 const char* LookupButtonIdName(int id);
 // The command of a table name (exact, case-sensitive), else of a plugin tab name; nothing

@@ -18,7 +18,8 @@ void ToolbarButtonGroup::AddItem(ToolbarButtonItem* item) {
 }
 
 std::unique_ptr<ToolbarButtonItem> ToolbarButtonGroup::RemoveItem(ToolbarButtonItem* item) {
-    const auto found = std::find_if(items_.begin(), items_.end(), [item](const auto& held) { return held.get() == item; });
+    const auto found =
+        std::find_if(items_.begin(), items_.end(), [item](const auto& held) { return held.get() == item; });
     if (found == items_.end())
         return nullptr;
     std::unique_ptr<ToolbarButtonItem> taken = std::move(*found);

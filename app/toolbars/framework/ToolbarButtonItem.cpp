@@ -185,8 +185,8 @@ void ToolbarButtonItem::Paint(QPainter& painter) {
     int contentEnd = image ? imageX + imageSize.width() + imageTextGap_ : imageX;
     if (withText) {
         const QSize label = MeasureLabel();
-        const int left = image ? imageX + imageSize.width() + imageTextGap_
-                               : rect_.x() + s + (rect_.width() - label.width()) / 2;
+        const int left =
+            image ? imageX + imageSize.width() + imageTextGap_ : rect_.x() + s + (rect_.width() - label.width()) / 2;
         uint32_t color = checked_ ? checkedTextColor_ : hot_ ? hotTextColor_ : theme->Color(kTextColorSlot);
         TextBoxFormat format;
         format.centre = true;

@@ -22,8 +22,8 @@ QColor Argb(uint32_t argb) { return QColor::fromRgba(argb); }
 
 }  // namespace
 
-void DrawRoundRectPath(QPainter& painter, float x, float y, float width, float height, float divisor,
-                       uint32_t penColor, float penWidth, bool fill, uint32_t fillColor) {
+void DrawRoundRectPath(QPainter& painter, float x, float y, float width, float height, float divisor, uint32_t penColor,
+                       float penWidth, bool fill, uint32_t fillColor) {
     int rx = static_cast<int>((width / divisor) / 2);
     int ry = static_cast<int>((height / divisor) / 2);
     if (std::abs(rx - ry) > 10)

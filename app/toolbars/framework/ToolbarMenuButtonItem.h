@@ -38,5 +38,5 @@ public:
 // A rounded rectangle whose corner radii are (width / divisor) / 2 and (height / divisor) / 2,
 // both the smaller one when they differ by more than 10; stroked, then filled when asked (a
 // fill colour without alpha takes the pen colour).
-void DrawRoundRectPath(QPainter& painter, float x, float y, float width, float height, float divisor,
-                       uint32_t penColor, float penWidth, bool fill, uint32_t fillColor);
+void DrawRoundRectPath(QPainter& painter, float x, float y, float width, float height, float divisor, uint32_t penColor,
+                       float penWidth, bool fill, uint32_t fillColor);

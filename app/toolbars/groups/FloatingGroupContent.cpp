@@ -106,8 +106,7 @@ void TabGroupContent::OpenMenu(const QRect& screenBox) {
         if (i == pane_->CurrentTabIndex())
             menu.SetItemCheck(tab->CommandId(), true);
     }
-    const int chosen =
-        menu.TrackPopup(0, screenBox.x(), screenBox.y() + screenBox.height() + kMenuGap);
+    const int chosen = menu.TrackPopup(0, screenBox.x(), screenBox.y() + screenBox.height() + kMenuGap);
     // The pane may have gone while the menu was open.
     if (chosen == 0 || !pane_)
         return;

@@ -118,8 +118,8 @@ int FloatingGroupSet::DockedWidth(Group group) const {
     return IsDocked(group) ? groups_[group].window->GetGroupSize().width() : 0;
 }
 
-QRect FloatingGroupSet::Place(Group group, std::span<const GroupCandidate> candidates, int centreY,
-                              const QRect& view, bool skipFirstRow) {
+QRect FloatingGroupSet::Place(Group group, std::span<const GroupCandidate> candidates, int centreY, const QRect& view,
+                              bool skipFirstRow) {
     FloatingToolGroup* window = groups_[group].window;
     if (!IsDocked(group))
         return {};
@@ -164,8 +164,8 @@ void FloatingGroupSet::ArrangeFloatingGroups() {
             ++arrangement.userPlaced;
         }
     }
-    arrangement.dockedMask = (IsDocked(kFileGroup) ? 1 : 0) + (IsDocked(kTabGroup) ? 2 : 0) +
-                             (IsDocked(kZoomGroup) ? 4 : 0);
+    arrangement.dockedMask =
+        (IsDocked(kFileGroup) ? 1 : 0) + (IsDocked(kTabGroup) ? 2 : 0) + (IsDocked(kZoomGroup) ? 4 : 0);
     arrangement.layoutCase = layoutCase_;
     arrangement.viewWindow = view;
     for (const Group group : {kFileGroup, kTabGroup, kZoomGroup}) {
@@ -190,8 +190,8 @@ void FloatingGroupSet::ArrangeFloatingGroups() {
     }
     const int fileWidth = DockedWidth(kFileGroup);
     const int tabX = layoutCase_ == 0 && fileWidth > 0 ? left + fileWidth + kGroupGap : left;
-    const GroupCandidate tab[] = {{tabX, false}, strip.isEmpty() ? GroupCandidate{left, true}
-                                                                 : GroupCandidate{strip.x() - kGroupGap, true}};
+    const GroupCandidate tab[] = {
+        {tabX, false}, strip.isEmpty() ? GroupCandidate{left, true} : GroupCandidate{strip.x() - kGroupGap, true}};
     const QRect tabPlaced = Place(kTabGroup, tab, centreY, bounds, false);
     const int t = tabPlaced.isEmpty() ? left : tabPlaced.x();
     std::vector<GroupCandidate> file{{t - kGroupGap, true}};
@@ -227,7 +227,9 @@ void FloatingGroupSet::SetShadowsEnabled(bool enabled) {
     }
 }
 
-void FloatingGroupSet::SetLayoutCase(int layoutCase) { layoutCase_ = layoutCase >= 0 && layoutCase <= 2 ? layoutCase : 0; }
+void FloatingGroupSet::SetLayoutCase(int layoutCase) {
+    layoutCase_ = layoutCase >= 0 && layoutCase <= 2 ? layoutCase : 0;
+}
 
 int FloatingGroupSet::GetInset(int layoutCase) const {
     return FloatingGroupsInset(layoutCase, DockedWidth(kFileGroup), DockedWidth(kTabGroup), DockedWidth(kZoomGroup));

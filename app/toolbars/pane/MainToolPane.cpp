@@ -50,7 +50,7 @@ constexpr int kReadTabString = 34700;
 struct FileRow {
     int command;
     unsigned tooltip;
-    int normal;    // 1-based images of the quick-action set; 0: none
+    int normal;  // 1-based images of the quick-action set; 0: none
     int disabled;
 };
 

@@ -38,7 +38,7 @@ public:
 
     struct Services {
         std::function<PdfView*()> activeView;  // the active document window's page view
-        std::function<QMenu*()> fileMenu;              // the menu the File button opens
+        std::function<QMenu*()> fileMenu;      // the menu the File button opens
         // Whether a document window, not the home page, is in front; unset: never.
         std::function<bool()> documentAreaShown;
         // Lays the pane out within its window (and re-places the floating groups); unset:

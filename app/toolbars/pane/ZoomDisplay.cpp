@@ -70,8 +70,8 @@ QRect DrawZoomBox(QPainter& painter, const QRect& area, int rightOffset, const Q
     DrawTextInRect(painter, text, QRectF(box.x() + 2, box.y(), label.width(), box.height()), format,
                    theme->Color(kTextSlot), theme->FaceName(), kZoomBoxTextSize, 0);
     const int chevronX = box.x() + 2 + label.width() + MarkerSize().width() / 2 + 1;
-    DrawChevronDown(painter, chevronX, box.y() + box.height() / 2, 8, 5,
-                    theme->Color(hot ? kTextSlot : kChevronSlot), 1.5f);
+    DrawChevronDown(painter, chevronX, box.y() + box.height() / 2, 8, 5, theme->Color(hot ? kTextSlot : kChevronSlot),
+                    1.5f);
     return box;
 }
 

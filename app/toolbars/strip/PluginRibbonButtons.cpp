@@ -4,7 +4,6 @@
 #include "plugins/runtime/PluginPanelTables.h"
 #include "toolbars/framework/ToolbarButtonGroup.h"
 
-
 PluginRibbonButton::PluginRibbonButton(plugins::PluginEntryRegistry& registry, int64_t entryId,
                                        std::function<PluginPageObject*()> page)
     : registry_(registry), entryId_(entryId), page_(std::move(page)) {}

@@ -80,17 +80,14 @@ ProtectMenuPopup* ProtectMenuPopup::CreateRedaction(QWidget* parent) {
 }
 
 ProtectMenuPopup* ProtectMenuPopup::CreateSignature(QWidget* parent) {
-    return new ProtectMenuPopup(parent, QSize(280, 329), kSignatureRows, QStringLiteral("Digital Signature"),
-                                QString(), QString::fromUtf8(kNoSignatures));
+    return new ProtectMenuPopup(parent, QSize(280, 329), kSignatureRows, QStringLiteral("Digital Signature"), QString(),
+                                QString::fromUtf8(kNoSignatures));
 }
 
 ProtectMenuPopup::ProtectMenuPopup(QWidget* parent, QSize size, std::span<const RowSpec> rows, QString title,
                                    QString word, QString unavailable)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
-      rows_(rows),
-      title_(std::move(title)),
-      word_(std::move(word)),
-      unavailable_(std::move(unavailable)) {
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), rows_(rows),
+      title_(std::move(title)), word_(std::move(word)), unavailable_(std::move(unavailable)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFixedSize(size);
@@ -280,9 +277,9 @@ void ProtectMenuPopup::PaintPicture(QPainter& painter, int picture, QRectF b) co
         painter.drawLine(QPointF(cx, t + 2), QPointF(cx, bt - 1));
         break;
     case 2:  // page with a folded corner
-        painter.drawPolyline(QPolygonF({QPointF(r - 5, t), QPointF(l + 2, t), QPointF(l + 2, bt), QPointF(r - 1, bt),
-                                        QPointF(r - 1, t + 4), QPointF(r - 5, t), QPointF(r - 5, t + 4),
-                                        QPointF(r - 1, t + 4)}));
+        painter.drawPolyline(
+            QPolygonF({QPointF(r - 5, t), QPointF(l + 2, t), QPointF(l + 2, bt), QPointF(r - 1, bt),
+                       QPointF(r - 1, t + 4), QPointF(r - 5, t), QPointF(r - 5, t + 4), QPointF(r - 1, t + 4)}));
         break;
     case 3: {  // shield with a tick
         QPainterPath shield;

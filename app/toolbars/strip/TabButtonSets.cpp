@@ -107,15 +107,9 @@ constexpr ButtonRow kConvertRows[] = {
 };
 
 constexpr ButtonRow kOrganizeRows[] = {
-    {12804, 12804, 33049, 1, 0, 0},
-    {33047, 33047, 33048, 2, 0, 0},
-    {12805, 12805, 33050, 3, 0, 0},
-    {12806, 12806, 33051, 4, 0, 0},
-    {12810, 12810, 33053, 5, 0, 0},
-    kSep,
-    {33057, 0, 33056, 6, 0, 0},
-    {12807, 0, 33052, 7, 0, 0},
-    {12809, 0, 33055, 8, 0, 0},
+    {12804, 12804, 33049, 1, 0, 0}, {33047, 33047, 33048, 2, 0, 0}, {12805, 12805, 33050, 3, 0, 0},
+    {12806, 12806, 33051, 4, 0, 0}, {12810, 12810, 33053, 5, 0, 0}, kSep,
+    {33057, 0, 33056, 6, 0, 0},     {12807, 0, 33052, 7, 0, 0},     {12809, 0, 33055, 8, 0, 0},
 };
 
 constexpr ButtonRow kProtectRows[] = {
@@ -132,12 +126,8 @@ constexpr ButtonRow kProtectRows[] = {
 };
 
 constexpr ButtonRow kToolRows[] = {
-    {12826, 12826, 33060, 1, 0, 0},
-    {34176, 12828, 33062, 2, 0, 0},
-    {33948, 33948, 33948, 3, 0, 0, kDropDown},
-    {12828, 12829, 33063, 4, 0, 0},
-    {34990, 35000, 35001, 5, 0, 0},
-    kAiRow,
+    {12826, 12826, 33060, 1, 0, 0}, {34176, 12828, 33062, 2, 0, 0}, {33948, 33948, 33948, 3, 0, 0, kDropDown},
+    {12828, 12829, 33063, 4, 0, 0}, {34990, 35000, 35001, 5, 0, 0}, kAiRow,
 };
 
 // Which theme sets a tab's own rows take their images from; a missing getter leaves the
@@ -153,20 +143,14 @@ struct TabSets {
 TabSets SetsOf(StripTab tab) {
     using T = ThemeManager;
     switch (tab) {
-    case StripTab::Read:
-        return {kReadRows, nullptr, nullptr, nullptr};
-    case StripTab::Edit:
-        return {kEditRows, &T::GetEditToolIcon, &T::GetActiveEditToolIcon, nullptr};
+    case StripTab::Read: return {kReadRows, nullptr, nullptr, nullptr};
+    case StripTab::Edit: return {kEditRows, &T::GetEditToolIcon, &T::GetActiveEditToolIcon, nullptr};
     case StripTab::Comment:
         return {kCommentRows, &T::GetAnnotationToolIcon, &T::GetActiveAnnotationToolIcon, &T::GetAnnotationToolIcon};
-    case StripTab::Convert:
-        return {kConvertRows, &T::GetConvertToolIcon, nullptr, nullptr};
-    case StripTab::Organize:
-        return {kOrganizeRows, &T::GetPageToolIcon, nullptr, nullptr};
-    case StripTab::Protect:
-        return {kProtectRows, &T::GetProtectToolIcon, nullptr, nullptr};
-    case StripTab::Tool:
-        return {kToolRows, &T::GetDocumentToolIcon, nullptr, nullptr};
+    case StripTab::Convert: return {kConvertRows, &T::GetConvertToolIcon, nullptr, nullptr};
+    case StripTab::Organize: return {kOrganizeRows, &T::GetPageToolIcon, nullptr, nullptr};
+    case StripTab::Protect: return {kProtectRows, &T::GetProtectToolIcon, nullptr, nullptr};
+    case StripTab::Tool: return {kToolRows, &T::GetDocumentToolIcon, nullptr, nullptr};
     }
     return {};
 }
@@ -186,8 +170,9 @@ ToolbarMenuButtonItem* MakeButton(const ButtonRow& row, const TabSets& sets, boo
     item->SetTextColors(theme.Color(420), theme.Color(421), theme.Color(422));
     item->SetBackgroundColors(theme.Color(418), 0x00FFFFFF, theme.Color(419));
     item->SetFillWhenHot(true);
-    item->Init(row.label > 0 ? LoadLangString(row.label) : QString(), row.tooltip ? LoadLangString(row.tooltip) : QString(),
-               {}, strip, strip ? strip->parentWidget() : nullptr, row.command);
+    item->Init(row.label > 0 ? LoadLangString(row.label) : QString(),
+               row.tooltip ? LoadLangString(row.tooltip) : QString(), {}, strip,
+               strip ? strip->parentWidget() : nullptr, row.command);
     item->SetShowText(false);
     item->SetMainFramePopup(false);
     item->SetPopupAbove(false);

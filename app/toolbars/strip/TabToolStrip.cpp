@@ -49,9 +49,8 @@ void ClearHot(ToolbarButtonItem* item) {
 // marking tool while it is current changes nothing.
 void FollowRedaction(ProtectMenuPopup& popup, PdfView* view) {
     const QPointer<PdfView> pageView(view);
-    popup.SetPendingCount([pageView] {
-        return pageView ? static_cast<int>(CollectRedactionMarks(pageView->Document()).size()) : 0;
-    });
+    popup.SetPendingCount(
+        [pageView] { return pageView ? static_cast<int>(CollectRedactionMarks(pageView->Document()).size()) : 0; });
     popup.SetAlreadyActive([pageView](int command) {
         ToolInterface* tool = pageView ? pageView->Host().GetCurrentTool() : nullptr;
         return command == view_commands::kRedaction && tool && tool->GetName() &&
@@ -169,8 +168,9 @@ int TabToolStrip::GetCurrentTabCommand() const {
 }
 
 ToolbarButtonRow* TabToolStrip::CurrentGroup() const {
-    return current_ >= 0 && static_cast<size_t>(current_) < groups_.size() ? groups_[static_cast<size_t>(current_)].get()
-                                                                           : nullptr;
+    return current_ >= 0 && static_cast<size_t>(current_) < groups_.size()
+               ? groups_[static_cast<size_t>(current_)].get()
+               : nullptr;
 }
 
 void TabToolStrip::LayOutButtons() {

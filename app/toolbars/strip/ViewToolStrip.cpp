@@ -84,8 +84,8 @@ void ViewToolStrip::InstallCallbacks() {
         if (!strip)
             return;
         ThemeManager& theme = *ThemeManager::GetInstance();
-        for (const int button : {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes,
-                                 tool_group_buttons::kMeasuring}) {
+        for (const int button :
+             {tool_group_buttons::kDrawingTools, tool_group_buttons::kTextBoxes, tool_group_buttons::kMeasuring}) {
             if (!strip->FindButton(button))
                 continue;
             const int icon = view->ToolGroupIcon(button);

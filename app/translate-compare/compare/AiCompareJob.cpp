@@ -59,8 +59,7 @@ void AiCompareJob::Cancel() {
 }
 
 void AiCompareJob::Work(const BackgroundJob::Control& control, const CompareSource& oldFile,
-                        const CompareSource& newFile, cloud::AiServiceContext context,
-                        AiCompareResult& result) {
+                        const CompareSource& newFile, cloud::AiServiceContext context, AiCompareResult& result) {
     const auto fail = [&result](unsigned text) {
         result.ok = false;
         result.errorText = LoadLangString(text);

@@ -135,8 +135,8 @@ std::vector<AiComparePart> BuildAiCompareParts(IPDF_Document* oldDocument, IPDF_
 
 QString BuildAiComparePrompt(int pageNumber, int partNumber, const QString& oldText, const QString& newText) {
     // Filled in one pass, so a fragment that holds "%3" is never filled again.
-    return QString::fromUtf8(kPromptTemplate).arg(QString::number(pageNumber), QString::number(partNumber), oldText,
-                                                    newText);
+    return QString::fromUtf8(kPromptTemplate)
+        .arg(QString::number(pageNumber), QString::number(partNumber), oldText, newText);
 }
 
 QString PromptForPart(const AiComparePart& part) {
@@ -176,10 +176,14 @@ bool ParseAiCompareReply(const QString& reply, int pageIndex, AiCompareResult& r
         for (const Json::Value& element : changes) {
             if (!element.isObject())
                 continue;
-            AiCompareChange change{StringMember(element, "type"),    StringMember(element, "category"),
-                                   StringMember(element, "oldText"), StringMember(element, "newText"),
-                                   StringMember(element, "summary"), StringMember(element, "risk"),
-                                   pageIndex,                        -1};
+            AiCompareChange change{StringMember(element, "type"),
+                                   StringMember(element, "category"),
+                                   StringMember(element, "oldText"),
+                                   StringMember(element, "newText"),
+                                   StringMember(element, "summary"),
+                                   StringMember(element, "risk"),
+                                   pageIndex,
+                                   -1};
             if (!change.summary.isEmpty() || !change.oldText.isEmpty() || !change.newText.isEmpty())
                 result.changes.push_back(std::move(change));
         }

@@ -65,8 +65,8 @@ void CompareChangeList::Rebuild() {
         if (!ai_->summary.isEmpty()) {
             lines_.push_back({true, -1, -1, -1, -1, LoadLangString(strings::kCompareAiSummary), kHeaderHeight});
             QString summary = ai_->summary;
-            lines_.push_back({false, -1, -1, -1, -1, summary.replace(QStringLiteral("\r\n"), QStringLiteral("  ")),
-                              kSummaryHeight});
+            lines_.push_back(
+                {false, -1, -1, -1, -1, summary.replace(QStringLiteral("\r\n"), QStringLiteral("  ")), kSummaryHeight});
         }
         for (int i = 0; i < static_cast<int>(ai_->changes.size()); ++i) {
             const AiCompareChange& change = ai_->changes[static_cast<size_t>(i)];
@@ -96,18 +96,17 @@ void CompareChangeList::Rebuild() {
             }
             if (shown.empty())
                 continue;
-            const QString header = LoadLangString(strings::kComparePageNumber).arg(page.pageIndex + 1) +
-                                   QStringLiteral("   ") + LoadLangString(strings::kCompareDeleted) +
-                                   QLatin1Char(' ') + QString::number(counts[0]) + QStringLiteral("  ") +
-                                   LoadLangString(strings::kCompareAdded) + QLatin1Char(' ') +
-                                   QString::number(counts[1]) + QStringLiteral("  ") +
-                                   LoadLangString(strings::kCompareModified) + QLatin1Char(' ') +
-                                   QString::number(counts[2]);
+            const QString header =
+                LoadLangString(strings::kComparePageNumber).arg(page.pageIndex + 1) + QStringLiteral("   ") +
+                LoadLangString(strings::kCompareDeleted) + QLatin1Char(' ') + QString::number(counts[0]) +
+                QStringLiteral("  ") + LoadLangString(strings::kCompareAdded) + QLatin1Char(' ') +
+                QString::number(counts[1]) + QStringLiteral("  ") + LoadLangString(strings::kCompareModified) +
+                QLatin1Char(' ') + QString::number(counts[2]);
             lines_.push_back({true, page.pageIndex, -1, -1, -1, header, kHeaderHeight});
             for (int i : shown) {
                 const CompareChange& change = page.changes[static_cast<size_t>(i)];
-                lines_.push_back({false, page.pageIndex, i, i, change.kind, KindPrefix(change.kind) + change.text,
-                                  kChangeHeight});
+                lines_.push_back(
+                    {false, page.pageIndex, i, i, change.kind, KindPrefix(change.kind) + change.text, kChangeHeight});
             }
         }
     }

@@ -47,9 +47,9 @@ CompareDialog::Services StandardServices() {
         Settings settings;
         if (settings.Read(kAiCompareAgreed))
             return true;
-        const bool agreed = PromptDialog(LoadLangString(strings::kCompareAi),
-                                              LoadLangString(strings::kCompareAiConsent), parent)
-                                .DoModal() == kAnswerOk;
+        const bool agreed =
+            PromptDialog(LoadLangString(strings::kCompareAi), LoadLangString(strings::kCompareAiConsent), parent)
+                .DoModal() == kAnswerOk;
         if (agreed)
             settings.Write(kAiCompareAgreed, 1);
         return agreed;
@@ -102,8 +102,9 @@ QString CompareStatusText(int status) {
 }
 
 CompareDialog::CompareDialog(QWidget* parent, const QString& oldPath, bool documentModified)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), services_(StandardServices()), documentModified_(documentModified), modifiedPath_(oldPath),
-      run_(new CompareRun(this)), job_(new AiCompareJob(this)) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), services_(StandardServices()),
+      documentModified_(documentModified), modifiedPath_(oldPath), run_(new CompareRun(this)),
+      job_(new AiCompareJob(this)) {
     setWindowTitle(LoadLangString(strings::kCompareTitle));
     setMouseTracking(true);
     oldFile_.path = oldPath;
@@ -203,8 +204,8 @@ void CompareDialog::Start() {
     }
     if (services_.agreeToSend && !services_.agreeToSend(this))
         return;
-    const cloud::AiServiceContext context = services_.serviceContext ? services_.serviceContext()
-                                                                     : cloud::AiServiceContext();
+    const cloud::AiServiceContext context =
+        services_.serviceContext ? services_.serviceContext() : cloud::AiServiceContext();
     if (!job_->Start(oldFile_, newFile_, context))
         return Warn(LoadLangString(strings::kAiCompareFailed));
     running_ = true;
@@ -266,10 +267,10 @@ void CompareDialog::keyPressEvent(QKeyEvent* event) {
 
 std::pair<int, int> CompareDialog::HitTest(const QPoint& point) const {
     const std::pair<QRect, std::pair<int, int>> order[] = {
-        {closeBox_, {kCloseBox, 0}},    {oldChange_, {kOldChange, 0}},  {newChange_, {kNewChange, 0}},
-        {swap_, {kSwap, 0}},            {modeCards_[0], {kModeCard, 0}}, {modeCards_[1], {kModeCard, 1}},
-        {chips_[0], {kChip, 0}},        {chips_[1], {kChip, 1}},        {chips_[2], {kChip, 2}},
-        {chips_[3], {kChip, 3}},        {cancel_, {kCancelButton, 0}},  {start_, {kStartButton, 0}},
+        {closeBox_, {kCloseBox, 0}}, {oldChange_, {kOldChange, 0}},   {newChange_, {kNewChange, 0}},
+        {swap_, {kSwap, 0}},         {modeCards_[0], {kModeCard, 0}}, {modeCards_[1], {kModeCard, 1}},
+        {chips_[0], {kChip, 0}},     {chips_[1], {kChip, 1}},         {chips_[2], {kChip, 2}},
+        {chips_[3], {kChip, 3}},     {cancel_, {kCancelButton, 0}},   {start_, {kStartButton, 0}},
     };
     for (const auto& [rect, element] : order) {
         if (rect.contains(point))
@@ -281,8 +282,7 @@ std::pair<int, int> CompareDialog::HitTest(const QPoint& point) const {
 void CompareDialog::mousePressEvent(QMouseEvent* event) {
     // The title band moves the dialog, as a window frame's title bar would.
     const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && at.y() < kTitleBandHeight && HitTest(at).first == kNone &&
-        windowHandle())
+    if (event->button() == Qt::LeftButton && at.y() < kTitleBandHeight && HitTest(at).first == kNone && windowHandle())
         windowHandle()->startSystemMove();
 }
 

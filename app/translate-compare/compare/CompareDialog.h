@@ -22,8 +22,17 @@ class CompareDialog : public QDialog {
     Q_OBJECT
 public:
     enum Mode { kBasic = 0, kAi = 1 };
-    enum Element { kNone = 0, kCloseBox = 1, kOldChange = 2, kNewChange = 3, kSwap = 4, kModeCard = 5, kChip = 6,
-                   kCancelButton = 8, kStartButton = 9 };
+    enum Element {
+        kNone = 0,
+        kCloseBox = 1,
+        kOldChange = 2,
+        kNewChange = 3,
+        kSwap = 4,
+        kModeCard = 5,
+        kChip = 6,
+        kCancelButton = 8,
+        kStartButton = 9
+    };
     static constexpr int kBasicHeight = 512;
     static constexpr int kAiHeight = 572;
     // The band at the top holding the title and the close box; it drags the dialog.

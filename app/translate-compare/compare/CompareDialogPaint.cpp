@@ -48,8 +48,10 @@ void CompareDialog::Layout() {
     closeBox_ = QRect(QPoint(w - 36, 10), QPoint(w - 10, 36));
     oldCard_ = QRect(QPoint(24, 88), QPoint(r, 146));
     newCard_ = QRect(QPoint(24, 156), QPoint(r, 214));
-    oldChange_ = QRect(QPoint(oldCard_.right() - 76, oldCard_.top() + 15), QPoint(oldCard_.right() - 12, oldCard_.top() + 43));
-    newChange_ = QRect(QPoint(newCard_.right() - 76, newCard_.top() + 15), QPoint(newCard_.right() - 12, newCard_.top() + 43));
+    oldChange_ =
+        QRect(QPoint(oldCard_.right() - 76, oldCard_.top() + 15), QPoint(oldCard_.right() - 12, oldCard_.top() + 43));
+    newChange_ =
+        QRect(QPoint(newCard_.right() - 76, newCard_.top() + 15), QPoint(newCard_.right() - 12, newCard_.top() + 43));
     swap_ = QRect(QPoint(r - 130, 142), QPoint(r - 108, 160));
     const int half = (r - 34) / 2;
     modeCards_[0] = QRect(QPoint(24, 246), QPoint(24 + half, 342));
@@ -82,7 +84,10 @@ void CompareDialog::DrawFileCard(QPainter& painter, const QRect& card, bool old)
 void CompareDialog::DrawModeCard(QPainter& painter, const QRect& card, bool ai) {
     const bool selected = mode_ == (ai ? kAi : kBasic);
     const bool hot = hover_ == (ai ? 501 : 500);
-    RoundRect(painter, card, 10, Slot(selected ? kSelectedFill : hot ? kGroup : kControl),
+    RoundRect(painter, card, 10,
+              Slot(selected ? kSelectedFill
+                   : hot    ? kGroup
+                            : kControl),
               Slot(selected || hot ? kSelectedOutline : kLine));
     const QString title = LoadLangString(ai ? strings::kCompareAi : strings::kCompareBasic);
     const QFont strong = Font(13, QFont::DemiBold);
@@ -91,7 +96,8 @@ void CompareDialog::DrawModeCard(QPainter& painter, const QRect& card, bool ai) 
     const int tw = QFontMetrics(strong).horizontalAdvance(title);
     const QString badgeText = LoadLangString(ai ? strings::kCompareOnline : strings::kCompareLocal);
     const int bw = QFontMetrics(Font(10)).horizontalAdvance(badgeText);
-    const QRect badge(QPoint(card.left() + 14 + tw + 8, card.top() + 12), QPoint(card.left() + 14 + tw + bw + 22, card.top() + 28));
+    const QRect badge(QPoint(card.left() + 14 + tw + 8, card.top() + 12),
+                      QPoint(card.left() + 14 + tw + bw + 22, card.top() + 28));
     RoundRect(painter, badge, 8, Slot(ai ? kSelectedFill : kGroup), Slot(ai ? kSelectedOutline : kGroup));
     Text(painter, badge, badgeText, Font(10), Slot(ai ? kAccent : kMutedText), Qt::AlignCenter);
     Text(painter, QRect(QPoint(card.left() + 14, card.top() + 36), QPoint(card.right() - 14, card.top() + 70)),

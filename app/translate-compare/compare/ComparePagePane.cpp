@@ -168,15 +168,13 @@ void ComparePagePane::ClampScroll() {
     scroll_ = std::clamp(scroll_, 0, std::max(0, content + 24 - height()));
 }
 
-int ComparePagePane::SingleSide() const {
-    return oldDocument_ && currentPage_ < oldDocument_->GetPageCount() ? 0 : 1;
-}
+int ComparePagePane::SingleSide() const { return oldDocument_ && currentPage_ < oldDocument_->GetPageCount() ? 0 : 1; }
 
 void ComparePagePane::PrepareImages(int width) {
     const bool sideBySide = viewMode_ == kSideBySide;
     const int single = SingleSide();
-    const bool ready = sideBySide ? !oldImage_.isNull() && !newImage_.isNull()
-                                  : !(single == 0 ? oldImage_ : newImage_).isNull();
+    const bool ready =
+        sideBySide ? !oldImage_.isNull() && !newImage_.isNull() : !(single == 0 ? oldImage_ : newImage_).isNull();
     if (imagePage_ == currentPage_ && imageMode_ == viewMode_ && imageWidth_ == width && ready)
         return;
     ReleasePageImages();

@@ -115,7 +115,8 @@ std::vector<int> ReadingOrder(const std::vector<CompareChar>& chars) {
         const CompareChar& first = chars[static_cast<size_t>(sorted[start])];
         const float reach = std::max(0.5f * first.fontSize, 0.6f);
         size_t end = start + 1;
-        while (end < sorted.size() && std::fabs(chars[static_cast<size_t>(sorted[end])].originY - first.originY) <= reach)
+        while (end < sorted.size() &&
+               std::fabs(chars[static_cast<size_t>(sorted[end])].originY - first.originY) <= reach)
             ++end;
         std::stable_sort(sorted.begin() + static_cast<long>(start), sorted.begin() + static_cast<long>(end),
                          [&](int a, int b) {

@@ -51,9 +51,9 @@ ComparisonView::ComparisonView(QWidget* parent) : QWidget(parent), prompts_(Stan
 ComparisonView::~ComparisonView() = default;
 
 void ComparisonView::SetCompareResult(const CompareSource& oldFile, const CompareSource& newFile,
-                                           const std::vector<ComparePageResult>* pages,
-                                           const std::vector<RevisionStream>* streams, const CompareOptions& options,
-                                           const AiCompareResult* ai) {
+                                      const std::vector<ComparePageResult>* pages,
+                                      const std::vector<RevisionStream>* streams, const CompareOptions& options,
+                                      const AiCompareResult* ai) {
     oldFile_ = oldFile;
     newFile_ = newFile;
     options_ = options;
@@ -151,8 +151,8 @@ void ComparisonView::Navigate(int step) {
         return;
     const int n = static_cast<int>(shown.size());
     const auto current = std::find(shown.begin(), shown.end(), std::make_pair(selectedPage_, selectedItem_));
-    const int next = current == shown.end() ? (step > 0 ? 0 : n - 1)
-                                            : (static_cast<int>(current - shown.begin()) + step + n) % n;
+    const int next =
+        current == shown.end() ? (step > 0 ? 0 : n - 1) : (static_cast<int>(current - shown.begin()) + step + n) % n;
     selectedPage_ = shown[static_cast<size_t>(next)].first;
     selectedItem_ = shown[static_cast<size_t>(next)].second;
     changeList_->SetSelection(selectedPage_, selectedItem_);

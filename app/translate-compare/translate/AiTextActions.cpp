@@ -70,8 +70,8 @@ int RunAiTextRequest(IAiService& ai, int, int languageKey, const QString& source
     return 1;
 }
 
-int RunAiTextOperation(IAiService& ai, int kind, int reserved, int languageKey, const QString& source,
-                       QString& result, int mode, QString* errorText) {
+int RunAiTextOperation(IAiService& ai, int kind, int reserved, int languageKey, const QString& source, QString& result,
+                       int mode, QString* errorText) {
     if (kind != ITextActionService::kAiTextKind)
         return 0;
     return RunAiTextRequest(ai, reserved, languageKey, source, result, mode, errorText);

@@ -25,8 +25,8 @@ QString AiTextPrompt(int mode, const QString& languageCode, const QString& sourc
 int RunAiTextRequest(IAiService& ai, int reserved, int languageKey, const QString& source, QString& result, int mode,
                      QString* errorText);
 // RunAiTextRequest for the AI kind; 0 with the result untouched for any other kind.
-int RunAiTextOperation(IAiService& ai, int kind, int reserved, int languageKey, const QString& source,
-                       QString& result, int mode, QString* errorText);
+int RunAiTextOperation(IAiService& ai, int kind, int reserved, int languageKey, const QString& source, QString& result,
+                       int mode, QString* errorText);
 
 // Shows a non-empty error text in the program's prompt; user-interface thread only.
 void ShowAiError(const QString& errorText, QWidget* parent = nullptr);

@@ -33,13 +33,13 @@ struct FaceRow {
 };
 
 constexpr FaceRow kFaces[] = {
-    {1, "Noto Sans", 178},           // Arabic
-    {6, "Noto Sans CJK SC", 134},    // Chinese, simplified
-    {7, "Noto Sans CJK TC", 136},    // Chinese, traditional
-    {18, "Noto Sans CJK KR", 129},   // Korean
-    {26, "Noto Sans", 204},          // Russian
-    {32, "Noto Sans CJK JP", 128},   // Japanese
-    {33, "Noto Sans", 222},          // Thai
+    {1, "Noto Sans", 178},          // Arabic
+    {6, "Noto Sans CJK SC", 134},   // Chinese, simplified
+    {7, "Noto Sans CJK TC", 136},   // Chinese, traditional
+    {18, "Noto Sans CJK KR", 129},  // Korean
+    {26, "Noto Sans", 204},         // Russian
+    {32, "Noto Sans CJK JP", 128},  // Japanese
+    {33, "Noto Sans", 222},         // Thai
 };
 constexpr char kDefaultFace[] = "Noto Sans";
 
@@ -210,9 +210,8 @@ void WriteLines(IPDF_LogicalStructAnalyser& analyser, IPDF_Font& font, float wid
 }
 
 // columnRight: the right edge of the page's widest text, where a translation may reach.
-bool RewriteParagraph(IPDF_LogicalStructAnalyser& analyser, IPDF_Paragraph& paragraph, int index,
-                      const QString& answer, IPDF_Font& font, float columnRight,
-                      std::vector<IPDF_Paragraph*>& written) {
+bool RewriteParagraph(IPDF_LogicalStructAnalyser& analyser, IPDF_Paragraph& paragraph, int index, const QString& answer,
+                      IPDF_Font& font, float columnRight, std::vector<IPDF_Paragraph*>& written) {
     const std::optional<QString> translated = ExtractParagraphText(answer, index);
     if (!translated)
         return false;

@@ -43,7 +43,6 @@ constexpr int kAddNoteId = 1619;
 constexpr int kHighlightId = 1620;
 constexpr int kCopyId = 1743;
 
-
 QString Joined(const std::vector<QString>& lines, const QString& separator) {
     QString text;
     for (size_t i = 0; i < lines.size(); ++i)
@@ -54,23 +53,21 @@ QString Joined(const std::vector<QString>& lines, const QString& separator) {
 }  // namespace
 
 TranslatePopupDialog::TranslatePopupDialog(AppHost& host, PageViewItem* item, ITextActionService* service,
-                                       BackgroundRequests& requests, QWidget* parent)
-    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint),
-      host_(host),
-      item_(item),
-      service_(service),
-      requests_(requests),
-      generation_(std::make_shared<std::atomic<unsigned>>(0)),
-      languageKey_(translate::StartLanguageKey()),
-      sourceBox_(std::make_unique<TextBoxModel>()),
+                                           BackgroundRequests& requests, QWidget* parent)
+    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), host_(host), item_(item), service_(service),
+      requests_(requests), generation_(std::make_shared<std::atomic<unsigned>>(0)),
+      languageKey_(translate::StartLanguageKey()), sourceBox_(std::make_unique<TextBoxModel>()),
       translationBox_(std::make_unique<TextBoxModel>()) {
     setObjectName(QStringLiteral("TranslatePopupDialog"));
     setFixedSize(kWidth, kHeight);
     setMouseTracking(true);
-    const std::vector<QString> texts = translate::PaintedTexts(
-        this, kDialogId,
-        {{kTitleId, "Translate"}, {kSourceHeaderId, "Original Text"}, {kTranslationHeaderId, "Destination Text"},
-         {kAddNoteId, "Add as Note"}, {kHighlightId, "Highlight"}, {kCopyId, "Copy"}});
+    const std::vector<QString> texts = translate::PaintedTexts(this, kDialogId,
+                                                               {{kTitleId, "Translate"},
+                                                                {kSourceHeaderId, "Original Text"},
+                                                                {kTranslationHeaderId, "Destination Text"},
+                                                                {kAddNoteId, "Add as Note"},
+                                                                {kHighlightId, "Highlight"},
+                                                                {kCopyId, "Copy"}});
     titleText_ = texts[0];
     headerTexts_[0] = texts[1];
     headerTexts_[1] = texts[2];
@@ -167,21 +164,22 @@ void TranslatePopupDialog::StartRequest() {
     translationBox_->Layout();
     update();
     const QPointer<TranslatePopupDialog> popup(this);
-    requests_.Start([popup, service = service_, current = generation_, generation, key = languageKey_, joined,
-                     mode = mode_] {
-        QString result;
-        QString error;
-        const bool ok =
-            service->RunAiTextOperation(ITextActionService::kAiTextKind, 0, key, joined, result, mode, &error) != 0;
-        if (current->load() != generation)
-            return;
-        QMetaObject::invokeMethod(
-            qApp, [popup, generation, ok, result, error] {
-                if (popup)
-                    popup->OnAnswer(generation, ok, result, error);
-            },
-            Qt::QueuedConnection);
-    });
+    requests_.Start(
+        [popup, service = service_, current = generation_, generation, key = languageKey_, joined, mode = mode_] {
+            QString result;
+            QString error;
+            const bool ok =
+                service->RunAiTextOperation(ITextActionService::kAiTextKind, 0, key, joined, result, mode, &error) != 0;
+            if (current->load() != generation)
+                return;
+            QMetaObject::invokeMethod(
+                qApp,
+                [popup, generation, ok, result, error] {
+                    if (popup)
+                        popup->OnAnswer(generation, ok, result, error);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void TranslatePopupDialog::OnAnswer(unsigned generation, bool ok, const QString& text, const QString& error) {
@@ -267,7 +265,7 @@ void TranslatePopupDialog::DrawButton(QPainter& painter, Button button, const QS
 }
 
 void TranslatePopupDialog::DrawHeader(QPainter& painter, const QRect& header, const QString& text,
-                                    const QRect& copyIcon, bool hovered) const {
+                                      const QRect& copyIcon, bool hovered) const {
     painter.setPen(Qt::NoPen);
     painter.setBrush(translate::ThemeSlot(194));
     painter.drawRoundedRect(QRect(header.left(), header.top() + 5, 4, header.height() - 10), 2, 2);
@@ -305,8 +303,7 @@ void TranslatePopupDialog::paintEvent(QPaintEvent*) {
     painter.save();
     painter.setFont(title);
     painter.setPen(translate::ThemeSlot(200));
-    painter.drawText(QRect(kMargin + 10, 0, languageField_.left() - kMargin, kCaption), Qt::AlignVCenter,
-                     titleText_);
+    painter.drawText(QRect(kMargin + 10, 0, languageField_.left() - kMargin, kCaption), Qt::AlignVCenter, titleText_);
     painter.restore();
     translate::DrawComboField(painter, languageField_, cloud::GetTranslateLanguageName(languageKey_),
                               languageField_.contains(hover_));

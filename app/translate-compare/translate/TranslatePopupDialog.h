@@ -33,8 +33,8 @@ public:
 
     // The item holds the selection; the service answers the requests, which run among the
     // background requests once the popup no longer waits for them.
-    TranslatePopupDialog(AppHost& host, PageViewItem* item, ITextActionService* service,
-                       BackgroundRequests& requests, QWidget* parent = nullptr);
+    TranslatePopupDialog(AppHost& host, PageViewItem* item, ITextActionService* service, BackgroundRequests& requests,
+                         QWidget* parent = nullptr);
     ~TranslatePopupDialog() override;
 
     // What the requests ask for (an AiTextMode); set before Start. An explanation or a summary

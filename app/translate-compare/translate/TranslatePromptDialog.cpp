@@ -35,12 +35,10 @@ constexpr TipLine kTipLines[] = {
     {1428, "4: Press F11 to enter full screen, ESC to exit full screen."},
 };
 
-
 }  // namespace
 
 TranslatePromptDialog::TranslatePromptDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      gotIt_(new PushButton(QStringLiteral("Got it"), this)),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), gotIt_(new PushButton(QStringLiteral("Got it"), this)),
       dontShow_(new CheckBox(QStringLiteral("Don't show this message again."), this)) {
     setObjectName(QStringLiteral("TranslatePromptDialog"));
     setWindowTitle(QStringLiteral("Translation Tip"));
@@ -57,10 +55,8 @@ TranslatePromptDialog::TranslatePromptDialog(QWidget* parent)
     ApplyDialogButtonColors(gotIt_, nullptr);
     gotIt_->setGeometry(kWidth - kMargin - 110, kHeight - 56, 110, 34);
     dontShow_->setGeometry(kMargin, kHeight - 52, 280, 26);
-    dontShow_->SetCheck(ProfileStore().GetProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kShowPrompt), 1)
-                                == 0
-                            ? 1
-                            : 0);
+    dontShow_->SetCheck(
+        ProfileStore().GetProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kShowPrompt), 1) == 0 ? 1 : 0);
     connect(gotIt_, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(dontShow_, &QAbstractButton::clicked, this, &TranslatePromptDialog::OnDontShowAgain);
 }
@@ -75,7 +71,7 @@ void TranslatePromptDialog::MarkShown() {
 
 void TranslatePromptDialog::OnDontShowAgain() {
     ProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kShowPrompt),
-                                    dontShow_->GetCheck() ? 0 : 1);
+                                   dontShow_->GetCheck() ? 0 : 1);
 }
 
 void TranslatePromptDialog::paintEvent(QPaintEvent*) {

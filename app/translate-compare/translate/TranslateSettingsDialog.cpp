@@ -45,7 +45,6 @@ constexpr int kTranslatedOnlyId = 1180;
 constexpr int kBilingualId = 1181;
 constexpr int kOkId = 1;
 
-
 int PageNumber(const QLineEdit* edit, int fallback) {
     bool ok = false;
     const int value = edit->text().toInt(&ok);
@@ -55,10 +54,8 @@ int PageNumber(const QLineEdit* edit, int fallback) {
 }  // namespace
 
 TranslateSettingsDialog::TranslateSettingsDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      languageKey_(translate::StartLanguageKey()),
-      firstEdit_(new QLineEdit(this)),
-      lastEdit_(new QLineEdit(this)),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), languageKey_(translate::StartLanguageKey()),
+      firstEdit_(new QLineEdit(this)), lastEdit_(new QLineEdit(this)),
       translatedOnly_(new RadioButton(QStringLiteral("Translated Only"), this)),
       bilingual_(new RadioButton(QStringLiteral("Bilingual Layout"), this)),
       ok_(new PushButton(QStringLiteral("Translation"), this)) {
@@ -68,10 +65,11 @@ TranslateSettingsDialog::TranslateSettingsDialog(QWidget* parent)
     SetControlId(translatedOnly_, kTranslatedOnlyId);
     SetControlId(bilingual_, kBilingualId);
     SetControlId(ok_, kOkId);
-    const std::vector<QString> texts = translate::PaintedTexts(
-        this, kDialogId,
-        {{kTitleId, "PDF Translation"}, {kLanguageLabelId, "Select Translation Language"},
-         {kRangeLabelId, "Page Range"}, {kModeLabelId, "Translation Output Mode"}});
+    const std::vector<QString> texts = translate::PaintedTexts(this, kDialogId,
+                                                               {{kTitleId, "PDF Translation"},
+                                                                {kLanguageLabelId, "Select Translation Language"},
+                                                                {kRangeLabelId, "Page Range"},
+                                                                {kModeLabelId, "Translation Output Mode"}});
     title_ = texts[0];
     for (int i = 0; i < 3; ++i)
         labels_[i] = texts[static_cast<size_t>(i) + 1];
@@ -301,7 +299,8 @@ void TranslateSettingsDialog::paintEvent(QPaintEvent*) {
     painter.setBrush(translate::ThemeSlot(moreHovered ? 567 : 564));
     painter.drawRoundedRect(fileCard_, 3, 3);
     painter.setPen(translate::ThemeSlot(206));
-    painter.drawText(fileCard_.adjusted(16, 10, -60, -fileCard_.height() / 2), Qt::AlignLeft | Qt::AlignBottom, fileName_);
+    painter.drawText(fileCard_.adjusted(16, 10, -60, -fileCard_.height() / 2), Qt::AlignLeft | Qt::AlignBottom,
+                     fileName_);
     QFont small = font();
     small.setPointSizeF(7.5);
     painter.setFont(small);

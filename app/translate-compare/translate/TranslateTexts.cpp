@@ -27,9 +27,7 @@ constexpr EnglishText kTexts[] = {
 
 }  // namespace
 
-QString TranslateText(unsigned id) {
-    return FeatureText(id, kTexts);
-}
+QString TranslateText(unsigned id) { return FeatureText(id, kTexts); }
 
 std::span<const EnglishText> TranslateEnglishTexts() { return kTexts; }
 

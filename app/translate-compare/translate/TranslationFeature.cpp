@@ -33,7 +33,7 @@ namespace {
 
 void Prompt(unsigned message, QWidget* parent) {
     PromptDialog::ShowNotice(translate_texts::TranslateText(translate_texts::kTranslatePdf),
-                                  translate_texts::TranslateText(message), parent);
+                             translate_texts::TranslateText(message), parent);
 }
 
 // The document's file, or empty for a document that lives in memory only.
@@ -83,8 +83,9 @@ void TranslationFeature::TranslateSelection(PageViewItem* item, int mode) {
         return;
     }
     TranslatePopupDialog popup(host_, item, hub_.GetTextActionService(), requests_, view->window());
-    QObject::connect(&popup, &TranslatePopupDialog::RequestFailed, view,
-                     [view](const QString& error) { ShowAiError(error, view->window()); }, Qt::QueuedConnection);
+    QObject::connect(
+        &popup, &TranslatePopupDialog::RequestFailed, view,
+        [view](const QString& error) { ShowAiError(error, view->window()); }, Qt::QueuedConnection);
     // Centred over the page view.
     popup.SetTextMode(mode);
     popup.move(view->mapToGlobal(view->rect().center()) - QPoint(popup.width() / 2, popup.height() / 2));
@@ -158,9 +159,8 @@ void TranslationFeature::StartTranslationPass(PdfView& view) {
         view.SetDisplayMode(kLayoutContinuousFacing, 2);
     auto* pass = new TranslationPass(view, std::move(taken), hub_.GetTextActionService(), host_.GetFontList());
     QWidget* parent = view.window();
-    QObject::connect(pass, &TranslationPass::Finished, &view, [parent](bool, const QString& error) {
-        ShowAiError(error, parent);
-    });
+    QObject::connect(pass, &TranslationPass::Finished, &view,
+                     [parent](bool, const QString& error) { ShowAiError(error, parent); });
     pass->Start();
 }
 

@@ -60,9 +60,10 @@ void PassOverlay::paintEvent(QPaintEvent*) {
         painter.fillRect(page, QColor(255, 255, 255, 140));
         if (index == failed_)
             continue;
-        DrawSpinner(painter, QRect(page.center() - QPoint(kSpinnerSide / 2, kSpinnerSide / 2),
-                                   QSize(kSpinnerSide, kSpinnerSide)),
-                    angle_);
+        DrawSpinner(
+            painter,
+            QRect(page.center() - QPoint(kSpinnerSide / 2, kSpinnerSide / 2), QSize(kSpinnerSide, kSpinnerSide)),
+            angle_);
     }
     if (PageViewItem* item = failed_ >= 0 ? view_.PeekPageItem(failed_) : nullptr) {
         const IntRect r = item->GetRect(1);
@@ -76,13 +77,8 @@ void PassOverlay::paintEvent(QPaintEvent*) {
     }
 }
 
-TranslationPass::TranslationPass(PdfView& view, PassPlan plan, ITextActionService* service,
-                                 const FontList* fonts)
-    : QObject(&view),
-      view_(view),
-      plan_(std::move(plan)),
-      service_(service),
-      fonts_(fonts),
+TranslationPass::TranslationPass(PdfView& view, PassPlan plan, ITextActionService* service, const FontList* fonts)
+    : QObject(&view), view_(view), plan_(std::move(plan)), service_(service), fonts_(fonts),
       overlay_(new PassOverlay(view)) {
     std::set<int> pending;
     for (const PassPage& page : plan_.pages)

@@ -41,8 +41,8 @@ struct CommandRow {
 
 // In the order the page shows them; the unavailable ones are greyed with the reason.
 constexpr CommandRow kCommands[] = {
-    {TranslationResultView::kCopySourceText, true},  {TranslationResultView::kCopyTranslatedText, false},
-    {TranslationResultView::kCopyBothTexts, false},  {TranslationResultView::kLockTranslatedText, true},
+    {TranslationResultView::kCopySourceText, true},     {TranslationResultView::kCopyTranslatedText, false},
+    {TranslationResultView::kCopyBothTexts, false},     {TranslationResultView::kLockTranslatedText, true},
     {TranslationResultView::kResultShowingMode, false}, {TranslationResultView::kZoom, false},
 };
 

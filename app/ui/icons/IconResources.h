@@ -61,7 +61,7 @@ inline constexpr int kSetDestination = 722;
 inline constexpr int kBookmarkTree = 724;
 inline constexpr int kCrossReading = 729;  // browse a file (and hot), swap the sides (and hot)
 inline constexpr int kSmartCommand = 732;  // greeting, busy ring, Start, Start disabled
-inline constexpr int kNotePopup = 742;  // close, drop-down arrow
+inline constexpr int kNotePopup = 742;     // close, drop-down arrow
 inline constexpr int kSignaturePanel = 743;
 inline constexpr int kRecentFiles = 744;
 

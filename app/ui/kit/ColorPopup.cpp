@@ -17,16 +17,12 @@ using namespace color_grid;
 const QColor kHoverFill(0x9F, 0xAB, 0xF2);
 const QColor kSwatchFrame(0xC4, 0xAB, 0x79);
 
-QColor AskStandardDialog(const QColor& current, QWidget* parent) {
-    return QColorDialog::getColor(current, parent);
-}
+QColor AskStandardDialog(const QColor& current, QWidget* parent) { return QColorDialog::getColor(current, parent); }
 
 }  // namespace
 
 ColorPopup::ColorPopup(QWidget* parent, const QRect& anchor, bool showTransparency)
-    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint),
-      anchor_(anchor),
-      showTransparency_(showTransparency),
+    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor), showTransparency_(showTransparency),
       chooseOther_(AskStandardDialog) {
     setFixedSize(kWidth, PopupHeight(showTransparency));
     setMouseTracking(true);
@@ -152,21 +148,14 @@ void ColorPopup::mousePressEvent(QMouseEvent* event) {
 
 void ColorPopup::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Escape:
-        return reject();
+    case Qt::Key_Escape: return reject();
     case Qt::Key_Space:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return Choose(hover_);
-    case Qt::Key_Left:
-        return SetHover(MoveCell(hover_, Arrow::Left, showTransparency_));
-    case Qt::Key_Right:
-        return SetHover(MoveCell(hover_, Arrow::Right, showTransparency_));
-    case Qt::Key_Up:
-        return SetHover(MoveCell(hover_, Arrow::Up, showTransparency_));
-    case Qt::Key_Down:
-        return SetHover(MoveCell(hover_, Arrow::Down, showTransparency_));
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: return Choose(hover_);
+    case Qt::Key_Left: return SetHover(MoveCell(hover_, Arrow::Left, showTransparency_));
+    case Qt::Key_Right: return SetHover(MoveCell(hover_, Arrow::Right, showTransparency_));
+    case Qt::Key_Up: return SetHover(MoveCell(hover_, Arrow::Up, showTransparency_));
+    case Qt::Key_Down: return SetHover(MoveCell(hover_, Arrow::Down, showTransparency_));
+    default: QDialog::keyPressEvent(event);
     }
 }

@@ -43,7 +43,8 @@ QRgb SwatchColor(int cell) {
         return qRgb(ToByte(l), ToByte(l), ToByte(l));
     const float q = l < 0.5f ? l * (1.0f + s) : l + s - l * s;
     const float p = 2.0f * l - q;
-    return qRgb(ToByte(Channel(p, q, h + 1.0f / 3.0f)), ToByte(Channel(p, q, h)), ToByte(Channel(p, q, h - 1.0f / 3.0f)));
+    return qRgb(ToByte(Channel(p, q, h + 1.0f / 3.0f)), ToByte(Channel(p, q, h)),
+                ToByte(Channel(p, q, h - 1.0f / 3.0f)));
 }
 
 int PopupHeight(bool showTransparency) { return 126 + kBarHeight + TopOffset(showTransparency) + 10; }

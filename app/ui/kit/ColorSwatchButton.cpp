@@ -18,18 +18,14 @@ constexpr QRgb kHotBottom = 0xFFE59700;
 
 }  // namespace
 
-ColorSwatchButton::ColorSwatchButton(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-}
+ColorSwatchButton::ColorSwatchButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 void ColorSwatchButton::SetColor(uint32_t argb) {
     color_ = argb | 0xFF000000u;
     update();
 }
 
-QRect ColorSwatchButton::SwatchRect() const {
-    return rect().adjusted(kEdge, kEdge, -kEdge, -kEdge);
-}
+QRect ColorSwatchButton::SwatchRect() const { return rect().adjusted(kEdge, kEdge, -kEdge, -kEdge); }
 
 void ColorSwatchButton::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {

@@ -161,7 +161,9 @@ void ComboBox::paintEvent(QPaintEvent*) {
     FillRectGdip(painter, client, background_.value_or(theme.Color(theme_slot::kWindowBackground)), false);
 
     const bool highlighted = active_ && (hot_ || hasFocus());
-    const uint32_t border = theme.Color(!active_ ? kBorderDisabledSlot : highlighted ? kBorderHoverSlot : kBorderNormalSlot);
+    const uint32_t border = theme.Color(!active_      ? kBorderDisabledSlot
+                                        : highlighted ? kBorderHoverSlot
+                                                      : kBorderNormalSlot);
     const uint32_t fill = theme.Color(active_ ? kFillNormalSlot : kFillDisabledSlot);
     DrawRoundRect(painter, client, 8.0f, 1.0f, border, true, fill);
 
@@ -176,8 +178,8 @@ void ComboBox::paintEvent(QPaintEvent*) {
     TextBoxFormat format;
     format.ellipsis = true;
     format.singleLine = true;
-    DrawTextInRect(painter, text_, QRectF(4, 0, arrowBox_.left() - 4, client.height()), format,
-                   theme.Color(kTextSlot), theme.FaceName(), kTextPoints, kFontRegular);
+    DrawTextInRect(painter, text_, QRectF(4, 0, arrowBox_.left() - 4, client.height()), format, theme.Color(kTextSlot),
+                   theme.FaceName(), kTextPoints, kFontRegular);
 
     if (busyTimer_.isActive()) {
         const int left = 4;
@@ -247,9 +249,7 @@ void ComboBox::keyPressEvent(QKeyEvent* event) {
     const bool alt = event->modifiers() & Qt::AltModifier;
     switch (event->key()) {
     case Qt::Key_Space:
-    case Qt::Key_F4:
-        OpenPopup();
-        return;
+    case Qt::Key_F4: OpenPopup(); return;
     case Qt::Key_Down:
         if (alt)
             OpenPopup();
@@ -268,7 +268,6 @@ void ComboBox::keyPressEvent(QKeyEvent* event) {
         if (Count() > 0)
             SetCurSel(Count() - 1);
         return;
-    default:
-        event->ignore();
+    default: event->ignore();
     }
 }

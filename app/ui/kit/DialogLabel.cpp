@@ -19,8 +19,7 @@ const ThemeManager& Theme() { return *ThemeManager::GetInstance(); }
 
 }  // namespace
 
-DialogLabel::DialogLabel(const QString& text, Look look, QWidget* parent)
-    : QLabel(text, parent), look_(look) {}
+DialogLabel::DialogLabel(const QString& text, Look look, QWidget* parent) : QLabel(text, parent), look_(look) {}
 
 QLine DialogLabel::HeadingRule() const {
     if (look_ != Look::Heading)

@@ -33,8 +33,8 @@ void DropDownItem::Draw(QPainter& painter, int offset) const {
     // The text goes with the fill drawn under it: a checked row under the pointer takes the
     // highlighted fill, and with it the highlighted text.
     const uint32_t color = !enabled ? textDisabled : highlighted ? textHighlighted : checked ? textChecked : textNormal;
-    DrawTextInRect(painter, text, QRectF(row.left() + 12, row.top(), row.width() - 12, row.height()), {}, color,
-                   Face(), textSize, kFontRegular);
+    DrawTextInRect(painter, text, QRectF(row.left() + 12, row.top(), row.width() - 12, row.height()), {}, color, Face(),
+                   textSize, kFontRegular);
     if (HasSubItems()) {
         const int right = row.right() + 1;
         const int y0 = row.top() + (row.height() - 12) / 2;

@@ -23,9 +23,7 @@ constexpr int kTitleSubtitleGap = 4;
 
 }  // namespace
 
-IconLabel::IconLabel(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
-}
+IconLabel::IconLabel(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
 void IconLabel::SetImage(const QImage& image) {
     image_ = image;
@@ -70,17 +68,11 @@ uint32_t IconLabel::CurrentPlateColor() const {
     return normalPlate_.value_or(theme->Color(theme_slot::kWindowBackground));
 }
 
-void IconLabel::enterEvent(QEnterEvent*) {
-    SetHot(true);
-}
+void IconLabel::enterEvent(QEnterEvent*) { SetHot(true); }
 
-void IconLabel::mouseMoveEvent(QMouseEvent*) {
-    SetHot(true);
-}
+void IconLabel::mouseMoveEvent(QMouseEvent*) { SetHot(true); }
 
-void IconLabel::leaveEvent(QEvent*) {
-    SetHot(false);
-}
+void IconLabel::leaveEvent(QEvent*) { SetHot(false); }
 
 void IconLabel::SetHot(bool hot) {
     if (hot_ == hot)
@@ -120,7 +112,8 @@ void IconLabel::paintEvent(QPaintEvent*) {
     }
     const float subtitleSize = theme->FontSize(kSubtitleSizeSlot);
     const int h1 = MeasureTextWrapped(title_, face, titleSize, kFontRegular, static_cast<int>(box.width())).height();
-    const int h2 = MeasureTextWrapped(subtitle_, face, subtitleSize, kFontRegular, static_cast<int>(box.width())).height();
+    const int h2 =
+        MeasureTextWrapped(subtitle_, face, subtitleSize, kFontRegular, static_cast<int>(box.width())).height();
     const int y = static_cast<int>(std::lround(box.top() + (box.height() - (h1 + h2 + kTitleSubtitleGap)) * 0.5));
     line.top = true;
     DrawTextInRect(painter, title_, QRectF(x, y, box.width(), h1), line, theme->Color(kTitleTextSlot), face, titleSize,

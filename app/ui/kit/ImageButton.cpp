@@ -16,8 +16,7 @@ ImageButton::ImageButton(QWidget* parent) : QAbstractButton(parent) {
     connect(this, &QAbstractButton::clicked, this, [this] { OnClicked(); });
 }
 
-void ImageButton::SetImages(const QImage& normal, const QImage& hover, const QImage& checked,
-                                    const QImage& disabled) {
+void ImageButton::SetImages(const QImage& normal, const QImage& hover, const QImage& checked, const QImage& disabled) {
     normal_ = normal;
     hoverImage_ = hover;
     checkedImage_ = checked;

@@ -14,9 +14,7 @@ constexpr int kArcDegrees = 270;
 
 }  // namespace
 
-LoadingSpinner::LoadingSpinner(QWidget* parent) : QWidget(parent) {
-    timer_.start(kTickMilliseconds, this);
-}
+LoadingSpinner::LoadingSpinner(QWidget* parent) : QWidget(parent) { timer_.start(kTickMilliseconds, this); }
 
 void LoadingSpinner::Advance() {
     startAngle_ = (startAngle_ + kDegreesPerTick) % 360;

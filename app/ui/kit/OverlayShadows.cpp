@@ -102,8 +102,7 @@ protected:
             if (Entry* entry = Find(static_cast<QWidget*>(watched)))
                 Repaint(*entry, false);
             break;
-        default:
-            break;
+        default: break;
         }
         return QObject::eventFilter(watched, event);
     }

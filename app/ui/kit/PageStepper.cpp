@@ -50,12 +50,13 @@ protected:
         FillRectGdip(painter, rect(), plate_(), false);
         DrawRoundRect(painter, rect(), kButtonCorner, 1.0f, fill, true, fill);
         if (hasFocus())
-            DrawRoundRect(painter, rect().adjusted(0, 0, -1, -1), kButtonCorner, 1.0f, theme->Color(theme_slot::kAccent),
-                          false, 0);
+            DrawRoundRect(painter, rect().adjusted(0, 0, -1, -1), kButtonCorner, 1.0f,
+                          theme->Color(theme_slot::kAccent), false, 0);
         painter.setOpacity(isEnabled() ? 1.0 : kDisabledOpacity);
         if (icon_ && !icon_->isNull()) {
             const QSize size = icon_->size().scaled(this->size(), Qt::KeepAspectRatio);
-            painter.drawImage(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size), *icon_);
+            painter.drawImage(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size),
+                              *icon_);
             return;
         }
         DrawGlyph(painter, theme->Color(theme_slot::kText));
@@ -98,7 +99,9 @@ PageStepper::PageStepper(QWidget* parent) : QWidget(parent) {
     resize(kWidth, kHeight);
     const ThemeManager* theme = ThemeManager::GetInstance();
     theme->LoadPageStepperIconsInto(icons_);
-    const auto plate = [this] { return background_.value_or(ThemeManager::GetInstance()->Color(theme_slot::kWindowBackground)); };
+    const auto plate = [this] {
+        return background_.value_or(ThemeManager::GetInstance()->Color(theme_slot::kWindowBackground));
+    };
     static constexpr std::array<const char*, 4> kNames = {"First page", "Previous page", "Next page", "Last page"};
     for (int which = kFirst; which <= kLast; ++which) {
         const QImage* icon = which < static_cast<int>(icons_.size()) ? &icons_[which] : nullptr;

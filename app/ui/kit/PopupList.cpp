@@ -34,8 +34,7 @@ constexpr int kMinThumb = 24;
 
 }  // namespace
 
-PopupList::PopupList(QWidget* owner)
-    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
+PopupList::PopupList(QWidget* owner) : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -80,9 +79,7 @@ void PopupList::SetAnchor(QPoint global, bool upwards) {
     upwards_ = upwards;
 }
 
-DropDownItem* PopupList::Item(int index) const {
-    return index >= 0 && index < Count() ? items_[index] : nullptr;
-}
+DropDownItem* PopupList::Item(int index) const { return index >= 0 && index < Count() ? items_[index] : nullptr; }
 
 void PopupList::Layout() {
     int y = kTopMargin;
@@ -362,8 +359,8 @@ void PopupList::mouseMoveEvent(QMouseEvent* event) {
     if (!rect().contains(point)) {
         PopupList* other = ListAt(event->globalPosition().toPoint());
         if (other && other != this) {
-            QMouseEvent forwarded(event->type(), other->mapFromGlobal(event->globalPosition()),
-                                  event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+            QMouseEvent forwarded(event->type(), other->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                                  event->button(), event->buttons(), event->modifiers());
             other->mouseMoveEvent(&forwarded);
         }
         return;
@@ -393,8 +390,8 @@ void PopupList::mousePressEvent(QMouseEvent* event) {
     if (!rect().contains(point)) {
         PopupList* other = ListAt(event->globalPosition().toPoint());
         if (other && other != this && event->button() == Qt::LeftButton) {
-            QMouseEvent forwarded(event->type(), other->mapFromGlobal(event->globalPosition()),
-                                  event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+            QMouseEvent forwarded(event->type(), other->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                                  event->button(), event->buttons(), event->modifiers());
             other->mousePressEvent(&forwarded);
             return;
         }
@@ -428,8 +425,8 @@ void PopupList::mouseReleaseEvent(QMouseEvent* event) {
     if (!rect().contains(point)) {
         PopupList* other = ListAt(event->globalPosition().toPoint());
         if (other && other != this) {
-            QMouseEvent forwarded(event->type(), other->mapFromGlobal(event->globalPosition()),
-                                  event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+            QMouseEvent forwarded(event->type(), other->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                                  event->button(), event->buttons(), event->modifiers());
             other->mouseReleaseEvent(&forwarded);
         }
         return;
@@ -451,12 +448,8 @@ void PopupList::wheelEvent(QWheelEvent* event) {
 void PopupList::keyPressEvent(QKeyEvent* event) {
     const int current = HighlightedIndex();
     switch (event->key()) {
-    case Qt::Key_Up:
-        MoveHighlight(-1);
-        break;
-    case Qt::Key_Down:
-        MoveHighlight(1);
-        break;
+    case Qt::Key_Up: MoveHighlight(-1); break;
+    case Qt::Key_Down: MoveHighlight(1); break;
     case Qt::Key_Home:
         SetHighlight(-1);
         MoveHighlight(1);
@@ -494,8 +487,7 @@ void PopupList::keyPressEvent(QKeyEvent* event) {
         else
             End(kCancel);
         break;
-    default:
-        break;
+    default: break;
     }
     event->accept();
 }

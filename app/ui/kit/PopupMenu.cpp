@@ -222,17 +222,10 @@ void PopupMenu::ScrollTo(int offset) {
 
 void PopupMenu::OnScrollBar(int code, int position) {
     switch (code) {
-    case ScrollBarHelper::kThumbTrack:
-        ScrollTo(-position);
-        break;
-    case ScrollBarHelper::kPageUp:
-        ScrollTo(scrollOffset_ + height());
-        break;
-    case ScrollBarHelper::kPageDown:
-        ScrollTo(scrollOffset_ - height());
-        break;
-    default:
-        break;
+    case ScrollBarHelper::kThumbTrack: ScrollTo(-position); break;
+    case ScrollBarHelper::kPageUp: ScrollTo(scrollOffset_ + height()); break;
+    case ScrollBarHelper::kPageDown: ScrollTo(scrollOffset_ - height()); break;
+    default: break;
     }
 }
 

@@ -31,8 +31,7 @@ QSizeF ImageSize(const QImage& image) { return image.deviceIndependentSize(); }
 }  // namespace
 
 PopupMenuEntry::PopupMenuEntry(QString itemText, int id)
-    : DropDownItem(std::move(itemText)),
-      checkMarkColor(Theme().Color(kTextSlot)),
+    : DropDownItem(std::move(itemText)), checkMarkColor(Theme().Color(kTextSlot)),
       checkedTextColor(Theme().Color(kTextCheckedSlot)) {
     commandId = id;
 }
@@ -68,9 +67,9 @@ QSize PopupMenuEntry::Measure() const {
     width += label.width() + 20;
     const QString shortcut = Shortcut();
     if (!shortcut.isEmpty())
-        width += MeasureText(shortcut.trimmed(), theme.FaceName(), theme.FontSize(kShortcutSizeSlot), kFontRegular)
-                     .width() +
-                 40;
+        width +=
+            MeasureText(shortcut.trimmed(), theme.FaceName(), theme.FontSize(kShortcutSizeSlot), kFontRegular).width() +
+            40;
     if (HasSubItems())
         width += 16;
     const int height = std::max(label.height(), static_cast<int>(ImageSize(normalImage).height()));
@@ -85,8 +84,7 @@ void PopupMenuEntry::Draw(QPainter& painter, int offset) const {
         DrawLineGdip(painter, theme.Color(kSeparatorSlot), 1.0f, row.left(), middle, row.right() + 1, middle);
         return;
     }
-    const uint32_t background =
-        theme.Color(highlighted ? kRowHotSlot : checked ? kRowChosenSlot : kRowSlot);
+    const uint32_t background = theme.Color(highlighted ? kRowHotSlot : checked ? kRowChosenSlot : kRowSlot);
     DrawRoundRect(painter, row, 12.0f, 1.0f, background, true, background);
 
     int x = row.left() + 4;

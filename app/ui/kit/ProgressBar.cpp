@@ -36,9 +36,7 @@ void ProgressBar::SetRange32(int lower, int upper) {
     update();
 }
 
-int ProgressBar::SetStep(int step) {
-    return std::exchange(step_, step);
-}
+int ProgressBar::SetStep(int step) { return std::exchange(step_, step); }
 
 int ProgressBar::SetPos(int position) {
     const int previous = std::exchange(position_, position);
@@ -82,8 +80,9 @@ void ProgressBar::paintEvent(QPaintEvent*) {
     const QString percent = QStringLiteral("%1%").arg(PercentOf(lower_, upper_, position_));
     // White over the filled part, the text colour over the track, so it reads on both.
     const QRegion overFilled(filled);
-    for (const auto& [area, color] : {std::pair{overFilled, kPercentTextColor},
-                                      std::pair{QRegion(client).subtracted(overFilled), theme->Color(kTrackTextSlot)}}) {
+    for (const auto& [area, color] :
+         {std::pair{overFilled, kPercentTextColor},
+          std::pair{QRegion(client).subtracted(overFilled), theme->Color(kTrackTextSlot)}}) {
         painter.setClipRegion(area);
         painter.setPen(QColor::fromRgba(color));
         painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine, percent);

@@ -44,8 +44,7 @@ int RoundedPercent(int lower, int upper, int position) {
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(QWidget* owner, const QString& title, bool smooth, bool anchorOnOwner,
-                                         bool allowCancel)
+ProgressWindow::ProgressWindow(QWidget* owner, const QString& title, bool smooth, bool anchorOnOwner, bool allowCancel)
     : title_(title), anchorOnOwner_(anchorOnOwner) {
     Create(owner, title, smooth, allowCancel);
 }
@@ -113,8 +112,9 @@ void ProgressWindow::LayoutControls(int lineCount, int minimumWidth) {
     const int ch = kCancelSize;
     resize(std::max(minimumWidth, text.width() + cw + 48), text.height() + ch / 2 + 48);
     const int clientWidth = width();
-    bar_->setGeometry(QRect(QPoint(18, text.height() + 30 - 1), QPoint(clientWidth - 18, text.height() + 30 + ch / 2 + 1))
-                          .adjusted(0, 0, -1, -1));
+    bar_->setGeometry(
+        QRect(QPoint(18, text.height() + 30 - 1), QPoint(clientWidth - 18, text.height() + 30 + ch / 2 + 1))
+            .adjusted(0, 0, -1, -1));
     label_->setGeometry(18, 18, clientWidth - cw - 36, text.height());
     cancelRect_ = QRect(clientWidth - 9 - cw, 9, cw, ch);
 }
@@ -214,7 +214,8 @@ void ProgressWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ProgressWindow::mousePressEvent(QMouseEvent* event) {
-    cancelPressed_ = allowCancel_ && event->button() == Qt::LeftButton && cancelRect_.contains(event->position().toPoint());
+    cancelPressed_ =
+        allowCancel_ && event->button() == Qt::LeftButton && cancelRect_.contains(event->position().toPoint());
 }
 
 void ProgressWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -228,9 +229,7 @@ void ProgressWindow::mouseMoveEvent(QMouseEvent* event) {
     SetCancelHot(allowCancel_ && cancelRect_.contains(event->position().toPoint()));
 }
 
-void ProgressWindow::leaveEvent(QEvent*) {
-    SetCancelHot(false);
-}
+void ProgressWindow::leaveEvent(QEvent*) { SetCancelHot(false); }
 
 void ProgressWindow::SetCancelHot(bool hot) {
     if (hot == cancelHot_)

@@ -22,7 +22,7 @@ public:
 
     // Creates the window at once, unless owner is null and there is no main window.
     ProgressWindow(QWidget* owner, const QString& title, bool smooth = false, bool anchorOnOwner = true,
-                        bool allowCancel = true);
+                   bool allowCancel = true);
     ~ProgressWindow() override;
 
     // Builds the popup and shows it without taking the focus; false without an owner.

@@ -253,9 +253,10 @@ ComboScrollGeometry PropertyComboBox::ScrollGeometry() const {
     g.range = std::max(1, g.count - g.visible);
     g.top = std::clamp(list_->verticalScrollBar()->value(), 0, g.range);
     g.strip = QRect(viewport.right() + 1 - kScrollStripWidth, viewport.top(), kScrollStripWidth, viewport.height());
-    const int thumbHeight = std::min(g.strip.height(), std::max(kMinThumbHeight, g.strip.height() * g.visible / g.count));
-    g.thumb = QRect(g.strip.left(), g.strip.top() + (g.strip.height() - thumbHeight) * g.top / g.range, kScrollStripWidth,
-                    thumbHeight);
+    const int thumbHeight =
+        std::min(g.strip.height(), std::max(kMinThumbHeight, g.strip.height() * g.visible / g.count));
+    g.thumb = QRect(g.strip.left(), g.strip.top() + (g.strip.height() - thumbHeight) * g.top / g.range,
+                    kScrollStripWidth, thumbHeight);
     return g;
 }
 

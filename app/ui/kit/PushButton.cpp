@@ -15,8 +15,7 @@ constexpr int kNormal = 0;
 constexpr int kHover = 1;
 constexpr int kDisabled = 2;
 
-PushButton::Colors ThemeColors(const ThemeManager& theme, const int (&fill)[3],
-                                       const int (&text)[3]) {
+PushButton::Colors ThemeColors(const ThemeManager& theme, const int (&fill)[3], const int (&text)[3]) {
     PushButton::Colors colors;
     colors.background = theme.Color(theme_slot::kWindowBackground);
     for (int i = 0; i < 3; ++i) {

@@ -160,8 +160,7 @@ void RadioButton::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QAbstractButton::keyPressEvent(event);
 }

@@ -9,7 +9,7 @@
 SegmentButton::SegmentButton(const QString& text, QWidget* parent) : CheckBox(text, parent) {}
 
 void SegmentButton::SetImages(const QImage& normal, const QImage& hover, const QImage& checked,
-                                      const QImage& disabled) {
+                              const QImage& disabled) {
     normal_ = normal;
     hover_ = hover;
     checked_ = checked;

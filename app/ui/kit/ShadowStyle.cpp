@@ -73,15 +73,26 @@ void BoxPass(const std::vector<int>& in, std::vector<int>& out, int count, int s
     }
 }
 
-using CacheKey = std::tuple<int, int, float, int, int, std::array<ShadowLayer, 2>, bool, int, bool, uint32_t, int,
-                            uint32_t, float>;
+using CacheKey =
+    std::tuple<int, int, float, int, int, std::array<ShadowLayer, 2>, bool, int, bool, uint32_t, int, uint32_t, float>;
 
 CacheKey KeyOf(int width, int height, const ShadowStyle& style) {
     std::array<ShadowLayer, 2> layers{};
     for (int i = 0; i < style.UsedLayers(); ++i)
         layers[i] = style.layers[i];
-    return {width, height, style.radius, style.margin, style.UsedLayers(), layers, style.cutOut, style.cutOutInset,
-            style.border, style.borderColor, style.borderWidth, style.outlineColor, style.outlineWidth};
+    return {width,
+            height,
+            style.radius,
+            style.margin,
+            style.UsedLayers(),
+            layers,
+            style.cutOut,
+            style.cutOutInset,
+            style.border,
+            style.borderColor,
+            style.borderWidth,
+            style.outlineColor,
+            style.outlineWidth};
 }
 
 std::map<CacheKey, QImage>& Cache() {
@@ -91,9 +102,7 @@ std::map<CacheKey, QImage>& Cache() {
 
 }  // namespace
 
-bool ShadowStyle::SamePicture(const ShadowStyle& other) const {
-    return KeyOf(0, 0, *this) == KeyOf(0, 0, other);
-}
+bool ShadowStyle::SamePicture(const ShadowStyle& other) const { return KeyOf(0, 0, *this) == KeyOf(0, 0, other); }
 
 ShadowStyle MakeDefaultShadowStyle(float radius) {
     ShadowStyle style;
@@ -219,9 +228,7 @@ QImage GetCachedShadowImage(int width, int height, const ShadowStyle& style) {
     return picture;
 }
 
-int ShadowCacheSize() {
-    return static_cast<int>(Cache().size());
-}
+int ShadowCacheSize() { return static_cast<int>(Cache().size()); }
 
 void DrawShadowRect(QPainter& painter, const QRect& rect, const ShadowStyle& style) {
     if (rect.width() <= 0 || rect.height() <= 0 || style.UsedLayers() == 0)

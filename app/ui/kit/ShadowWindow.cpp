@@ -33,8 +33,8 @@ void ShadowWindow::Render() {
     if (!floating_ || !parentWidget())
         return;
     const QRect target = floating_->geometry();
-    const bool show = wanted_ && floating_->isVisibleTo(parentWidget()) && target.width() > 0 &&
-                      target.height() > 0 && style_.UsedLayers() > 0;
+    const bool show = wanted_ && floating_->isVisibleTo(parentWidget()) && target.width() > 0 && target.height() > 0 &&
+                      style_.UsedLayers() > 0;
     if (!show) {
         hide();
         return;
@@ -48,15 +48,12 @@ void ShadowWindow::Render() {
 bool ShadowWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == floating_) {
         switch (event->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
-            case QEvent::ZOrderChange:
-                Render();
-                break;
-            default:
-                break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange: Render(); break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -68,8 +68,7 @@ QRect SkinnedDialog::ClientArea() const {
 
 void SkinnedDialog::PaintClient(QPainter&) {}
 
-DialogLabel* SkinnedDialog::AddPaintedText(const QString& text, DialogLabel::Look look,
-                                                           const QRect& place) {
+DialogLabel* SkinnedDialog::AddPaintedText(const QString& text, DialogLabel::Look look, const QRect& place) {
     auto* label = new DialogLabel(text, look, this);
     label->setGeometry(place);
     return label;

@@ -114,7 +114,8 @@ void Slider::paintEvent(QPaintEvent*) {
         FillChannelCapsule(painter, channel, channelColor, false);
         // The done part in the text colour, so it reads in light and dark mode alike.
         if (centre > channel.left())
-            FillChannelCapsule(painter, QRect(QPoint(channel.left(), channel.top()), QPoint(centre - 1, channel.bottom())),
+            FillChannelCapsule(painter,
+                               QRect(QPoint(channel.left(), channel.top()), QPoint(centre - 1, channel.bottom())),
                                theme.Color(theme_slot::kText), false);
         if (centre + 1 < channel.right())
             FillChannelCapsule(painter,

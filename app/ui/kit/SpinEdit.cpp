@@ -243,8 +243,9 @@ void SpinEdit::paintEvent(QPaintEvent*) {
         TextBoxFormat format;
         format.centre = alignment_ == kAlignCentre;
         format.right = alignment_ == kAlignRight;
-        DrawTextInRect(painter, DisplayText(), QRectF(textRect_), format, theme.Color(active_ ? kTextSlot : kTextDisabledSlot),
-                       theme.FaceName(), theme.FontSize(kTextSizeSlot), kFontRegular);
+        DrawTextInRect(painter, DisplayText(), QRectF(textRect_), format,
+                       theme.Color(active_ ? kTextSlot : kTextDisabledSlot), theme.FaceName(),
+                       theme.FontSize(kTextSizeSlot), kFontRegular);
     }
 
     if (buttons_) {
@@ -252,7 +253,8 @@ void SpinEdit::paintEvent(QPaintEvent*) {
             painter.fillRect(upRect_.united(downRect_), QColor::fromRgba(fill));
         } else {
             const QRect hot = (hotButton_ == kUpButton ? upRect_ : downRect_).adjusted(0, -2, 0, 2);
-            DrawRoundRect(painter, hot, 2.0f, 1.0f, theme.Color(kBorderNormalSlot), true, theme.Color(kBorderNormalSlot));
+            DrawRoundRect(painter, hot, 2.0f, 1.0f, theme.Color(kBorderNormalSlot), true,
+                          theme.Color(kBorderNormalSlot));
         }
         auto drawIcon = [&](const QImage* icon, const QRect& button, bool atTop) {
             if (!icon || icon->isNull())
@@ -443,10 +445,8 @@ bool SpinEdit::IsEditingKey(const QKeyEvent& key) {
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_Up:
-    case Qt::Key_Down:
-        return true;
-    default:
-        return !key.text().isEmpty() && key.text()[0].isPrint();
+    case Qt::Key_Down: return true;
+    default: return !key.text().isEmpty() && key.text()[0].isPrint();
     }
 }
 
@@ -461,9 +461,7 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-        event->ignore();
-        return;
+    case Qt::Key_Escape: event->ignore(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Commit();
@@ -474,8 +472,7 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
         if (active_)
             Step(event->key() == Qt::Key_Up ? 1 : -1);
         return;
-    default:
-        break;
+    default: break;
     }
     if (!active_)
         return;
@@ -519,8 +516,7 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
         PlaceCaret(static_cast<int>(Trimmed(text_).size()));
         update();
         return;
-    default:
-        break;
+    default: break;
     }
     const QString typed = event->text();
     if (typed.isEmpty() || !std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); }))

@@ -11,9 +11,9 @@
 struct FindHit {
     uint64_t generation = 0;
     int page = -1;
-    int matchIndex = -1;             // the hit's first character in the page text
-    std::u16string text;             // line breaks are single spaces
-    std::vector<PageRect> rects;     // page space, one per line the hit covers
+    int matchIndex = -1;          // the hit's first character in the page text
+    std::u16string text;          // line breaks are single spaces
+    std::vector<PageRect> rects;  // page space, one per line the hit covers
 };
 
 struct FindQuery {

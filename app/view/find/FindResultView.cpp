@@ -82,12 +82,16 @@ void FindResultView::StartSearch(const QString& text, bool matchCase, bool whole
     search_ = std::make_unique<FindSearch>(
         *source, query_, generation,
         [this](FindHit hit) {
-            QMetaObject::invokeMethod(this, [this, hit = std::move(hit)]() mutable { AddResult(std::move(hit)); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, hit = std::move(hit)]() mutable { AddResult(std::move(hit)); }, Qt::QueuedConnection);
         },
-        [this](uint64_t done) { QMetaObject::invokeMethod(this, [this, done] { Finished(done); }, Qt::QueuedConnection); },
+        [this](uint64_t done) {
+            QMetaObject::invokeMethod(
+                this, [this, done] { Finished(done); }, Qt::QueuedConnection);
+        },
         [this](uint64_t done, int) {
-            QMetaObject::invokeMethod(this, [this, done] { PageSearched(done); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, done] { PageSearched(done); }, Qt::QueuedConnection);
         });
 }
 
@@ -136,8 +140,8 @@ void FindResultView::LayoutCard(Card& card, int top) {
     const int textWidth = std::max(right - kCardLeft - 2 * kTextInset, 1);
     const QFontMetrics metrics(font_);
     card.lines = WrapResultText(card.hit.text, query_.text, textWidth, [&metrics](std::u16string_view piece) {
-        return metrics.horizontalAdvance(QString::fromRawData(reinterpret_cast<const QChar*>(piece.data()),
-                                                              static_cast<qsizetype>(piece.size())));
+        return metrics.horizontalAdvance(
+            QString::fromRawData(reinterpret_cast<const QChar*>(piece.data()), static_cast<qsizetype>(piece.size())));
     });
     const int lines = static_cast<int>(card.lines.size());
     card.textHeight = PageLineHeight() + lines * LineHeight() + std::max(lines - 1, 0) * kLineGap;

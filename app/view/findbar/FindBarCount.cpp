@@ -36,11 +36,13 @@ void FindBarCount::Start(const FindQuery& query) {
     search_ = std::make_unique<FindSearch>(
         *source, query, generation, [page](FindHit hit) { page->push_back(hit.matchIndex); },
         [this, receiver](uint64_t done) {
-            QMetaObject::invokeMethod(receiver, [this, done] { Finish(done); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                receiver, [this, done] { Finish(done); }, Qt::QueuedConnection);
         },
         [this, receiver, page](uint64_t done, int index) {
             QMetaObject::invokeMethod(
-                receiver, [this, done, index, hits = std::move(*page)]() mutable { AddPage(done, index, std::move(hits)); },
+                receiver,
+                [this, done, index, hits = std::move(*page)]() mutable { AddPage(done, index, std::move(hits)); },
                 Qt::QueuedConnection);
             page->clear();
         });

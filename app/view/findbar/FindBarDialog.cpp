@@ -61,15 +61,11 @@ uint32_t Color(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 }  // namespace
 
 FindBarDialog::FindBarDialog(PdfView& view)
-    : QDialog(&view),
-      search_(view),
-      edit_(new SkinnedEdit(this)),
+    : QDialog(&view), search_(view), edit_(new SkinnedEdit(this)),
       matchCase_(new CheckBox(QStringLiteral("Match case"), this)),
       wholeWord_(new CheckBox(QStringLiteral("Whole word only"), this)),
-      previous_(new PushButton(QStringLiteral("Previous"), this)),
-      next_(new PushButton(QStringLiteral("Next"), this)),
-      position_(new QLabel(this)),
-      title_(QStringLiteral("Find")) {
+      previous_(new PushButton(QStringLiteral("Previous"), this)), next_(new PushButton(QStringLiteral("Next"), this)),
+      position_(new QLabel(this)), title_(QStringLiteral("Find")) {
     // A child of the view, not a window of its own.
     setWindowFlags(Qt::Widget);
     setFixedSize(kBarSize);
@@ -158,8 +154,7 @@ QString HitPositionLine(const FindBarSearch::HitPosition& hit) {
     using Count = FindBarSearch::HitPosition::Count;
     const int page = hit.page + 1;
     switch (hit.counted) {
-    case Count::kComplete:
-        return LoadLangString(strings::kFindHitInDocument).arg(hit.number).arg(hit.count).arg(page);
+    case Count::kComplete: return LoadLangString(strings::kFindHitInDocument).arg(hit.number).arg(hit.count).arg(page);
     case Count::kCounting:
         if (hit.number > 0)
             return LoadLangString(strings::kFindHitCounting).arg(hit.number).arg(hit.count).arg(page);
@@ -285,7 +280,7 @@ void FindBarDialog::paintEvent(QPaintEvent*) {
                   closeHot_ ? theme_color::ToQColor(Color(kCloseHotSlot)) : QColor(Qt::transparent),
                   theme_color::ToQColor(Color(closeHot_ ? kCrossHotSlot : kCrossSlot)), kCloseCrossInset);
 
-    const QRect frame = edit_->geometry().adjusted(-kTextFrameGrowth, -kTextFrameGrowth, kTextFrameGrowth - 1,
-                                                   kTextFrameGrowth - 1);
+    const QRect frame =
+        edit_->geometry().adjusted(-kTextFrameGrowth, -kTextFrameGrowth, kTextFrameGrowth - 1, kTextFrameGrowth - 1);
     DrawRoundRect(painter, frame, kTextFrameCorner, 1, Color(kTextFrameSlot), true, Color(kTextBackgroundSlot));
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr std::array<std::u16string_view, 12> kMonthNames = {
-    u"January", u"February", u"March",     u"April",   u"May",      u"June",
-    u"July",    u"August",   u"September", u"October", u"November", u"December"};
+constexpr std::array<std::u16string_view, 12> kMonthNames = {u"January",   u"February", u"March",    u"April",
+                                                             u"May",       u"June",     u"July",     u"August",
+                                                             u"September", u"October",  u"November", u"December"};
 constexpr size_t kShortNameLength = 3;
 constexpr size_t kPartCount = 3;
 constexpr int kFirstYear = 1900;

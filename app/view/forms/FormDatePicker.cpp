@@ -18,8 +18,7 @@ constexpr QSize kFallbackSize(240, 200);
 }  // namespace
 
 FormDatePicker::FormDatePicker(const FieldDate& initial, Callback picked, QWidget* owner)
-    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint),
-      calendar_(new QCalendarWidget(this)),
+    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), calendar_(new QCalendarWidget(this)),
       picked_(std::move(picked)) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);

@@ -211,8 +211,7 @@ bool FormFiller::OnFormFieldClick(PageViewItem* item, QPoint point, int modifier
         return false;
     char16_t format[kFormatLength] = {};
     char16_t value[kValueLength] = {};
-    const int dateInfo =
-        formFill_->GetDateFormatAtPoint(page, at.x, at.y, format, kFormatLength, value, kValueLength);
+    const int dateInfo = formFill_->GetDateFormatAtPoint(page, at.x, at.y, format, kFormatLength, value, kValueLength);
     FormLog("[form] dateInfo=%d fmt=%s", dateInfo, Utf8(format).c_str());
     if (dateInfo == kDateFieldAnswer) {
         ShowDatePicker(item, point, format, value);
@@ -348,11 +347,11 @@ void FormFiller::ShowDatePicker(PageViewItem* item, QPoint point, const std::u16
     dateY_ = at.y;
     dateFormat_ = format.empty() ? std::u16string(kDefaultDateFormat) : format;
     const QDate today = QDate::currentDate();
-    const FieldDate initial =
-        ParseFieldDate(value, dateFormat_, FieldDate{today.year(), today.month(), today.day()});
+    const FieldDate initial = ParseFieldDate(value, dateFormat_, FieldDate{today.year(), today.month(), today.day()});
     FormLog("[form] show picker");
     delete picker_.data();
-    picker_ = new FormDatePicker(initial, [this](const FieldDate& date) { OnDatePicked(date); }, &view_);
+    picker_ = new FormDatePicker(
+        initial, [this](const FieldDate& date) { OnDatePicked(date); }, &view_);
     picker_->Popup(view_.mapToGlobal(point));
 }
 
@@ -390,8 +389,7 @@ void FormFiller::OnFormSetCursor(void* self, int kind) { static_cast<FormFiller*
 PDSDK_SystemTime FormFiller::OnFormGetLocalTime(void*) {
     const QDateTime now = QDateTime::currentDateTime();
     const auto part = [](int value) { return static_cast<uint16_t>(value); };
-    return PDSDK_SystemTime{part(now.date().year()),       part(now.date().month()),
-                            part(now.date().dayOfWeek() % 7), part(now.date().day()),
-                            part(now.time().hour()),        part(now.time().minute()),
-                            part(now.time().second()),      part(now.time().msec())};
+    return PDSDK_SystemTime{part(now.date().year()),   part(now.date().month()), part(now.date().dayOfWeek() % 7),
+                            part(now.date().day()),    part(now.time().hour()),  part(now.time().minute()),
+                            part(now.time().second()), part(now.time().msec())};
 }

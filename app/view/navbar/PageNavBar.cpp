@@ -53,8 +53,8 @@ constexpr int kNextIcon = 7;
 constexpr int kLastIcon = 9;
 
 constexpr unsigned kPartTips[PageNavBar::kPartCount] = {strings::kPageNavExpandShrink, strings::kPageNavFirst,
-                                                        strings::kPageNavPrevious, strings::kPageNavGoTo,
-                                                        strings::kPageNavNext,     strings::kPageNavLast};
+                                                        strings::kPageNavPrevious,     strings::kPageNavGoTo,
+                                                        strings::kPageNavNext,         strings::kPageNavLast};
 
 uint32_t Color(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 
@@ -97,8 +97,8 @@ void PageNavBar::RecalcLayout(bool keepCentred) {
     parts_[kFirstPage] = QRect(s + kFirstButtonOffset, kEdge, m, m);
     parts_[kPreviousPage] = QRect(parts_[kFirstPage].x() + m + kGap, kEdge, m, m);
     const int textWidth = MeasurePageNavText(PageText()).width();
-    parts_[kPageBox] = QRect(parts_[kPreviousPage].x() + m + kGap, kEdge - kBoxGrowth, textWidth + kBoxPadding,
-                             m + 2 * kBoxGrowth);
+    parts_[kPageBox] =
+        QRect(parts_[kPreviousPage].x() + m + kGap, kEdge - kBoxGrowth, textWidth + kBoxPadding, m + 2 * kBoxGrowth);
     parts_[kNextPage] = QRect(parts_[kPageBox].x() + parts_[kPageBox].width() + kGap, kEdge, m, m);
     parts_[kLastPage] = QRect(parts_[kNextPage].x() + m + kGap, kEdge, m, m);
     const int newRight = parts_[kLastPage].x() + m;
@@ -362,17 +362,16 @@ void PageNavBar::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect client = rect();
     painter.fillRect(client, theme_color::ToQColor(Color(kBackgroundSlot)));
-    DrawRoundRect(painter, client.adjusted(0, 0, -1, -1), kCorner, 1, Color(kBorderSlot), true,
-                  Color(kBackgroundSlot));
+    DrawRoundRect(painter, client.adjusted(0, 0, -1, -1), kCorner, 1, Color(kBorderSlot), true, Color(kBackgroundSlot));
 
     // The strip: rounded on the left, square where it meets the buttons.
     const QRect& first = parts_[kFirstPage];
     const QRect strip = parts_[kShrinkStrip];
     DrawRoundRect(painter, QRect(0, 0, first.x(), client.height()).adjusted(0, 0, 0, -1), kCorner, 1,
                   Color(kBorderSlot), true, Color(hovered_[kShrinkStrip] ? kStripHotSlot : kStripSlot));
-    painter.fillRect(QRect(strip.x() + strip.width(), 1, first.x() + first.width() - strip.x() - strip.width(),
-                           client.height() - 2),
-                     theme_color::ToQColor(Color(kBackgroundSlot)));
+    painter.fillRect(
+        QRect(strip.x() + strip.width(), 1, first.x() + first.width() - strip.x() - strip.width(), client.height() - 2),
+        theme_color::ToQColor(Color(kBackgroundSlot)));
     DrawPageNavIcon(painter, kShrinkIcon, strip);
 
     const int index = edit_.PageIndex();
@@ -389,8 +388,8 @@ void PageNavBar::paintEvent(QPaintEvent*) {
         const QRect& area = parts_[button.part];
         if (hovered_[button.part]) {
             const uint32_t hot = theme_color::WithAlpha(Color(kButtonHotSlot), 0xFF);
-            DrawProportionalRoundRect(painter, area.x(), area.y(), area.width(), area.height(), kButtonCornerDivisor, hot,
-                                      1, true, false, true, hot);
+            DrawProportionalRoundRect(painter, area.x(), area.y(), area.width(), area.height(), kButtonCornerDivisor,
+                                      hot, 1, true, false, true, hot);
         }
         DrawPageNavIcon(painter, button.active ? button.icon : button.icon + 1, area);
     }
@@ -403,10 +402,10 @@ void PageNavBar::PaintPageBox(QPainter& painter) {
                   Color(kBoxFillSlot));
     const QRect number = NumberRect();
     if (edit_.HasSelection() && !digitRects_.empty()) {
-        const int low = std::clamp(std::min(edit_.SelectionStart(), edit_.SelectionEnd()), 0,
-                                   static_cast<int>(digitRects_.size()));
-        const int high = std::clamp(std::max(edit_.SelectionStart(), edit_.SelectionEnd()), 0,
-                                    static_cast<int>(digitRects_.size()));
+        const int low =
+            std::clamp(std::min(edit_.SelectionStart(), edit_.SelectionEnd()), 0, static_cast<int>(digitRects_.size()));
+        const int high =
+            std::clamp(std::max(edit_.SelectionStart(), edit_.SelectionEnd()), 0, static_cast<int>(digitRects_.size()));
         if (high > low) {
             const QRect& from = digitRects_[low];
             const QRect& to = digitRects_[high - 1];

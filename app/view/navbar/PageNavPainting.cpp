@@ -23,13 +23,12 @@ int PageNavButtonSize() { return ThemeManager::GetInstance()->GetPageNavButtonSi
 
 int PageNavStripWidth() { return ThemeManager::GetInstance()->GetPageNavStripWidth(); }
 
-QFont PageNavFont() {
-    return MakeUiFont(ThemeManager::GetInstance()->FaceName(), kPageTextPoints, kFontRegular);
-}
+QFont PageNavFont() { return MakeUiFont(ThemeManager::GetInstance()->FaceName(), kPageTextPoints, kFontRegular); }
 
 QSize MeasurePageNavText(const QString& text) {
     const QFontMetricsF metrics(PageNavFont());
-    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text))), static_cast<int>(std::ceil(metrics.height())));
+    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
+                 static_cast<int>(std::ceil(metrics.height())));
 }
 
 void DrawPageNavText(QPainter& painter, const QString& text, const QRect& box, Qt::Alignment alignment) {

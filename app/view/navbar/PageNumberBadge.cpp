@@ -145,8 +145,8 @@ void PageNumberBadge::paintEvent(QPaintEvent*) {
     DrawRoundRect(painter, outline, kCorner, 1, Color(kBorderSlot), true,
                   Color(hovered_ ? kIconPartHotSlot : kIconPartSlot));
     const int textLeft = iconPart_.x() + iconPart_.width();
-    DrawRoundRect(painter, QRect(textLeft, 0, client.width() - textLeft, client.height()).adjusted(0, 0, -1, -1), kCorner,
-                  1, Color(kBorderSlot), true, Color(kBackgroundSlot));
+    DrawRoundRect(painter, QRect(textLeft, 0, client.width() - textLeft, client.height()).adjusted(0, 0, -1, -1),
+                  kCorner, 1, Color(kBorderSlot), true, Color(kBackgroundSlot));
     painter.fillRect(QRect(textLeft, 1, client.width() - kTextRightInset - textLeft, client.height() - 2),
                      theme_color::ToQColor(Color(kBackgroundSlot)));
     DrawPageNavIcon(painter, kExpandIcon, iconPart_);

@@ -58,12 +58,8 @@ PageNumberEdit::Outcome PageNumberEdit::OnKey(uint32_t key) {
         return Apply(QString(number).insert(caret_, digit), caret_ + 1);
     }
     switch (key) {
-    case kVkLeft:
-        caret_ = std::max(caret_ - 1, 0);
-        return Outcome::kMoved;
-    case kVkRight:
-        caret_ = std::min(caret_ + 1, Length());
-        return Outcome::kMoved;
+    case kVkLeft: caret_ = std::max(caret_ - 1, 0); return Outcome::kMoved;
+    case kVkRight: caret_ = std::min(caret_ + 1, Length()); return Outcome::kMoved;
     case kVkBack:
         if (caret_ <= 0 || empty_)
             return Outcome::kNone;

@@ -12,11 +12,11 @@
 class PageNumberEdit {
 public:
     enum class Outcome {
-        kNone,       // the key means nothing here
-        kMoved,      // the caret moved
-        kAccepted,   // the number changed to a page of the document
-        kDropped,    // the result was no page of the document; nothing changed
-        kEmptied,    // every digit is gone
+        kNone,      // the key means nothing here
+        kMoved,     // the caret moved
+        kAccepted,  // the number changed to a page of the document
+        kDropped,   // the result was no page of the document; nothing changed
+        kEmptied,   // every digit is gone
     };
 
     // The page shown from outside; an open edit keeps its caret within the new number.

@@ -94,6 +94,6 @@ CrossReadingResult BuildCrossReadingDocument(const CrossReadingSide& left, const
 }
 
 QString CrossReadingTabText(const QString& leftPath, const QString& rightPath) {
-    return LoadLangString(strings::kCross) + QStringLiteral("-%1-%2").arg(GetFileTitleFromPath(leftPath),
-                                                                         GetFileTitleFromPath(rightPath));
+    return LoadLangString(strings::kCross) +
+           QStringLiteral("-%1-%2").arg(GetFileTitleFromPath(leftPath), GetFileTitleFromPath(rightPath));
 }

@@ -35,8 +35,7 @@ int Scaled(double share, int pixels) { return static_cast<int>(share * pixels + 
 }  // namespace
 
 CrossReadingDialog::CrossReadingDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      chooseFile_(ChooseWithOpenDialog),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), chooseFile_(ChooseWithOpenDialog),
       askPassword_(UnlockPrompt(this)) {
     setFixedSize(kDialogSize);
     setMouseTracking(true);
@@ -102,7 +101,8 @@ void CrossReadingDialog::StartWithDocument(const QString& path, const QByteArray
     left_.file.password.assign(password.constData(), static_cast<size_t>(password.size()));
     AskDocumentPassword(path, left_.file.password, askPassword_);
     const QRect frame = left_.frame;
-    ShowFile(left_, path, QSize(Scaled(kLeftThumbnailShare, frame.width()), Scaled(kLeftThumbnailShare, frame.height())));
+    ShowFile(left_, path,
+             QSize(Scaled(kLeftThumbnailShare, frame.width()), Scaled(kLeftThumbnailShare, frame.height())));
     UpdateOk();
 }
 
@@ -117,7 +117,8 @@ QSize CrossReadingDialog::ThumbnailSize(Side side) const {
 
 void CrossReadingDialog::ShowFile(SideState& state, const QString& path, QSize thumbnailSize) {
     state.file.path = path;
-    state.thumbnail = RenderFirstPageThumbnail(path, state.file.password, thumbnailSize.width(), thumbnailSize.height());
+    state.thumbnail =
+        RenderFirstPageThumbnail(path, state.file.password, thumbnailSize.width(), thumbnailSize.height());
     state.title = GetFileTitleFromPath(path);
 }
 

@@ -27,6 +27,5 @@ EngineHandle<IPDF_DIBitmap> RenderFirstPageThumbnail(const QString& path, const 
 QImage BitmapPixels(const IPDF_DIBitmap& bitmap) {
     if (!bitmap.GetBuffer() || bitmap.GetBpp() != 32)
         return {};
-    return QImage(bitmap.GetBuffer(), bitmap.GetWidth(), bitmap.GetHeight(), bitmap.GetPitch(),
-                  QImage::Format_ARGB32);
+    return QImage(bitmap.GetBuffer(), bitmap.GetWidth(), bitmap.GetHeight(), bitmap.GetPitch(), QImage::Format_ARGB32);
 }

@@ -116,8 +116,8 @@ void ScanFile(FT_Library library, const std::string& path, std::vector<FolderFac
 
 bool ScanFolder(FT_Library library, const std::string& folder, std::vector<FolderFace>* faces) {
     std::error_code ec;
-    std::filesystem::recursive_directory_iterator it(
-        folder, std::filesystem::directory_options::skip_permission_denied, ec);
+    std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied,
+                                                     ec);
     if (ec)
         return false;
     for (const std::filesystem::recursive_directory_iterator end; it != end; it.increment(ec)) {

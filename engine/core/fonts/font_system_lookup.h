@@ -8,13 +8,13 @@
 namespace pdsdk {
 
 struct SystemFontRequest {
-    std::string family;  // may be empty: any face of the script
+    std::string family;                         // may be empty: any face of the script
     std::vector<std::string> fallbackFamilies;  // tried after family, in order
-    int weight = 400;    // 100..900; 0 means regular
+    int weight = 400;                           // 100..900; 0 means regular
     bool italic = false;
     bool monospace = false;
-    int codePage = 0;    // Windows code page: picks the script the face must cover (0: any)
-    bool familyOnly = false;  // answer only a face of family itself (blanks and case aside)
+    int codePage = 0;           // Windows code page: picks the script the face must cover (0: any)
+    bool familyOnly = false;    // answer only a face of family itself (blanks and case aside)
     std::u32string characters;  // code points the face should have: one with more of them wins
 };
 

@@ -34,9 +34,9 @@ constexpr int kBoldWeight = 700;
 // The 14 standard fonts, which every reader supplies itself: MuPDF draws them with its own
 // faces, so they need no search of the installed fonts (and no start of fontconfig).
 constexpr std::string_view kStandardFonts[] = {
-    "Courier",     "Courier-Bold",   "Courier-Oblique",      "Courier-BoldOblique",
-    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique",    "Helvetica-BoldOblique",
-    "Times-Roman", "Times-Bold",     "Times-Italic",         "Times-BoldItalic",
+    "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+    "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
     "Symbol",      "ZapfDingbats",
 };
 
@@ -135,10 +135,11 @@ fz_font* LoadSystemFont(fz_context* ctx, const char* name, int bold, int italic,
 fz_font* LoadSystemCjkFont(fz_context* ctx, const char* name, int ordering, int serif) {
     try {
         const std::string_view requested = name ? name : "";
-        if (fz_font* font = fonts::FindExternalFont(ctx, requested, requested.find("Bold") != std::string_view::npos,
-                                                    false))
+        if (fz_font* font =
+                fonts::FindExternalFont(ctx, requested, requested.find("Bold") != std::string_view::npos, false))
             return font;
-        if (fz_font* font = LoadInstalledFamily(ctx, requested, requested.find("Bold") != std::string_view::npos, false))
+        if (fz_font* font =
+                LoadInstalledFamily(ctx, requested, requested.find("Bold") != std::string_view::npos, false))
             return font;
         return ordering == FZ_ADOBE_GB ? LoadChineseFace(ctx, requested, serif) : nullptr;
     } catch (...) {

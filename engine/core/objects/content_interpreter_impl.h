@@ -31,8 +31,8 @@ struct ParseRun {
 
 class ContentInterpreter {
 public:
-    ContentInterpreter(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial,
-                       CPDF_Page* page, ParseRun& run)
+    ContentInterpreter(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page,
+                       ParseRun& run)
         : holder_(holder), contents_(contents), state_(initial), page_(page), run_(run) {}
 
     // Interprets the content; false when MuPDF gave up on part of it or the parse ran out of
@@ -135,9 +135,7 @@ private:
     pdf_obj* Resource(pdf_obj* type, const char* name) const;
     CPDF_ContentMark CurrentMarks() const { return marks_.empty() ? CPDF_ContentMark() : marks_.back(); }
     void SetColor(bool stroke, CPDF_Color color);
-    const CPDF_Color& CurrentColor(bool stroke) const {
-        return stroke ? state_.color->stroke : state_.color->fill;
-    }
+    const CPDF_Color& CurrentColor(bool stroke) const { return stroke ? state_.color->stroke : state_.color->fill; }
     void ApplyClipPath(bool evenOdd);
     void ShowChars(std::vector<CPDF_TextChar> chars, float leadingAdjust);
     void AdvanceText(float distance);

@@ -43,8 +43,7 @@ int MinimalLength(uint32_t code) { return code <= 0xFF ? 1 : code <= 0xFFFF ? 2 
 
 }  // namespace
 
-CPDF_Font::CPDF_Font(pdf_obj* dict, pdf_font_desc* desc)
-    : dict_(PdfRef::Keep(dict)), desc_(FontDescRef::Keep(desc)) {
+CPDF_Font::CPDF_Font(pdf_obj* dict, pdf_font_desc* desc) : dict_(PdfRef::Keep(dict)), desc_(FontDescRef::Keep(desc)) {
     fz_context* ctx = Ctx();
     const char* baseFont = nullptr;
     const char* ordering = nullptr;
@@ -223,8 +222,8 @@ fz_rect CPDF_Font::GlyphBox(uint32_t code) const {
     // for every glyph: the outline tells the glyph's own, widened to the room the glyph takes
     // along the line (a stand-in face's glyph need not fill the width the file gives it).
     const fz_rect whole = fz_transform_rect(face->bbox, fz_scale(1000, 1000));
-    if (gid >= 0 && face->ft_face && !IsVertical() && box.x0 == whole.x0 && box.y0 == whole.y0 &&
-        box.x1 == whole.x1 && box.y1 == whole.y1) {
+    if (gid >= 0 && face->ft_face && !IsVertical() && box.x0 == whole.x0 && box.y0 == whole.y0 && box.x1 == whole.x1 &&
+        box.y1 == whole.y1) {
         box = OutlineBox(gid);
         if (!fz_is_empty_rect(box)) {
             box.x0 = std::min(box.x0, 0.0f);
@@ -232,7 +231,8 @@ fz_rect CPDF_Font::GlyphBox(uint32_t code) const {
         }
     }
     // MuPDF gives a blank glyph a speck of a box, smaller than a unit each way.
-    const bool blank = fz_is_empty_rect(box) || fz_is_infinite_rect(box) || (box.x1 - box.x0 < 1 && box.y1 - box.y0 < 1);
+    const bool blank =
+        fz_is_empty_rect(box) || fz_is_infinite_rect(box) || (box.x1 - box.x0 < 1 && box.y1 - box.y0 < 1);
     return blank ? fz_empty_rect : box;
 }
 

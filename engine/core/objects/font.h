@@ -70,16 +70,16 @@ public:
     float SpaceWidth() const;
 
     // Description.
-    int Flags() const;                   // the font descriptor flags
-    bool IsVertical() const;             // vertical writing mode
-    bool IsEmbedded() const;             // a Type3 font or an embedded font program
+    int Flags() const;        // the font descriptor flags
+    bool IsVertical() const;  // vertical writing mode
+    bool IsEmbedded() const;  // a Type3 font or an embedded font program
     bool IsType3() const;
-    bool IsCIDFont() const;              // a Type0 (composite) font
-    bool FaceIsBold() const;             // the font program's own style flags
+    bool IsCIDFont() const;   // a Type0 (composite) font
+    bool FaceIsBold() const;  // the font program's own style flags
     bool FaceIsItalic() const;
     const std::string& BaseFontName() const { return baseFont_; }  // "BaseFont", subset tag kept
-    std::string FamilyName() const;      // the font program's family name
-    std::string StyleName() const;       // the font program's style name ("Bold Italic"...)
+    std::string FamilyName() const;                                // the font program's family name
+    std::string StyleName() const;                                 // the font program's style name ("Bold Italic"...)
     // "Ordering" of the CID system information ("GB1", "CNS1", "Japan1", "Korea1"...);
     // empty for simple fonts.
     const std::string& CidOrdering() const { return ordering_; }

@@ -26,9 +26,7 @@ CPDF_Form::CPDF_Form(CPDF_DocFonts* fonts, pdf_obj* stream, pdf_obj* parentResou
     });
 }
 
-fz_rect CPDF_Form::Area() const {
-    return HoldsBox(bbox_) ? fz_transform_rect(bbox_, formMatrix_) : bbox_;
-}
+fz_rect CPDF_Form::Area() const { return HoldsBox(bbox_) ? fz_transform_rect(bbox_, formMatrix_) : bbox_; }
 
 void CPDF_Form::ParseContent() {
     if (!contentRead_ && IsEmpty())
@@ -36,9 +34,7 @@ void CPDF_Form::ParseContent() {
 }
 
 CPDF_Form::CPDF_Form(const CPDF_Form& source, SameHolder)
-    : CPDF_PageObjects(source, SameHolder{}),
-      formMatrix_(source.formMatrix_),
-      bbox_(source.bbox_),
+    : CPDF_PageObjects(source, SameHolder{}), formMatrix_(source.formMatrix_), bbox_(source.bbox_),
       contentRead_(source.contentRead_) {}
 
 std::unique_ptr<CPDF_Form> CPDF_Form::CloneForm() const {
@@ -93,7 +89,8 @@ void CPDF_FormObject::CalcBoundingBox() {
     const fz_rect box = form_->Area();
     if (HoldsBox(box))
         drawn = HoldsBox(drawn) ? fz_intersect_rect(drawn, box) : box;
-    bounds_ = HoldsBox(drawn) ? fz_transform_rect(drawn, matrix_) : fz_make_rect(matrix_.e, matrix_.f, matrix_.e, matrix_.f);
+    bounds_ =
+        HoldsBox(drawn) ? fz_transform_rect(drawn, matrix_) : fz_make_rect(matrix_.e, matrix_.f, matrix_.e, matrix_.f);
 }
 
 void CPDF_FormObject::SetMatrix(const fz_matrix& m) {

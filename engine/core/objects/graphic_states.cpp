@@ -76,14 +76,10 @@ int ColorToColorRef(const CPDF_Color& color) {
     const CPDF_ColorComponents& v = color.components;
     switch (color.space.family) {
     case CPDF_ColorFamily::kNone:
-    case CPDF_ColorFamily::kPattern:
-        return -1;
-    case CPDF_ColorFamily::kDeviceGray:
-        return v.empty() ? -1 : PackColorRef(v[0], v[0], v[0]);
-    case CPDF_ColorFamily::kDeviceRGB:
-        return v.size() < 3 ? -1 : PackColorRef(v[0], v[1], v[2]);
-    default:
-        break;
+    case CPDF_ColorFamily::kPattern: return -1;
+    case CPDF_ColorFamily::kDeviceGray: return v.empty() ? -1 : PackColorRef(v[0], v[0], v[0]);
+    case CPDF_ColorFamily::kDeviceRGB: return v.size() < 3 ? -1 : PackColorRef(v[0], v[1], v[2]);
+    default: break;
     }
     fz_colorspace* space = color.space.space.get();
     if (!space)

@@ -28,12 +28,12 @@ class CPDF_TextObject;
 // Colours
 
 enum class CPDF_ColorFamily : uint8_t {
-    kNone,        // no colour space set
+    kNone,  // no colour space set
     kDeviceGray,
     kDeviceRGB,
     kDeviceCMYK,
-    kPattern,     // coloured or uncoloured pattern (the latter with an underlying space)
-    kOther,       // ICC, CalRGB, Lab, Indexed, Separation, DeviceN... defined by an object
+    kPattern,  // coloured or uncoloured pattern (the latter with an underlying space)
+    kOther,    // ICC, CalRGB, Lab, Indexed, Separation, DeviceN... defined by an object
 };
 
 struct CPDF_ColorSpace {

@@ -15,16 +15,27 @@ struct NamePair {
 };
 
 constexpr NamePair kKeys[] = {
-    {"BPC", "BitsPerComponent"}, {"CS", "ColorSpace"}, {"D", "Decode"}, {"DP", "DecodeParms"}, {"F", "Filter"},
-    {"H", "Height"},             {"IM", "ImageMask"}, {"I", "Interpolate"}, {"W", "Width"}, {"L", "Length"},
+    {"BPC", "BitsPerComponent"},
+    {"CS", "ColorSpace"},
+    {"D", "Decode"},
+    {"DP", "DecodeParms"},
+    {"F", "Filter"},
+    {"H", "Height"},
+    {"IM", "ImageMask"},
+    {"I", "Interpolate"},
+    {"W", "Width"},
+    {"L", "Length"},
 };
 
 constexpr NamePair kColorSpaces[] = {
-    {"G", "DeviceGray"}, {"RGB", "DeviceRGB"}, {"CMYK", "DeviceCMYK"}, {"I", "Indexed"},
+    {"G", "DeviceGray"},
+    {"RGB", "DeviceRGB"},
+    {"CMYK", "DeviceCMYK"},
+    {"I", "Indexed"},
 };
 
 constexpr NamePair kFilters[] = {
-    {"AHx", "ASCIIHexDecode"},  {"A85", "ASCII85Decode"},   {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"},
+    {"AHx", "ASCIIHexDecode"}, {"A85", "ASCII85Decode"},  {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"},
     {"RL", "RunLengthDecode"}, {"CCF", "CCITTFaxDecode"}, {"DCT", "DCTDecode"},
 };
 

@@ -38,18 +38,15 @@ CPDF_ColorComponents InitialComponents(const CPDF_ColorSpace& space) {
     CPDF_ColorComponents components;
     const size_t count = static_cast<size_t>(std::max(0, space.components));
     switch (space.family) {
-    case CPDF_ColorFamily::kDeviceCMYK:
-        return {0, 0, 0, 1};
-    case CPDF_ColorFamily::kPattern:
-        return {};
+    case CPDF_ColorFamily::kDeviceCMYK: return {0, 0, 0, 1};
+    case CPDF_ColorFamily::kPattern: return {};
     case CPDF_ColorFamily::kOther:
         if (space.space && fz_colorspace_type(Ctx(), space.space.get()) == FZ_COLORSPACE_SEPARATION) {
             components.assign(count, 1.0f);
             return components;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     components.assign(count, 0.0f);
     return components;
@@ -57,9 +54,7 @@ CPDF_ColorComponents InitialComponents(const CPDF_ColorSpace& space) {
 
 }  // namespace
 
-void ContentInterpreter::Intent(const char* name) {
-    state_.general.MakePrivate().intent = IntentOf(name ? name : "");
-}
+void ContentInterpreter::Intent(const char* name) { state_.general.MakePrivate().intent = IntentOf(name ? name : ""); }
 
 void ContentInterpreter::Dash(pdf_obj* array, float phase) {
     fz_context* ctx = Ctx();
@@ -235,7 +230,8 @@ void ContentInterpreter::DeviceColor(bool stroke, CPDF_ColorFamily family, std::
 
 void ContentInterpreter::SetColor(bool stroke, CPDF_Color color) {
     // Setting the colour in force changes nothing: the record stays shared.
-    if (const CPDF_ColorStateData* current = state_.color.get(); current && (stroke ? current->stroke : current->fill) == color)
+    if (const CPDF_ColorStateData* current = state_.color.get();
+        current && (stroke ? current->stroke : current->fill) == color)
         return;
     CPDF_ColorStateData& colors = state_.color.MakePrivate();
     if (stroke)

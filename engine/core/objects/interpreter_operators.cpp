@@ -25,9 +25,9 @@ void Guarded(pdf_processor* proc, Body&& body) noexcept {
     }
 }
 
-#define PDSDK_OP(op, call, ...)                                                               \
+#define PDSDK_OP(op, call, ...)                                                              \
     p->super.op = [](fz_context*, pdf_processor* proc __VA_OPT__(, ) __VA_ARGS__) noexcept { \
-        Guarded(proc, [&](ContentInterpreter& self) { self.call; });                          \
+        Guarded(proc, [&](ContentInterpreter& self) { self.call; });                         \
     }
 
 void InstallOperators(Processor* p) {
@@ -87,7 +87,8 @@ void InstallOperators(Processor* p) {
             self.MoveTextLine(tx, ty);
         });
     };
-    PDSDK_OP(op_Tm, SetTextMatrix(fz_make_matrix(a, b, c, d, e, f)), float a, float b, float c, float d, float e, float f);
+    PDSDK_OP(op_Tm, SetTextMatrix(fz_make_matrix(a, b, c, d, e, f)), float a, float b, float c, float d, float e,
+             float f);
     PDSDK_OP(op_Tstar, NextLine());
     PDSDK_OP(op_TJ, ShowArray(array), pdf_obj * array);
     PDSDK_OP(op_Tj, ShowString(s, n), char* s, size_t n);
@@ -149,7 +150,8 @@ bool ContentInterpreter::Run() {
     // aborts the cookie.
     fz_cookie cookie{};
     cookie_ = &cookie;
-    const bool ok = TryMu(ctx, [&] { pdf_process_contents(ctx, &processor->super, doc, resources, contents, &cookie); });
+    const bool ok =
+        TryMu(ctx, [&] { pdf_process_contents(ctx, &processor->super, doc, resources, contents, &cookie); });
     cookie_ = nullptr;
     pdf_drop_processor(ctx, &processor->super);
     return ok && cookie.errors == 0 && !run_.budget.Spent();

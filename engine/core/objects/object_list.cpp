@@ -8,9 +8,7 @@
 using namespace pdsdk;
 
 CPDF_PageObjects::CPDF_PageObjects(CPDF_DocFonts* fonts, pdf_obj* holderDict, pdf_obj* resources)
-    : fonts_(fonts),
-      doc_(fonts ? fonts->Document() : nullptr),
-      holderDict_(PdfRef::Keep(holderDict)),
+    : fonts_(fonts), doc_(fonts ? fonts->Document() : nullptr), holderDict_(PdfRef::Keep(holderDict)),
       resources_(PdfRef::Keep(resources)) {}
 
 CPDF_PageObjects::CPDF_PageObjects(const CPDF_PageObjects& other, SameHolder)

@@ -44,11 +44,15 @@ void CPDF_PageObject::CopyCommonFrom(const CPDF_PageObject& other) {
     bounds_ = other.bounds_;
 }
 
-CPDF_TextObject* CPDF_PageObject::AsText() { return GetType() == kText ? static_cast<CPDF_TextObject*>(this) : nullptr; }
+CPDF_TextObject* CPDF_PageObject::AsText() {
+    return GetType() == kText ? static_cast<CPDF_TextObject*>(this) : nullptr;
+}
 const CPDF_TextObject* CPDF_PageObject::AsText() const {
     return GetType() == kText ? static_cast<const CPDF_TextObject*>(this) : nullptr;
 }
-CPDF_PathObject* CPDF_PageObject::AsPath() { return GetType() == kPath ? static_cast<CPDF_PathObject*>(this) : nullptr; }
+CPDF_PathObject* CPDF_PageObject::AsPath() {
+    return GetType() == kPath ? static_cast<CPDF_PathObject*>(this) : nullptr;
+}
 const CPDF_PathObject* CPDF_PageObject::AsPath() const {
     return GetType() == kPath ? static_cast<const CPDF_PathObject*>(this) : nullptr;
 }
@@ -64,7 +68,9 @@ CPDF_ShadingObject* CPDF_PageObject::AsShading() {
 const CPDF_ShadingObject* CPDF_PageObject::AsShading() const {
     return GetType() == kShading ? static_cast<const CPDF_ShadingObject*>(this) : nullptr;
 }
-CPDF_FormObject* CPDF_PageObject::AsForm() { return GetType() == kForm ? static_cast<CPDF_FormObject*>(this) : nullptr; }
+CPDF_FormObject* CPDF_PageObject::AsForm() {
+    return GetType() == kForm ? static_cast<CPDF_FormObject*>(this) : nullptr;
+}
 const CPDF_FormObject* CPDF_PageObject::AsForm() const {
     return GetType() == kForm ? static_cast<const CPDF_FormObject*>(this) : nullptr;
 }

@@ -1,6 +1,5 @@
 #include "core/objects/path_object.h"
 
-
 std::unique_ptr<CPDF_PageObject> CPDF_PathObject::Clone() const { return std::make_unique<CPDF_PathObject>(*this); }
 
 bool CPDF_PathObject::CopyFrom(const CPDF_PageObject& other) {

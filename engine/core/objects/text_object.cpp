@@ -106,7 +106,8 @@ void CPDF_TextObject::SetChars(std::vector<CPDF_TextChar> chars) {
 void CPDF_TextObject::ReplaceChars(size_t first, size_t count, const std::vector<CPDF_TextChar>& replacement) {
     first = std::min(first, chars_.size());
     count = std::min(count, chars_.size() - first);
-    chars_.erase(chars_.begin() + static_cast<ptrdiff_t>(first), chars_.begin() + static_cast<ptrdiff_t>(first + count));
+    chars_.erase(chars_.begin() + static_cast<ptrdiff_t>(first),
+                 chars_.begin() + static_cast<ptrdiff_t>(first + count));
     chars_.insert(chars_.begin() + static_cast<ptrdiff_t>(first), replacement.begin(), replacement.end());
     CalcBoundingBox();
 }

@@ -127,9 +127,7 @@ void CPDSDK_AnnotImpl::SetSubKind(int kind) {
 
 int CPDSDK_AnnotImpl::GetFlags() { return static_cast<int>(NumberAt(dict_, "F").value_or(0)); }
 
-void CPDSDK_AnnotImpl::SetFlags(int flags) {
-    PutInt(dict_, "F", flags);
-}
+void CPDSDK_AnnotImpl::SetFlags(int flags) { PutInt(dict_, "F", flags); }
 
 PageRect CPDSDK_AnnotImpl::GetRect() { return ToPageRect(ReadRect(dict_)); }
 PageRect CPDSDK_AnnotImpl::GetRectRaw() { return ToPageRect(ReadRectRaw(dict_)); }
@@ -139,13 +137,9 @@ LibraryOrderRect CPDSDK_AnnotImpl::GetInnerRect() {
     return LibraryOrderRect{b.left, b.right, b.bottom, b.top};
 }
 
-void CPDSDK_AnnotImpl::SetRect(PageRect rect) {
-    WriteRect(dict_, ToBox(rect));
-}
+void CPDSDK_AnnotImpl::SetRect(PageRect rect) { WriteRect(dict_, ToBox(rect)); }
 
-void CPDSDK_AnnotImpl::SetRectRaw(PageRect rect) {
-    WriteRect(dict_, ToBox(rect));
-}
+void CPDSDK_AnnotImpl::SetRectRaw(PageRect rect) { WriteRect(dict_, ToBox(rect)); }
 
 void CPDSDK_AnnotImpl::Move(float dx, float dy) {
     if (!dict_)
@@ -168,13 +162,9 @@ const char16_t* CPDSDK_AnnotImpl::GetFieldFullName() {
 int CPDSDK_AnnotImpl::GetStartLineEnding() { return ReadLineEnding(dict_, 0); }
 int CPDSDK_AnnotImpl::GetEndLineEnding() { return ReadLineEnding(dict_, 1); }
 
-void CPDSDK_AnnotImpl::SetStartLineEnding(int ending) {
-    WriteLineEnding(dict_, 0, ending);
-}
+void CPDSDK_AnnotImpl::SetStartLineEnding(int ending) { WriteLineEnding(dict_, 0, ending); }
 
-void CPDSDK_AnnotImpl::SetEndLineEnding(int ending) {
-    WriteLineEnding(dict_, 1, ending);
-}
+void CPDSDK_AnnotImpl::SetEndLineEnding(int ending) { WriteLineEnding(dict_, 1, ending); }
 
 const char* CPDSDK_AnnotImpl::GetName() {
     if (!dict_)
@@ -182,9 +172,7 @@ const char* CPDSDK_AnnotImpl::GetName() {
     return CacheBytes(Bytes(Get(dict_, "NM")));
 }
 
-void CPDSDK_AnnotImpl::SetName(const char* name) {
-    PutLiteral(dict_, "NM", name ? name : "");
-}
+void CPDSDK_AnnotImpl::SetName(const char* name) { PutLiteral(dict_, "NM", name ? name : ""); }
 
 const char* CPDSDK_AnnotImpl::GetDate(int which) {
     if (!dict_)
@@ -243,9 +231,7 @@ int CPDSDK_AnnotImpl::GetInteriorColor(int* color) {
     return 1;
 }
 
-void CPDSDK_AnnotImpl::SetColor(int color) {
-    WriteColor(dict_, "C", color);
-}
+void CPDSDK_AnnotImpl::SetColor(int color) { WriteColor(dict_, "C", color); }
 
 void CPDSDK_AnnotImpl::SetInteriorColor(int color) {
     if (color == -1)
@@ -256,25 +242,17 @@ void CPDSDK_AnnotImpl::SetInteriorColor(int color) {
 
 float CPDSDK_AnnotImpl::GetOpacity() { return ReadOpacity(dict_); }
 
-void CPDSDK_AnnotImpl::SetOpacity(float opacity) {
-    PutNumber(dict_, "CA", opacity);
-}
+void CPDSDK_AnnotImpl::SetOpacity(float opacity) { PutNumber(dict_, "CA", opacity); }
 
 int CPDSDK_AnnotImpl::GetBorderWidth() { return dict_ ? ReadBorderWidth(dict_) : 0; }
 
-void CPDSDK_AnnotImpl::SetBorderWidth(int width) {
-    WriteBorderWidth(dict_, width);
-}
+void CPDSDK_AnnotImpl::SetBorderWidth(int width) { WriteBorderWidth(dict_, width); }
 
 int CPDSDK_AnnotImpl::GetBorderStyle() { return ReadBorderStyle(dict_); }
 
-void CPDSDK_AnnotImpl::SetBorderStyle(int style) {
-    WriteBorderStyle(dict_, style);
-}
+void CPDSDK_AnnotImpl::SetBorderStyle(int style) { WriteBorderStyle(dict_, style); }
 
-void CPDSDK_AnnotImpl::SetMeasureIntent(int intent) {
-    WriteMeasureIntent(dict_, intent);
-}
+void CPDSDK_AnnotImpl::SetMeasureIntent(int intent) { WriteMeasureIntent(dict_, intent); }
 
 int CPDSDK_AnnotImpl::GetMeasureIntent() { return ReadMeasureIntent(dict_); }
 
@@ -302,9 +280,7 @@ int CPDSDK_AnnotImpl::GetCalloutPoint(float* x, float* y) {
     return 0;
 }
 
-void CPDSDK_AnnotImpl::SetOpen(bool open) {
-    PutBool(dict_, "Open", open);
-}
+void CPDSDK_AnnotImpl::SetOpen(bool open) { PutBool(dict_, "Open", open); }
 
 const char* CPDSDK_AnnotImpl::GetURI() {
     if (!dict_)

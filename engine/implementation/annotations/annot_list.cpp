@@ -200,9 +200,8 @@ void CPDSDK_AnnotListImpl::FollowAnnots() {
         pdf_obj* dict = Item(annots, i);
         CPDSDK_AnnotImpl* wrapper = nullptr;
         if (IsDict(dict)) {
-            const auto kept = std::find_if(before.begin(), before.end(), [&](CPDSDK_AnnotImpl* old) {
-                return old && SameObject(old->Dict(), dict);
-            });
+            const auto kept = std::find_if(before.begin(), before.end(),
+                                           [&](CPDSDK_AnnotImpl* old) { return old && SameObject(old->Dict(), dict); });
             if (kept != before.end())
                 std::swap(wrapper, *kept);
             else
@@ -296,8 +295,7 @@ void CPDSDK_AnnotListImpl::GetAnnotMatrix(IPDF_Annot* annot, IPDF_Matrix* userTo
         out->Set(m->a, m->b, m->c, m->d, m->e, m->f);
 }
 
-void CPDSDK_AnnotListImpl::DrawToBitmap(IPDF_Page* page, IPDF_DIBitmap* bitmap, IPDF_Matrix* matrix,
-                                        int showWidgets) {
+void CPDSDK_AnnotListImpl::DrawToBitmap(IPDF_Page* page, IPDF_DIBitmap* bitmap, IPDF_Matrix* matrix, int showWidgets) {
     auto* enginePage = dynamic_cast<CPDSDK_PageImpl*>(page);
     if (!enginePage || !bitmap || !matrix)
         return;

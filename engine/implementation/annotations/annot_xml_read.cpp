@@ -61,20 +61,13 @@ pdf_obj* NewScalar(const Element& element) {
     fz_context* ctx = Ctx();
     TryMu(ctx, [&] {
         switch (type) {
-        case kBool:
-            made = truth ? PDF_TRUE : PDF_FALSE;
-            break;
-        case kNumber:
-            made = pdf_new_real(ctx, static_cast<float>(number));
-            break;
+        case kBool: made = truth ? PDF_TRUE : PDF_FALSE; break;
+        case kNumber: made = pdf_new_real(ctx, static_cast<float>(number)); break;
         case kString:
             made = bytes ? pdf_new_string(ctx, bytes->data(), bytes->size()) : pdf_new_text_string(ctx, text.c_str());
             break;
-        case kName:
-            made = pdf_new_name(ctx, text.c_str());
-            break;
-        default:
-            break;
+        case kName: made = pdf_new_name(ctx, text.c_str()); break;
+        default: break;
         }
     });
     return made;
@@ -87,7 +80,8 @@ std::optional<std::filesystem::path> StreamFileFolder() {
     if (!folder || !*folder)
         return std::nullopt;
     std::error_code ec;
-    const std::filesystem::path canonical = std::filesystem::canonical(std::filesystem::u8path(Utf16ToUtf8(folder)), ec);
+    const std::filesystem::path canonical =
+        std::filesystem::canonical(std::filesystem::u8path(Utf16ToUtf8(folder)), ec);
     if (ec)
         return std::nullopt;
     return canonical;
@@ -129,7 +123,9 @@ pdf_obj* CPDSDK_AnnotXML::Registered(const Element& element, pdf_obj* built) {
         return built;
     fz_context* ctx = Ctx();
     pdf_obj* indirect = nullptr;
-    TryMu(ctx, [&] { indirect = pdf_is_indirect(ctx, built) ? pdf_keep_obj(ctx, built) : pdf_add_object(ctx, doc_, built); });
+    TryMu(ctx, [&] {
+        indirect = pdf_is_indirect(ctx, built) ? pdf_keep_obj(ctx, built) : pdf_add_object(ctx, doc_, built);
+    });
     pdf_drop_obj(ctx, built);
     if (indirect)
         built_[*source] = annot::ObjectNumber(indirect);
@@ -146,8 +142,7 @@ pdf_obj* CPDSDK_AnnotXML::ReadValue(const std::string& name, const Element& elem
     case kBool:
     case kNumber:
     case kString:
-    case kName:
-        return NewScalar(element);
+    case kName: return NewScalar(element);
     case kArray:
     case kDict: {
         // A page is named by its index, and only a page of this document answers to it.
@@ -159,19 +154,17 @@ pdf_obj* CPDSDK_AnnotXML::ReadValue(const std::string& name, const Element& elem
             return Registered(element, made);
         }
         TryMu(ctx, [&] { made = type == kArray ? pdf_new_array(ctx, doc_, 4) : pdf_new_dict(ctx, doc_, 4); });
-        const bool read = made && (type == kArray ? ReadArray(element, made, depth + 1) : ReadDict(element, made, depth + 1));
+        const bool read =
+            made && (type == kArray ? ReadArray(element, made, depth + 1) : ReadDict(element, made, depth + 1));
         if (!read) {
             pdf_drop_obj(ctx, made);
             return nullptr;
         }
         return Registered(element, made);
     }
-    case kStream:
-        return Registered(element, ReadStream(name, element, depth + 1));
-    case kReference:
-        return ReadIndirect(name, element, depth + 1);
-    default:
-        return nullptr;
+    case kStream: return Registered(element, ReadStream(name, element, depth + 1));
+    case kReference: return ReadIndirect(name, element, depth + 1);
+    default: return nullptr;
     }
 }
 
@@ -250,7 +243,8 @@ bool CPDSDK_AnnotXML::ReadDict(const Element& element, pdf_obj* dict, int depth)
         pdf_obj* existing = annot::Get(dict, keyText);
         if ((type == kArray && annot::IsArray(existing)) ||
             (type == kDict && !AttributeOf(*child, kPageAttr) && annot::IsDict(existing))) {
-            const bool ok = type == kArray ? ReadArray(*child, existing, depth + 1) : ReadDict(*child, existing, depth + 1);
+            const bool ok =
+                type == kArray ? ReadArray(*child, existing, depth + 1) : ReadDict(*child, existing, depth + 1);
             if (!ok)
                 annot::Delete(dict, keyText);
             continue;

@@ -101,9 +101,7 @@ std::string TextStringBytes(const std::string& utf8) {
 void WriteScalar(int kind, pdf_obj* value, Element& element, int decimals) {
     element.SetAttribute(kTypeAttr, xml::FormatInteger(kind));
     switch (kind) {
-    case kBool:
-        element.SetAttribute(kValueAttr, BoolOf(value) ? u"1" : u"0");
-        break;
+    case kBool: element.SetAttribute(kValueAttr, BoolOf(value) ? u"1" : u"0"); break;
     case kNumber: {
         std::string text;
         annot::AppendFixed(text, annot::Number(value), decimals);
@@ -119,9 +117,7 @@ void WriteScalar(int kind, pdf_obj* value, Element& element, int decimals) {
             element.SetAttribute(kHexAttr, Wide(Hex(bytes)));
         break;
     }
-    default:
-        element.SetAttribute(kValueAttr, Wide(annot::Bytes(value)));
-        break;
+    default: element.SetAttribute(kValueAttr, Wide(annot::Bytes(value))); break;
     }
 }
 
@@ -168,10 +164,10 @@ bool WriteNewFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 std::string CPDSDK_AnnotXML::EncodeKey(const std::string& key) {
-    const bool plain = key.empty() || (std::isalpha(static_cast<unsigned char>(key[0])) &&
-                                       std::all_of(key.begin(), key.end(), [](unsigned char c) {
-                                           return c < 128 && (std::isalnum(c) || c == '_');
-                                       }));
+    const bool plain =
+        key.empty() ||
+        (std::isalpha(static_cast<unsigned char>(key[0])) &&
+         std::all_of(key.begin(), key.end(), [](unsigned char c) { return c < 128 && (std::isalnum(c) || c == '_'); }));
     return plain ? key : kKeyPrefix + Hex(key);
 }
 

@@ -111,7 +111,8 @@ void CPDSDK_AttachmentMgr::ReadEntry(AttachmentEntry& entry, pdf_obj* dict, bool
     if (annotationForm) {
         const std::u16string contents = Utf8ToUtf16(TextUtf8(Get(dict, "Contents")));
         const size_t dot = entry.fileName.find_last_of(u'.');
-        const std::u16string stem = dot != std::u16string::npos && dot > 0 ? entry.fileName.substr(0, dot) : entry.fileName;
+        const std::u16string stem =
+            dot != std::u16string::npos && dot > 0 ? entry.fileName.substr(0, dot) : entry.fileName;
         entry.description = contents == stem ? std::u16string() : contents;
     } else {
         entry.description = Utf8ToUtf16(TextUtf8(Get(spec, "Desc")));
@@ -296,17 +297,25 @@ int CPDSDK_AttachmentMgr::Remove(int index) {
 }
 
 const char* CPDSDK_AttachmentMgr::GetMimeType(const std::string& extension) {
-    static constexpr std::pair<const char*, const char*> kTypes[] = {
-        {"asf", "video/x-ms-asf"},  {"bmp", "image/bmp"},
-        {"css", "text/css"},        {"doc", "application/msword"},
-        {"exe", "application/octet-stream"}, {"gif", "image/gif"},
-        {"h", "text/plain"},        {"htm", "text/html"},
-        {"html", "text/html"},      {"ico", "image/x-icon"},
-        {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"},
-        {"mdb", "application/x-msaccess"}, {"mht", "message/rfc822"},
-        {"mov", "video/quicktime"}, {"mp3", "audio/mpeg"},
-        {"ppt", "application/vnd.ms-powerpoint"}, {"xlm", "application/vnd.ms-excel"},
-        {"xls", "application/vnd.ms-excel"}};
+    static constexpr std::pair<const char*, const char*> kTypes[] = {{"asf", "video/x-ms-asf"},
+                                                                     {"bmp", "image/bmp"},
+                                                                     {"css", "text/css"},
+                                                                     {"doc", "application/msword"},
+                                                                     {"exe", "application/octet-stream"},
+                                                                     {"gif", "image/gif"},
+                                                                     {"h", "text/plain"},
+                                                                     {"htm", "text/html"},
+                                                                     {"html", "text/html"},
+                                                                     {"ico", "image/x-icon"},
+                                                                     {"jpg", "image/jpeg"},
+                                                                     {"jpeg", "image/jpeg"},
+                                                                     {"mdb", "application/x-msaccess"},
+                                                                     {"mht", "message/rfc822"},
+                                                                     {"mov", "video/quicktime"},
+                                                                     {"mp3", "audio/mpeg"},
+                                                                     {"ppt", "application/vnd.ms-powerpoint"},
+                                                                     {"xlm", "application/vnd.ms-excel"},
+                                                                     {"xls", "application/vnd.ms-excel"}};
     for (const auto& [ext, type] : kTypes)
         if (extension == ext)
             return type;

@@ -46,7 +46,7 @@ private:
         std::u16string creationDate;
         std::u16string modDate;
         int64_t declaredSize = 0;
-        int64_t decodedSize = -1;  // read on first need
+        int64_t decodedSize = -1;   // read on first need
         pdf_obj* stream = nullptr;  // borrowed from the document
         pdf_obj* source = nullptr;  // the filespec dictionary, or the annotation
         int pageIndex = -1;

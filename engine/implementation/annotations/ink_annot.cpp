@@ -71,7 +71,9 @@ int CPDSDK_PencilAnnot::ErasePointsInRect(PageRect rect) {
     return 1;
 }
 
-int CPDSDK_PencilAnnot::HasPointInRect(PageRect rect) { return Dict() && HasInkPointInRect(Dict(), ToRect(rect)) ? 1 : 0; }
+int CPDSDK_PencilAnnot::HasPointInRect(PageRect rect) {
+    return Dict() && HasInkPointInRect(Dict(), ToRect(rect)) ? 1 : 0;
+}
 
 void CPDSDK_PencilAnnot::ScaleToRect(PageRect rect) {
     if (Dict() && ScaleInkToRect(Dict(), ToRect(rect)))

@@ -39,8 +39,8 @@ void CPDSDK_RichMediaAnnot::GenerateAppearance() {
         BuildIconAppearance(Doc(), Dict(), kFilmIcon);
 }
 
-void CPDSDK_APKAnnot::SetAKExtras(IPDF_DIBitmap* bitmap, const uint8_t* data, int length, float x, float y,
-                                  float width, float height) {
+void CPDSDK_APKAnnot::SetAKExtras(IPDF_DIBitmap* bitmap, const uint8_t* data, int length, float x, float y, float width,
+                                  float height) {
     BitmapPixels pixels = PixelsOf(bitmap);
     if (!Dict() || !Doc() || !pixels.Valid())
         return;

@@ -49,8 +49,8 @@ namespace {
 pdf_obj* WriteFace(pdf_document* doc) {
     SystemFontRequest request;
     request.family = "SimSun";
-    request.fallbackFamilies = {"PingFang SC", "STSong", "Microsoft YaHei", "Songti SC", "Noto Serif CJK SC",
-                                "Noto Sans CJK SC"};
+    request.fallbackFamilies = {"PingFang SC",       "STSong",          "Microsoft YaHei", "Songti SC",
+                                "Noto Serif CJK SC", "Noto Sans CJK SC"};
     request.codePage = kChineseCodePage;
     const auto face = FindSystemFont(request);
     if (!face)

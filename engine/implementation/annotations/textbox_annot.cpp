@@ -313,7 +313,8 @@ void CPDSDK_TextBoxAnnot::LayoutCallout() {
         }
     }
     const Box current = ReadRect(Dict());
-    if (std::fabs(rect.left - current.left) > kRectTolerance || std::fabs(rect.bottom - current.bottom) > kRectTolerance ||
+    if (std::fabs(rect.left - current.left) > kRectTolerance ||
+        std::fabs(rect.bottom - current.bottom) > kRectTolerance ||
         std::fabs(rect.right - current.right) > kRectTolerance || std::fabs(rect.top - current.top) > kRectTolerance)
         WriteRect(Dict(), rect);
     WriteInnerRect(ToLibrary(inner));

@@ -117,7 +117,8 @@ std::string CPDSDK_TextBoxAnnot::TextContent(fz_rect* textBounds, fz_matrix* pla
     CPDF_DocFonts* fonts = &page->Document()->ModelFonts();
     // The objects of the form are in its space after /Matrix; the appearance maps that onto
     // /Rect (the one it was made for while the text area is resized).
-    const fz_matrix toPage = appearanceRect_ ? AppearanceToRect(*appearanceRect_, stream) : AppearanceToRect(Dict(), stream);
+    const fz_matrix toPage =
+        appearanceRect_ ? AppearanceToRect(*appearanceRect_, stream) : AppearanceToRect(Dict(), stream);
     *placement = toPage;
     std::vector<std::unique_ptr<CPDF_PageObject>> texts = TextObjects(stream);
     if (texts.empty())

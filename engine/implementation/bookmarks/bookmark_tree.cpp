@@ -28,8 +28,7 @@ IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::GetFirstChild(IPDF_Bookmark* parent) {
     pdf_obj* parentItem = ItemOf(parent);
     pdf_obj* child = nullptr;
     TryMu(ctx, [&] {
-        pdf_obj* node = parentItem ? parentItem
-                                   : pdf_dict_getp(ctx, pdf_trailer(ctx, doc_.get()), "Root/Outlines");
+        pdf_obj* node = parentItem ? parentItem : pdf_dict_getp(ctx, pdf_trailer(ctx, doc_.get()), "Root/Outlines");
         child = pdf_dict_get(ctx, node, PDF_NAME(First));
         if (!pdf_is_dict(ctx, child))
             child = nullptr;
@@ -51,8 +50,7 @@ IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::GetNextSibling(IPDF_Bookmark* item) {
     return Wrap(next);
 }
 
-IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::InsertBookmark(const char* title, IPDF_Bookmark* parent,
-                                                       IPDF_Bookmark* after) {
+IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::InsertBookmark(const char* title, IPDF_Bookmark* parent, IPDF_Bookmark* after) {
     return InsertBookmarkW(Utf8ToUtf16(title ? title : "").c_str(), parent, after);
 }
 

@@ -15,11 +15,9 @@ struct FitName {
 
 const FitName* FitNames() {
     static const FitName kNames[] = {
-        {kFitXYZ, PDF_NAME(XYZ), 3, true},   {kFitFit, PDF_NAME(Fit), 0, true},
-        {kFitH, PDF_NAME(FitH), 1, true},    {kFitV, PDF_NAME(FitV), 1, true},
-        {kFitR, PDF_NAME(FitR), 4, true},    {kFitB, PDF_NAME(FitB), 0, false},
-        {kFitBH, PDF_NAME(FitBH), 0, false}, {kFitBV, PDF_NAME(FitBV), 0, false},
-        {kFitUnknown, nullptr, 0, false},
+        {kFitXYZ, PDF_NAME(XYZ), 3, true},   {kFitFit, PDF_NAME(Fit), 0, true},   {kFitH, PDF_NAME(FitH), 1, true},
+        {kFitV, PDF_NAME(FitV), 1, true},    {kFitR, PDF_NAME(FitR), 4, true},    {kFitB, PDF_NAME(FitB), 0, false},
+        {kFitBH, PDF_NAME(FitBH), 0, false}, {kFitBV, PDF_NAME(FitBV), 0, false}, {kFitUnknown, nullptr, 0, false},
     };
     return kNames;
 }

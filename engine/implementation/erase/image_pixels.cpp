@@ -53,9 +53,11 @@ void DecodePlanes(fz_context* ctx, fz_image* image, const unsigned char fill[3],
         if (maskValues && (w != image->w || h != image->h))
             fz_throw(ctx, FZ_ERROR_GENERIC, "image decoded at another size than its mask was sampled to");
         fz_colorspace* space = image->imagemask ? fz_device_rgb(ctx) : decoded->colorspace;
-        if (!image->imagemask && !fz_colorspace_is_device_gray(ctx, space) && !fz_colorspace_is_device_cmyk(ctx, space) &&
+        if (!image->imagemask && !fz_colorspace_is_device_gray(ctx, space) &&
+            !fz_colorspace_is_device_cmyk(ctx, space) &&
             !(fz_colorspace_is_rgb(ctx, space) && fz_colorspace_is_device(ctx, space))) {
-            converted = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 1);
+            converted =
+                fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 1);
             space = fz_device_rgb(ctx);
         }
         fz_pixmap* source = converted ? converted : decoded;
@@ -79,7 +81,8 @@ void DecodePlanes(fz_context* ctx, fz_image* image, const unsigned char fill[3],
                     if (image->imagemask)
                         c[k] = fill[k];
                     else if (sourceAlpha)
-                        c[k] = s[sourceN - 1] ? static_cast<unsigned char>(std::min(255, s[k] * 255 / s[sourceN - 1])) : 0;
+                        c[k] =
+                            s[sourceN - 1] ? static_cast<unsigned char>(std::min(255, s[k] * 255 / s[sourceN - 1])) : 0;
                     else
                         c[k] = s[k];
                 }

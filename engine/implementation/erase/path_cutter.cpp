@@ -126,8 +126,8 @@ std::vector<Polyline> FlattenPath(const CPDF_Path& path, const fz_matrix& m) {
             const fz_point p2 = fz_transform_point(points[i + 1].Point(), m);
             const fz_point p3 = fz_transform_point(points[i + 2].Point(), m);
             const float length = Distance(p0, p1) + Distance(p1, p2) + Distance(p2, p3);
-            const int steps = std::clamp(static_cast<int>(std::ceil(length / kCurveStep)), kMinCurveSegments,
-                                         kMaxCurveSegments);
+            const int steps =
+                std::clamp(static_cast<int>(std::ceil(length / kCurveStep)), kMinCurveSegments, kMaxCurveSegments);
             for (int s = 1; s <= steps; ++s)
                 figures.back().points.push_back(BezierPoint(p0, p1, p2, p3, static_cast<float>(s) / steps));
             i += 2;
@@ -148,8 +148,8 @@ std::vector<Polyline> FillOutside(const std::vector<Polyline>& figures, const st
     for (const fz_rect& r : rects) {
         std::vector<std::vector<fz_point>> next;
         for (std::vector<fz_point>& piece : pieces) {
-            const std::vector<fz_point> covered =
-                ClipToSides(piece, {{true, r.x0, false}, {true, r.x1, true}, {false, r.y0, false}, {false, r.y1, true}});
+            const std::vector<fz_point> covered = ClipToSides(
+                piece, {{true, r.x0, false}, {true, r.x1, true}, {false, r.y0, false}, {false, r.y1, true}});
             if (!HasArea(BoxOf(covered))) {
                 next.push_back(std::move(piece));
                 continue;
@@ -192,8 +192,7 @@ std::vector<OutlinePiece> StrokeOutside(const std::vector<Polyline>& figures, co
                     inside.push_back({t0, t1});
             }
             figureCut = figureCut || !inside.empty();
-            const double length =
-                Distance(fz_transform_point(a, lengthSpace), fz_transform_point(b, lengthSpace));
+            const double length = Distance(fz_transform_point(a, lengthSpace), fz_transform_point(b, lengthSpace));
             const auto kept = Outside(inside);
             for (const auto& [t0, t1] : kept) {
                 if (!(open && t0 == 0))

@@ -10,16 +10,10 @@ constexpr int kFontLibraryFailed = -3;
 }  // namespace
 
 CPDSDK_FolderInfo::CPDSDK_FolderInfo(const pdsdk::fonts::FolderFace& face)
-    : filePath_(pdsdk::Utf8ToUtf16(face.path)),
-      faceName_(face.faceName),
-      faceNameAlt_(face.faceName),
-      italic_(face.italic),
-      bold_(face.bold),
-      charsets_(face.charsets) {}
+    : filePath_(pdsdk::Utf8ToUtf16(face.path)), faceName_(face.faceName), faceNameAlt_(face.faceName),
+      italic_(face.italic), bold_(face.bold), charsets_(face.charsets) {}
 
-int CPDSDK_FolderInfo::GetCharset(int index) {
-    return index >= 0 && index < CountCharsets() ? charsets_[index] : 0;
-}
+int CPDSDK_FolderInfo::GetCharset(int index) { return index >= 0 && index < CountCharsets() ? charsets_[index] : 0; }
 
 IPDF_FolderFontInfo* CPDSDK_AndroidFontEnum::GetFace(int index) {
     return index >= 0 && index < CountFaces() ? faces_[index].get() : nullptr;

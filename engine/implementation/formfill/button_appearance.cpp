@@ -43,7 +43,7 @@ struct ButtonLook {
     float border = kDefaultBorderWidth;
     Colour borderColour;
     Colour background;
-    Colour markColour;  // none: black
+    Colour markColour;   // none: black
     float markSize = 0;  // 0: as large as the box allows
     char mark = kCheckMark;
     bool round = false;
@@ -280,8 +280,8 @@ std::string MarkContent(const ButtonLook& look, const fz_rect& bounds) {
 }
 
 // Puts a new form XObject of the content under /AP /N /state; false when MuPDF failed.
-bool StoreStateAppearance(pdf_document* doc, pdf_obj* widget, pdf_obj* state, const ButtonLook& look,
-                          pdf_obj* font, const std::string& content) {
+bool StoreStateAppearance(pdf_document* doc, pdf_obj* widget, pdf_obj* state, const ButtonLook& look, pdf_obj* font,
+                          const std::string& content) {
     fz_context* ctx = Ctx();
     const char* bytes = content.data();
     const size_t length = content.size();

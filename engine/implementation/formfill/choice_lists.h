@@ -21,7 +21,7 @@ int ChosenOption(const WidgetInfo& widget);
 // The drop-down list of a combo box, in page space.
 struct DropDown {
     fz_rect box = fz_empty_rect;
-    std::vector<fz_rect> rows;   // from the top; row i shows option first + i
+    std::vector<fz_rect> rows;        // from the top; row i shows option first + i
     std::vector<std::string> labels;  // every option's text
     int first = 0;
     int chosen = -1;

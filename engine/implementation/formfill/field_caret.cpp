@@ -53,8 +53,8 @@ CaretLine LineAt(fz_matrix glyph, float x, float ascender, float descender) {
     return CaretLine{fz_transform_point_xy(x, ascender, glyph), fz_transform_point_xy(x, descender, glyph)};
 }
 
-void CollectGlyphs(fz_context* ctx, fz_device* device, const fz_text* text, fz_matrix ctm, fz_colorspace*,
-                   const float*, float, fz_color_params) {
+void CollectGlyphs(fz_context* ctx, fz_device* device, const fz_text* text, fz_matrix ctm, fz_colorspace*, const float*,
+                   float, fz_color_params) {
     std::vector<Glyph>& glyphs = *reinterpret_cast<GlyphDevice*>(device)->glyphs;
     for (const fz_text_span* span = text->head; span; span = span->next) {
         const float ascender = Ascender(ctx, span->font);
@@ -135,9 +135,10 @@ CaretLine EmptyFieldCaret(const WidgetInfo& widget, float* size) {
     });
     fz_drop_font(ctx, helvetica);
     const bool multiline = (widget.fieldFlags & kFieldMultiline) != 0;
-    const float baseline = multiline ? r.y1 - kPadding - ascender * fontSize
-                                     : (r.y0 + r.y1) / 2 - kSingleLineBaseline * fontSize;
-    return CaretLine{fz_make_point(x, baseline + ascender * fontSize), fz_make_point(x, baseline + descender * fontSize)};
+    const float baseline =
+        multiline ? r.y1 - kPadding - ascender * fontSize : (r.y0 + r.y1) / 2 - kSingleLineBaseline * fontSize;
+    return CaretLine{fz_make_point(x, baseline + ascender * fontSize),
+                     fz_make_point(x, baseline + descender * fontSize)};
 }
 
 CaretLine Shifted(const CaretLine& line, fz_point by) {
@@ -198,7 +199,8 @@ std::vector<CaretLine> CaretStops(const WidgetInfo& widget, const std::u16string
             size = glyph.size;
         if (next == 1 || !OnSameLine(glyph.before, glyphs[next - 2].before, size)) {
             if (next > 1)
-                lineGap = std::max(std::fabs(glyphs[next - 2].before.bottom.y - glyph.before.bottom.y), size * kSameLine);
+                lineGap =
+                    std::max(std::fabs(glyphs[next - 2].before.bottom.y - glyph.before.bottom.y), size * kSameLine);
             lineStart = glyph.before;
         }
         stops[i] = glyph.before;

@@ -95,12 +95,8 @@ bool FieldEditor::MoveCaret(int keyCode) {
         return true;
     }
     switch (keyCode) {
-    case kKeyHome:
-        caret_ = 0;
-        break;
-    case kKeyEnd:
-        caret_ = text_.size();
-        break;
+    case kKeyHome: caret_ = 0; break;
+    case kKeyEnd: caret_ = text_.size(); break;
     case kKeyLeft:
         if (caret_ > 0)
             caret_ -= WidthBefore(text_, caret_);
@@ -109,8 +105,7 @@ bool FieldEditor::MoveCaret(int keyCode) {
         if (caret_ < text_.size())
             caret_ += WidthAfter(text_, caret_);
         break;
-    default:
-        return false;
+    default: return false;
     }
     anchor_ = caret_;
     return true;

@@ -67,11 +67,11 @@ void DrawForm(const FormDrawing& drawing, const std::vector<WidgetInfo>& widgets
     fz_device* device = nullptr;
     fz_matrix annotToDevice = drawing.pageToDevice;
     const bool started = pixmap && TryMu(ctx, [&] {
-        fz_matrix pageCtm;
-        pdf_page_transform(ctx, drawing.page, nullptr, &pageCtm);
-        annotToDevice = fz_concat(fz_invert_matrix(pageCtm), drawing.pageToDevice);
-        device = fz_new_draw_device(ctx, fz_identity, pixmap);
-    });
+                             fz_matrix pageCtm;
+                             pdf_page_transform(ctx, drawing.page, nullptr, &pageCtm);
+                             annotToDevice = fz_concat(fz_invert_matrix(pageCtm), drawing.pageToDevice);
+                             device = fz_new_draw_device(ctx, fz_identity, pixmap);
+                         });
     if (started) {
         for (const WidgetInfo& widget : widgets) {
             if (widget.hidden)

@@ -27,7 +27,7 @@ struct FormDrawing {
     pdf_page* page = nullptr;
     fz_matrix pageToDevice = fz_identity;  // page space to bitmap pixels
     const Highlight* highlight = nullptr;
-    pdf_obj* focused = nullptr;  // the focused widget, drawn without highlight
+    pdf_obj* focused = nullptr;          // the focused widget, drawn without highlight
     std::vector<fz_rect> selectedText;   // page space, inside the focused widget
     const DropDown* dropDown = nullptr;  // the open list of the focused combo box
 };

@@ -69,8 +69,8 @@ int CPDSDK_FormFillImpl::GetFieldTypeAtPoint(IPDF_Page* page, double x, double y
     return widget.annot ? widget.kind : -1;
 }
 
-int CPDSDK_FormFillImpl::GetDateFormatAtPoint(IPDF_Page* page, double x, double y, char16_t* format,
-                                              int formatLength, char16_t* value, int valueLength) {
+int CPDSDK_FormFillImpl::GetDateFormatAtPoint(IPDF_Page* page, double x, double y, char16_t* format, int formatLength,
+                                              char16_t* value, int valueLength) {
     CopyWide(u"", format, formatLength);
     CopyWide(u"", value, valueLength);
     const WidgetInfo widget = WidgetAt(PageOf(page), x, y);
@@ -192,7 +192,8 @@ std::vector<fz_rect> CPDSDK_FormFillImpl::SelectedTextRects(const WidgetInfo& wi
             continue;  // the step to the next line
         const fz_rect piece = fz_make_rect(std::min(from.bottom.x, to.bottom.x), std::min(from.bottom.y, from.top.y),
                                            std::max(from.bottom.x, to.bottom.x), std::max(from.bottom.y, from.top.y));
-        if (!parts.empty() && std::fabs(parts.back().y0 - piece.y0) < 0.5f && std::fabs(parts.back().x1 - piece.x0) < 0.5f)
+        if (!parts.empty() && std::fabs(parts.back().y0 - piece.y0) < 0.5f &&
+            std::fabs(parts.back().x1 - piece.x0) < 0.5f)
             parts.back().x1 = piece.x1;
         else
             parts.push_back(piece);
@@ -379,8 +380,8 @@ bool CPDSDK_FormFillImpl::Tab(CPDSDK_PageImpl* page, int step) {
     const std::vector<WidgetInfo> order = pdsdk::forms::TabOrder(page->MuPage());
     if (order.empty())
         return false;
-    const auto current = std::find_if(order.begin(), order.end(),
-                                      [&](const WidgetInfo& w) { return w.obj == focusWidget_.get(); });
+    const auto current =
+        std::find_if(order.begin(), order.end(), [&](const WidgetInfo& w) { return w.obj == focusWidget_.get(); });
     const int count = static_cast<int>(order.size());
     const int position = current == order.end() ? (step > 0 ? -1 : 0) : static_cast<int>(current - order.begin());
     const WidgetInfo& next = order[((position + step) % count + count) % count];

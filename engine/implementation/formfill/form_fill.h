@@ -20,8 +20,8 @@ public:
     void OnAfterLoadPage(IPDF_Page* page) override;
     void OnBeforeClosePage(IPDF_Page* page) override;
     int GetFieldTypeAtPoint(IPDF_Page* page, double x, double y) override;
-    int GetDateFormatAtPoint(IPDF_Page* page, double x, double y, char16_t* format, int formatLength,
-                             char16_t* value, int valueLength) override;
+    int GetDateFormatAtPoint(IPDF_Page* page, double x, double y, char16_t* format, int formatLength, char16_t* value,
+                             int valueLength) override;
     int SetFieldTextAtPoint(IPDF_Page* page, double x, double y, const char16_t* text) override;
     int HasFocus() override { return focusWidget_ ? 1 : 0; }
     int OnMouseMove(IPDF_Page* page, int flags, double x, double y) override;

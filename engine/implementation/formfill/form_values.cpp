@@ -61,21 +61,15 @@ bool SetWidgetValue(pdf_page* page, const WidgetInfo& widget, const std::string&
     const char* text = value.c_str();
     const bool ok = TryMu(ctx, [&] {
         switch (widget.kind) {
-        case kFormFieldText:
-            accepted = pdf_set_text_field_value(ctx, widget.annot, text);
-            break;
+        case kFormFieldText: accepted = pdf_set_text_field_value(ctx, widget.annot, text); break;
         case kFormFieldComboBox:
-        case kFormFieldListBox:
-            accepted = pdf_set_choice_field_value(ctx, widget.annot, text);
-            break;
+        case kFormFieldListBox: accepted = pdf_set_choice_field_value(ctx, widget.annot, text); break;
         case kFormFieldCheckBox:
         case kFormFieldRadioButton:
             SetButtonValue(ctx, widget.obj, text);
             accepted = 1;
             break;
-        default:
-            accepted = pdf_set_field_value(ctx, page->doc, widget.obj, text, 1);
-            break;
+        default: accepted = pdf_set_field_value(ctx, page->doc, widget.obj, text, 1); break;
         }
     });
     RenewAppearances(ctx, page);

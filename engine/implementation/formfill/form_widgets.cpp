@@ -14,22 +14,14 @@ constexpr int kAnnotNoView = 1 << 5;
 
 int KindOf(enum pdf_widget_type type) {
     switch (type) {
-    case PDF_WIDGET_TYPE_BUTTON:
-        return kFormFieldPushButton;
-    case PDF_WIDGET_TYPE_CHECKBOX:
-        return kFormFieldCheckBox;
-    case PDF_WIDGET_TYPE_RADIOBUTTON:
-        return kFormFieldRadioButton;
-    case PDF_WIDGET_TYPE_COMBOBOX:
-        return kFormFieldComboBox;
-    case PDF_WIDGET_TYPE_LISTBOX:
-        return kFormFieldListBox;
-    case PDF_WIDGET_TYPE_TEXT:
-        return kFormFieldText;
-    case PDF_WIDGET_TYPE_SIGNATURE:
-        return kFormFieldSignature;
-    default:
-        return kFormFieldUnknown;
+    case PDF_WIDGET_TYPE_BUTTON: return kFormFieldPushButton;
+    case PDF_WIDGET_TYPE_CHECKBOX: return kFormFieldCheckBox;
+    case PDF_WIDGET_TYPE_RADIOBUTTON: return kFormFieldRadioButton;
+    case PDF_WIDGET_TYPE_COMBOBOX: return kFormFieldComboBox;
+    case PDF_WIDGET_TYPE_LISTBOX: return kFormFieldListBox;
+    case PDF_WIDGET_TYPE_TEXT: return kFormFieldText;
+    case PDF_WIDGET_TYPE_SIGNATURE: return kFormFieldSignature;
+    default: return kFormFieldUnknown;
     }
 }
 

@@ -24,8 +24,8 @@ enum FieldFlag : int {
 };
 
 struct WidgetInfo {
-    pdf_annot* annot = nullptr;  // valid while its page is loaded
-    pdf_obj* obj = nullptr;      // the widget dictionary
+    pdf_annot* annot = nullptr;    // valid while its page is loaded
+    pdf_obj* obj = nullptr;        // the widget dictionary
     fz_rect rect = fz_empty_rect;  // page space
     int kind = 0;                  // PDSDK_FormFieldKind
     int fieldFlags = 0;

@@ -31,7 +31,10 @@ const char* StandardFontFor(const char* name) {
     static constexpr struct {
         const char* name;
         const char* font;
-    } kFonts[] = {{"Cour", "Courier"}, {"Helv", "Helvetica"}, {"TiRo", "Times-Roman"}, {"Symb", "Symbol"},
+    } kFonts[] = {{"Cour", "Courier"},
+                  {"Helv", "Helvetica"},
+                  {"TiRo", "Times-Roman"},
+                  {"Symb", "Symbol"},
                   {"ZaDb", "ZapfDingbats"}};
     for (const auto& f : kFonts) {
         if (name && std::strcmp(name, f.name) == 0)
@@ -80,7 +83,8 @@ void FitText(fz_context* ctx, pdf_annot* widget) {
     if (begin == std::string::npos || end == std::string::npos || end < begin || IsFitted(*content, begin))
         return;
     const float scale = fitted / field->size;
-    const float centreX = field->Padding() + static_cast<float>(std::clamp(field->quadding, 0, 2)) * field->InnerWidth() / 2;
+    const float centreX =
+        field->Padding() + static_cast<float>(std::clamp(field->quadding, 0, 2)) * field->InnerWidth() / 2;
     const float centreY = field->Padding() + (field->multiline ? 0 : field->InnerHeight() / 2);
     std::string matrix = "q\n";
     for (const float value : {scale, 0.0f, 0.0f, scale, centreX * (1 - scale), centreY * (1 - scale)}) {

@@ -21,8 +21,8 @@ struct TextFieldText {
     float width = 0;
     float height = 0;
     float border = 0;
-    int quadding = 0;        // 0 left, 1 centre, 2 right
-    float size = 0;          // of /DA; 0 asks for the size that fits
+    int quadding = 0;                // 0 left, 1 centre, 2 right
+    float size = 0;                  // of /DA; 0 asks for the size that fits
     const char* fontName = nullptr;  // of /DA
     const char* text = nullptr;      // the value, UTF-8
     bool multiline = false;

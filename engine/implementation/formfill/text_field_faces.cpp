@@ -34,10 +34,8 @@ bool StandardFontsShow(int c) {
     case UCDN_SCRIPT_HIRAGANA:
     case UCDN_SCRIPT_KATAKANA:
     case UCDN_SCRIPT_BOPOMOFO:
-    case UCDN_SCRIPT_HAN:
-        return true;
-    default:
-        return false;
+    case UCDN_SCRIPT_HAN: return true;
+    default: return false;
     }
 }
 
@@ -151,8 +149,8 @@ void ShowTextInCoveringFace(fz_context* ctx, pdf_annot* widget) {
     glyphs += ">";
 
     const float size = field->size > 0 ? field->size
-                                       : std::min(field->InnerHeight(), advance > 0 ? field->InnerWidth() / advance
-                                                                                     : field->InnerHeight());
+                                       : std::min(field->InnerHeight(),
+                                                  advance > 0 ? field->InnerWidth() / advance : field->InnerHeight());
     const float spare = field->InnerWidth() - advance * size;
     const float x = field->Padding() + (field->quadding == 1 ? spare / 2 : field->quadding == 2 ? spare : 0);
     const float y = field->Padding() + field->InnerHeight() / 2 - kBaselineBelowMiddle * size;

@@ -69,8 +69,8 @@ bool CPDSDK_PageOrgnaizer::SwapPages(int first, int second) {
             swapped = true;
             return;
         }
-        swapped = SwapPageObjects(ctx, pdf_lookup_page_obj(ctx, target_, first),
-                                  pdf_lookup_page_obj(ctx, target_, second));
+        swapped =
+            SwapPageObjects(ctx, pdf_lookup_page_obj(ctx, target_, first), pdf_lookup_page_obj(ctx, target_, second));
         organizer::SyncOpenPages(ctx, target_);
     });
     return swapped;

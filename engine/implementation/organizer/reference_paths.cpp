@@ -48,10 +48,11 @@ std::vector<ReferencePath> FindReferencePaths(fz_context* ctx, pdf_document* doc
     std::vector<ReferencePath> paths(numbers.size());
     int objects = 0;
     pdf_obj* trailer = nullptr;
-    if (!TryMu(ctx, [&] {
-            objects = pdf_xref_len(ctx, doc);
-            trailer = pdf_trailer(ctx, doc);
-        }) ||
+    if (!TryMu(ctx,
+               [&] {
+                   objects = pdf_xref_len(ctx, doc);
+                   trailer = pdf_trailer(ctx, doc);
+               }) ||
         !trailer)
         return paths;
     // Where each wanted object was first referred to: the reached container and the place.

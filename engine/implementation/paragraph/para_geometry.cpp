@@ -23,7 +23,8 @@ constexpr int kMaxReflowLines = 301;
 class ScratchHolder : public CPDF_PageObjects {
 public:
     explicit ScratchHolder(const CPDF_PageObjects& like)
-        : CPDF_PageObjects(like.Fonts(), like.HolderDict(), like.Resources()), form_(like.IsForm()), area_(like.Area()) {}
+        : CPDF_PageObjects(like.Fonts(), like.HolderDict(), like.Resources()), form_(like.IsForm()),
+          area_(like.Area()) {}
     bool IsForm() const override { return form_; }
     fz_rect Area() const override { return area_; }
 

@@ -405,14 +405,15 @@ int CPDSDK_ParaImpl::CalcRangeRects(int start, int end) {
     }
     for (int c = b; c < n; ++c) {
         const bool last = c == end;
-        const bool lineEnds = c + 1 >= n || positions_[static_cast<size_t>(c + 1)].line != positions_[static_cast<size_t>(c)].line;
+        const bool lineEnds =
+            c + 1 >= n || positions_[static_cast<size_t>(c + 1)].line != positions_[static_cast<size_t>(c)].line;
         if (!last && !lineEnds)
             continue;
         const CaretPosition& B = positions_[static_cast<size_t>(b)];
         const CaretPosition& C = positions_[static_cast<size_t>(c)];
         const float widen = c + 1 >= n ? 0 : 1;
-        rangeRects_.push_back({B.bottom.x, B.bottom.y, C.bottom.x + widen, C.bottom.y, C.top.x + widen, C.top.y,
-                               B.top.x, B.top.y});
+        rangeRects_.push_back(
+            {B.bottom.x, B.bottom.y, C.bottom.x + widen, C.bottom.y, C.top.x + widen, C.top.y, B.top.x, B.top.y});
         if (last)
             break;
         b = c + 1;
@@ -526,16 +527,11 @@ int CPDSDK_ParaImpl::GetAlignment(int index) {
     if (!p || !p->line)
         return 0;
     switch (p->line->alignment) {
-    case kAlignLeft:
-        return 0;
-    case kAlignCenter:
-        return 1;
-    case kAlignRight:
-        return 2;
-    case kAlignJustify:
-        return 3;
-    default:
-        return -1;
+    case kAlignLeft: return 0;
+    case kAlignCenter: return 1;
+    case kAlignRight: return 2;
+    case kAlignJustify: return 3;
+    default: return -1;
     }
 }
 

@@ -223,19 +223,14 @@ void CPDSDK_ParaImpl::PlaceLineByAlignment(CParaLine& line) const {
     const ParaQuad& block = block_->box;
     const ParaQuad& box = line.Layout(false);
     switch (block_->alignment) {
-    case kAlignCenter:
-        line.Move((block.Left() + block.Right()) / 2 - (box.Left() + box.Right()) / 2, 0);
-        break;
-    case kAlignRight:
-        line.Move(block.Right() - box.Right(), 0);
-        break;
+    case kAlignCenter: line.Move((block.Left() + block.Right()) / 2 - (box.Left() + box.Right()) / 2, 0); break;
+    case kAlignRight: line.Move(block.Right() - box.Right(), 0); break;
     case kAlignLeft:
     case kAlignJustify:
         if (const CPDF_TextObject* text = line.FirstPiece()->TextObject())
             line.Move(block.Left() - text->Origin().x, 0);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -256,11 +251,8 @@ bool CPDSDK_ParaImpl::AlignNewLine(CParaLine& line) const {
         if (fits)
             line.Move(block.Right() - box.Right(), 0);
         break;
-    case kAlignJustify:
-        line.Justify(block.Left(), block.Right());
-        break;
-    default:
-        break;
+    case kAlignJustify: line.Justify(block.Left(), block.Right()); break;
+    default: break;
     }
     return true;
 }

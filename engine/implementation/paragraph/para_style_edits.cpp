@@ -47,8 +47,8 @@ namespace {
 // Runs a range style edit: resolve, record, cut, change each line's pieces, let settle place the
 // lines again, rebuild.
 template <typename Change, typename Settle>
-bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem* undo, int editType,
-               bool stopAtLast, Change&& change, Settle&& settle) {
+bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem* undo, int editType, bool stopAtLast,
+               Change&& change, Settle&& settle) {
     CaretPosition s, e;
     if (!paragraph.ResolveRange(start, end, s, e) || start == end)
         return false;
@@ -86,8 +86,8 @@ bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem
 }
 
 template <typename Change>
-bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem* undo, int editType,
-               bool stopAtLast, Change&& change) {
+bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem* undo, int editType, bool stopAtLast,
+               Change&& change) {
     return EditRange(paragraph, start, end, undo, editType, stopAtLast, std::forward<Change>(change), [] {});
 }
 
@@ -124,7 +124,7 @@ namespace {
 // the block are wrapped, and lines that shrank take words from the lines after them, up to the
 // first hard break from the changed line on.
 void PlaceLinesAfterFontChange(CPDSDK_ParaImpl& paragraph, CParaLine* firstLine,
-                  const std::vector<std::pair<CParaLine*, float>>& bottoms, float width) {
+                               const std::vector<std::pair<CParaLine*, float>>& bottoms, float width) {
     CParaBlock& block = paragraph.Block();
     // Lines below a line that grew move down by its growth, so lines keep their distances.
     if (!block.skewed) {
@@ -160,7 +160,8 @@ void PlaceLinesAfterFontChange(CPDSDK_ParaImpl& paragraph, CParaLine* firstLine,
             }
             if (hard)
                 break;
-            it = std::find_if(block.lines.begin(), block.lines.end(), [&line](const auto& l) { return l.get() == &line; });
+            it = std::find_if(block.lines.begin(), block.lines.end(),
+                              [&line](const auto& l) { return l.get() == &line; });
             if (it != block.lines.end())
                 ++it;
         }
@@ -335,7 +336,9 @@ void CPDSDK_ParaImpl::SetScript(int start, int end, int mode, IPDF_ParaUndoItem*
     int apply = mode;
     if (scripted && firstScript == mode)
         apply = kScriptNormal;
-    const int editType = apply == kScriptSuper ? kEditSuperscript : apply == kScriptSub ? kEditSubscript : kEditNormalScript;
+    const int editType = apply == kScriptSuper ? kEditSuperscript
+                         : apply == kScriptSub ? kEditSubscript
+                                               : kEditNormalScript;
     std::vector<CParaLine*> touched;
     float offset = 0;
     const auto change = [&](CParaLine& line, int first, int last) {
@@ -495,7 +498,8 @@ void CPDSDK_ParaImpl::SetAlignment(int start, int end, int alignment, IPDF_ParaU
         RestoreSelection();
         RebuildDecorations();
         const int common = block_->lines.front()->alignment;
-        if (std::all_of(block_->lines.begin(), block_->lines.end(), [common](const auto& l) { return l->alignment == common; }))
+        if (std::all_of(block_->lines.begin(), block_->lines.end(),
+                        [common](const auto& l) { return l->alignment == common; }))
             block_->alignment = common;
     }
     startAnchorPiece = endAnchorPiece = nullptr;

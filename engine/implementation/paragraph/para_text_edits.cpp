@@ -90,8 +90,9 @@ bool CPDSDK_ParaImpl::SplitRangeToPieces(int start, int end, PieceRange& out) {
         std::swap(start, end);
     // The ends moved onto places with text inside the range.
     int s = start;
-    while (s < end && (!positions_[static_cast<size_t>(s)].piece ||
-                       positions_[static_cast<size_t>(s)].charIndex >= positions_[static_cast<size_t>(s)].piece->CountChars()))
+    while (s < end &&
+           (!positions_[static_cast<size_t>(s)].piece ||
+            positions_[static_cast<size_t>(s)].charIndex >= positions_[static_cast<size_t>(s)].piece->CountChars()))
         ++s;
     int e = end;
     while (e > s && (!positions_[static_cast<size_t>(e - 1)].piece ||
@@ -120,14 +121,14 @@ bool CPDSDK_ParaImpl::SplitRangeToPieces(int start, int end, PieceRange& out) {
     return out.firstPiece >= 0 && out.lastPiece >= 0;
 }
 
-int CPDSDK_ParaImpl::InsertTextUtf8(int index, IPDF_Font* font, float size, uint32_t color, const char* text,
-                                    int style, int decorations, int script, IPDF_ParaUndoItem* undo) {
+int CPDSDK_ParaImpl::InsertTextUtf8(int index, IPDF_Font* font, float size, uint32_t color, const char* text, int style,
+                                    int decorations, int script, IPDF_ParaUndoItem* undo) {
     const std::u16string wide = pdsdk::Utf8ToUtf16(text ? text : "");
     return InsertText(index, font, size, color, wide.c_str(), style, decorations, script, undo);
 }
 
-int CPDSDK_ParaImpl::InsertText(int index, IPDF_Font* font, float size, uint32_t color, const char16_t* text,
-                                int style, int decorations, int script, IPDF_ParaUndoItem* undo) {
+int CPDSDK_ParaImpl::InsertText(int index, IPDF_Font* font, float size, uint32_t color, const char16_t* text, int style,
+                                int decorations, int script, IPDF_ParaUndoItem* undo) {
     const ParaFont pf = ParaFontOf(font);
     if (!text || !pf.font)
         return 0;
@@ -490,8 +491,8 @@ void CPDSDK_ParaImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
     } else {
         PullUpLines(*upper, false, false);
     }
-    const bool moved = static_cast<int>(block_->lines.size()) != linesBefore ||
-                       static_cast<int>(upper->Text().size()) != charsBefore;
+    const bool moved =
+        static_cast<int>(block_->lines.size()) != linesBefore || static_cast<int>(upper->Text().size()) != charsBefore;
     if (!moved) {
         upper->hardBreak = upperBreak;
         startAnchorPiece = nullptr;
@@ -519,8 +520,7 @@ int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
     if (lineIndex < 0)
         return 0;
     const bool atStart = (line.pieces.empty() && !p.piece) || (p.piece == line.FirstPiece() && p.charIndex == 0);
-    const bool atEnd = line.pieces.empty() ||
-                       (p.piece == line.LastPiece() && p.charIndex >= p.piece->CountChars()) ||
+    const bool atEnd = line.pieces.empty() || (p.piece == line.LastPiece() && p.charIndex >= p.piece->CountChars()) ||
                        (!p.piece && IsLineEndPosition(positions_, index));
     CParaUndoRecorder recorder(*this, index, -1, lineIndex, lineIndex);
     CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
@@ -547,7 +547,8 @@ int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
     fresh->alignment = line.alignment;
     fresh->baselineOffset = line.pieces.empty() ? line.baselineOffset : Baseline(line) - line.box.Bottom();
     CParaLine* made = fresh.get();
-    auto here = std::find_if(block_->lines.begin(), block_->lines.end(), [&line](const auto& l) { return l.get() == &line; });
+    auto here =
+        std::find_if(block_->lines.begin(), block_->lines.end(), [&line](const auto& l) { return l.get() == &line; });
     float descent = 0;
     if (atStart && !atEnd) {
         fresh->box = line.box;

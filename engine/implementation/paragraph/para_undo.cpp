@@ -270,8 +270,7 @@ void CParaUndoRecorder::Fill(CPDSDK_Undo_ModifyParaItem& item) {
         copies_.clear();
         return;
     }
-    default:
-        break;
+    default: break;
     }
 
     // The unchanged tail: lines after the edited ones that match their summaries, from the end
@@ -352,17 +351,10 @@ void CPDSDK_Undo_ModifyParaItem::Redo(CPDSDK_ParaImpl& paragraph) const {
         else
             paragraph.DeleteRange(start, end, nullptr);
         return;
-    case kEditSplitLine:
-        paragraph.SplitAt(start, nullptr);
-        return;
-    case kEditMove:
-        paragraph.Move(moveX, moveY, nullptr);
-        return;
-    case kEditResizeWidth:
-        paragraph.ResizeWidth(resizeA, resizeB, nullptr);
-        return;
-    default:
-        break;
+    case kEditSplitLine: paragraph.SplitAt(start, nullptr); return;
+    case kEditMove: paragraph.Move(moveX, moveY, nullptr); return;
+    case kEditResizeWidth: paragraph.ResizeWidth(resizeA, resizeB, nullptr); return;
+    default: break;
     }
     if (!hasRange)
         return;
@@ -371,44 +363,19 @@ void CPDSDK_Undo_ModifyParaItem::Redo(CPDSDK_ParaImpl& paragraph) const {
         if (IPDF_Font* f = savedFont())
             paragraph.SetFont(start, end, f, nullptr);
         break;
-    case kEditFontSize:
-        paragraph.SetFontSize(start, end, size, nullptr);
-        break;
-    case kEditColor:
-        paragraph.SetTextColor(start, end, color, nullptr);
-        break;
-    case kEditBold:
-        paragraph.ToggleBold(start, end, nullptr);
-        break;
-    case kEditItalic:
-        paragraph.ToggleItalic(start, end, nullptr);
-        break;
-    case kEditUnderline:
-        paragraph.ToggleUnderline(start, end, nullptr);
-        break;
-    case kEditStrikeout:
-        paragraph.ToggleStrikeout(start, end, nullptr);
-        break;
-    case kEditSuperscript:
-        paragraph.SetScript(start, end, kScriptSuper, nullptr);
-        break;
-    case kEditSubscript:
-        paragraph.SetScript(start, end, kScriptSub, nullptr);
-        break;
-    case kEditCharSpacing:
-        paragraph.SetCharSpacing(start, end, charSpacing, nullptr);
-        break;
-    case kEditWordSpacing:
-        paragraph.SetWordSpacing(start, end, wordSpacing, nullptr);
-        break;
-    case kEditLineSpacing:
-        paragraph.SetLineSpacing(start, end, lineSpacing, nullptr);
-        break;
-    case kEditAlignment:
-        paragraph.SetAlignment(start, end, alignment, nullptr);
-        break;
-    default:
-        break;
+    case kEditFontSize: paragraph.SetFontSize(start, end, size, nullptr); break;
+    case kEditColor: paragraph.SetTextColor(start, end, color, nullptr); break;
+    case kEditBold: paragraph.ToggleBold(start, end, nullptr); break;
+    case kEditItalic: paragraph.ToggleItalic(start, end, nullptr); break;
+    case kEditUnderline: paragraph.ToggleUnderline(start, end, nullptr); break;
+    case kEditStrikeout: paragraph.ToggleStrikeout(start, end, nullptr); break;
+    case kEditSuperscript: paragraph.SetScript(start, end, kScriptSuper, nullptr); break;
+    case kEditSubscript: paragraph.SetScript(start, end, kScriptSub, nullptr); break;
+    case kEditCharSpacing: paragraph.SetCharSpacing(start, end, charSpacing, nullptr); break;
+    case kEditWordSpacing: paragraph.SetWordSpacing(start, end, wordSpacing, nullptr); break;
+    case kEditLineSpacing: paragraph.SetLineSpacing(start, end, lineSpacing, nullptr); break;
+    case kEditAlignment: paragraph.SetAlignment(start, end, alignment, nullptr); break;
+    default: break;
     }
 }
 
@@ -424,12 +391,9 @@ int CPDSDK_Undo_ReplacetextParaItem::Redo(IPDF_LogicalStructAnalyser* owner) {
 
 PDSDK_EXPORT IPDF_ParaUndoItem* PDSDK_CreateParaUndoItem(int kind, unsigned) {
     switch (kind) {
-    case kEditDeleteParagraph:
-        return new CPDSDK_Undo_DeleteParaItem();
-    case kEditReplaceText:
-        return new CPDSDK_Undo_ReplacetextParaItem();
-    case kEditNormalScript:
-        return nullptr;
+    case kEditDeleteParagraph: return new CPDSDK_Undo_DeleteParaItem();
+    case kEditReplaceText: return new CPDSDK_Undo_ReplacetextParaItem();
+    case kEditNormalScript: return nullptr;
     default:
         if (kind < 0 || kind > kEditResizeWidth)
             return nullptr;

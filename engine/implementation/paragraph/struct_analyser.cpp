@@ -114,7 +114,8 @@ bool CPDSDK_LogicalStructAnalyser::RemoveParagraph(CPDSDK_ParaImpl* paragraph, C
         for (const auto& line : block.lines)
             if (const CParaTextPiece* first = line->FirstPiece(); first && objectIndex < 0)
                 objectIndex = page_->Model().GetIndex(first->TextObject());
-        record->Record(block, PageKey(), objectIndex, static_cast<int>(std::distance(recognizer_->Blocks().begin(), it)));
+        record->Record(block, PageKey(), objectIndex,
+                       static_cast<int>(std::distance(recognizer_->Blocks().begin(), it)));
     }
     block.RemoveFromPage();
     paragraphs_.erase(&block);

@@ -94,9 +94,8 @@ bool DrawPlanned(RenderDevice& device, CPDSDK_PageImpl* page, const std::vector<
     if (draws.empty())
         return true;
     const annot::DrawUsage usage = options && options->ForPrinting() ? annot::DrawUsage::Print : annot::DrawUsage::View;
-    return device.DrawWithMuPdf(device.Target().Bounds(), options, [&](fz_context* c, fz_device* dev) {
-        RunPlanned(c, dev, page, draws, usage);
-    });
+    return device.DrawWithMuPdf(device.Target().Bounds(), options,
+                                [&](fz_context* c, fz_device* dev) { RunPlanned(c, dev, page, draws, usage); });
 }
 
 // The place of the annotation in MuPDF's lists; -1 when it is not on the page's list.

@@ -32,10 +32,10 @@ void CachedImageDrop(fz_context* ctx, fz_image* image) {
 }
 
 fz_image* NewCachedImage(fz_context* ctx, fz_image* source, CPDF_PageRenderCache* cache) {
-    CachedImage* image = fz_new_derived_image(ctx, source->w, source->h, source->bpc, source->colorspace,
-                                              source->xres, source->yres, source->interpolate, source->imagemask,
-                                              nullptr, nullptr, nullptr, CachedImage, CachedImageGetPixmap,
-                                              CachedImageGetSize, CachedImageDrop);
+    CachedImage* image =
+        fz_new_derived_image(ctx, source->w, source->h, source->bpc, source->colorspace, source->xres, source->yres,
+                             source->interpolate, source->imagemask, nullptr, nullptr, nullptr, CachedImage,
+                             CachedImageGetPixmap, CachedImageGetSize, CachedImageDrop);
     image->super.orientation = source->orientation;
     image->source = fz_keep_image(ctx, source);
     image->cache = cache;
@@ -66,8 +66,8 @@ void ClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd,
     fz_clip_path(ctx, Target(dev), path, evenOdd, ctm, scissor);
 }
 
-void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
-                    fz_matrix ctm, fz_rect scissor) {
+void ClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
+                    fz_rect scissor) {
     fz_clip_stroke_path(ctx, Target(dev), path, stroke, ctm, scissor);
 }
 
@@ -85,8 +85,8 @@ void ClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
     fz_clip_text(ctx, Target(dev), text, ctm, scissor);
 }
 
-void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
-                    fz_matrix ctm, fz_rect scissor) {
+void ClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke, fz_matrix ctm,
+                    fz_rect scissor) {
     fz_clip_stroke_text(ctx, Target(dev), text, stroke, ctm, scissor);
 }
 

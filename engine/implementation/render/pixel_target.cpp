@@ -61,7 +61,8 @@ TargetWindow::TargetWindow(const PixelTarget& target, const fz_irect& rect)
         samples = scratch_.data();
         stride = w * 4;
     } else {
-        samples = target_.buffer + static_cast<size_t>(rect_.y0) * target_.pitch + static_cast<size_t>(rect_.x0) * bytes;
+        samples =
+            target_.buffer + static_cast<size_t>(rect_.y0) * target_.pitch + static_cast<size_t>(rect_.x0) * bytes;
         stride = target_.pitch;
     }
     fz_context* ctx = Ctx();
@@ -109,8 +110,7 @@ void TargetWindow::ConvertIn() {
                 }
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -136,7 +136,8 @@ void TargetWindow::WriteBack() {
 }
 
 bool IsOpaque(const PixelTarget& source) {
-    return source.type == kBitmapRgb || source.type == kBitmapRgb32 || (source.type == kBitmapRgba && !source.alphaMask);
+    return source.type == kBitmapRgb || source.type == kBitmapRgb32 ||
+           (source.type == kBitmapRgba && !source.alphaMask);
 }
 
 namespace {
@@ -178,9 +179,10 @@ void CopyOpaquePixels(const PixelTarget& target, int left, int top, const PixelT
     const int outBytes = BytesPerPixel(target.type);
     const CopyOpaqueRowFn copyRow = CopyOpaqueRowFor(inBytes, outBytes);
     for (int y = 0; y < from.y1 - from.y0; ++y) {
-        const uint8_t* in = source.buffer + static_cast<size_t>(from.y0 + y) * source.pitch +
-                            static_cast<size_t>(from.x0) * inBytes;
-        uint8_t* out = target.buffer + static_cast<size_t>(top + y) * target.pitch + static_cast<size_t>(left) * outBytes;
+        const uint8_t* in =
+            source.buffer + static_cast<size_t>(from.y0 + y) * source.pitch + static_cast<size_t>(from.x0) * inBytes;
+        uint8_t* out =
+            target.buffer + static_cast<size_t>(top + y) * target.pitch + static_cast<size_t>(left) * outBytes;
         copyRow(in, out, w);
         if (target.alphaMask)
             std::memset(target.alphaMask + static_cast<size_t>(top + y) * target.width + left, 0xFF, w);
@@ -199,8 +201,8 @@ fz_pixmap* NewPixmapOf(fz_context* ctx, const CPDSDK_DIBitmap& bitmap) {
         uint8_t* out = pixmap->samples + static_cast<size_t>(y) * pixmap->stride;
         for (int x = 0; x < source.width; ++x, in += inBytes) {
             const int alpha = source.type == kBitmapArgb ? in[3]
-                              : hasAlpha                  ? source.alphaMask[static_cast<size_t>(y) * source.width + x]
-                                                          : 255;
+                              : hasAlpha                 ? source.alphaMask[static_cast<size_t>(y) * source.width + x]
+                                                         : 255;
             for (int c = 0; c < 3; ++c)
                 *out++ = hasAlpha ? Premultiply(in[c], alpha) : in[c];
             if (hasAlpha)

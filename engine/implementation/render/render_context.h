@@ -21,7 +21,9 @@ public:
     // Adds a layer after those collected, starting the list when there is none.
     void AddLayer(pdsdk::RenderLayer layer);
 
-    static CPDSDK_RenderContext* From(IPDF_RenderContext* context) { return static_cast<CPDSDK_RenderContext*>(context); }
+    static CPDSDK_RenderContext* From(IPDF_RenderContext* context) {
+        return static_cast<CPDSDK_RenderContext*>(context);
+    }
 
 private:
     CPDSDK_PageImpl* page_ = nullptr;  // whose annotations are drawn; kept after renders

@@ -67,7 +67,8 @@ bool RenderDevice::SetPixel(int x, int y, uint32_t argb) {
     if (!p)
         return false;
     const int alpha = p->n == 4 ? static_cast<int>(argb >> 24) : 255;
-    const uint8_t bgr[3] = {static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb >> 16)};
+    const uint8_t bgr[3] = {static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 8),
+                            static_cast<uint8_t>(argb >> 16)};
     for (int c = 0; c < 3; ++c)
         p->samples[c] = static_cast<uint8_t>((bgr[c] * alpha + 127) / 255);
     if (p->n == 4)
@@ -140,19 +141,20 @@ bool RenderDevice::DrawBitmap(const CPDSDK_DIBitmap& bitmap, int left, int top, 
     fz_context* ctx = Ctx();
     fz_pixmap* pixmap = nullptr;
     fz_image* image = nullptr;
-    if (!TryMu(ctx, [&] {
-            pixmap = NewPixmapOf(ctx, bitmap);
-            if (pixmap)
-                image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
-        }) ||
+    if (!TryMu(ctx,
+               [&] {
+                   pixmap = NewPixmapOf(ctx, bitmap);
+                   if (pixmap)
+                       image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
+               }) ||
         !image) {
         fz_drop_pixmap(ctx, pixmap);
         return false;
     }
     const fz_irect area = fz_make_irect(left, top, left + bitmap.GetWidth(), top + bitmap.GetHeight());
-    const fz_matrix placement = fz_make_matrix(static_cast<float>(bitmap.GetWidth()), 0, 0,
-                                               static_cast<float>(bitmap.GetHeight()), static_cast<float>(left),
-                                               static_cast<float>(top));
+    const fz_matrix placement =
+        fz_make_matrix(static_cast<float>(bitmap.GetWidth()), 0, 0, static_cast<float>(bitmap.GetHeight()),
+                       static_cast<float>(left), static_cast<float>(top));
     const bool ok = DrawWithMuPdf(area, nullptr, [&](fz_context* c, fz_device* dev) {
         if (blend != FZ_BLEND_NORMAL)
             fz_begin_group(c, dev, fz_rect_from_irect(area), nullptr, 0, 0, blend, 1);
@@ -166,7 +168,7 @@ bool RenderDevice::DrawBitmap(const CPDSDK_DIBitmap& bitmap, int left, int top, 
 }
 
 bool RenderDevice::DrawLayer(const RenderLayer& layer, const fz_irect& area, const RenderOptions& options,
-                            fz_cookie* cookie) {
+                             fz_cookie* cookie) {
     fz_display_list* list = layer.list.get();
     if (!list)
         return true;
@@ -177,8 +179,8 @@ bool RenderDevice::DrawLayer(const RenderLayer& layer, const fz_irect& area, con
     });
 }
 
-bool RenderDevice::Run(const fz_irect& area, const RenderOptions* options,
-                       void (*draw)(fz_context*, fz_device*, void*), void* closure) {
+bool RenderDevice::Run(const fz_irect& area, const RenderOptions* options, void (*draw)(fz_context*, fz_device*, void*),
+                       void* closure) {
     const fz_irect box = fz_intersect_irect(fz_intersect_irect(area, clip_), target_.Bounds());
     if (fz_is_empty_irect(box))
         return true;

@@ -63,7 +63,9 @@ template <typename Draw>
 bool RenderDevice::DrawWithMuPdf(const fz_irect& area, const RenderOptions* options, Draw&& draw) {
     return Run(
         area, options,
-        [](fz_context* ctx, fz_device* device, void* closure) { (*static_cast<std::remove_reference_t<Draw>*>(closure))(ctx, device); },
+        [](fz_context* ctx, fz_device* device, void* closure) {
+            (*static_cast<std::remove_reference_t<Draw>*>(closure))(ctx, device);
+        },
         &draw);
 }
 

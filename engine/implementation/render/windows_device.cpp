@@ -54,8 +54,7 @@ int CPDSDK_WindowsDevice::DrawStyledLine(FloatPoint from, FloatPoint to, uint32_
 }
 
 int CPDSDK_WindowsDevice::DrawStyledPolyline(const FloatPoint* const* points, int count, uint32_t argb, int scale,
-                                             int kind, int dashStyle, int, int, int, float width,
-                                             IPDF_Matrix* matrix) {
+                                             int kind, int dashStyle, int, int, int, float width, IPDF_Matrix* matrix) {
     return StrokeStyled(points, count, argb, scale, kind, dashStyle, width, matrix);
 }
 

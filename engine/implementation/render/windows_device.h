@@ -11,8 +11,8 @@ public:
     IPDF_DIBitmap* GetBitmap() override;
     int DrawPolygon(const PathPoint* points, int count, int lineWidth, uint32_t strokeArgb, uint32_t fillArgb,
                     int fillMode) override;
-    int DrawStyledLine(FloatPoint from, FloatPoint to, uint32_t argb, int scale, int kind, int dashStyle, int, int,
-                       int, float width, IPDF_Matrix* matrix) override;
+    int DrawStyledLine(FloatPoint from, FloatPoint to, uint32_t argb, int scale, int kind, int dashStyle, int, int, int,
+                       float width, IPDF_Matrix* matrix) override;
     int DrawStyledPolyline(const FloatPoint* const* points, int count, uint32_t argb, int scale, int kind,
                            int dashStyle, int, int, int, float width, IPDF_Matrix* matrix) override;
 

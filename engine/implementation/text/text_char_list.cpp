@@ -111,8 +111,8 @@ void CharList::MarkInventedSpaces(const fz_stext_page* drawnOnly, const fz_matri
     for (TextChar& c : chars_) {
         if (c.generated || IsLowSurrogate(c.unit))
             continue;  // a low surrogate belongs to the character of the unit before it
-        const bool sameCharacter = next < drawn.size() &&
-                                   (IsHighSurrogate(c.unit) ? drawn[next].first >= 0x10000 : drawn[next].first == c.unit);
+        const bool sameCharacter = next < drawn.size() && (IsHighSurrogate(c.unit) ? drawn[next].first >= 0x10000
+                                                                                   : drawn[next].first == c.unit);
         if (sameCharacter && SamePoint(drawn[next].second, c.origin)) {
             ++next;
             continue;
@@ -201,8 +201,7 @@ int CharList::HitTest(fz_point point, float xTolerance, float yTolerance) const 
             continue;
         if (Contains(c.box, point))
             return i;
-        const fz_rect reach{c.box.x0 - xTolerance, c.box.y0 - yTolerance, c.box.x1 + xTolerance,
-                            c.box.y1 + yTolerance};
+        const fz_rect reach{c.box.x0 - xTolerance, c.box.y0 - yTolerance, c.box.x1 + xTolerance, c.box.y1 + yTolerance};
         if (!Contains(reach, point))
             continue;
         if (const float d = DistanceTo(c.box, point); d < nearestDistance) {

@@ -49,7 +49,9 @@ bool IsSpace(char16_t c) {
            c == 0x3000;
 }
 
-bool IsSeparator(char16_t c) { return std::find(std::begin(kSeparators), std::end(kSeparators), c) != std::end(kSeparators); }
+bool IsSeparator(char16_t c) {
+    return std::find(std::begin(kSeparators), std::end(kSeparators), c) != std::end(kSeparators);
+}
 
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 

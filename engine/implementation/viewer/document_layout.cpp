@@ -79,7 +79,8 @@ void CPDSDK_LayoutImpl::EnsureGrid() {
     }
     cumulative_.assign(static_cast<size_t>(rows) + 1, 0.0);
     for (int r = 0; r < rows; ++r)
-        cumulative_[static_cast<size_t>(r) + 1] = cumulative_[static_cast<size_t>(r)] + rowHeights_[static_cast<size_t>(r)];
+        cumulative_[static_cast<size_t>(r) + 1] =
+            cumulative_[static_cast<size_t>(r)] + rowHeights_[static_cast<size_t>(r)];
     gridColumns_ = columns;
     gridRows_ = rows;
     gridDirty_ = false;
@@ -138,8 +139,8 @@ int CPDSDK_LayoutImpl::RowOffsetX() const {
 
 double CPDSDK_LayoutImpl::Slack() const {
     const ViewState& s = State();
-    const double content = OneRow() ? static_cast<int>(RowHeight() * s.zoom)
-                                    : (gridRows_ - 1) * s.rowGap + cumulative_.back() * s.zoom;
+    const double content =
+        OneRow() ? static_cast<int>(RowHeight() * s.zoom) : (gridRows_ - 1) * s.rowGap + cumulative_.back() * s.zoom;
     const double base = s.topMargin + s.rowGap + 2 * s.verticalPageGap;
     return ClientHeight() <= base + content ? base : ClientHeight() - content;
 }
@@ -235,8 +236,8 @@ IntRect CPDSDK_LayoutImpl::GetPageDocRect(int pageIndex) {
         if (row == 0 || row == gridRows_ - 1)
             height += y0 - s.topMargin / 2;
     }
-    const int left = static_cast<int>(RowWidth(column) * z + column * s.sideMargin + x0) -
-                     (column > 0 ? s.sideMargin / 2 : x0);
+    const int left =
+        static_cast<int>(RowWidth(column) * z + column * s.sideMargin + x0) - (column > 0 ? s.sideMargin / 2 : x0);
     int width = static_cast<int>(ColumnOrPageWidth(pageIndex) * z);
     if (columns == 1)
         width += 2 * x0;
@@ -260,8 +261,7 @@ int CPDSDK_LayoutImpl::GetDocHeight() {
     const ViewState& s = State();
     if (OneRow())
         return static_cast<int>(cumulative_.back() * s.zoom + Slack() * gridRows_);
-    return static_cast<int>(cumulative_.back() * s.zoom + gridRows_ * s.rowGap + 2 * s.verticalPageGap +
-                            s.topMargin);
+    return static_cast<int>(cumulative_.back() * s.zoom + gridRows_ * s.rowGap + 2 * s.verticalPageGap + s.topMargin);
 }
 
 bool CPDSDK_LayoutImpl::IsCurrentPageCandidate(int pageIndex) {
@@ -271,7 +271,8 @@ bool CPDSDK_LayoutImpl::IsCurrentPageCandidate(int pageIndex) {
     const double z = State().zoom;
     const int s = scrollY_;
     const int x = scrollX_;
-    const int rowHeight = static_cast<int>(rowHeights_[static_cast<size_t>(pageRow_[static_cast<size_t>(pageIndex)])] * z);
+    const int rowHeight =
+        static_cast<int>(rowHeights_[static_cast<size_t>(pageRow_[static_cast<size_t>(pageIndex)])] * z);
     const int anchor = std::clamp(anchor_.page, 0, pageCount_ - 1);
     const int anchorTop = PageY(anchor);
     if (anchorTop >= s && anchorTop + rowHeight <= s + ClientHeight())
@@ -311,16 +312,11 @@ double CPDSDK_LayoutImpl::ZoomFor(int zoomMode, double zoom, float rectWidth, fl
     const double rowWidth = RowWidth(columns);
     const double rowHeight = RowHeight();
     switch (zoomMode) {
-    case 1:
-        return std::clamp(zoom, s.minZoom, s.maxZoom);
-    case 2:
-        return 1.0;
-    case 3:
-        return rowWidth > 0 && rowHeight > 0 ? std::min(width / rowWidth, height / rowHeight) : zoom;
-    case 4:
-        return rowWidth > 0 ? width / rowWidth : zoom;
-    case 5:
-        return rowHeight > 0 ? height / rowHeight : zoom;
+    case 1: return std::clamp(zoom, s.minZoom, s.maxZoom);
+    case 2: return 1.0;
+    case 3: return rowWidth > 0 && rowHeight > 0 ? std::min(width / rowWidth, height / rowHeight) : zoom;
+    case 4: return rowWidth > 0 ? width / rowWidth : zoom;
+    case 5: return rowHeight > 0 ? height / rowHeight : zoom;
     case 6:
         if (rectWidth < 1 && rectHeight < 1)
             return zoom;
@@ -342,8 +338,7 @@ double CPDSDK_LayoutImpl::ZoomFor(int zoomMode, double zoom, float rectWidth, fl
         if (fz_is_empty_irect(visibleContent_))
             return zoom;
         return ClientWidth() / static_cast<double>(visibleContent_.x1 - visibleContent_.x0 + 1);
-    default:
-        return zoom;
+    default: return zoom;
     }
 }
 
@@ -501,20 +496,11 @@ void CPDSDK_LayoutImpl::SetPageLayout(int layoutMode, int columns) {
     s.columns = columns;
     const bool fewPages = pageCount_ < 2;
     switch (layoutMode) {
-    case 0:
-        s.layoutMode = 0;
-        break;
-    case 1:
-        s.layoutMode = fewPages ? 0 : 1;
-        break;
-    case 2:
-        s.layoutMode = columns == 1 || fewPages ? 0 : 2;
-        break;
-    case 3:
-        s.layoutMode = fewPages ? 0 : columns == 1 ? 1 : 3;
-        break;
-    default:
-        return;
+    case 0: s.layoutMode = 0; break;
+    case 1: s.layoutMode = fewPages ? 0 : 1; break;
+    case 2: s.layoutMode = columns == 1 || fewPages ? 0 : 2; break;
+    case 3: s.layoutMode = fewPages ? 0 : columns == 1 ? 1 : 3; break;
+    default: return;
     }
     s.multiColumn = s.layoutMode == 2 || s.layoutMode == 3 ? 1 : 0;
     if (s.multiColumn && s.zoomMode == 7)

@@ -125,8 +125,9 @@ void CPDSDK_LayoutImpl::GoToDest(pdf_obj* destination) {
     }
     const ViewState& s = State();
     const bool odd = (geometry.rotation / 90 + s.rotation) % 2 != 0;
-    const float extent = std::max(geometry.mediaBox.x1 - geometry.mediaBox.x0, geometry.mediaBox.y1 - geometry.mediaBox.y0) +
-                         std::max(std::fabs(geometry.mediaBox.x0), std::fabs(geometry.mediaBox.y0));
+    const float extent =
+        std::max(geometry.mediaBox.x1 - geometry.mediaBox.x0, geometry.mediaBox.y1 - geometry.mediaBox.y0) +
+        std::max(std::fabs(geometry.mediaBox.x0), std::fabs(geometry.mediaBox.y0));
     const auto limited = [&](float v) { return std::clamp(v, -extent, extent); };
     const auto mapped = [&](float x, float y) { return fz_transform_point(fz_make_point(x, y), matrix); };
     const std::string_view name(kind);
@@ -158,10 +159,10 @@ void CPDSDK_LayoutImpl::GoToDest(pdf_obj* destination) {
         anchor_.y = 0;
         zoomMode = 5;
     } else if (name == "FitR") {
-        const fz_rect box = fz_transform_rect(
-            fz_make_rect(NumberAt(ctx, destination, 2), NumberAt(ctx, destination, 3), NumberAt(ctx, destination, 4),
-                         NumberAt(ctx, destination, 5)),
-            matrix);
+        const fz_rect box =
+            fz_transform_rect(fz_make_rect(NumberAt(ctx, destination, 2), NumberAt(ctx, destination, 3),
+                                           NumberAt(ctx, destination, 4), NumberAt(ctx, destination, 5)),
+                              matrix);
         anchor_.x = box.x0;
         anchor_.y = box.y0;
         anchor_.width = box.x1 - box.x0;
@@ -203,10 +204,11 @@ void CPDSDK_LayoutImpl::FitVisibleAdjust(int pageIndex, bool reposition) {
     } else if (s.layoutMode == 1 && content.hasContent) {
         EnsureGrid();
         const fz_irect& box = content.box;
-        visibleContent_ = fz_is_empty_irect(visibleContent_)
-                              ? box
-                              : fz_make_irect(std::min(visibleContent_.x0, box.x0), std::min(visibleContent_.y0, box.y0),
-                                              std::max(visibleContent_.x1, box.x1), std::max(visibleContent_.y1, box.y1));
+        visibleContent_ =
+            fz_is_empty_irect(visibleContent_)
+                ? box
+                : fz_make_irect(std::min(visibleContent_.x0, box.x0), std::min(visibleContent_.y0, box.y0),
+                                std::max(visibleContent_.x1, box.x1), std::max(visibleContent_.y1, box.y1));
         const int x = ClampX(static_cast<int>(visibleContent_.x0 * s.zoom + RowOffsetX()));
         if (x != scrollX_) {
             MoveTo(x, scrollY_);

@@ -144,7 +144,8 @@ void CPDE_ViewerImpl::ReloadPages(bool rebuild) {
 }
 
 void CPDE_ViewerImpl::ForgetPage(int pageIndex) {
-    if (pageIndex >= 0 && static_cast<size_t>(pageIndex) < pageViews_.size() && pageViews_[static_cast<size_t>(pageIndex)])
+    if (pageIndex >= 0 && static_cast<size_t>(pageIndex) < pageViews_.size() &&
+        pageViews_[static_cast<size_t>(pageIndex)])
         pageViews_[static_cast<size_t>(pageIndex)]->ForgetPage();
 }
 
@@ -248,9 +249,10 @@ bool CPDE_ViewerImpl::PreparePass() {
     zoomChanged_ = false;
     UpdateVisibility();
 
-    const fz_irect kept = previousFrame_ ? fz_make_irect(previousX_, previousY_, previousX_ + previousFrame_->GetWidth(),
-                                                         previousY_ + previousFrame_->GetHeight())
-                                         : fz_empty_irect;
+    const fz_irect kept = previousFrame_
+                              ? fz_make_irect(previousX_, previousY_, previousX_ + previousFrame_->GetWidth(),
+                                              previousY_ + previousFrame_->GetHeight())
+                              : fz_empty_irect;
     bool firstVisible = true;
     bool currentFound = false;
     pending_ = 0;

@@ -147,9 +147,9 @@ bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, CPDSD
         FillBackground(tile, options, state);
         tile.device = std::make_unique<pdsdk::RenderDevice>(pdsdk::PixelTarget::Of(*tile.bitmap));
     }
-    tile.pageMatrix = pdsdk::DisplayMatrix(page->Geometry(), -(tile.rect.x0 - viewRect_.left),
-                                           -(tile.rect.y0 - viewRect_.top), viewRect_.right - viewRect_.left,
-                                           viewRect_.bottom - viewRect_.top, state.rotation);
+    tile.pageMatrix =
+        pdsdk::DisplayMatrix(page->Geometry(), -(tile.rect.x0 - viewRect_.left), -(tile.rect.y0 - viewRect_.top),
+                             viewRect_.right - viewRect_.left, viewRect_.bottom - viewRect_.top, state.rotation);
     tile.layers.layers.push_back(pdsdk::PageContentLayer(page, tile.pageMatrix));
     tile.layers.pageCache = tile.layers.layers.back().imageCache;
     tile.started = true;
@@ -229,16 +229,16 @@ const VisibleContent& CPDSDK_PageViewImpl::GetVisibleContent(int rotation) {
             if (p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF)
                 continue;
             box = fz_is_empty_irect(box) ? fz_make_irect(x, y, x + 1, y + 1)
-                                          : fz_make_irect(std::min(box.x0, x), std::min(box.y0, y),
-                                                          std::max(box.x1, x + 1), std::max(box.y1, y + 1));
+                                         : fz_make_irect(std::min(box.x0, x), std::min(box.y0, y),
+                                                         std::max(box.x1, x + 1), std::max(box.y1, y + 1));
         }
     }
     if (fz_is_empty_irect(box))
         return content_;
     content_.hasContent = true;
     content_.box = fz_expand_irect(box, 2);
-    content_.topLeft = fz_transform_point(
-        fz_make_point(static_cast<float>(content_.box.x0), static_cast<float>(content_.box.y0)),
-        fz_invert_matrix(matrix));
+    content_.topLeft =
+        fz_transform_point(fz_make_point(static_cast<float>(content_.box.x0), static_cast<float>(content_.box.y0)),
+                           fz_invert_matrix(matrix));
     return content_;
 }

@@ -27,11 +27,11 @@ private:
 // A part of a page's view rectangle, rendered on its own bitmap and copied onto the view, or
 // drawn on the view's pixels themselves.
 struct ViewTile {
-    fz_irect rect = fz_empty_irect;  // view pixels
+    fz_irect rect = fz_empty_irect;           // view pixels
     std::unique_ptr<CPDSDK_DIBitmap> bitmap;  // null while the tile draws on the view
     std::unique_ptr<pdsdk::RenderDevice> device;
     pdsdk::RenderLayerList layers;
-    pdsdk::ProgressiveRender renderer;  // declared after the device it draws on
+    pdsdk::ProgressiveRender renderer;   // declared after the device it draws on
     fz_matrix pageMatrix = fz_identity;  // page space to the tile's pixels
     bool started = false;
     bool failed = false;  // its bitmap could not be made

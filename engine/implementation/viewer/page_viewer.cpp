@@ -115,8 +115,8 @@ IPDF_DIBitmap* CPDSDK_PageViewer::RenderView(int untilDone) {
     if (viewWrapper_)
         *viewWrapper_ = std::move(*view);
     else
-        viewWrapper_.reset(CPDSDK_DIBitmap::Borrow(view->Type(), view->GetWidth(), view->GetHeight(),
-                                                   view->GetPitch(), view->GetBuffer()));
+        viewWrapper_.reset(CPDSDK_DIBitmap::Borrow(view->Type(), view->GetWidth(), view->GetHeight(), view->GetPitch(),
+                                                   view->GetBuffer()));
     return viewWrapper_.get();
 }
 

@@ -8,7 +8,7 @@ struct ViewState {
     int32_t rotation = 0;  // quarter turns, 0-3
     int32_t zoomMode = 4;
     int32_t layoutMode = 1;
-    int32_t columns = 2;  // of the multi-column modes
+    int32_t columns = 2;          // of the multi-column modes
     int32_t customPageColor = 0;  // page backgrounds in the render options' background colour
     int32_t sideMargin = 8;       // also the spacing between columns
     int32_t topMargin = 8;

@@ -75,8 +75,8 @@ int CPDSDK_CreatorImpl::SetStandardSecurity(PDSDK_StandardSecurityInfo info) {
     return 1;
 }
 
-int CPDSDK_CreatorImpl::SetAES256Security(int32_t permissions, const char* ownerPassword, const char* userPassword,
-                                          int, int, int encryptMetadata) {
+int CPDSDK_CreatorImpl::SetAES256Security(int32_t permissions, const char* ownerPassword, const char* userPassword, int,
+                                          int, int encryptMetadata) {
     security_ = OutputSecurity::kAes256Update;
     aes256_.permissions = permissions;
     aes256_.encryptMetadata = encryptMetadata != 0;
@@ -126,8 +126,7 @@ CPDSDK_CreatorImpl::SavePlan CPDSDK_CreatorImpl::PlanSave() const {
                      (plan.security == OutputSecurity::kKeep && plan.sourceEncrypted);
     // The engine writes object streams itself, and new AES-256 security; libqpdf writes the
     // other encryptions.
-    const bool newAes256 =
-        plan.security == OutputSecurity::kStandard && pdfext::NewAes256Security::Makes(standard_);
+    const bool newAes256 = plan.security == OutputSecurity::kStandard && pdfext::NewAes256Security::Makes(standard_);
     plan.onePass = !plan.incremental && (((flags_ & kCreatorObjectStreams) && !plan.encrypted) || newAes256);
     plan.secondPass = !plan.incremental && !plan.onePass && ((flags_ & kCreatorObjectStreams) || plan.encrypted);
     return plan;
@@ -186,18 +185,16 @@ PassResult CPDSDK_CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSte
 
 std::string CPDSDK_CreatorImpl::PasswordAfterSave(const SavePlan& plan) const {
     switch (plan.security) {
-        case OutputSecurity::kNone:
-            return {};
-        case OutputSecurity::kStandard:
-            return standard_.ownerPassword.empty() ? standard_.userPassword : standard_.ownerPassword;
-        case OutputSecurity::kAes256Update:
-            if (aes256_.hasOwnerPassword)
-                return aes256_.ownerPassword;
-            if (aes256_.hasUserPassword)
-                return aes256_.userPassword;
-            return document_->Password();
-        case OutputSecurity::kKeep:
-            break;
+    case OutputSecurity::kNone: return {};
+    case OutputSecurity::kStandard:
+        return standard_.ownerPassword.empty() ? standard_.userPassword : standard_.ownerPassword;
+    case OutputSecurity::kAes256Update:
+        if (aes256_.hasOwnerPassword)
+            return aes256_.ownerPassword;
+        if (aes256_.hasUserPassword)
+            return aes256_.userPassword;
+        return document_->Password();
+    case OutputSecurity::kKeep: break;
     }
     return document_->Password();
 }

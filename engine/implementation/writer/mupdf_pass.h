@@ -12,7 +12,7 @@ class SaveSteps;
 
 struct MuPdfPassOptions {
     bool incremental = false;
-    bool keepEncryption = true;  // false writes every object decrypted
+    bool keepEncryption = true;     // false writes every object decrypted
     bool keepUnreferenced = false;  // a full rewrite also writes the objects nothing refers to
 };
 

@@ -158,8 +158,7 @@ public:
                 return;
             obj = pdf_load_object(ctx, doc_, num);
             stream = pdf_obj_num_is_stream(ctx, doc_, num);
-            sourceStructure =
-                stream && (IsTypeOf(ctx, obj, PDF_NAME(ObjStm)) || IsTypeOf(ctx, obj, PDF_NAME(XRef)));
+            sourceStructure = stream && (IsTypeOf(ctx, obj, PDF_NAME(ObjStm)) || IsTypeOf(ctx, obj, PDF_NAME(XRef)));
         });
         current_.reset(obj);
         object.write = read && (type == 'n' || type == 'o') && !sourceStructure;
@@ -285,9 +284,9 @@ public:
 
 private:
     static bool IsSectionKey(fz_context* ctx, pdf_obj* key) {
-        for (pdf_obj* name : {PDF_NAME(Size), PDF_NAME(Prev), PDF_NAME(XRefStm), PDF_NAME(Type), PDF_NAME(W),
-                              PDF_NAME(Index), PDF_NAME(Filter), PDF_NAME(DecodeParms), PDF_NAME(Length),
-                              PDF_NAME(Encrypt)})
+        for (pdf_obj* name :
+             {PDF_NAME(Size), PDF_NAME(Prev), PDF_NAME(XRefStm), PDF_NAME(Type), PDF_NAME(W), PDF_NAME(Index),
+              PDF_NAME(Filter), PDF_NAME(DecodeParms), PDF_NAME(Length), PDF_NAME(Encrypt)})
             if (pdf_name_eq(ctx, key, name))
                 return true;
         return false;

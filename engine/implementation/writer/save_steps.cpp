@@ -15,11 +15,8 @@ bool CCreatorPause::NeedToPauseNow() const {
 }
 
 SaveSteps::SaveSteps(IPDF_PauseHandler* pause, IPDF_Progress* progress, bool progressive, int last)
-    : pause_(progressive ? pause : nullptr),
-      progress_(progress),
-      hasPauseHandler_(pause != nullptr),
-      paused_(progressive && pause),
-      last_(last > 0 ? last : 1) {}
+    : pause_(progressive ? pause : nullptr), progress_(progress), hasPauseHandler_(pause != nullptr),
+      paused_(progressive && pause), last_(last > 0 ? last : 1) {}
 
 void SaveSteps::Start() {
     if (!progress_)

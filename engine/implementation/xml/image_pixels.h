@@ -23,7 +23,7 @@ struct RgbaPixels {
 };
 
 struct ImageLook {
-    uint32_t fillRgb = 0;   // packed with red in the low byte: the colour of a stencil mask
+    uint32_t fillRgb = 0;    // packed with red in the low byte: the colour of a stencil mask
     float fillAlpha = 1.0f;  // the object's fill opacity
 };
 

@@ -24,8 +24,7 @@ IPDF_XmlElement* CPDSDK_PageObject::ToXml(const char16_t* path) {
     }
 }
 
-PDSDK_EXPORT IPDF_PageObject* PDSDK_NewPageObjectFromXML(IPDF_XmlElement* element, IPDF_Page* page, float x,
-                                                         float y) {
+PDSDK_EXPORT IPDF_PageObject* PDSDK_NewPageObjectFromXML(IPDF_XmlElement* element, IPDF_Page* page, float x, float y) {
     auto* impl = dynamic_cast<CPDSDK_PageImpl*>(page);
     if (!element || !impl || !impl->Pdf())
         return nullptr;

@@ -57,9 +57,7 @@ float ReadFloat(std::u16string_view text) {
     return static_cast<float>(negative ? -value : value);
 }
 
-std::u16string FormatInteger(int value) {
-    return Widen(Decimal(value));
-}
+std::u16string FormatInteger(int value) { return Widen(Decimal(value)); }
 
 std::u16string FormatFloat(float value) {
     if (value == 0 || !std::isfinite(value))

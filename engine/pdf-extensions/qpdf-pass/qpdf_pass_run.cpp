@@ -94,19 +94,16 @@ PassResult RunQpdfPass(FILE* input, FILE* output, const QpdfPassOptions& options
         writer.setObjectStreamMode(options.objectStreams ? qpdf_o_generate : qpdf_o_disable);
         writer.setPreserveUnreferencedObjects(options.keepUnreferenced);
         switch (options.security) {
-            case OutputSecurity::kKeep:
-                break;
-            case OutputSecurity::kNone:
-                writer.setPreserveEncryption(false);
-                break;
-            case OutputSecurity::kStandard:
-                if (!ApplyStandardSecurity(writer, options.standard))
-                    return PassResult::kFailed;
-                break;
-            case OutputSecurity::kAes256Update:
-                if (!ApplyAes256Update(pdf, options.aes256))
-                    return PassResult::kFailed;
-                break;
+        case OutputSecurity::kKeep: break;
+        case OutputSecurity::kNone: writer.setPreserveEncryption(false); break;
+        case OutputSecurity::kStandard:
+            if (!ApplyStandardSecurity(writer, options.standard))
+                return PassResult::kFailed;
+            break;
+        case OutputSecurity::kAes256Update:
+            if (!ApplyAes256Update(pdf, options.aes256))
+                return PassResult::kFailed;
+            break;
         }
         writer.registerProgressReporter(std::make_shared<StepReporter>(step));
         writer.write();

@@ -24,8 +24,8 @@ struct Permissions {
 };
 
 Permissions ReadPermissions(int32_t p) {
-    return {(p & Bit(3)) != 0,  (p & Bit(4)) != 0,  (p & Bit(5)) != 0,  (p & Bit(6)) != 0,
-            (p & Bit(9)) != 0,  (p & Bit(10)) != 0, (p & Bit(11)) != 0, (p & Bit(12)) != 0};
+    return {(p & Bit(3)) != 0, (p & Bit(4)) != 0,  (p & Bit(5)) != 0,  (p & Bit(6)) != 0,
+            (p & Bit(9)) != 0, (p & Bit(10)) != 0, (p & Bit(11)) != 0, (p & Bit(12)) != 0};
 }
 
 qpdf_r3_print_e PrintLevel(const Permissions& p) {
@@ -63,26 +63,26 @@ bool ApplyStandardSecurity(QPDFWriter& writer, const StandardSecuritySettings& s
     const Permissions p = ReadPermissions(s.permissions);
     const char* user = s.userPassword.c_str();
     switch (plan.revision) {
-        case 2:
-            writer.setR2EncryptionParametersInsecure(user, owner.c_str(), p.print, p.modify, p.extract, p.annotate);
-            break;
-        case 3:
-            writer.setR3EncryptionParametersInsecure(user, owner.c_str(), p.accessibility, p.extract, p.assemble,
-                                                     p.annotate, p.fillForms, p.modify, PrintLevel(p));
-            break;
-        case 4:
-            writer.setR4EncryptionParametersInsecure(user, owner.c_str(), p.accessibility, p.extract, p.assemble,
-                                                     p.annotate, p.fillForms, p.modify, PrintLevel(p),
-                                                     plan.encryptMetadata, plan.aes);
-            break;
-        case 5:
-            writer.setR5EncryptionParameters(user, owner.c_str(), p.accessibility, p.extract, p.assemble, p.annotate,
-                                             p.fillForms, p.modify, PrintLevel(p), plan.encryptMetadata);
-            break;
-        default:
-            writer.setR6EncryptionParameters(user, owner.c_str(), p.accessibility, p.extract, p.assemble, p.annotate,
-                                             p.fillForms, p.modify, PrintLevel(p), plan.encryptMetadata);
-            break;
+    case 2:
+        writer.setR2EncryptionParametersInsecure(user, owner.c_str(), p.print, p.modify, p.extract, p.annotate);
+        break;
+    case 3:
+        writer.setR3EncryptionParametersInsecure(user, owner.c_str(), p.accessibility, p.extract, p.assemble,
+                                                 p.annotate, p.fillForms, p.modify, PrintLevel(p));
+        break;
+    case 4:
+        writer.setR4EncryptionParametersInsecure(user, owner.c_str(), p.accessibility, p.extract, p.assemble,
+                                                 p.annotate, p.fillForms, p.modify, PrintLevel(p), plan.encryptMetadata,
+                                                 plan.aes);
+        break;
+    case 5:
+        writer.setR5EncryptionParameters(user, owner.c_str(), p.accessibility, p.extract, p.assemble, p.annotate,
+                                         p.fillForms, p.modify, PrintLevel(p), plan.encryptMetadata);
+        break;
+    default:
+        writer.setR6EncryptionParameters(user, owner.c_str(), p.accessibility, p.extract, p.assemble, p.annotate,
+                                         p.fillForms, p.modify, PrintLevel(p), plan.encryptMetadata);
+        break;
     }
     return true;
 }

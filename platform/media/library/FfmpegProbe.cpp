@@ -126,7 +126,8 @@ bool ProbeMediaFile(const QString& path, bool wantPoster, int maxPosterWidth, Me
     if (picture.isNull())
         return true;
     if (maxPosterWidth > 0 && maxPosterWidth < picture.width()) {
-        const int height = std::max<int>(1, static_cast<int>(int64_t{picture.height()} * maxPosterWidth / picture.width()));
+        const int height =
+            std::max<int>(1, static_cast<int>(int64_t{picture.height()} * maxPosterWidth / picture.width()));
         picture = picture.scaled(maxPosterWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     if (info->rotation != 0)

@@ -161,10 +161,11 @@ bool Transcoder::OpenVideo() {
              size.height);
     AVFilterInOut* outputs = avfilter_inout_alloc();
     AVFilterInOut* inputs = avfilter_inout_alloc();
-    bool built =
-        outputs && inputs &&
-        avfilter_graph_create_filter(&source_, avfilter_get_by_name("buffer"), "in", arguments, nullptr, graph_.get()) >= 0 &&
-        avfilter_graph_create_filter(&sink_, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph_.get()) >= 0;
+    bool built = outputs && inputs &&
+                 avfilter_graph_create_filter(&source_, avfilter_get_by_name("buffer"), "in", arguments, nullptr,
+                                              graph_.get()) >= 0 &&
+                 avfilter_graph_create_filter(&sink_, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
+                                              graph_.get()) >= 0;
     if (built) {
         outputs->name = av_strdup("in");
         outputs->filter_ctx = source_;
@@ -311,8 +312,10 @@ bool Transcoder::EncodeAudio(bool flush) {
         chunk->nb_samples = std::min(frameSize, av_audio_fifo_size(fifo_.get()));
         chunk->format = audioEncoder_->sample_fmt;
         chunk->sample_rate = audioEncoder_->sample_rate;
-        if (av_channel_layout_copy(&chunk->ch_layout, &audioEncoder_->ch_layout) < 0 || av_frame_get_buffer(chunk.get(), 0) < 0 ||
-            av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(chunk->data), chunk->nb_samples) < chunk->nb_samples)
+        if (av_channel_layout_copy(&chunk->ch_layout, &audioEncoder_->ch_layout) < 0 ||
+            av_frame_get_buffer(chunk.get(), 0) < 0 ||
+            av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(chunk->data), chunk->nb_samples) <
+                chunk->nb_samples)
             return Fail(kWriteFailed);
         chunk->pts = audioSamples_;
         audioSamples_ += chunk->nb_samples;
@@ -335,14 +338,14 @@ bool Transcoder::DecodeAudio(const AVPacket* packet) {
         const int room = swr_get_out_samples(resampler_.get(), frame_->nb_samples);
         uint8_t** converted = nullptr;
         int lines = 0;
-        bool stored = room >= 0 &&
-                      av_samples_alloc_array_and_samples(&converted, &lines, audioEncoder_->ch_layout.nb_channels,
-                                                         std::max(room, 1), audioEncoder_->sample_fmt, 0) >= 0;
+        bool stored =
+            room >= 0 && av_samples_alloc_array_and_samples(&converted, &lines, audioEncoder_->ch_layout.nb_channels,
+                                                            std::max(room, 1), audioEncoder_->sample_fmt, 0) >= 0;
         if (stored) {
             const int count = swr_convert(resampler_.get(), converted, room,
                                           const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
-            stored = count >= 0 &&
-                     av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted), count) >= count;
+            stored =
+                count >= 0 && av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted), count) >= count;
         }
         if (converted)
             av_freep(&converted[0]);
@@ -394,7 +397,8 @@ bool Transcoder::Run(const QString& source, const QString& output) {
     // Whatever the decoders, the filter and the encoders still hold.
     if (!DecodeVideo(nullptr) || !FilterAndEncode(nullptr) || !EncodeVideo(nullptr))
         return Fail(kWriteFailed);
-    if (audioIndex_ >= 0 && (!DecodeAudio(nullptr) || !EncodeAudio(true) || !Write(audioEncoder_.get(), audioOut_, nullptr)))
+    if (audioIndex_ >= 0 &&
+        (!DecodeAudio(nullptr) || !EncodeAudio(true) || !Write(audioEncoder_.get(), audioOut_, nullptr)))
         return Fail(kWriteFailed);
     if (av_write_trailer(output_.get()) < 0)
         return Fail(kFinalizeFailed);

@@ -42,8 +42,8 @@ OcrTextLine ReadLine(tesseract::ResultIterator& it) {
         int left = 0, top = 0, right = 0, bottom = 0;
         if (!it.BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom))
             continue;
-        OcrTextWord word{TakeText(it.GetUTF8Text(tesseract::RIL_WORD)), float(left), float(top),
-                         float(right - left), float(bottom - top)};
+        OcrTextWord word{TakeText(it.GetUTF8Text(tesseract::RIL_WORD)), float(left), float(top), float(right - left),
+                         float(bottom - top)};
         minX = std::min(minX, word.x);
         minY = std::min(minY, word.y);
         maxX = std::max(maxX, word.x + word.width);

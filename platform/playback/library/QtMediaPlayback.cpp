@@ -35,7 +35,8 @@ public:
             QObject::connect(sink_, &QVideoSink::videoFrameChanged, &owner_, [this](const QVideoFrame& frame) {
                 if (!frame.isValid() || !callbacks_.onFrame)
                     return;
-                const int turn = frame.rotationAngle() != QVideoFrame::Rotation0 ? static_cast<int>(frame.rotationAngle()) : 0;
+                const int turn =
+                    frame.rotationAngle() != QVideoFrame::Rotation0 ? static_cast<int>(frame.rotationAngle()) : 0;
                 callbacks_.onFrame(frame.toImage(), turn);
             });
         }

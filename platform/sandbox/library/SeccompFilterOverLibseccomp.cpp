@@ -35,12 +35,11 @@ int WriteFilter() {
     ok = ok && Refuse(filter.get(), SCMP_SYS(clone3), ENOSYS);
     ok = ok && seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
                                 SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0)) == 0;
-    for (const int syscall : {SCMP_SYS(unshare), SCMP_SYS(setns), SCMP_SYS(mount), SCMP_SYS(umount2),
-                              SCMP_SYS(pivot_root), SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv),
-                              SCMP_SYS(process_vm_writev), SCMP_SYS(keyctl), SCMP_SYS(add_key),
-                              SCMP_SYS(request_key), SCMP_SYS(bpf), SCMP_SYS(perf_event_open),
-                              SCMP_SYS(userfaultfd), SCMP_SYS(personality), SCMP_SYS(io_uring_setup),
-                              SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register)})
+    for (const int syscall :
+         {SCMP_SYS(unshare), SCMP_SYS(setns), SCMP_SYS(mount), SCMP_SYS(umount2), SCMP_SYS(pivot_root),
+          SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev), SCMP_SYS(keyctl),
+          SCMP_SYS(add_key), SCMP_SYS(request_key), SCMP_SYS(bpf), SCMP_SYS(perf_event_open), SCMP_SYS(userfaultfd),
+          SCMP_SYS(personality), SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register)})
         ok = ok && Refuse(filter.get(), syscall, EPERM);
     // The network namespace leaves a task no network; refusing every socket but a local one
     // keeps it so should that namespace ever be missing. (io_uring, above, could open

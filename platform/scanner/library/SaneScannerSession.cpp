@@ -298,8 +298,7 @@ bool SaneScannerSession::ApplySettings(const ScanSettings& settings, QString& er
     const int sourceOption = FindOption(handle, SANE_NAME_SCAN_SOURCE);
     feeder_ = false;
     if (sourceOption >= 0) {
-        const QString chosen =
-            ChooseSaneSource(StringChoices(handle, sourceOption), settings.source, settings.duplex);
+        const QString chosen = ChooseSaneSource(StringChoices(handle, sourceOption), settings.source, settings.duplex);
         feeder_ = !chosen.isEmpty() && SetString(handle, SANE_NAME_SCAN_SOURCE, chosen) && IsFeederSourceName(chosen);
     }
     // Set after the source, which may make these options active.
@@ -392,19 +391,18 @@ bool SaneScannerSession::StorePage(const Frame& frame, const QString& path, Scan
     page.heightPx = frame.height;
     page.dpi = settings_.dpi > 0 ? settings_.dpi : kJpegDefaultDpi;
     page.isBilevelBmp = frame.depth == 1;
-    page.colorKind = page.isBilevelBmp ? ScannedPage::kBilevel
-                                       : frame.components == 1 ? ScannedPage::kGrey : ScannedPage::kColour;
-    const bool written =
-        page.isBilevelBmp
-            ? WriteBilevelBmp(path, frame.samples, frame.width, frame.height, page.dpi)
-            : WriteJpegPage(path, frame.samples, frame.width, frame.height, frame.components, page.dpi,
-                            settings_.quality);
+    page.colorKind = page.isBilevelBmp       ? ScannedPage::kBilevel
+                     : frame.components == 1 ? ScannedPage::kGrey
+                                             : ScannedPage::kColour;
+    const bool written = page.isBilevelBmp ? WriteBilevelBmp(path, frame.samples, frame.width, frame.height, page.dpi)
+                                           : WriteJpegPage(path, frame.samples, frame.width, frame.height,
+                                                           frame.components, page.dpi, settings_.quality);
     page.fileSize = written ? QFileInfo(path).size() : 0;
     return written;
 }
 
 bool SaneScannerSession::ScanPages(const QString& folder, int firstNumber, const std::function<bool()>& isCancelled,
-                               const std::function<void(const ScannedPage&)>& onPage, QString& errorText) {
+                                   const std::function<void(const ScannedPage&)>& onPage, QString& errorText) {
     auto* handle = static_cast<SANE_Handle>(handle_);
     if (!handle)
         return Fail(kScanCannotOpen, QStringLiteral("no scanner is open"), errorText);

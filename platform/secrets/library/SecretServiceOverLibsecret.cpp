@@ -13,8 +13,8 @@ constexpr const char* kContentType = "text/plain";
 // the reason dropped) when no service answers.
 SecretServicePtr OpenService() {
     GError* raw = nullptr;
-    SecretServicePtr service(secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION,
-                                                      nullptr, &raw));
+    SecretServicePtr service(
+        secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &raw));
     const ErrorPtr error(raw);
     if (error)
         return nullptr;
@@ -43,11 +43,10 @@ SecretOutcome StoreInService(const SecretKey& key, const std::string& label, con
         return SecretOutcome::Unavailable;
     const SecretSchemaPtr schema = SchemaOf(key);
     const HashTablePtr attributes = AttributesOf(key);
-    const SecretValuePtr value(
-        secret_value_new(secret.CString(), static_cast<gssize>(secret.Length()), kContentType));
+    const SecretValuePtr value(secret_value_new(secret.CString(), static_cast<gssize>(secret.Length()), kContentType));
     GError* raw = nullptr;
-    const bool stored = secret_service_store_sync(service.get(), schema.get(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-                                                  label.c_str(), value.get(), nullptr, &raw);
+    const bool stored = secret_service_store_sync(service.get(), schema.get(), attributes.get(),
+                                                  SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr, &raw);
     const ErrorPtr error(raw);
     return stored && !error ? SecretOutcome::Done : SecretOutcome::Unavailable;
 }
@@ -60,7 +59,8 @@ SecretOutcome LookupInService(const SecretKey& key, crypto::SecretText& secret) 
     const SecretSchemaPtr schema = SchemaOf(key);
     const HashTablePtr attributes = AttributesOf(key);
     GError* raw = nullptr;
-    const SecretValuePtr value(secret_service_lookup_sync(service.get(), schema.get(), attributes.get(), nullptr, &raw));
+    const SecretValuePtr value(
+        secret_service_lookup_sync(service.get(), schema.get(), attributes.get(), nullptr, &raw));
     const ErrorPtr error(raw);
     if (error)
         return SecretOutcome::Unavailable;
@@ -84,13 +84,12 @@ SecretOutcome ClearInService(const SecretKey& key) {
     return error ? SecretOutcome::Unavailable : SecretOutcome::Done;
 }
 
-bool ServiceAnswers() {
-    return OpenService() != nullptr;
-}
+bool ServiceAnswers() { return OpenService() != nullptr; }
 
 class LibsecretStore final : public SecretStoreLibrary {
 public:
-    SecretOutcome Store(const SecretKey& key, const std::string& label, const crypto::SecretText& secret) const override {
+    SecretOutcome Store(const SecretKey& key, const std::string& label,
+                        const crypto::SecretText& secret) const override {
         return StoreInService(key, label, secret);
     }
     SecretOutcome Lookup(const SecretKey& key, crypto::SecretText& secret) const override {

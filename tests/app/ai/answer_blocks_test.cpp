@@ -19,24 +19,12 @@ std::string Picture(const std::vector<AnswerBlock>& blocks) {
     std::string out;
     for (const AnswerBlock& block : blocks) {
         switch (block.kind) {
-        case K::Heading:
-            out += "H" + std::to_string(block.level);
-            break;
-        case K::Paragraph:
-            out += "P";
-            break;
-        case K::CodeBlock:
-            out += "CODE(" + block.language.toStdString() + "){" + block.text.toStdString() + "}";
-            break;
-        case K::Quote:
-            out += "Q";
-            break;
-        case K::ListItem:
-            out += block.ordered ? "L" + std::to_string(block.number) + "." : std::string("L-");
-            break;
-        case K::Rule:
-            out += "HR";
-            break;
+        case K::Heading: out += "H" + std::to_string(block.level); break;
+        case K::Paragraph: out += "P"; break;
+        case K::CodeBlock: out += "CODE(" + block.language.toStdString() + "){" + block.text.toStdString() + "}"; break;
+        case K::Quote: out += "Q"; break;
+        case K::ListItem: out += block.ordered ? "L" + std::to_string(block.number) + "." : std::string("L-"); break;
+        case K::Rule: out += "HR"; break;
         }
         if (block.kind != K::CodeBlock && block.kind != K::Rule) {
             out += "[";

@@ -165,7 +165,9 @@ protected:
         panel_->Input()->setPlainText(question);
         QTest::keyClick(panel_->Input(), Qt::Key_Return);
     }
-    bool WaitIdle() { return QTest::qWaitFor([this] { return !panel_->IsBusy(); }, kWaitMs); }
+    bool WaitIdle() {
+        return QTest::qWaitFor([this] { return !panel_->IsBusy(); }, kWaitMs);
+    }
     const TranscriptEntry& Last() const { return panel_->Entries(kAiModeDocumentChat).back(); }
     QString Shown() const { return panel_->Transcript()->document()->toPlainText(); }
     std::vector<pelcaro_test::RecordedRequest> Uploads() const {
@@ -289,7 +291,8 @@ TEST_F(AssistantPanelTest, AModelErrorMidAnswerKeepsWhatArrived) {
     EXPECT_FALSE(Last().pending);
     const QString shown = Shown();
     EXPECT_TRUE(shown.contains(QStringLiteral("Once upon a time"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("The model call failed. Please try again later."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("The model call failed. Please try again later.")))
+        << shown.toStdString();
     EXPECT_TRUE(panel_->Input()->GetText().isEmpty());
 
     service_.Events("POST", kMessages1, Answer("Another one.", 1));
@@ -427,9 +430,10 @@ TEST_F(AssistantPanelTest, ADocumentThatForbidsCopyingIsNotSent) {
     const auto locked = folder / "locked.pdf";
     pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kFourPages, plain);
     QProcess qpdf;
-    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner-secret"),
-                                        QStringLiteral("256"), QStringLiteral("--extract=n"), QStringLiteral("--"),
-                                        QString::fromStdString(plain.string()), QString::fromStdString(locked.string())});
+    qpdf.start(QStringLiteral("qpdf"),
+               {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner-secret"), QStringLiteral("256"),
+                QStringLiteral("--extract=n"), QStringLiteral("--"), QString::fromStdString(plain.string()),
+                QString::fromStdString(locked.string())});
     ASSERT_TRUE(qpdf.waitForFinished());
     ASSERT_EQ(qpdf.exitCode(), 0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !panel_->IsLoadingHistory(); }, kWaitMs));
@@ -442,8 +446,9 @@ TEST_F(AssistantPanelTest, ADocumentThatForbidsCopyingIsNotSent) {
     QTest::keyClick(panel->Input(), Qt::Key_Return);
     EXPECT_FALSE(panel->IsBusy());
     EXPECT_TRUE(panel->Entries(kAiModeDocumentChat).empty());
-    EXPECT_EQ(panel->ShownCard().body, QStringLiteral(
-        "This document does not allow copying its text, so its text cannot be sent to the AI service."));
+    EXPECT_EQ(
+        panel->ShownCard().body,
+        QStringLiteral("This document does not allow copying its text, so its text cannot be sent to the AI service."));
     panel->OnCardAction(AiCardAction::Start);
     EXPECT_FALSE(panel->IsBusy());
     QTest::qWait(200);
@@ -485,7 +490,8 @@ TEST_F(AssistantPanelTest, TheMindMapIsDrawnAndExported) {
 // reported, without a modal wait.
 TEST_F(AssistantPanelTest, AMindMapWithoutNodesShowsTheAnswerText) {
     EventStream words;
-    words.events = {"data: {\"done\":true,\"assistant\":{\"kind\":\"mindmap\",\"content\":\"No structure found.\"}}\n\n"};
+    words.events = {
+        "data: {\"done\":true,\"assistant\":{\"kind\":\"mindmap\",\"content\":\"No structure found.\"}}\n\n"};
     service_.Events("POST", kMessages1, words);
     panel_->SwitchTab(kAiModeMindMap);
     EXPECT_FALSE(panel_->IsBusy()) << "switching to the mind map sends nothing";
@@ -605,8 +611,10 @@ TEST_F(AssistantPanelTest, AnotherWindowShowsTheDocumentsSessionHistory) {
     ASSERT_EQ(Uploads().size(), 1u);
     const qint64 size = QFileInfo(QString::fromStdString(window_->file.string())).size();
     service_.Set("GET", kSessions,
-                 Json(200, "{\"sessions\":[{\"id\":\"sess-1\",\"updated_at\":\"2026-12-15T10:00:00Z\",\"doc\":{"
-                           "\"name\":\"pdflatex-4-pages.pdf\",\"size_bytes\":" + std::to_string(size) + "}}]}"));
+                 Json(200,
+                      "{\"sessions\":[{\"id\":\"sess-1\",\"updated_at\":\"2026-12-15T10:00:00Z\",\"doc\":{"
+                      "\"name\":\"pdflatex-4-pages.pdf\",\"size_bytes\":" +
+                          std::to_string(size) + "}}]}"));
     service_.Handle("GET", "/api/v1/workspace/sessions/sess-1", [](const pelcaro_test::RecordedRequest&) {
         // Held back a little so that the waiting state can be seen.
         QThread::msleep(300);
@@ -685,8 +693,8 @@ TEST_F(AssistantPanelTest, AHistoryReadBeforeAnAccountChangeIsReadAgain) {
     ASSERT_TRUE(panel->IsLoadingHistory());
     ASSERT_TRUE(Settings().Write(setting::kCloudAccountId, QStringLiteral("bob")));
     panel->OnUserChanged();
-    ASSERT_TRUE(QTest::qWaitFor([this, listedBefore] { return service_.RequestsTo(kSessions).size() >= listedBefore + 2; },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this, listedBefore] { return service_.RequestsTo(kSessions).size() >= listedBefore + 2; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->IsLoadingHistory(); }, kWaitMs));
     EXPECT_TRUE(panel->StatusText().isEmpty());
     ASSERT_TRUE(Settings().Write(setting::kCloudAccountId, QString()));

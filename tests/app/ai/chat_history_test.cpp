@@ -85,11 +85,13 @@ TEST(AiChatHistory, WritersAtTheSameTimeLoseNoTurn) {
     second.join();
     const std::vector<AiChatExchange> turns = AiChatHistoryFile(path).Load();
     EXPECT_EQ(turns.size(), 2u * kEach);
-    EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
     for (const char* who : {"one-", "two-"}) {
         for (int i = 0; i < kEach; ++i) {
             const QString ask = QString::fromLatin1(who) + QString::number(i);
-            EXPECT_EQ(std::count_if(turns.begin(), turns.end(), [&](const AiChatExchange& t) { return t.ask == ask; }), 1)
+            EXPECT_EQ(std::count_if(turns.begin(), turns.end(), [&](const AiChatExchange& t) { return t.ask == ask; }),
+                      1)
                 << ask.toStdString();
         }
     }

@@ -38,22 +38,39 @@ struct LayoutCase {
 
 TEST(MindMapLayout, PlacesEachNodeByItsParents) {
     const LayoutCase cases[] = {
-        {"three children of the root", {{"a", "A", ""}, {"b", "B", ""}, {"c", "C", ""}}, "root@0,1 a@1,0 b@1,1 c@1,2", 1,
+        {"three children of the root",
+         {{"a", "A", ""}, {"b", "B", ""}, {"c", "C", ""}},
+         "root@0,1 a@1,0 b@1,1 c@1,2",
+         1,
          2},
         {"two parents of one leaf each and a leaf",
          {{"p", "P", ""}, {"x", "X", "p"}, {"y", "Y", "p"}, {"q", "Q", ""}},
-         "root@0,1 p@1,0 x@2,0 y@2,1 q@1,2", 2, 2},
+         "root@0,1 p@1,0 x@2,0 y@2,1 q@1,2",
+         2,
+         2},
         {"a parent after its child", {{"x", "X", "p"}, {"p", "P", ""}}, "root@0,0 x@2,0 p@1,0", 2, 0},
         {"duplicate ids: the first is the parent",
-         {{"d", "D1", ""}, {"d", "D2", ""}, {"k", "K", "d"}}, "root@0,0 d@1,0 d@1,1 k@2,0", 2, 1},
-        {"a parent that names nothing hangs from the root", {{"a", "A", "ghost"}, {"b", "B", ""}},
-         "root@0,0 a@1,0 b@1,1", 1, 1},
+         {{"d", "D1", ""}, {"d", "D2", ""}, {"k", "K", "d"}},
+         "root@0,0 d@1,0 d@1,1 k@2,0",
+         2,
+         1},
+        {"a parent that names nothing hangs from the root",
+         {{"a", "A", "ghost"}, {"b", "B", ""}},
+         "root@0,0 a@1,0 b@1,1",
+         1,
+         1},
         {"the root may be named as parent", {{"a", "A", "__mind_root__"}}, "root@0,0 a@1,0", 1, 0},
         {"a node naming itself is never placed", {{"a", "A", ""}, {"s", "S", "s"}}, "root@0,0 a@1,0 s@0,0", 1, 0},
-        {"a loop is never placed", {{"a", "A", "b"}, {"b", "B", "a"}, {"c", "C", ""}}, "root@0,0 a@0,0 b@0,0 c@1,0", 1,
+        {"a loop is never placed",
+         {{"a", "A", "b"}, {"b", "B", "a"}, {"c", "C", ""}},
+         "root@0,0 a@0,0 b@0,0 c@1,0",
+         1,
          0},
-        {"uneven subtrees", {{"a", "A", ""}, {"a1", "", "a"}, {"a2", "", "a"}, {"a3", "", "a"}, {"b", "B", ""}},
-         "root@0,2 a@1,1 a1@2,0 a2@2,1 a3@2,2 b@1,3", 2, 3},
+        {"uneven subtrees",
+         {{"a", "A", ""}, {"a1", "", "a"}, {"a2", "", "a"}, {"a3", "", "a"}, {"b", "B", ""}},
+         "root@0,2 a@1,1 a1@2,0 a2@2,1 a3@2,2 b@1,3",
+         2,
+         3},
     };
     for (const LayoutCase& c : cases) {
         const MindMapLayout layout = BuildMindMap(QStringLiteral("Title"), c.items);
@@ -92,15 +109,16 @@ TEST(MindMapZoom, FitsStepsAndScrollsByTheRules) {
         double zoom;
     };
     const FitCase fits[] = {
-        {{500, 300}, {400, 100}, 0.9},   // room to spare: never above 0.9
-        {{100, 300}, {1000, 100}, 0.4},  // never below 0.4
-        {{602, 1000}, {1000, 100}, 0.6}, // the width decides
-        {{1000, 200}, {600, 330}, 0.6},  // the height decides
-        {{1, 400}, {400, 100}, 0.75},    // no view yet: unchanged
+        {{500, 300}, {400, 100}, 0.9},    // room to spare: never above 0.9
+        {{100, 300}, {1000, 100}, 0.4},   // never below 0.4
+        {{602, 1000}, {1000, 100}, 0.6},  // the width decides
+        {{1000, 200}, {600, 330}, 0.6},   // the height decides
+        {{1, 400}, {400, 100}, 0.75},     // no view yet: unchanged
         {{400, 0}, {400, 100}, 0.75},
     };
     for (const FitCase& c : fits)
-        EXPECT_DOUBLE_EQ(FitMindMapZoom(c.client, c.tree, 0.75), c.zoom) << c.client.width() << "x" << c.client.height();
+        EXPECT_DOUBLE_EQ(FitMindMapZoom(c.client, c.tree, 0.75), c.zoom)
+            << c.client.width() << "x" << c.client.height();
 
     double zoom = 2.2;
     for (int step = 0; step < 5; ++step)
@@ -127,10 +145,15 @@ protected:
     }
     // A tree of columns 0..2 and rows 0..5.
     void SetSixLeafTree() {
-        view_.SetTree(QStringLiteral("Annual report"),
-                      {{"a", "Results", ""}, {"a1", "Revenue grew", "a"}, {"a2", "Costs fell", "a"},
-                       {"b", "Outlook", ""}, {"b1", "New markets", "b"}, {"b2", "Hiring", "b"},
-                       {"c", "Risks", ""}, {"c1", "Currency", "c"}, {"c2", "Supply", "c"}});
+        view_.SetTree(QStringLiteral("Annual report"), {{"a", "Results", ""},
+                                                        {"a1", "Revenue grew", "a"},
+                                                        {"a2", "Costs fell", "a"},
+                                                        {"b", "Outlook", ""},
+                                                        {"b1", "New markets", "b"},
+                                                        {"b2", "Hiring", "b"},
+                                                        {"c", "Risks", ""},
+                                                        {"c1", "Currency", "c"},
+                                                        {"c2", "Supply", "c"}});
     }
     MindMapView view_;
 };

@@ -16,14 +16,8 @@ TEST(ParsePageRangesTest, ItemsAsWritten) {
         std::vector<int> firsts;
         std::vector<int> counts;
     } cases[] = {
-        {"5,", {4}, {1}},
-        {"2-4,7-7,", {1, 6}, {3, 1}},
-        {"3", {}, {}},
-        {",1,", {}, {}},
-        {"1-3,5", {0}, {3}},
-        {"-2,", {-3}, {1}},
-        {"1--1,", {0}, {-1}},
-        {"", {}, {}},
+        {"5,", {4}, {1}},    {"2-4,7-7,", {1, 6}, {3, 1}}, {"3", {}, {}},        {",1,", {}, {}},
+        {"1-3,5", {0}, {3}}, {"-2,", {-3}, {1}},           {"1--1,", {0}, {-1}}, {"", {}, {}},
     };
     for (const auto& c : cases) {
         const PageRangeItems items = ParsePageRanges(QString::fromUtf8(c.text));

@@ -54,8 +54,11 @@ TEST_F(PanelPartsTest, ModeBarLayoutFollowsItsWidth) {
         bool labels;
         bool thirds;
     };
-    const Case cases[] = {{300, 1, false, false}, {379, 0, false, false}, {396, 1, true, false},
-                          {396, 3, true, false}, {600, 2, true, false}};
+    const Case cases[] = {{300, 1, false, false},
+                          {379, 0, false, false},
+                          {396, 1, true, false},
+                          {396, 3, true, false},
+                          {600, 2, true, false}};
     for (const Case& c : cases) {
         AiSegmentedBar bar;
         bar.SetLabels(kLabels);
@@ -128,8 +131,8 @@ TEST_F(PanelPartsTest, SessionMessagesRebuildTheTranscripts) {
         {QStringLiteral("tool"), QStringLiteral("chat"), QStringLiteral("skipped"), {}},
         {QStringLiteral("user"), QStringLiteral("chat"), QStringLiteral("Q2"), {}},
     };
-    const auto rebuilt = RebuildSessionTranscripts(messages, QStringLiteral("Generate summary"),
-                                                   QStringLiteral("Generate mind map"));
+    const auto rebuilt =
+        RebuildSessionTranscripts(messages, QStringLiteral("Generate summary"), QStringLiteral("Generate mind map"));
     EXPECT_TRUE(rebuilt[0].empty());
     ASSERT_EQ(rebuilt[1].size(), 2u);
     EXPECT_EQ(rebuilt[1][0].ask, QStringLiteral("Q1"));
@@ -152,7 +155,8 @@ TEST_F(PanelPartsTest, TheUploadRecordIsKeptPerAccount) {
     EXPECT_EQ(UploadedRecordFileName(QStringLiteral("alice")), QStringLiteral("ai-sessions-alice.json"));
     EXPECT_FALSE(UploadedRecordFileName(QStringLiteral("../x")).contains(u'/'));
 
-    const QString path = QString::fromStdString((pelcaro_test::NewTempFolder("ai-record") / "ai-sessions.json").string());
+    const QString path =
+        QString::fromStdString((pelcaro_test::NewTempFolder("ai-record") / "ai-sessions.json").string());
     UploadedDocumentRecord record;
     record[QStringLiteral("sess-1")] = QCryptographicHash::hash("one", QCryptographicHash::Sha256);
     record[QStringLiteral("sess-2")] = QCryptographicHash::hash("two", QCryptographicHash::Sha256);

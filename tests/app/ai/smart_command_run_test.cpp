@@ -103,8 +103,8 @@ protected:
     }
 
     std::string PageText(const std::filesystem::path& file, int page) {
-        return pelcaro_test::ToolOutput({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page),
-                                         file.string(), "-"});
+        return pelcaro_test::ToolOutput(
+            {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), file.string(), "-"});
     }
 
     std::vector<std::string> SavedTexts() {
@@ -247,8 +247,9 @@ TEST_F(SmartCommandRunTest, WatermarkCardIsOneUndoStepThatRedoBringsBack) {
                 pages.push_back(static_cast<int>(page) + 1);
         return pages;
     };
-    const auto pageCount = [this] { return std::stoi(pelcaro_test::ToolOutput({"qpdf", "--show-npages",
-                                                                               path_.string()})); };
+    const auto pageCount = [this] {
+        return std::stoi(pelcaro_test::ToolOutput({"qpdf", "--show-npages", path_.string()}));
+    };
 
     ASSERT_TRUE(document_->Save());
     EXPECT_EQ(marked(), (std::vector<int>{1, 3, 5}));
@@ -284,8 +285,8 @@ TEST_F(SmartCommandRunTest, ReplaceAndEditRunThroughTheSearchPanel) {
     AiCommandHooks hooks;
     FillSearchHooks(hooks);
     const auto height = [this](const std::string& word) {
-        const std::string out = pelcaro_test::ToolOutput({"pdftotext", "-bbox", "-f", "1", "-l", "1", path_.string(),
-                                                          "-"});
+        const std::string out =
+            pelcaro_test::ToolOutput({"pdftotext", "-bbox", "-f", "1", "-l", "1", path_.string(), "-"});
         const size_t at = out.find(word);
         if (at == std::string::npos)
             return -1.0;
@@ -304,8 +305,7 @@ TEST_F(SmartCommandRunTest, ReplaceAndEditRunThroughTheSearchPanel) {
     EXPECT_GT(plain, 0);
     EXPECT_EQ(PageText(path_, 1).find("Huardest"), std::string::npos);
 
-    ASSERT_EQ(Run(Answer("edit", R"([{"source":"Kjift","target":"Kfijt","size":30}])"), &message, {}, &hooks),
-              1)
+    ASSERT_EQ(Run(Answer("edit", R"([{"source":"Kjift","target":"Kfijt","size":30}])"), &message, {}, &hooks), 1)
         << message.toStdString();
     ASSERT_TRUE(document_->Save());
     EXPECT_GT(height("Kfijt"), plain * 2);
@@ -324,8 +324,7 @@ TEST_F(SmartCommandRunTest, AdvancedSearchCardSearchesInTheAdvancedSearchWindow)
     AiCommandHooks hooks;
     FillSearchHooks(hooks);
     ASSERT_EQ(Run(Answer("advancedSearch", R"([{"key":"ipsum"}])"), nullptr, {}, &hooks), 1);
-    auto* header = qobject_cast<SearchPanelHeader*>(
-        window_->ReadingView()->NavPanel()->Header(nav_panel::kSearch));
+    auto* header = qobject_cast<SearchPanelHeader*>(window_->ReadingView()->NavPanel()->Header(nav_panel::kSearch));
     ASSERT_NE(header, nullptr);
     ASSERT_NE(header->AdvancedSearch(), nullptr);
     EXPECT_EQ(header->AdvancedSearch()->Options()->SearchText(), QStringLiteral("ipsum"));
@@ -352,7 +351,8 @@ TEST_F(SmartCommandRunTest, ClosingTheWindowEndsARequestTheServiceLeavesHanging)
         return pelcaro_test::Reply(200, "application/json", R"({"intent":{"steps":[]}})");
     });
     AiService ai([&] {
-        return ApiEndpoint{QString::fromStdString(service.BaseUrl()) + QStringLiteral("/api/v1"), QStringLiteral("tok")};
+        return ApiEndpoint{QString::fromStdString(service.BaseUrl()) + QStringLiteral("/api/v1"),
+                           QStringLiteral("tok")};
     });
     services_.host.SetAiServiceSource([&] { return &ai; });
     const AiCommandHooks hooks;
@@ -501,8 +501,8 @@ TEST_F(SmartCommandRunTest, SecurityIsNotRemovedWithoutTheOwnersRights) {
     folder_ = pelcaro_test::NewTempFolder("smartcmd-security");
     Open(view_test::CorpusPath(kProtected).toStdString(), "openpassword");
     const std::string before = pelcaro_test::FileSha256(path_);
-    const std::string encryption = pelcaro_test::ToolOutput({"qpdf", "--password=openpassword", "--show-encryption",
-                                                             path_.string()});
+    const std::string encryption =
+        pelcaro_test::ToolOutput({"qpdf", "--password=openpassword", "--show-encryption", path_.string()});
     int asked = 0;
     for (const char* operation : {"removePermission", "remvoePassword", "setPermission", "addPassword"}) {
         QString message;
@@ -527,8 +527,8 @@ TEST_F(SmartCommandRunTest, SecurityIsNotRemovedWithoutTheOwnersRights) {
     EXPECT_EQ(asked, 4);
     EXPECT_FALSE(document_->IsModified());
     EXPECT_EQ(pelcaro_test::FileSha256(path_), before);
-    EXPECT_EQ(pelcaro_test::ToolOutput({"qpdf", "--password=openpassword", "--show-encryption",
-                                        path_.string()}), encryption);
+    EXPECT_EQ(pelcaro_test::ToolOutput({"qpdf", "--password=openpassword", "--show-encryption", path_.string()}),
+              encryption);
 }
 
 // A password card opens the program's password window with empty fields; the answer's
@@ -568,12 +568,14 @@ TEST_F(SmartCommandRunTest, WindowShowsTheFirstCardAndChangesNothingBeforeRun) {
     service.Handle("POST", "/api/v1/ai/commands", [&](const pelcaro_test::RecordedRequest&) {
         if (fail)
             return pelcaro_test::Reply(503, "application/json", R"({"message":"busy"})");
-        return pelcaro_test::Reply(200, "application/json",
-                                   R"({"intent":{"steps":[{"operation":"rotatePage","params":{"params":[{"sPage":2,"ePage":3,"rotate":90}]}},)"
-                                   R"({"operation":"deletePage","params":{"params":[{"sPage":6,"ePage":6}]}}]}})");
+        return pelcaro_test::Reply(
+            200, "application/json",
+            R"({"intent":{"steps":[{"operation":"rotatePage","params":{"params":[{"sPage":2,"ePage":3,"rotate":90}]}},)"
+            R"({"operation":"deletePage","params":{"params":[{"sPage":6,"ePage":6}]}}]}})");
     });
     AiService ai([&] {
-        return ApiEndpoint{QString::fromStdString(service.BaseUrl()) + QStringLiteral("/api/v1"), QStringLiteral("tok")};
+        return ApiEndpoint{QString::fromStdString(service.BaseUrl()) + QStringLiteral("/api/v1"),
+                           QStringLiteral("tok")};
     });
     services_.host.SetAiServiceSource([&] { return &ai; });
     const AiCommandHooks hooks;

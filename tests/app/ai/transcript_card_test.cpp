@@ -47,14 +47,18 @@ TEST_F(TranscriptCardTest, ButtonsFollowTheCardsLayout) {
     const Case cases[] = {
         // A welcome shows its first button only, across the card, under a description of at
         // least 34 pixels.
-        {"welcome", Card(kCardWelcome, "Chat", {Button("Start", 6, true), Button("Later", 1)}),
+        {"welcome",
+         Card(kCardWelcome, "Chat", {Button("Start", 6, true), Button("Later", 1)}),
          {QRect(0, 34 + 168, kInner, 34)}},
         // In a row each button fits its own label; the row ends at the right edge, the first
         // button on the left.
-        {"row", Card(kCardWarning, "Failed", {Button("No", 1), Button("Reprocess the document", 4)}),
-         {QRect(kInner - longWidth - 8 - shortWidth, 38, shortWidth, 26), QRect(kInner - longWidth, 38, longWidth, 26)}},
+        {"row",
+         Card(kCardWarning, "Failed", {Button("No", 1), Button("Reprocess the document", 4)}),
+         {QRect(kInner - longWidth - 8 - shortWidth, 38, shortWidth, 26),
+          QRect(kInner - longWidth, 38, longWidth, 26)}},
         // Stacked buttons run across the card, 40 pixels apart.
-        {"stacked", Card(kCardNotice, "Pick", {Button("One", 1, true), Button("Two", 2)}),
+        {"stacked",
+         Card(kCardNotice, "Pick", {Button("One", 1, true), Button("Two", 2)}),
          {QRect(0, 40, kInner, 34), QRect(0, 80, kInner, 34)}},
     };
     for (const Case& c : cases) {
@@ -126,8 +130,8 @@ TEST_F(TranscriptViewCardTest, AClickOnAButtonReportsItsAction) {
     view_.SetCard(Card(kCardWarning, "Failed", {Button("Later", 1), Button("Retry", 3)}));
     std::vector<int> reported;
     QObject::connect(&view_, &AiTranscriptView::CardActionChosen, [&](int action) { reported.push_back(action); });
-    const QRect retry = view_.CardLayout().buttons[1].translated(
-        kCardWelcomeLeft, view_.CardTop() + kCardInset - Bar().value());
+    const QRect retry =
+        view_.CardLayout().buttons[1].translated(kCardWelcomeLeft, view_.CardTop() + kCardInset - Bar().value());
     EXPECT_EQ(view_.HitTestCardButtons(retry.center().x(), retry.center().y() + Bar().value()), 1);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, retry.center(), view_.viewport()->mapToGlobal(retry.center()), Qt::LeftButton,

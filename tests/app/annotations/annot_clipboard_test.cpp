@@ -26,7 +26,9 @@ std::string Annot(const std::string& subtype, const std::string& extra = std::st
            "</Annot>";
 }
 
-AnnotationContainer Read(const std::string& xml) { return ReadAnnotationContainer(xml.data(), static_cast<int>(xml.size())); }
+AnnotationContainer Read(const std::string& xml) {
+    return ReadAnnotationContainer(xml.data(), static_cast<int>(xml.size()));
+}
 
 // The tags of the element's children.
 std::vector<std::string> Keys(IPDF_XmlElement* element) {
@@ -58,8 +60,8 @@ TEST_F(AnnotClipboardTest, OnlyAnAnnotsContainerOfKnownSubtypesIsRead) {
     EXPECT_TRUE(Read("not xml at all").annotations.empty());
     EXPECT_TRUE(Read("").annotations.empty());
     // Unknown, widget, media and missing subtypes are skipped; the rest stays.
-    const auto read = Read("<Annots>" + Annot("Widget") + Annot("Movie") + Annot("Bogus") + Annot("") +
-                           "<Other/>" + Annot("Ink") + "</Annots>");
+    const auto read = Read("<Annots>" + Annot("Widget") + Annot("Movie") + Annot("Bogus") + Annot("") + "<Other/>" +
+                           Annot("Ink") + "</Annots>");
     ASSERT_EQ(read.annotations.size(), 1u);
 }
 

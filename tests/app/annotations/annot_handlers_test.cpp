@@ -160,10 +160,12 @@ std::filesystem::path PageWithImageStamp(const char* name) {
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
         "<< /Type /Annot /Subtype /Stamp /Rect [100 500 200 600] /AP << /N 5 0 R >> >>",
-        pelcaro_test::RawStream("q 100 0 0 100 0 0 cm /Im1 Do Q", "/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
-                                                                 "/Resources << /XObject << /Im1 6 0 R >> >>"),
-        pelcaro_test::RawStream(pixels, "/Type /XObject /Subtype /Image /Width 320 /Height 320 "
-                                        "/ColorSpace /DeviceRGB /BitsPerComponent 8"),
+        pelcaro_test::RawStream("q 100 0 0 100 0 0 cm /Im1 Do Q",
+                                "/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                                "/Resources << /XObject << /Im1 6 0 R >> >>"),
+        pelcaro_test::RawStream(pixels,
+                                "/Type /XObject /Subtype /Image /Width 320 /Height 320 "
+                                "/ColorSpace /DeviceRGB /BitsPerComponent 8"),
     };
     const std::filesystem::path path = pelcaro_test::NewTempFolder("annot") / name;
     std::ofstream(path, std::ios::binary) << pelcaro_test::RawPdf(objects);
@@ -381,7 +383,7 @@ TEST_F(AnnotHandlersTest, ArrowAndPageKeysMoveTheSelectionOneUnitAndMarkTheDocum
         int key;
         float dx;
         float dy;
-    } cases[] = {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0},   {Qt::Key_Up, 0, 1},
+    } cases[] = {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0},  {Qt::Key_Up, 0, 1},
                  {Qt::Key_Down, 0, -1}, {Qt::Key_PageUp, 0, 1}, {Qt::Key_PageDown, 0, -1}};
     for (const auto& c : cases) {
         const PageRect before = ref.Resolve()->GetRect();
@@ -615,16 +617,18 @@ TEST_F(AnnotHandlersTest, MovingForeignInkKeepsItWholeAndOffersUndoAtOnce) {
     pelcaro_test::CopyWritable(view_test::CorpusPath("024-annotations/annotated_pdf.pdf").toStdString(), copy);
     QWidget window;
     UndoManager* undo = nullptr;
-    CommandRouter router([&] {
-        CommandStop stop;
-        stop.update = [&](int) {
-            CommandAnswer answer;
-            answer.enabled = undo && undo->CanUndo();
-            return answer;
-        };
-        stop.run = [](int) { return false; };
-        return CommandRoute{stop};
-    }, &window);
+    CommandRouter router(
+        [&] {
+            CommandStop stop;
+            stop.update = [&](int) {
+                CommandAnswer answer;
+                answer.enabled = undo && undo->CanUndo();
+                return answer;
+            };
+            stop.run = [](int) { return false; };
+            return CommandRoute{stop};
+        },
+        &window);
     QAction undoAction(QStringLiteral("Undo"));
     SetCommandId(&undoAction, 57643);
     router.BindAction(&undoAction);
@@ -686,8 +690,7 @@ TEST_F(AnnotHandlersTest, UndoAfterSavingAsStillFindsTheAnnotations) {
     Key(open, Qt::Key_Delete);
     ASSERT_EQ(List(open)->GetCount(), 1);
 
-    open.services.savePath =
-        QString::fromStdString((pelcaro_test::NewTempFolder("save-as") / "renamed.pdf").string());
+    open.services.savePath = QString::fromStdString((pelcaro_test::NewTempFolder("save-as") / "renamed.pdf").string());
     PDSDK_Object* pageBefore = open.view->GetPageItem(0)->GetPage()->GetPageDict();
     ASSERT_EQ(open.document->SaveCopy(), 1);
     ASSERT_NE(open.view->GetPageItem(0)->GetPage()->GetPageDict(), pageBefore) << "the document was not read again";
@@ -724,7 +727,8 @@ TEST_F(AnnotHandlersTest, AnInlineAnnotationComesBackFromItsCopy) {
     for (int round = 0; round < 2; ++round) {
         undo->Undo();
         ASSERT_EQ(List(open)->GetCount(), 1) << round;
-        EXPECT_TRUE(SameRect(List(open)->GetAnnot(0)->GetRect(), moved)) << Describe(List(open)->GetAnnot(0)->GetRect());
+        EXPECT_TRUE(SameRect(List(open)->GetAnnot(0)->GetRect(), moved))
+            << Describe(List(open)->GetAnnot(0)->GetRect());
         EXPECT_EQ(QString::fromUtf16(List(open)->GetAnnot(0)->GetContents()), QStringLiteral("inline"));
         undo->Redo();
         EXPECT_EQ(List(open)->GetCount(), 0) << round;
@@ -845,8 +849,8 @@ TEST_F(AnnotHandlersTest, ThePropertyPopupChangesItsAnnotationAndGoesWithIt) {
     PageViewItem* item = open.view->GetPageItem(0);
     const AnnotRef ref = AnnotRef::Of(item, square);
     const QPoint corner = Client(open, {200, 500});
-    auto* popup = dynamic_cast<ShapePropertyPopup*>(
-        Workspace().Popups().ShowProperties(item, square, {corner.x(), corner.y()}));
+    auto* popup =
+        dynamic_cast<ShapePropertyPopup*>(Workspace().Popups().ShowProperties(item, square, {corner.x(), corner.y()}));
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->isHidden());
     EXPECT_EQ(popup->BorderColor(), 0x0000FF);
@@ -867,8 +871,8 @@ TEST_F(AnnotHandlersTest, ThePropertyPopupChangesItsAnnotationAndGoesWithIt) {
     // The popup lies beside the annotation, inside the view.
     const IntRect shown = item->PageToDeviceRect({100, 500, 200, 600});
     const QRect placed(open.view->mapFromGlobal(popup->pos()), popup->size());
-    EXPECT_FALSE(placed.intersects(QRect(shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top)
-                                       .adjusted(8, 8, -8, -8)));
+    EXPECT_FALSE(placed.intersects(
+        QRect(shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top).adjusted(8, 8, -8, -8)));
     EXPECT_TRUE(open.view->rect().contains(placed));
 
     Click(open, Client(open, {150, 550}));

@@ -342,8 +342,7 @@ TEST_F(AnnotPopupsTest, APopupChangeGoesThroughThePermissionCheck) {
     Open(locked);
     IPDF_Annot* square = Add(kAnnotSquare, {100, 600, 200, 700});
     const AnnotRef ref = AnnotRef::Of(Item(), square);
-    auto* popup =
-        dynamic_cast<ShapePropertyPopup*>(Workspace().Popups().ShowProperties(Item(), square, {0, 0}));
+    auto* popup = dynamic_cast<ShapePropertyPopup*>(Workspace().Popups().ShowProperties(Item(), square, {0, 0}));
     ASSERT_NE(popup, nullptr);
     const int steps = Undo()->GetPosition();
     ModalCloser closer;
@@ -374,7 +373,9 @@ TEST_F(AnnotPopupsTest, TheContextBarActsOnItsAnnotation) {
     ASSERT_TRUE(text->GetCharBox(4, &endTopLeft, &endBottomRight));
     const QString expected = QString::fromUtf16(text->GetRangeText(0, 4));
     IPDF_Annot* highlight = List()->CreateAnnot(kAnnotHighlight);
-    FloatPoint quad[4] = {{topLeft.x, topLeft.y}, {endBottomRight.x, topLeft.y}, {topLeft.x, bottomRight.y},
+    FloatPoint quad[4] = {{topLeft.x, topLeft.y},
+                          {endBottomRight.x, topLeft.y},
+                          {topLeft.x, bottomRight.y},
                           {endBottomRight.x, bottomRight.y}};
     FloatPoint* quadPoints[4] = {&quad[0], &quad[1], &quad[2], &quad[3]};
     highlight->SetPoints(quadPoints, 4, 0);

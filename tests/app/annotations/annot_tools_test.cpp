@@ -164,9 +164,11 @@ TEST_F(AnnotToolsTest, DefaultsStartFreshAndKeepRoundedOpacityAcrossARestart) {
     ASSERT_TRUE(settings.Write(setting::kAnnotDefaultsOpacityTenths, 6, kAnnotPolygon));
     AnnotSettings::FreeInstance();
     EXPECT_EQ(AnnotSettings::Entry(kAnnotPolygon).opacityPercent, 60);
-    settings.Store().DeleteProfileValue(QStringLiteral("AnnotSetting\\%1").arg(kAnnotPolygon), QStringLiteral("Opacity"));
+    settings.Store().DeleteProfileValue(QStringLiteral("AnnotSetting\\%1").arg(kAnnotPolygon),
+                                        QStringLiteral("Opacity"));
     for (const Case& c : cases)
-        settings.Store().DeleteProfileValue(QStringLiteral("AnnotSetting\\%1").arg(c.type), QStringLiteral("OpacityPercent"));
+        settings.Store().DeleteProfileValue(QStringLiteral("AnnotSetting\\%1").arg(c.type),
+                                            QStringLiteral("OpacityPercent"));
     AnnotSettings::FreeInstance();
 }
 

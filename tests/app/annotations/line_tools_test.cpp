@@ -275,8 +275,8 @@ TEST_F(LineToolsTest, AClickOnTheFirstVertexFinishesOnlyAMeasuredShape) {
         bool finishes;
     };
     const Case cases[] = {
-        {"Area", kAnnotPolygon, 3, true},      {"Polygon", kAnnotPolygon, 3, false},
-        {"Area", kAnnotPolygon, 2, false},     {"Perimeter", kAnnotPolyLine, 2, true},
+        {"Area", kAnnotPolygon, 3, true},       {"Polygon", kAnnotPolygon, 3, false},
+        {"Area", kAnnotPolygon, 2, false},      {"Perimeter", kAnnotPolyLine, 2, true},
         {"Polyline", kAnnotPolyLine, 2, false},
     };
     const FloatPoint corners[] = {{100, 600}, {300, 600}, {300, 400}};
@@ -481,9 +481,9 @@ TEST_F(LineToolsTest, EachToolsAnnotationIsOneStepSavedWithItsMeasureAndDrawn) {
 
     // Drawn by another program, the plain line is a red stroke where it was drawn.
     const std::filesystem::path picture = folder_ / "drawn";
-    ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", SavedPath(),
-                                     picture.string()}),
-              0);
+    ASSERT_EQ(
+        pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", SavedPath(), picture.string()}),
+        0);
     QImage drawn(QString::fromStdString(picture.string() + "-1.png"));
     ASSERT_FALSE(drawn.isNull());
     const float height = Item()->GetPage()->GetHeight();
@@ -527,7 +527,8 @@ TEST(MeasurePanelLayout, HeightsRowsAndWhatAPointHits) {
         {kDistance, kBorderRow, kNoList, SwatchRect(border, 3).center(), kHitColorCell + 100 * kBorderRow + 3},
         {kDistance, kBorderRow, kNoList, SwatchRect(border, 7).center(), kHitNothing},
         {kDistance, kBorderRow, kNoList, CustomCellRect(border).center(), kHitColorCell + 100 * kBorderRow + 12},
-        {kArea, kFillRow, kNoList, CustomCellRect(RowRect(kArea, kFillRow)).center(), kHitColorCell + 100 * kFillRow + 9},
+        {kArea, kFillRow, kNoList, CustomCellRect(RowRect(kArea, kFillRow)).center(),
+         kHitColorCell + 100 * kFillRow + 9},
         {kDistance, -1, kNoList, QPoint(kTrackLeft, width.center().y() + 9), kHitTrack + kWidthRow},
         {kArea, -1, kNoList, ValueBox(opacity).center(), kHitValueBox + kOpacityRow},
         {kDistance, -1, kWidthList, ListRowRect(kDistance, kWidthList, 7).center(), kHitListRow + 7},
@@ -568,7 +569,8 @@ TEST_F(MeasurePanelTest, EachMeasuringToolLoadsItsOnePanelAndHidesItWhenLeft) {
         int kind;
         int height;
     };
-    for (const Case& c : {Case{"Distance", kDistance, 205}, Case{"Perimeter", kPerimeter, 205}, Case{"Area", kArea, 253}}) {
+    for (const Case& c :
+         {Case{"Distance", kDistance, 205}, Case{"Perimeter", kPerimeter, 205}, Case{"Area", kArea, 253}}) {
         Choose(c.tool);
         Choose("Hand");
         Choose(c.tool);

@@ -53,8 +53,8 @@ TEST(LinkTargetRules, OnlyWebMailAndExistingDocumentsAreKeptAndFilesRelativeToTh
     PELCARO_REQUIRE_CORPUS();
     const LinkFolder folder;
     const QString far = QString::fromStdString((folder.elsewhere / "far.pdf").string());
-    const QString farFromRoot = QDir(QFileInfo(folder.Root()).canonicalFilePath())
-                                    .relativeFilePath(QFileInfo(far).canonicalFilePath());
+    const QString farFromRoot =
+        QDir(QFileInfo(folder.Root()).canonicalFilePath()).relativeFilePath(QFileInfo(far).canonicalFilePath());
     struct Case {
         Target target;
         QString address;
@@ -276,9 +276,8 @@ TEST_F(LinkToolTest, AFileLinkKeepsTheDocumentRelativeToItsOwnFolder) {
     const QJsonObject action = Dict(objects, saved[0]["/A"]);
     EXPECT_EQ(action["/S"].toString(), "/Launch");
     const QJsonValue file = action["/F"];
-    const QString stored = file.isString() && !file.toString().endsWith(" R")
-                               ? file.toString()
-                               : Dict(objects, file)["/F"].toString();
+    const QString stored =
+        file.isString() && !file.toString().endsWith(" R") ? file.toString() : Dict(objects, file)["/F"].toString();
     EXPECT_EQ(stored, "u:sub/deep.pdf");
 }
 

@@ -382,7 +382,8 @@ TEST_F(MarkupToolsTest, EachToolMakesItsTypeWithItsDefaultsAndSavesIt) {
         EXPECT_NEAR(c[2], ((color >> 16) & 0xFF) / 255.0, 0.01);
         const double opacity = AnnotSettings::Entry(button.type).Opacity();
         EXPECT_NEAR(a.contains("/CA") ? a["/CA"].toDouble() : 1.0, opacity, 0.01);
-        EXPECT_TRUE(pdfDate.match(a["/CreationDate"].toString()).hasMatch()) << a["/CreationDate"].toString().toStdString();
+        EXPECT_TRUE(pdfDate.match(a["/CreationDate"].toString()).hasMatch())
+            << a["/CreationDate"].toString().toStdString();
         const QString nm = a["/NM"].toString();
         EXPECT_EQ(nm.size(), 2 + 36);
         names.insert(nm);
@@ -407,8 +408,8 @@ TEST_F(MarkupToolsTest, ASavedHighlightIsDrawnOverItsLinesByAnotherReader) {
     ASSERT_EQ(document_->Save(), 1);
 
     const std::filesystem::path png = pelcaro_test::NewTempFolder("drawn") / "page";
-    ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", SavedPath(),
-                                     png.string()}),
+    ASSERT_EQ(pelcaro_test::RunTool(
+                  {"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", SavedPath(), png.string()}),
               0);
     QImage page(QString::fromStdString(png.string() + ".png"));
     ASSERT_FALSE(page.isNull());
@@ -531,10 +532,12 @@ TEST(TextLineRectsTest, RunsMergeIntoLinesInTopDownOrder) {
         {"a gap to the right", {{10, 700, 50, 710}, {60, 699, 90, 711}}, {{10, 699, 90, 711}}},
         {"a step back of 2", {{10, 700, 50, 710}, {48, 700, 90, 710}}, {{10, 700, 90, 710}}},
         // Level with the line before, so it stands before it.
-        {"a step back of more than 2", {{10, 700, 50, 710}, {47.5f, 700, 90, 710}},
+        {"a step back of more than 2",
+         {{10, 700, 50, 710}, {47.5f, 700, 90, 710}},
          {{47.5f, 700, 90, 710}, {10, 700, 50, 710}}},
         {"the next line", {{10, 700, 50, 710}, {10, 688, 90, 698}}, {{10, 700, 50, 710}, {10, 688, 90, 698}}},
-        {"a run further down to the right", {{10, 700, 50, 710}, {60, 684, 90, 694}},
+        {"a run further down to the right",
+         {{10, 700, 50, 710}, {60, 684, 90, 694}},
          {{10, 700, 50, 710}, {60, 684, 90, 694}}},
         {"a subscript", {{10, 700, 50, 710}, {60, 697, 70, 703}}, {{10, 697, 70, 710}}},
         {"three lines bottom first",

@@ -53,8 +53,9 @@ protected:
     MediaPlayerKeeper& Players() { return *static_cast<AnnotationModule*>(module_.get())->MediaPlayers(); }
     MediaPlayerWindow* Player() { return Players().Player(); }
     static QString MakeMedia(const std::string& name, const std::string& arguments, const QString& input = {}) {
-        return QString::fromStdString(
-            pelcaro_test::MakeMediaFixture(pelcaro_test::NewTempFolder("media-player"), name, arguments, input.toStdString()).string());
+        return QString::fromStdString(pelcaro_test::MakeMediaFixture(pelcaro_test::NewTempFolder("media-player"), name,
+                                                                     arguments, input.toStdString())
+                                          .string());
     }
     static QByteArray Bytes(const QString& path) {
         QFile file(path);
@@ -96,8 +97,11 @@ TEST(MediaPlayerLayout, SizesPlacesAndTimes) {
     struct SizeCase {
         QSize video;
         QSize client;
-    } sizes[] = {{{1920, 1080}, {720, 405 + 44}}, {{1080, 1920}, {335, 596 + 44}},
-                 {{4000, 100}, {720, 120 + 44}}, {{100, 4000}, {240, 596 + 44}}, {{0, 0}, {720, 449}}};
+    } sizes[] = {{{1920, 1080}, {720, 405 + 44}},
+                 {{1080, 1920}, {335, 596 + 44}},
+                 {{4000, 100}, {720, 120 + 44}},
+                 {{100, 4000}, {240, 596 + 44}},
+                 {{0, 0}, {720, 449}}};
     for (const SizeCase& c : sizes)
         EXPECT_EQ(FloatingClientSize(c.video), c.client) << c.video.width() << "x" << c.video.height();
     const QRect work(0, 0, 1600, 1000);
@@ -220,7 +224,8 @@ TEST_F(MediaPlayerTest, FloatingVideosSoundsAndPressesThatDoNotPlay) {
     // Under the annotation, moved as little as needed to stay on the screen.
     const QRect under(view_->mapToGlobal(QPoint(box.left, box.bottom + media_player::kGapBelowAnnotation)),
                       media_player::kFloatingVideoSize);
-    EXPECT_EQ(Player()->geometry().topLeft(), media_player::KeepInside(under, view_->screen()->availableGeometry()).topLeft());
+    EXPECT_EQ(Player()->geometry().topLeft(),
+              media_player::KeepInside(under, view_->screen()->availableGeometry()).topLeft());
     ASSERT_TRUE(WaitFor([&] { return Player() && Player()->FramesShown() > 0; }));
     EXPECT_EQ(Player()->size(), QSize(720, 405 + media_player::kBarHeight));
 
@@ -247,9 +252,10 @@ TEST_F(MediaPlayerTest, FloatingVideosSoundsAndPressesThatDoNotPlay) {
 // the upright picture.
 TEST_F(MediaPlayerTest, AReopenedClipFilmedUprightPlaysUpright) {
     PELCARO_REQUIRE_CORPUS();
-    const QString stored = MakeMedia("strip.mp4", "-f lavfi -i color=c=blue:size=640x360:rate=25:duration=2,"
-                                                  "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 "
-                                                  "-pix_fmt yuv420p");
+    const QString stored = MakeMedia("strip.mp4",
+                                     "-f lavfi -i color=c=blue:size=640x360:rate=25:duration=2,"
+                                     "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 "
+                                     "-pix_fmt yuv420p");
     const QString upright = MakeMedia("upright.mp4", "-c copy -metadata:s:v:0 rotate=270", stored);
     Open(kFourPages, "upright.pdf");
     ASSERT_NE(Place(upright, false, {100, 400, 190, 560}), nullptr);
@@ -294,7 +300,8 @@ TEST_F(MediaPlayerTest, HostileExtensionsStayInTheFolderAndDamagedClipsAreReport
         const std::optional<QString> path =
             ExtractRichMediaToScratch(video->GetDict(), RichMediaKind{false, QString::fromLatin1(extension)}, base);
         ASSERT_TRUE(path) << extension;
-        EXPECT_EQ(QFileInfo(*path).absolutePath(), QDir(base).filePath(QStringLiteral("pelcaro-media-%1").arg(geteuid())))
+        EXPECT_EQ(QFileInfo(*path).absolutePath(),
+                  QDir(base).filePath(QStringLiteral("pelcaro-media-%1").arg(geteuid())))
             << extension;
         EXPECT_EQ(QFileInfo(*path).suffix(), QLatin1String("bin")) << extension;
     }
@@ -315,8 +322,8 @@ TEST_F(MediaPlayerTest, HostileExtensionsStayInTheFolderAndDamagedClipsAreReport
 // over; the wheel sets the volume, muting at 0.
 TEST_F(MediaPlayerTest, PlayingAdvancesEndsAndRestartsAndTheWheelSetsTheVolume) {
     PELCARO_REQUIRE_CORPUS();
-    const QString clip = MakeMedia("short.mp4",
-                                   "-f lavfi -i testsrc=size=160x120:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
+    const QString clip =
+        MakeMedia("short.mp4", "-f lavfi -i testsrc=size=160x120:rate=25:duration=1 -c:v libx264 -pix_fmt yuv420p");
     Open(kFourPages, "ends.pdf");
     IPDF_Annot* video = Place(clip, false);
     Press(CentreOf(video));

@@ -28,8 +28,9 @@ constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 class MediaToolTest : public tool_test::ToolViewTest {
 protected:
     static QString MakeMedia(const std::string& name, const std::string& arguments, const QString& input = {}) {
-        return QString::fromStdString(
-            pelcaro_test::MakeMediaFixture(pelcaro_test::NewTempFolder("media-tool"), name, arguments, input.toStdString()).string());
+        return QString::fromStdString(pelcaro_test::MakeMediaFixture(pelcaro_test::NewTempFolder("media-tool"), name,
+                                                                     arguments, input.toStdString())
+                                          .string());
     }
     static MediaSelection Probed(const QString& path) {
         MediaSelection selection;
@@ -52,7 +53,8 @@ protected:
 // step; the hand tool comes back; the saved file holds the clip's bytes as an embedded file.
 TEST_F(MediaToolTest, AClickPlacesTheClipAndTheSavedFileEmbedsIt) {
     PELCARO_REQUIRE_CORPUS();
-    const QString clip = MakeMedia("clip.mp4", "-f lavfi -i testsrc=size=320x180:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p");
+    const QString clip =
+        MakeMedia("clip.mp4", "-f lavfi -i testsrc=size=320x180:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p");
     Open(kFourPages, "movie.pdf");
     ChooseWith(MediaInsertTool::kMovieName, Probed(clip));
     ASSERT_EQ(Current(), MediaInsertTool::kMovieName);
@@ -80,9 +82,9 @@ TEST_F(MediaToolTest, AClickPlacesTheClipAndTheSavedFileEmbedsIt) {
             continue;
         const std::string number = it.key().mid(4).section(QLatin1Char(' '), 0, 0).toStdString();
         std::string data;
-        ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--show-object=" + number, "--filtered-stream-data",
-                                         SavedPath()}, &data),
-                  0);
+        ASSERT_EQ(
+            pelcaro_test::RunTool({"qpdf", "--show-object=" + number, "--filtered-stream-data", SavedPath()}, &data),
+            0);
         found = found || QByteArray::fromStdString(data) == bytes;
     }
     EXPECT_TRUE(found);
@@ -92,7 +94,8 @@ TEST_F(MediaToolTest, AClickPlacesTheClipAndTheSavedFileEmbedsIt) {
 // its saved rectangle never runs past the page.
 TEST_F(MediaToolTest, AClickNearAnEdgeKeepsTheBoxOnThePage) {
     PELCARO_REQUIRE_CORPUS();
-    const QString clip = MakeMedia("edge.mp4", "-f lavfi -i testsrc=size=320x180:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p");
+    const QString clip =
+        MakeMedia("edge.mp4", "-f lavfi -i testsrc=size=320x180:rate=10:duration=1 -c:v libx264 -pix_fmt yuv420p");
     Open(kFourPages, "edges.pdf");
     const float width = Item()->GetPage()->GetWidth();
     const float height = Item()->GetPage()->GetHeight();
@@ -123,16 +126,18 @@ TEST_F(MediaToolTest, AClickNearAnEdgeKeepsTheBoxOnThePage) {
 // filmed upright shows the strip along the bottom.
 TEST_F(MediaToolTest, ThePosterFillsThePlacedBoxUprightToItsRightEdge) {
     PELCARO_REQUIRE_CORPUS();
-    const QString edge = MakeMedia("edge.mp4", "-f lavfi -i color=c=blue:size=320x180:rate=10:duration=1,"
-                                               "drawbox=x=280:y=0:w=40:h=180:color=red:t=fill -c:v libx264 "
-                                               "-pix_fmt yuv420p");
-    const QString stored = MakeMedia("edge-wide.mp4", "-f lavfi -i color=c=blue:size=640x360:rate=10:duration=1,"
-                                                      "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 "
-                                                      "-pix_fmt yuv420p");
+    const QString edge = MakeMedia("edge.mp4",
+                                   "-f lavfi -i color=c=blue:size=320x180:rate=10:duration=1,"
+                                   "drawbox=x=280:y=0:w=40:h=180:color=red:t=fill -c:v libx264 "
+                                   "-pix_fmt yuv420p");
+    const QString stored = MakeMedia("edge-wide.mp4",
+                                     "-f lavfi -i color=c=blue:size=640x360:rate=10:duration=1,"
+                                     "drawbox=x=560:y=0:w=80:h=360:color=red:t=fill -c:v libx264 "
+                                     "-pix_fmt yuv420p");
     const QString upright = MakeMedia("edge-upright.mp4", "-c copy -metadata:s:v:0 rotate=270", stored);
     const std::filesystem::path turnedPages = pelcaro_test::NewTempFolder("turned") / "turned.pdf";
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", (pelcaro_test::CorpusDir() / kFourPages).string(), "--rotate=+90:1",
-                                     turnedPages.string()}),
+    ASSERT_EQ(pelcaro_test::RunTool(
+                  {"qpdf", (pelcaro_test::CorpusDir() / kFourPages).string(), "--rotate=+90:1", turnedPages.string()}),
               0);
     struct Probe {
         double across;  // share of the box's width from its left, as the user sees it
@@ -148,8 +153,16 @@ TEST_F(MediaToolTest, ThePosterFillsThePlacedBoxUprightToItsRightEdge) {
     } cases[] = {
         {"click", edge, false, {}, {{0.03, 0.5, false}, {0.97, 0.5, true}, {0.97, 0.05, true}, {0.97, 0.95, true}}},
         {"drag", edge, false, {400, 120}, {{0.03, 0.5, false}, {0.97, 0.5, true}, {0.80, 0.5, false}}},
-        {"upright clip", upright, false, {}, {{0.5, 0.03, false}, {0.5, 0.97, true}, {0.03, 0.97, true}, {0.97, 0.97, true}}},
-        {"turned page", edge, true, {}, {{0.03, 0.5, false}, {0.5, 0.95, false}, {0.97, 0.5, true}, {0.97, 0.05, true}}},
+        {"upright clip",
+         upright,
+         false,
+         {},
+         {{0.5, 0.03, false}, {0.5, 0.97, true}, {0.03, 0.97, true}, {0.97, 0.97, true}}},
+        {"turned page",
+         edge,
+         true,
+         {},
+         {{0.03, 0.5, false}, {0.5, 0.95, false}, {0.97, 0.5, true}, {0.97, 0.05, true}}},
     };
     for (const Case& c : cases) {
         const std::filesystem::path copy = pelcaro_test::NewTempFolder("poster") / "poster.pdf";
@@ -166,8 +179,8 @@ TEST_F(MediaToolTest, ThePosterFillsThePlacedBoxUprightToItsRightEdge) {
         const IntRect box = DeviceRect(placed.front());
         ASSERT_EQ(document_->Save(), 1);
         const std::filesystem::path png = copy.parent_path() / "page";
-        ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile",
-                                         SavedPath(), png.string()}),
+        ASSERT_EQ(pelcaro_test::RunTool(
+                      {"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", SavedPath(), png.string()}),
                   0);
         const QImage page(QString::fromStdString(png.string() + ".png"));
         ASSERT_FALSE(page.isNull());
@@ -175,9 +188,9 @@ TEST_F(MediaToolTest, ThePosterFillsThePlacedBoxUprightToItsRightEdge) {
         float height = 0;
         Item()->GetPageSize(&width, &height);
         for (const Probe& probe : c.probes) {
-            const FloatPoint at = Item()->DeviceToPagePoint(
-                IntPoint{box.left + static_cast<int>(probe.across * (box.right - box.left)),
-                         box.top + static_cast<int>(probe.down * (box.bottom - box.top))});
+            const FloatPoint at =
+                Item()->DeviceToPagePoint(IntPoint{box.left + static_cast<int>(probe.across * (box.right - box.left)),
+                                                   box.top + static_cast<int>(probe.down * (box.bottom - box.top))});
             // At 72 pixels an inch a point is a pixel; a page turned a quarter clockwise puts
             // its bottom edge on the left.
             const QPoint pixel = c.turnedPage ? QPoint(static_cast<int>(at.y), static_cast<int>(at.x))

@@ -93,8 +93,8 @@ void Click(QWidget* widget, QPoint press, QPoint release) {
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(press), QPointF(widget->mapToGlobal(press)), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(release), QPointF(widget->mapToGlobal(release)),
-                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(release), QPointF(widget->mapToGlobal(release)), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &up);
 }
 void Click(QWidget* widget, QPoint at) { Click(widget, at, at); }

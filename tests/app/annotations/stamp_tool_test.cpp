@@ -30,8 +30,10 @@ TEST(StandardStamps, TheTableFallsBackToTheFirstStampAndEveryTextIsKnown) {
         int color;
     };
     const Case cases[] = {
-        {0, "Approved", "check", 0x327D2E},   {2, "Not Approved", "cross", 0x2828C6},
-        {5, "Not For Public Release", "", 0x2828C6}, {9, "Departmental", "", 0xC06515},
+        {0, "Approved", "check", 0x327D2E},
+        {2, "Not Approved", "cross", 0x2828C6},
+        {5, "Not For Public Release", "", 0x2828C6},
+        {9, "Departmental", "", 0xC06515},
         {13, "For Public Release", "check", 0x327D2E},
     };
     for (const Case& c : cases) {
@@ -145,9 +147,9 @@ TEST_F(StampToolTest, AClickPlacesTheChosenStampCentredAsOneStepAndHandsBack) {
 
     // Drawn by another program, the red "Top Secret" stamp is where it was placed.
     const std::filesystem::path picture = folder_ / "drawn";
-    ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", SavedPath(),
-                                     picture.string()}),
-              0);
+    ASSERT_EQ(
+        pelcaro_test::RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", SavedPath(), picture.string()}),
+        0);
     QImage drawn(QString::fromStdString(picture.string() + "-1.png"));
     ASSERT_FALSE(drawn.isNull());
     const IPDF_Annot* topSecret = Made(kAnnotStamp).back();
@@ -172,7 +174,9 @@ TEST_F(StampToolTest, TheChosenStampsPictureFollowsThePointer) {
     Choose("Stamp");
     const QPoint at = At(300, 400);
     const QPoint beside = at + QPoint(0, 80);
-    auto shown = [this](QPoint point) { return view_->grab().toImage().pixelColor(point * view_->devicePixelRatioF()); };
+    auto shown = [this](QPoint point) {
+        return view_->grab().toImage().pixelColor(point * view_->devicePixelRatioF());
+    };
     EXPECT_NE(shown(at), QColor(0, 200, 0)) << "nothing before the pointer comes";
     Hover(at);
     EXPECT_EQ(shown(at), QColor(0, 200, 0));

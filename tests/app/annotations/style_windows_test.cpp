@@ -112,8 +112,8 @@ TEST(StyleBarGeometry, BarsPanelsAndPlacesFollowTheirRules) {
                          S::kCommentItem, S::kDeleteItem})
                   .width,
               261);
-    EXPECT_EQ(LayoutBar({S::kBorderItem, S::kWidthItem, S::kOpacityItem, kSeparator, S::kDuplicateItem,
-                         S::kCommentItem, S::kDeleteItem})
+    EXPECT_EQ(LayoutBar({S::kBorderItem, S::kWidthItem, S::kOpacityItem, kSeparator, S::kDuplicateItem, S::kCommentItem,
+                         S::kDeleteItem})
                   .width,
               227);
     EXPECT_EQ(textbox_bar::LayoutFor(freetext_intent::kTextBox).width, 372);

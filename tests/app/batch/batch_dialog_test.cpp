@@ -205,8 +205,8 @@ TEST_F(BatchDialog, TheStatusCardCountsTheListedFiles) {
 TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded) {
     PELCARO_REQUIRE_CORPUS();
     auto dialog = Open(8, "combin");
-    const fs::path locked = CorpusCopy("005-libreoffice-writer-password/libreoffice-writer-password.pdf", folder,
-                                       "locked.pdf");
+    const fs::path locked =
+        CorpusCopy("005-libreoffice-writer-password/libreoffice-writer-password.pdf", folder, "locked.pdf");
     const fs::path plain = CorpusCopy("001-trivial/minimal-document.pdf", folder, "plain.PDF");
     pelcaro_test::WriteFile(folder / "notes.df", "x");
     int asked = 0;
@@ -250,8 +250,8 @@ TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded
 TEST_F(BatchDialog, CreatePdfTakesThePagesOfPdfs) {
     PELCARO_REQUIRE_CORPUS();
     auto dialog = Open(2, {});
-    const fs::path locked = CorpusCopy("005-libreoffice-writer-password/libreoffice-writer-password.pdf", folder,
-                                       "locked.pdf");
+    const fs::path locked =
+        CorpusCopy("005-libreoffice-writer-password/libreoffice-writer-password.pdf", folder, "locked.pdf");
     const fs::path pages = CorpusCopy("004-pdflatex-4-pages/pdflatex-4-pages.pdf", folder, "pages.pdf");
     QImage image(200, 100, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);

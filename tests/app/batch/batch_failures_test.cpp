@@ -84,7 +84,8 @@ TEST_F(BatchFailures, RowsAndCountsTellWhatHappened) {
          [&](BatchFailures&, std::vector<BatchFile>& files, BatchSettings& settings) {
              settings.mode = Mode::Combine;
              settings.operation = "combin";
-             files = {{corpus(kProtected, "locked.pdf"), {}}, {corpus("001-trivial/minimal-document.pdf", "m.pdf"), {}}};
+             files = {{corpus(kProtected, "locked.pdf"), {}},
+                      {corpus("001-trivial/minimal-document.pdf", "m.pdf"), {}}};
          },
          {RowState::Failed, RowState::Done},
          {"m_Combined.pdf"}},

@@ -89,9 +89,7 @@ std::string PdfText(const fs::path& pdf) {
     return output;
 }
 
-bool QpdfCheckClean(const fs::path& pdf) {
-    return pelcaro_test::RunTool({"qpdf", "--check", pdf}) == 0;
-}
+bool QpdfCheckClean(const fs::path& pdf) { return pelcaro_test::RunTool({"qpdf", "--check", pdf}) == 0; }
 
 std::vector<std::string> TopLevelOutline(const fs::path& pdf) {
     std::string output;

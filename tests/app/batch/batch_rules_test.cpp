@@ -24,9 +24,9 @@ TEST(BatchRules, ExtensionsAreComparedWholeInAnyLetterCase) {
         const char* path;
         bool pdf;
     } kCases[] = {
-        {"/docs/a.pdf", true}, {"/docs/a.PDF", true},  {"/docs/a.Pdf", true},   {"/docs/a.df", false},
-        {"/docs/a.pdfx", false}, {"/docs/pdf", false}, {"/docs/.pdf", false},   {"/docs/a.pdf.bak", false},
-        {"/docs.pdf/a", false},
+        {"/docs/a.pdf", true}, {"/docs/a.PDF", true},      {"/docs/a.Pdf", true},
+        {"/docs/a.df", false}, {"/docs/a.pdfx", false},    {"/docs/pdf", false},
+        {"/docs/.pdf", false}, {"/docs/a.pdf.bak", false}, {"/docs.pdf/a", false},
     };
     for (const auto& row : kCases)
         EXPECT_EQ(HasExtensionIn(QString::fromUtf8(row.path), {"pdf"}), row.pdf) << row.path;
@@ -37,9 +37,15 @@ TEST(BatchRules, CreateTasksFollowTheFileType) {
     const struct {
         const char* extension;
         const char* operation;
-    } kCases[] = {{"DOCX", "word-to-pdf"}, {"doc", "word-to-pdf"},       {"xlsx", "excel-to-pdf"},
-                  {"PPT", "ppt-to-pdf"},   {"txt", "text-to-pdf"},       {"tiff", "images-to-pdf"},
-                  {"Jpeg", "images-to-pdf"}, {"ofd", ""},                {"", ""}};
+    } kCases[] = {{"DOCX", "word-to-pdf"},
+                  {"doc", "word-to-pdf"},
+                  {"xlsx", "excel-to-pdf"},
+                  {"PPT", "ppt-to-pdf"},
+                  {"txt", "text-to-pdf"},
+                  {"tiff", "images-to-pdf"},
+                  {"Jpeg", "images-to-pdf"},
+                  {"ofd", ""},
+                  {"", ""}};
     for (const auto& row : kCases)
         EXPECT_EQ(MapExtensionToOperation(QString::fromUtf8(row.extension)), QString::fromUtf8(row.operation))
             << row.extension;
@@ -64,12 +70,9 @@ TEST(BatchRules, PageMarkRangesHonourOddAndEvenPages) {
         int pages;
         PageSteps steps;
     } kCases[] = {
-        {-1, -1, false, false, 5, {0, 4, 1}},
-        {1, 6, true, false, 9, {2, 6, 2}},   // page numbers 3, 5, 7
-        {1, 6, false, true, 9, {1, 5, 2}},   // page numbers 2, 4, 6
-        {-1, -1, false, true, 6, {1, 5, 2}},
-        {-1, -1, true, false, 5, {0, 4, 2}},
-        {2, 3, true, true, 9, {2, 3, 1}},
+        {-1, -1, false, false, 5, {0, 4, 1}}, {1, 6, true, false, 9, {2, 6, 2}},  // page numbers 3, 5, 7
+        {1, 6, false, true, 9, {1, 5, 2}},                                        // page numbers 2, 4, 6
+        {-1, -1, false, true, 6, {1, 5, 2}},  {-1, -1, true, false, 5, {0, 4, 2}}, {2, 3, true, true, 9, {2, 3, 1}},
     };
     for (const auto& row : kCases) {
         const PageSteps steps = PageMarkSteps(row.start, row.end, row.odd, row.even, row.pages);

@@ -66,11 +66,14 @@ TEST_F(BatchWorkers, CombineMakesOneFileWithABookmarkPerFile) {
 
     // A second run takes a free name instead of writing over the first result.
     RecordingReporter again;
-    const BatchOutcome second = RunBatch(Files(sources), [&] {
-        BatchSettings s = settings;
-        s.outputFolder = Q(out);
-        return s;
-    }(), again, cancel);
+    const BatchOutcome second = RunBatch(
+        Files(sources),
+        [&] {
+            BatchSettings s = settings;
+            s.outputFolder = Q(out);
+            return s;
+        }(),
+        again, cancel);
     EXPECT_EQ(second.resultPath, Q(out / "pdflatex-4-pages_Combined1.pdf"));
     EXPECT_EQ(PdfPageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
 }
@@ -125,8 +128,8 @@ TEST_F(BatchWorkers, CompressWritesASmallerCleanCopyAtEveryLevel) {
     const fs::path source = CorpusCopy("019-grayscale-image/grayscale-image.pdf", folder);
     const auto before = fs::file_size(source);
     const std::string sourceBytes = pelcaro_test::ReadFile(source);
-    for (CompressLevel level : {CompressLevel::Low, CompressLevel::Medium, CompressLevel::High,
-                                CompressLevel::Maximum}) {
+    for (CompressLevel level :
+         {CompressLevel::Low, CompressLevel::Medium, CompressLevel::High, CompressLevel::Maximum}) {
         SCOPED_TRACE(static_cast<int>(level));
         BatchSettings settings;
         settings.mode = Mode::Compress;

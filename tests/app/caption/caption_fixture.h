@@ -18,8 +18,7 @@ protected:
         EnsureQtApplication();
         ThemeManager* theme = ThemeManager::GetInstance();
         theme->InitMetricsAndFonts();
-        theme->ApplyTheme(0, GetParam() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false,
-                          false);
+        theme->ApplyTheme(0, GetParam() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false, false);
     }
     void TearDown() override { ThemeManager::DestroyInstance(); }
 

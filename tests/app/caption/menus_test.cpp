@@ -12,9 +12,9 @@ class CaptionMenusTest : public CaptionThemeTest {};
 TEST(LanguageMenuTest, EachLanguageChecksItsEntry) {
     const struct {
         int language, command;
-    } cases[] = {{0, 12001},  {15, 12004}, {13, 12002}, {17, 12005}, {28, 12006}, {38, 12006}, {23, 12007},
-                 {6, 12009},  {7, 12010},  {32, 12011}, {30, 12016}, {26, 32986}, {9, 0},     {5, 0},
-                 {8, 0},      {21, 0},     {29, 0},     {16, 0},     {33, 0},     {-1, 0}};
+    } cases[] = {{0, 12001}, {15, 12004}, {13, 12002}, {17, 12005}, {28, 12006}, {38, 12006}, {23, 12007},
+                 {6, 12009}, {7, 12010},  {32, 12011}, {30, 12016}, {26, 32986}, {9, 0},      {5, 0},
+                 {8, 0},     {21, 0},     {29, 0},     {16, 0},     {33, 0},     {-1, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(caption_menu::CheckedLanguageCommand(c.language), c.command) << c.language;
 }
@@ -31,8 +31,8 @@ TEST_P(CaptionMenusTest, NewDocumentAndTabMenusHoldTheirCommands) {
     PopupMenu create(&owner);
     caption_menu::FillNewDocumentMenu(create);
     const std::vector<std::pair<int, QString>> created = {
-        {57601, "Open File..."},           {32948, "Create blank document"},  {32949, "Create From MS Word"},
-        {32950, "Create From PowerPoint"}, {32951, "Create From MS Excel"},   {32954, "Create From Images..."},
+        {57601, "Open File..."},           {32948, "Create blank document"}, {32949, "Create From MS Word"},
+        {32950, "Create From PowerPoint"}, {32951, "Create From MS Excel"},  {32954, "Create From Images..."},
         {33009, "Create From Scanner..."}, {32953, "Combine PDFs..."},
     };
     EXPECT_EQ(Entries(create), created);

@@ -100,7 +100,9 @@ TEST_P(TabBarTest, HoveringACloseBoxLeavesTheSelectedTabAsItIs) {
 TEST_P(TabBarTest, TabsArePaintedInTheirThemeColours) {
     SendMouse(bar.get(), QEvent::MouseMove, bar->TabRect(0).center() - QPoint(40, 0), Qt::NoButton);
     const QImage image = Grab(*bar);
-    auto plate = [&](int i) { return image.pixelColor(bar->TabRect(i).topLeft() + QPoint(6, bar->TabRect(i).height() - 4)); };
+    auto plate = [&](int i) {
+        return image.pixelColor(bar->TabRect(i).topLeft() + QPoint(6, bar->TabRect(i).height() - 4));
+    };
     EXPECT_TRUE(Near(plate(0), Slot(345))) << "hot";
     EXPECT_TRUE(Near(plate(1), Slot(344))) << "normal";
     EXPECT_TRUE(Near(plate(2), Slot(346))) << "selected";
@@ -132,9 +134,9 @@ TEST_P(TabBarTest, KeysChooseMoveAndCloseTabs) {
         QWidget* selected;  // afterwards
         int order0;         // window index at position 0 afterwards
     } steps[] = {
-        {Qt::Key_Left, Qt::NoModifier, Window(1), 0},   {Qt::Key_Home, Qt::NoModifier, Window(0), 0},
-        {Qt::Key_Left, Qt::NoModifier, Window(0), 0},   {Qt::Key_Right, Qt::ControlModifier, Window(0), 1},
-        {Qt::Key_End, Qt::NoModifier, Window(2), 1},    {Qt::Key_Right, Qt::NoModifier, Window(2), 1},
+        {Qt::Key_Left, Qt::NoModifier, Window(1), 0}, {Qt::Key_Home, Qt::NoModifier, Window(0), 0},
+        {Qt::Key_Left, Qt::NoModifier, Window(0), 0}, {Qt::Key_Right, Qt::ControlModifier, Window(0), 1},
+        {Qt::Key_End, Qt::NoModifier, Window(2), 1},  {Qt::Key_Right, Qt::NoModifier, Window(2), 1},
     };
     for (const auto& step : steps) {
         QTest::keyClick(bar.get(), step.key, step.modifiers);

@@ -21,10 +21,9 @@ TEST(CaptionTabLayoutTest, TabsShareTheWidthBetweenTheirBounds) {
         int available;
         int width;  // of every tab
     } cases[] = {
-        {1, 1200, 300},
-        {3, 1200, 300},  // 3 x 300 + gaps + button fit
-        {4, 1200, 290},  // (1200 - 34 - 6) / 4
-        {8, 1200, 144},  // (1200 - 34 - 14) / 8
+        {1, 1200, 300}, {3, 1200, 300},  // 3 x 300 + gaps + button fit
+        {4, 1200, 290},                  // (1200 - 34 - 6) / 4
+        {8, 1200, 144},                  // (1200 - 34 - 14) / 8
         {9, 1200, 127},
     };
     for (const auto& c : cases) {
@@ -57,10 +56,10 @@ TEST(CaptionTabLayoutTest, TheShownWindowFollowsTheSelection) {
     const struct {
         int selected, firstVisible, expectedFirst;
     } cases[] = {
-        {0, 5, 0},    // selected before the window: the window starts there
-        {19, 0, 11},  // after it: the window ends there
-        {12, 8, 8},   // inside it: the window stays
-        {-1, 50, 11}, // no selection: the window is kept within the tabs
+        {0, 5, 0},     // selected before the window: the window starts there
+        {19, 0, 11},   // after it: the window ends there
+        {12, 8, 8},    // inside it: the window stays
+        {-1, 50, 11},  // no selection: the window is kept within the tabs
     };
     for (const auto& c : cases) {
         const CaptionTabLayoutResult result = LayoutCaptionTabs(Input(20, 1200, c.selected, c.firstVisible));

@@ -114,7 +114,8 @@ TEST_F(AiRequests, RefusedChatRepliesGiveTheirKindAndText) {
         EXPECT_EQ(kind, c.kind) << c.reply.status;
         EXPECT_EQ(text, c.text) << c.reply.status;
         QString answer;
-        EXPECT_FALSE(AiChatStream(context, QStringLiteral("q"), nullptr, nullptr, answer, &text, &kind)) << c.reply.status;
+        EXPECT_FALSE(AiChatStream(context, QStringLiteral("q"), nullptr, nullptr, answer, &text, &kind))
+            << c.reply.status;
         EXPECT_EQ(kind, c.kind) << "stream " << c.reply.status;
         EXPECT_EQ(text, c.text) << "stream " << c.reply.status;
     }
@@ -227,12 +228,22 @@ TEST_F(AiRequests, StreamedChatOutcomes) {
         QString answer;
     };
     const Case cases[] = {
-        {"finished", {{"data: {\"t\":\"Hel\"}\n\n", "data: {\"t\":\"lo\"}\r\n\r\n", "data: {\"done\":true}\n\n"}},
-         true, 0, "Hello"},
+        {"finished",
+         {{"data: {\"t\":\"Hel\"}\n\n", "data: {\"t\":\"lo\"}\r\n\r\n", "data: {\"done\":true}\n\n"}},
+         true,
+         0,
+         "Hello"},
         {"ends without done", {{"data: {\"t\":\"Hel\"}\n\n"}}, false, kCloudStreamBroken, "Hel"},
-        {"dropped after fragments", {{"data: {\"t\":\"Par\"}\n\n", "data: {\"t\":\"tial\"}\n\n"}, {}, true}, false,
-         kCloudStreamBroken, "Partial"},
-        {"interrupted", {{"data: {\"t\":\"x\"}\n\n", "data: {\"interrupted\":true}\n\n"}}, false, kCloudStreamBroken, "x"},
+        {"dropped after fragments",
+         {{"data: {\"t\":\"Par\"}\n\n", "data: {\"t\":\"tial\"}\n\n"}, {}, true},
+         false,
+         kCloudStreamBroken,
+         "Partial"},
+        {"interrupted",
+         {{"data: {\"t\":\"x\"}\n\n", "data: {\"interrupted\":true}\n\n"}},
+         false,
+         kCloudStreamBroken,
+         "x"},
         {"error event", {{"data: {\"error\":\"quota_spent\"}\n\n"}}, false, kCloudServerError, ""},
     };
     for (const Case& c : cases) {

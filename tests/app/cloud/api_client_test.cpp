@@ -74,8 +74,8 @@ TEST_F(ApiRequest, AddsVersionAndPlatformToTheQuery) {
     ASSERT_TRUE(ApiClient::FetchResource(Context(), ApiClient::kUiConfig, {}, response, &error, nullptr));
     EXPECT_EQ(error.status, 0);
     EXPECT_TRUE(error.code.isEmpty());
-    ASSERT_TRUE(ApiClient::Request(Context(), QStringLiteral("GET"), QStringLiteral("/x?a=1"), nullptr, false,
-                                   response, nullptr, nullptr));
+    ASSERT_TRUE(ApiClient::Request(Context(), QStringLiteral("GET"), QStringLiteral("/x?a=1"), nullptr, false, response,
+                                   nullptr, nullptr));
     RequestContext noVersion = Context();
     noVersion.clientVersion.clear();
     ASSERT_TRUE(ApiClient::Request(noVersion, QStringLiteral("GET"), QStringLiteral("/x"), nullptr, false, response,
@@ -93,8 +93,8 @@ TEST_F(ApiRequest, WebHandOffEncodesItsTarget) {
     service.Set("POST", "/api/v1/auth/handoff", Reply{200, "application/json", "{}"});
     std::string response;
     ASSERT_TRUE(ApiClient::FetchResource(Context(), ApiClient::kWebHandoff, {}, response, nullptr, nullptr));
-    ASSERT_TRUE(ApiClient::FetchResource(Context(), ApiClient::kWebHandoff, QStringLiteral("/a#b?c"), response,
-                                         nullptr, nullptr));
+    ASSERT_TRUE(ApiClient::FetchResource(Context(), ApiClient::kWebHandoff, QStringLiteral("/a#b?c"), response, nullptr,
+                                         nullptr));
     const auto requests = service.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].target, "/api/v1/auth/handoff?next=/ai/builder&version=1.2.3.0004&platform=linux");
@@ -143,8 +143,8 @@ TEST_F(ApiRequest, RefusalsBecomeErrorRecords) {
         std::string response;
         ApiError error;
         int expired = -1;
-        EXPECT_FALSE(ApiClient::Request(Context(), QStringLiteral("GET"), QStringLiteral("/r"), nullptr,
-                                        c.requireToken, response, &error, &expired));
+        EXPECT_FALSE(ApiClient::Request(Context(), QStringLiteral("GET"), QStringLiteral("/r"), nullptr, c.requireToken,
+                                        response, &error, &expired));
         EXPECT_EQ(error.status, c.status) << c.body;
         EXPECT_EQ(error.code.toStdString(), c.code) << c.body;
         EXPECT_EQ(error.message.toStdString(), c.message) << c.body;

@@ -22,14 +22,22 @@ TEST(CloudErrorKinds, StatusAndCodeTable) {
         int kind;
     };
     const Case cases[] = {
-        {401, "file_too_large", kCloudUnauthorized},   {413, "unauthorized", kCloudUnauthorized},
-        {200, "unauthorized", kCloudUnauthorized},     {413, nullptr, kCloudTooLarge},
-        {400, "file_too_large", kCloudTooLarge},       {503, "document_not_ready", kCloudUnavailable},
-        {400, "document_not_ready", kCloudNotReady},   {0, "document_not_ready", kCloudNotReady},
-        {404, "document_not_ready", kCloudServerError}, {404, "unauthorized", kCloudUnauthorized},
-        {422, nullptr, kCloudServerError},             {500, nullptr, kCloudServerError},
-        {502, nullptr, kCloudServerError},             {400, nullptr, kCloudBadRequest},
-        {409, nullptr, kCloudServerError},             {0, nullptr, kCloudServerError},
+        {401, "file_too_large", kCloudUnauthorized},
+        {413, "unauthorized", kCloudUnauthorized},
+        {200, "unauthorized", kCloudUnauthorized},
+        {413, nullptr, kCloudTooLarge},
+        {400, "file_too_large", kCloudTooLarge},
+        {503, "document_not_ready", kCloudUnavailable},
+        {400, "document_not_ready", kCloudNotReady},
+        {0, "document_not_ready", kCloudNotReady},
+        {404, "document_not_ready", kCloudServerError},
+        {404, "unauthorized", kCloudUnauthorized},
+        {422, nullptr, kCloudServerError},
+        {500, nullptr, kCloudServerError},
+        {502, nullptr, kCloudServerError},
+        {400, nullptr, kCloudBadRequest},
+        {409, nullptr, kCloudServerError},
+        {0, nullptr, kCloudServerError},
         {0, "something_else", kCloudServerError},
     };
     for (const Case& c : cases)
@@ -45,8 +53,10 @@ TEST(CloudErrorMessages, EveryKindHasItsText) {
     const QString failed = QStringLiteral("The operation failed. Please try again.");
     EXPECT_EQ(DefaultCloudErrorMessage(kCloudNetwork),
               QStringLiteral("The network request failed. Check your connection and try again."));
-    EXPECT_EQ(DefaultCloudErrorMessage(kCloudUnauthorized), QStringLiteral("Your session has expired. Please sign in again."));
-    EXPECT_EQ(DefaultCloudErrorMessage(kCloudBadRequest), QStringLiteral("This kind of conversion is not supported yet."));
+    EXPECT_EQ(DefaultCloudErrorMessage(kCloudUnauthorized),
+              QStringLiteral("Your session has expired. Please sign in again."));
+    EXPECT_EQ(DefaultCloudErrorMessage(kCloudBadRequest),
+              QStringLiteral("This kind of conversion is not supported yet."));
     EXPECT_EQ(DefaultCloudErrorMessage(kCloudUnavailable),
               QStringLiteral("The service is temporarily unavailable. Please try again later."));
     EXPECT_TRUE(DefaultCloudErrorMessage(kCloudTimeout).startsWith(QStringLiteral("The server is taking too long")));

@@ -56,7 +56,8 @@ TEST_F(CloudFiles, ListUploadUpdateDownloadRemove) {
     CloudFileInfo saved;
     ASSERT_TRUE(client.SaveFile(local, {}, saved, nullptr, message, &kind)) << kind;
     EXPECT_EQ(saved.name, QStringLiteral("report.pdf"));
-    EXPECT_EQ(saved.md5, QString::fromLatin1(QCryptographicHash::hash("%PDF new report", QCryptographicHash::Md5).toHex()));
+    EXPECT_EQ(saved.md5,
+              QString::fromLatin1(QCryptographicHash::hash("%PDF new report", QCryptographicHash::Md5).toHex()));
     EXPECT_EQ(saved.size, 15);
     EXPECT_FALSE(saved.updateTime.isEmpty());
     ASSERT_EQ(fake.Files().at(saved.id.toStdString()).bytes, "%PDF new report");
@@ -65,7 +66,8 @@ TEST_F(CloudFiles, ListUploadUpdateDownloadRemove) {
     EXPECT_EQ(policy[0].body, "{\"fileName\":\"report.pdf\"}\n");
     const auto save = service.RequestsTo("/api/file/save");
     ASSERT_EQ(save.size(), 1u);
-    EXPECT_EQ(save[0].body, "{\"md5\":\"" + saved.md5.toStdString() + "\",\"name\":\"report.pdf\",\"objectKey\":\"objects/report.pdf\"}\n");
+    EXPECT_EQ(save[0].body, "{\"md5\":\"" + saved.md5.toStdString() +
+                                "\",\"name\":\"report.pdf\",\"objectKey\":\"objects/report.pdf\"}\n");
 
     pelcaro_test::WriteFile(folder / "report.pdf", "%PDF changed");
     CloudFileInfo updated;
@@ -200,10 +202,11 @@ TEST_F(CloudFiles, RepliesMapToKinds) {
 }
 
 TEST_F(CloudFiles, ListSkipsNullEntriesAndReadsSizesLeniently) {
-    service.Set("GET", "/api/file/page",
-                Reply{200, "application/json",
-                      "{\"successful\":1,\"data\":{\"result\":[null,{\"id\":\"9\",\"name\":\"\\u62a5.pdf\",\"size\":\"12ab\","
-                      "\"md5\":\"m\",\"updateTime\":\"2026-01-02 03:04:05\"}]}}"});
+    service.Set(
+        "GET", "/api/file/page",
+        Reply{200, "application/json",
+              "{\"successful\":1,\"data\":{\"result\":[null,{\"id\":\"9\",\"name\":\"\\u62a5.pdf\",\"size\":\"12ab\","
+              "\"md5\":\"m\",\"updateTime\":\"2026-01-02 03:04:05\"}]}}"});
     CloudFileClient client = Client();
     CloudFileInfoArray files;
     QString message;

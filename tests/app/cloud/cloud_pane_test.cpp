@@ -49,8 +49,8 @@ void ClearLocalCopies() {
 
 TEST(CloudFileSize, Texts) {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "1 KB"},          {1023, "1 KB"},        {-5, "1 KB"},        {1024, "1.00 KB"},
-        {1048575, "1024.00 KB"}, {1048576, "1.00 MB"}, {1572864, "1.50 MB"}, {5000000, "4.77 MB"},
+        {0, "1 KB"},          {1023, "1 KB"},       {-5, "1 KB"},         {1024, "1.00 KB"}, {1048575, "1024.00 KB"},
+        {1048576, "1.00 MB"}, {1572864, "1.50 MB"}, {5000000, "4.77 MB"},
     };
     for (const auto& [size, text] : cases)
         EXPECT_EQ(FormatCloudFileSize(size).toStdString(), text) << size;
@@ -93,7 +93,8 @@ class CloudPane : public testing::Test {
 protected:
     CloudPane()
         : fake(service, storage, kToken), client([this] {
-              return CloudFileEndpoint{QString::fromStdString(service.BaseUrl()), QString::fromLatin1(kToken),
+              return CloudFileEndpoint{QString::fromStdString(service.BaseUrl()),
+                                       QString::fromLatin1(kToken),
                                        {QStringLiteral("127.0.0.1:%1").arg(storage.Port())}};
           }) {
         EnsureQtApplication();
@@ -144,7 +145,8 @@ TEST_F(CloudPane, HubReadsTheSettingsAndTheStoredTokenForEveryCall) {
     fake.AddFile("a.pdf", "%PDF a");
     Settings settings;
     ASSERT_TRUE(settings.Write(setting::kCloudFileBaseUrl, QString::fromStdString(service.BaseUrl())));
-    ASSERT_TRUE(settings.Write(setting::kCloudStorageHosts, QStringLiteral("other.example,127.0.0.1:%1").arg(storage.Port())));
+    ASSERT_TRUE(
+        settings.Write(setting::kCloudStorageHosts, QStringLiteral("other.example,127.0.0.1:%1").arg(storage.Port())));
     cloud::EndSession();
     const auto hub = CreateServiceHub();
     ICloudFileService* files = hub->GetCloudFileService();
@@ -371,9 +373,7 @@ TEST_F(CloudPane, AFailedLoadSaysWhatWentWrong) {
     }
 
     // Nobody signed in: nothing is asked of the service, the pane asks the user to sign in.
-    CloudFileClient signedOut([this] {
-        return CloudFileEndpoint{QString::fromStdString(service.BaseUrl()), {}, {}};
-    });
+    CloudFileClient signedOut([this] { return CloudFileEndpoint{QString::fromStdString(service.BaseUrl()), {}, {}}; });
     service.ClearRequests();
     auto pane = ShownPane(&signedOut);
     EXPECT_EQ(pane->EmptyTitle(), QStringLiteral("Please sign in first."));
@@ -408,7 +408,8 @@ TEST_F(CloudPane, UpdateFromCloudAsksBeforeReplacingLocalChangesAndKeepsThem) {
         pelcaro_test::WriteFile(elsewhere, bytes);
         CloudFileInfo info;
         QString message;
-        ASSERT_TRUE(client.UpdateFile(QString::fromStdString(elsewhere.string()), key, info, nullptr, message, nullptr));
+        ASSERT_TRUE(
+            client.UpdateFile(QString::fromStdString(elsewhere.string()), key, info, nullptr, message, nullptr));
     };
     const auto updateFromCloud = [&] {
         pane->UpdateLocalFromCloudItem(0);
@@ -457,7 +458,8 @@ TEST_F(CloudPane, GoingAwayEndsARequestThatWaitsOnASilentService) {
     pelcaro_test::SilentService silent;
     std::string base = service.BaseUrl();
     CloudFileClient switchable([&] {
-        return CloudFileEndpoint{QString::fromStdString(base), QString::fromLatin1(kToken),
+        return CloudFileEndpoint{QString::fromStdString(base),
+                                 QString::fromLatin1(kToken),
                                  {QStringLiteral("127.0.0.1:%1").arg(storage.Port())}};
     });
     const auto folder = pelcaro_test::NewTempFolder("pane-silent");

@@ -53,14 +53,12 @@ protected:
 
     std::unique_ptr<OcrProgressDialog> Open(int kind, const fs::path& path) {
         auto dialog = std::make_unique<OcrProgressDialog>(&convert, kind, QString::fromStdString(path.string()),
-                                                               QStringLiteral("pw"));
+                                                          QStringLiteral("pw"));
         dialog->SetPollInterval(std::chrono::milliseconds(5));
         dialog->show();
         return dialog;
     }
-    static PromptDialog* MessageOf(const OcrProgressDialog& dialog) {
-        return dialog.findChild<PromptDialog*>();
-    }
+    static PromptDialog* MessageOf(const OcrProgressDialog& dialog) { return dialog.findChild<PromptDialog*>(); }
 
     LoopbackService service;
     FakeConversion conversion;
@@ -71,7 +69,8 @@ protected:
 
 TEST(ConversionKinds, OutputPathsAndEndings) {
     using namespace convert;
-    EXPECT_EQ(ConversionOutputPath("/docs/report.pdf", ConversionEnding(kPdfToWord)), QStringLiteral("/docs/report.docx"));
+    EXPECT_EQ(ConversionOutputPath("/docs/report.pdf", ConversionEnding(kPdfToWord)),
+              QStringLiteral("/docs/report.docx"));
     EXPECT_EQ(ConversionOutputPath("/docs/my.report.pdf", ConversionEnding(kPdfToExcel)),
               QStringLiteral("/docs/my.report.xlsx"));
     EXPECT_EQ(ConversionOutputPath("/docs/scan.pdf", ConversionEnding(kSearchableCopy)),
@@ -95,11 +94,11 @@ TEST(ConversionKinds, StagesShareTheBar) {
         int position;
     };
     const Case cases[] = {
-        {ConversionStage::kUpload, 0, 0},       {ConversionStage::kUpload, 50, 15},
-        {ConversionStage::kUpload, 100, 30},    {ConversionStage::kConverting, 0, 31},
+        {ConversionStage::kUpload, 0, 0},          {ConversionStage::kUpload, 50, 15},
+        {ConversionStage::kUpload, 100, 30},       {ConversionStage::kConverting, 0, 31},
         {ConversionStage::kConverting, 49.6f, 51}, {ConversionStage::kConverting, 100, 71},
-        {ConversionStage::kDownload, 3, 71},    {ConversionStage::kDownload, 100, 100},
-        {ConversionStage::kDownload, 250, 100}, {ConversionStage::kUpload, -5, 0},
+        {ConversionStage::kDownload, 3, 71},       {ConversionStage::kDownload, 100, 100},
+        {ConversionStage::kDownload, 250, 100},    {ConversionStage::kUpload, -5, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(convert::StageBarPosition(c.stage, c.percent), c.position)
@@ -149,7 +148,8 @@ TEST_F(ConversionDialog, CancelDuringTheUploadClosesAndLeavesNoFile) {
     auto dialog = Open(convert::kPdfToWord, source);
     // The service holds the upload while the dialog shows its first stage.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !conversion.Uploads().empty() && dialog->Stage() == convert::ConversionStage::kUpload; }, kWaitMs));
+        [&] { return !conversion.Uploads().empty() && dialog->Stage() == convert::ConversionStage::kUpload; },
+        kWaitMs));
     QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
     // Closed at once: the worker is gone, nothing more is reported.
     EXPECT_FALSE(dialog->isVisible());
@@ -186,7 +186,9 @@ TEST_F(ConversionDialog, JobOutcomesWithoutAResult) {
          "The service is temporarily unavailable. Please try again later."},
         {"ten failed polls", busy, convert::kPdfToWord, "The operation failed. Please try again."},
         {"no server tool", {}, convert::kPdfToHtml, "Conversion failed."},
-        {"searchable copy", {}, convert::kSearchableCopy,
+        {"searchable copy",
+         {},
+         convert::kSearchableCopy,
          "Making a searchable copy comes with text recognition, which is not in this version."},
     };
     for (const Case& c : cases) {

@@ -61,12 +61,18 @@ TEST(ConvertToolNames, UiNamesMapToServerTools) {
         const char* tool;
     };
     const Case cases[] = {
-        {"pdf-to-word", "a.pdf", "pdf2word"},   {"pdf-to-excel", "a.pdf", "pdf2excel"},
-        {"pdf-to-ppt", "a.pdf", "pdf2ppt"},     {"pdf-to-text", "a.pdf", "pdf2txt"},
-        {"word-to-pdf", "a.docx", "word2pdf"},  {"images-to-pdf", "/x/scan.JPEG", "jpg2pdf"},
-        {"images-to-pdf", "scan.png", "png2pdf"}, {"images-to-pdf", "scan.bmp", ""},
-        {"pdf-to-html", "a.pdf", ""},           {"pdf-to-ocr", "a.pdf", ""},
-        {"PDF-TO-WORD", "a.pdf", ""},           {"", "a.pdf", ""},
+        {"pdf-to-word", "a.pdf", "pdf2word"},
+        {"pdf-to-excel", "a.pdf", "pdf2excel"},
+        {"pdf-to-ppt", "a.pdf", "pdf2ppt"},
+        {"pdf-to-text", "a.pdf", "pdf2txt"},
+        {"word-to-pdf", "a.docx", "word2pdf"},
+        {"images-to-pdf", "/x/scan.JPEG", "jpg2pdf"},
+        {"images-to-pdf", "scan.png", "png2pdf"},
+        {"images-to-pdf", "scan.bmp", ""},
+        {"pdf-to-html", "a.pdf", ""},
+        {"pdf-to-ocr", "a.pdf", ""},
+        {"PDF-TO-WORD", "a.pdf", ""},
+        {"", "a.pdf", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MapConvertToolName(QString::fromUtf8(c.ui), QString::fromUtf8(c.path)), QString::fromUtf8(c.tool))
@@ -78,15 +84,22 @@ std::string FormBytes(bool withPassword) {
     const std::string b = kBoundary;
     std::string form = "--" + b + "\r\nContent-Disposition: form-data; name=\"tool\"\r\n\r\npdf2word";
     if (withPassword)
-        form += "\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\ns\xc3\xa9" "cret";
-    return form + "\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"report.pdf\"\r\n"
-                  "Content-Type: application/pdf\r\n\r\n%PDF-1.4 tiny\r\n--" + b + "--\r\n";
+        form += "\r\n--" + b +
+                "\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\ns\xc3\xa9"
+                "cret";
+    return form + "\r\n--" + b +
+           "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"report.pdf\"\r\n"
+           "Content-Type: application/pdf\r\n\r\n%PDF-1.4 tiny\r\n--" +
+           b + "--\r\n";
 }
 
 TEST(MultipartFormBytes, FieldsInOrderThenTheFileThenTheClosing) {
     MultipartForm form;
     form.boundary = kBoundary;
-    form.fields = {{"tool", "pdf2word"}, {"password", "s\xc3\xa9" "cret"}};
+    form.fields = {{"tool", "pdf2word"},
+                   {"password",
+                    "s\xc3\xa9"
+                    "cret"}};
     form.fileName = "report.pdf";
     form.fileContentType = "application/pdf";
     EXPECT_EQ(MultipartHead(form) + "%PDF-1.4 tiny" + MultipartClosing(form), FormBytes(true));
@@ -95,13 +108,13 @@ TEST(MultipartFormBytes, FieldsInOrderThenTheFileThenTheClosing) {
 TEST_F(ConvertRequests, UploadSendsTheFormInOrder) {
     service.Set("POST", kUploadPath, Json(202, R"({"job_id":"job_1"})"));
     CountingProgress progress;
-    ASSERT_TRUE(UploadConvertJob(endpoint, Path(source), QStringLiteral("pdf2word"), QStringLiteral("s\u00e9cret"), jobId,
-                                 &text, &kind, &progress));
+    ASSERT_TRUE(UploadConvertJob(endpoint, Path(source), QStringLiteral("pdf2word"), QStringLiteral("s\u00e9cret"),
+                                 jobId, &text, &kind, &progress));
     EXPECT_EQ(jobId, QStringLiteral("job_1"));
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(progress.last, 100.0f);
-    ASSERT_TRUE(UploadConvertJob(endpoint, Path(source), QStringLiteral("pdf2word"), QString(), jobId, &text, &kind,
-                                 nullptr));
+    ASSERT_TRUE(
+        UploadConvertJob(endpoint, Path(source), QStringLiteral("pdf2word"), QString(), jobId, &text, &kind, nullptr));
 
     const auto requests = service.RequestsTo(kUploadPath);
     ASSERT_EQ(requests.size(), 2u);
@@ -110,7 +123,9 @@ TEST_F(ConvertRequests, UploadSendsTheFormInOrder) {
     EXPECT_EQ(requests[0].Header("Accept"), "application/json");
     EXPECT_EQ(requests[0].Header("Authorization"), "Bearer tok-9");
     EXPECT_EQ(requests[0].Header("Content-Length"), std::to_string(FormBytes(true).size()));
-    EXPECT_EQ(requests[0].formFields.at("password"), "s\xc3\xa9" "cret");
+    EXPECT_EQ(requests[0].formFields.at("password"),
+              "s\xc3\xa9"
+              "cret");
     EXPECT_EQ(requests[0].formFields.at("file"), "%PDF-1.4 tiny");
     EXPECT_EQ(requests[0].fileName, "report.pdf");
     EXPECT_EQ(requests[0].fileContentType, "application/pdf");
@@ -125,7 +140,8 @@ TEST_F(ConvertRequests, UploadStreamsALargeFileWithProgressAndCancels) {
     pelcaro_test::WriteFile(source, bytes);
     service.Set("POST", kUploadPath, Json(202, R"({"job_id":"j"})"));
     CountingProgress progress;
-    ASSERT_TRUE(UploadConvertJob(endpoint, Path(source), QStringLiteral("pdf2word"), {}, jobId, &text, &kind, &progress));
+    ASSERT_TRUE(
+        UploadConvertJob(endpoint, Path(source), QStringLiteral("pdf2word"), {}, jobId, &text, &kind, &progress));
     EXPECT_EQ(service.RequestsTo(kUploadPath).at(0).formFields.at("file"), bytes);
     EXPECT_GE(progress.reports, 6);
 
@@ -161,7 +177,8 @@ TEST_F(ConvertRequests, UploadRefusals) {
     };
     for (const Case& c : cases) {
         service.Set("POST", kUploadPath, c.reply);
-        EXPECT_FALSE(UploadConvertJob(endpoint, Path(source), QStringLiteral("pdf2word"), {}, jobId, &text, &kind, nullptr))
+        EXPECT_FALSE(
+            UploadConvertJob(endpoint, Path(source), QStringLiteral("pdf2word"), {}, jobId, &text, &kind, nullptr))
             << c.reply.status << c.reply.body;
         EXPECT_EQ(kind, c.kind) << c.reply.status << c.reply.body;
         EXPECT_EQ(text, c.text) << c.reply.status << c.reply.body;
@@ -180,7 +197,8 @@ TEST_F(ConvertRequests, LocalRefusalsSendNothing) {
     EXPECT_FALSE(UploadConvertJob(noToken, Path(source), "pdf2word", {}, jobId, &text, &kind, nullptr));
     EXPECT_EQ(kind, kCloudUnauthorized);
     EXPECT_EQ(text, QStringLiteral("Please sign in first."));
-    EXPECT_FALSE(UploadConvertJob(endpoint, Path(folder / "missing.pdf"), "pdf2word", {}, jobId, &text, &kind, nullptr));
+    EXPECT_FALSE(
+        UploadConvertJob(endpoint, Path(folder / "missing.pdf"), "pdf2word", {}, jobId, &text, &kind, nullptr));
     EXPECT_EQ(kind, kCloudFailed);
     EXPECT_FALSE(UploadConvertJob(endpoint, Path(empty), "pdf2word", {}, jobId, &text, &kind, nullptr));
     EXPECT_EQ(kind, kCloudFailed);
@@ -193,8 +211,8 @@ TEST_F(ConvertRequests, LocalRefusalsSendNothing) {
     for (const char* id : {"../x", "a/b", "", "a b", "j?x=1", "%2e%2e"}) {
         EXPECT_FALSE(PollConvertJob(endpoint, QString::fromUtf8(id), status, &text, &kind)) << id;
         EXPECT_EQ(kind, kCloudFailed) << id;
-        EXPECT_FALSE(DownloadConvertResult(endpoint, QString::fromUtf8(id), "r.docx", Path(folder / "out.docx"), nullptr,
-                                           &text, &kind))
+        EXPECT_FALSE(DownloadConvertResult(endpoint, QString::fromUtf8(id), "r.docx", Path(folder / "out.docx"),
+                                           nullptr, &text, &kind))
             << id;
     }
     EXPECT_FALSE(PollConvertJob(endpoint, QString(129, u'a'), status, &text, &kind));
@@ -207,8 +225,10 @@ TEST_F(ConvertRequests, LocalRefusalsSendNothing) {
 
 TEST_F(ConvertRequests, PollFillsTheJobRecord) {
     constexpr char kPoll[] = "/api/v1/convert/file/jobs/job_7";
-    service.Set("GET", kPoll,
-                Json(200, R"({"status":"completed","progress":99.7,"position":3,"files":[{"name":"report.docx"},{"name":"b"}]})"));
+    service.Set(
+        "GET", kPoll,
+        Json(200,
+             R"({"status":"completed","progress":99.7,"position":3,"files":[{"name":"report.docx"},{"name":"b"}]})"));
     CloudJobStatus status;
     ASSERT_TRUE(PollConvertJob(endpoint, QStringLiteral("job_7"), status, &text, &kind));
     EXPECT_EQ(status.status, QStringLiteral("completed"));
@@ -290,7 +310,8 @@ TEST_F(ConvertRequests, TheTokenGoesOnlyToTheServiceHost) {
     // so neither the token nor a document password travels in clear.
     ApiEndpoint remote = endpoint;
     remote.url = QStringLiteral("http://example.invalid/api/v1");
-    EXPECT_FALSE(UploadConvertJob(remote, Path(source), "pdf2word", QStringLiteral("pw"), jobId, &text, &kind, nullptr));
+    EXPECT_FALSE(
+        UploadConvertJob(remote, Path(source), "pdf2word", QStringLiteral("pw"), jobId, &text, &kind, nullptr));
     EXPECT_EQ(kind, kCloudInsecureAddress);
     EXPECT_EQ(text, DefaultCloudErrorMessage(kCloudInsecureAddress));
 }

@@ -53,7 +53,8 @@ Reply MindMapAnswer() {
         "{\"id\":\"3\",\"label\":\"Conclusion\",\"parent\":\"\"}]}";
     Reply reply(200, "text/event-stream",
                 "data: {\"done\":true,\"assistant\":{\"kind\":\"mindmap\",\"content\":\"\","
-                "\"payload\":{\"tree\":" + tree + "}}}\n\n");
+                "\"payload\":{\"tree\":" +
+                    tree + "}}}\n\n");
     reply.delay = std::chrono::milliseconds(1500);
     return reply;
 }

@@ -182,9 +182,7 @@ std::map<std::string, FakeCloudFiles::File> FakeCloudFiles::Files() const {
     return files_;
 }
 
-std::string FakeCloudFiles::StorageUploadUrl() const {
-    return storage_.BaseUrl() + "/upload";
-}
+std::string FakeCloudFiles::StorageUploadUrl() const { return storage_.BaseUrl() + "/upload"; }
 
 void FakeCloudFiles::SetPolicyHost(std::string url) {
     std::lock_guard lock(mutex_);

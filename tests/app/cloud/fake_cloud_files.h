@@ -46,7 +46,7 @@ private:
     std::string email_;
     std::string password_;
     mutable std::mutex mutex_;
-    std::map<std::string, File> files_;     // by id
+    std::map<std::string, File> files_;           // by id
     std::map<std::string, std::string> objects_;  // by object key
     int nextId_ = 1;
 };

@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
     }
     const size_t colon = account.find(':');
     if (argc < 3 || (!account.empty() && colon == std::string::npos)) {
-        std::fprintf(stderr, "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] [--ai] [--translate] TOKEN SETTINGS_OUT [FILE...]\n");
+        std::fprintf(stderr,
+                     "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] "
+                     "[--ai] [--translate] TOKEN SETTINGS_OUT [FILE...]\n");
         return 2;
     }
     pelcaro_test::LoopbackService service;
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
         for (const std::string& text : translator->Texts())
             std::printf("translate %s\n", text.c_str());
     for (const auto& upload : conversion.Uploads())
-        std::printf("converted %s with %s, %zu bytes\n", upload.fileName.c_str(), upload.tool.c_str(), upload.bytes.size());
+        std::printf("converted %s with %s, %zu bytes\n", upload.fileName.c_str(), upload.tool.c_str(),
+                    upload.bytes.size());
     return 0;
 }

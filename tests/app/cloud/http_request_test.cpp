@@ -72,7 +72,8 @@ TEST_F(Request, BadUrlsFailBeforeAnythingIsSent) {
         EXPECT_EQ(message, QStringLiteral("bad url"));
     }
     // Plain http to another computer is refused as such, so the user learns it must use https.
-    EXPECT_FALSE(request.Open(QStringLiteral("http://example.com/x"), QStringLiteral("GET"), 1000, {}, &message, &kind));
+    EXPECT_FALSE(
+        request.Open(QStringLiteral("http://example.com/x"), QStringLiteral("GET"), 1000, {}, &message, &kind));
     EXPECT_EQ(kind, kCloudInsecureAddress);
 }
 

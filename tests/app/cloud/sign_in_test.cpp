@@ -73,8 +73,8 @@ protected:
     }
     SignInDialog::ContextSource Context(const std::string& base) const {
         return [base] {
-            return cloud::RequestContext{QString::fromStdString(base), {}, QStringLiteral("1.0.0.0001"),
-                                         QStringLiteral("linux")};
+            return cloud::RequestContext{
+                QString::fromStdString(base), {}, QStringLiteral("1.0.0.0001"), QStringLiteral("linux")};
         };
     }
 
@@ -169,8 +169,7 @@ TEST_F(SignIn, ARefusalOrAFailingServiceKeepsTheDialogOpenWithTheReason) {
         {"service down", "correct horse", down.BaseUrl(),
          "The service is temporarily unavailable. Please try again later."},
         {"token that is not one line", "correct horse", garbled.BaseUrl(), "The operation failed. Please try again."},
-        {"no service", "correct horse", closed,
-         "The network request failed. Check your connection and try again."},
+        {"no service", "correct horse", closed, "The network request failed. Check your connection and try again."},
         {"plain http to another computer", "correct horse", "http://svc.example",
          "The service address must use https: plain http is allowed only to this computer."},
     };

@@ -39,14 +39,19 @@ TEST(SseReader, CutsEventsOnEitherSeparatorAcrossChunks) {
     };
     const Case cases[] = {
         {"split over two chunks", {"data: {\"t\":\"He", "l\"}\n", "\n"}, {"text:Hel"}, "Hel"},
-        {"both separators", {"data: {\"t\":\"Hel\"}\n\ndata: {\"t\":\"lo\"}\r\n\r\n"}, {"text:Hel", "text:lo"}, "Hello"},
+        {"both separators",
+         {"data: {\"t\":\"Hel\"}\n\ndata: {\"t\":\"lo\"}\r\n\r\n"},
+         {"text:Hel", "text:lo"},
+         "Hello"},
         {"crlf event first", {"data: {\"t\":\"a\"}\r\n\r\ndata: {\"t\":\"b\"}\n\n"}, {"text:a", "text:b"}, "ab"},
         {"two data lines are one object", {"data: {\"t\":\ndata: \"x y\"}\n\n"}, {"text:x y"}, "x y"},
         {"done marker", {"data: [DONE]\n\ndata:[DONE]\n\n"}, {}, ""},
         {"capital prefix and other lines", {"DATA: {\"t\":\"no\"}\nevent: t\nid: 4\n: hi\n\n"}, {}, ""},
         {"no blank line yet", {"data: {\"t\":\"wait\"}\n"}, {}, ""},
-        {"reset drops the earlier text", {"data: {\"t\":\"old\"}\n\ndata: {\"reset\":true}\n\ndata: {\"t\":\"new\"}\n\n"},
-         {"text:old", "reset", "text:new"}, "new"},
+        {"reset drops the earlier text",
+         {"data: {\"t\":\"old\"}\n\ndata: {\"reset\":true}\n\ndata: {\"t\":\"new\"}\n\n"},
+         {"text:old", "reset", "text:new"},
+         "new"},
         {"not a rule's type falls through", {"data: {\"reset\":false,\"done\":1,\"t\":\"z\"}\n\n"}, {"text:z"}, "z"},
     };
     for (const Case& c : cases) {

@@ -25,10 +25,14 @@ TEST(CloudText, FileNameAndExtensionOfPaths) {
         const char* extension;
     };
     const Case cases[] = {
-        {"C:\\a/b\\c.txt", "c.txt", "txt"},       {"C:\\a\\", "", ""},
-        {"C:\\dir.old\\report", "report", ""},     {"C:\\dir\\Report.PDF", "Report.PDF", "pdf"},
-        {"archive.tar.gz", "archive.tar.gz", "gz"}, {".hidden", ".hidden", "hidden"},
-        {"name.", "name.", ""},                    {"/home/u/doc.pdf", "doc.pdf", "pdf"},
+        {"C:\\a/b\\c.txt", "c.txt", "txt"},
+        {"C:\\a\\", "", ""},
+        {"C:\\dir.old\\report", "report", ""},
+        {"C:\\dir\\Report.PDF", "Report.PDF", "pdf"},
+        {"archive.tar.gz", "archive.tar.gz", "gz"},
+        {".hidden", ".hidden", "hidden"},
+        {"name.", "name.", ""},
+        {"/home/u/doc.pdf", "doc.pdf", "pdf"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetFileNameFromPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;

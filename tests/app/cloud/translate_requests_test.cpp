@@ -31,7 +31,8 @@ TEST_F(TranslateRequests, UploadSendsTheLanguageAndPages) {
     QString job;
     ASSERT_TRUE(UploadTranslateJob(context, pdf, {}, {}, job, &text, &kind, nullptr));
     EXPECT_EQ(job, QStringLiteral("t_1"));
-    ASSERT_TRUE(UploadTranslateJob(context, pdf, QStringLiteral("fr"), QStringLiteral("1-3"), job, &text, &kind, nullptr));
+    ASSERT_TRUE(
+        UploadTranslateJob(context, pdf, QStringLiteral("fr"), QStringLiteral("1-3"), job, &text, &kind, nullptr));
     const auto sent = service.RequestsTo("/api/v1/translate/file");
     EXPECT_EQ(sent[0].formFields.at("target_lang"), "zh-CN");
     EXPECT_EQ(sent[0].formFields.count("pages"), 0u);
@@ -62,7 +63,8 @@ TEST_F(TranslateRequests, PollAndDownload) {
     EXPECT_FALSE(PollTranslateJob(context, QStringLiteral("t_2"), status, &text, &kind));
     EXPECT_EQ(text, kTranslationFailed);
 
-    service.Set("GET", "/api/v1/translate/file/t_2/\xe8\xae\xba\xe6\x96\x87 fr.pdf", Reply{200, "application/pdf", "translated"});
+    service.Set("GET", "/api/v1/translate/file/t_2/\xe8\xae\xba\xe6\x96\x87 fr.pdf",
+                Reply{200, "application/pdf", "translated"});
     const auto out = folder / "out.pdf";
     ASSERT_TRUE(DownloadTranslatedFile(context, QStringLiteral("t_2"), QStringLiteral("\u8bba\u6587 fr.pdf"),
                                        QString::fromStdString(out.string()), nullptr, &text, &kind));
@@ -76,7 +78,8 @@ TEST_F(TranslateRequests, PollAndDownload) {
     EXPECT_EQ(text, QStringLiteral("Later."));
     EXPECT_FALSE(std::filesystem::exists(folder / "x.pdf"));
     const size_t sent = service.Requests().size();
-    EXPECT_FALSE(DownloadTranslatedFile(context, QStringLiteral("t_2"), {}, QStringLiteral("/tmp/x"), nullptr, &text, &kind));
+    EXPECT_FALSE(
+        DownloadTranslatedFile(context, QStringLiteral("t_2"), {}, QStringLiteral("/tmp/x"), nullptr, &text, &kind));
     EXPECT_EQ(kind, kCloudServerError);
     EXPECT_FALSE(PollTranslateJob(context, QStringLiteral("../t"), status, &text, &kind));
     EXPECT_EQ(service.Requests().size(), sent);
@@ -120,8 +123,8 @@ TEST(TranslateLanguages, ListAndCodes) {
         const char* code;
     };
     const Case cases[] = {
-        {7, 6, "zh-CN"}, {7, 0, "en"}, {1, 7, "cht"}, {3, 32, "jp"}, {4, 3, "huangarian"},
-        {5, 6, ""},      {8, 6, "en"}, {7, 4, "en"},  {2, 13, ""},   {6, 13, ""}, {7, 37, "sr"},
+        {7, 6, "zh-CN"}, {7, 0, "en"}, {1, 7, "cht"}, {3, 32, "jp"}, {4, 3, "huangarian"}, {5, 6, ""},
+        {8, 6, "en"},    {7, 4, "en"}, {2, 13, ""},   {6, 13, ""},   {7, 37, "sr"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetProviderLanguageCode(c.kind, c.key), QString::fromUtf8(c.code)) << c.kind << " " << c.key;

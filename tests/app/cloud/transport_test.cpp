@@ -211,8 +211,8 @@ TEST(TransportTimeOut, AGetWhoseServerNeverAnswersGivesUpByItself) {
     });
     std::string body;
     long status = -1;
-    EXPECT_EQ(HttpGetJson(silent.BaseUrl() + "/api/file/page?current=1&size=200", {"Authorization: T"}, body,
-                          nullptr, &status),
+    EXPECT_EQ(HttpGetJson(silent.BaseUrl() + "/api/file/page?current=1&size=200", {"Authorization: T"}, body, nullptr,
+                          &status),
               kHttpFailed);
     {
         std::lock_guard lock(mutex);

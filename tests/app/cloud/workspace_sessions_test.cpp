@@ -65,8 +65,8 @@ TEST_F(WorkspaceSessions, CreateRefusals) {
     }
     const size_t sent = service.Requests().size();
     QString id;
-    EXPECT_FALSE(CreateWorkspaceSession(context, QString::fromStdString((folder / "none.pdf").string()), {}, id, nullptr,
-                                        &text, &kind, nullptr));
+    EXPECT_FALSE(CreateWorkspaceSession(context, QString::fromStdString((folder / "none.pdf").string()), {}, id,
+                                        nullptr, &text, &kind, nullptr));
     EXPECT_EQ(kind, kCloudFailed);
     EXPECT_EQ(service.Requests().size(), sent);
 }
@@ -129,7 +129,8 @@ TEST_F(WorkspaceSessions, PostReadsTheAssistantAndTheForgottenSession) {
                                     QStringLiteral("fr"), payload, &text, &kind));
     EXPECT_EQ(kind, kCloudNotReady);
     EXPECT_TRUE(text.isEmpty());
-    EXPECT_EQ(service.RequestsTo(kMessages).at(1).body, "{\"content\":\"q\",\"kind\":\"chat\",\"target_lang\":\"fr\"}\n");
+    EXPECT_EQ(service.RequestsTo(kMessages).at(1).body,
+              "{\"content\":\"q\",\"kind\":\"chat\",\"target_lang\":\"fr\"}\n");
 
     EXPECT_FALSE(PostSessionMessage(context, QString(), QStringLiteral("chat"), {}, {}, payload, &text, &kind));
     EXPECT_EQ(kind, kCloudFailed);
@@ -139,16 +140,19 @@ TEST_F(WorkspaceSessions, PostReadsTheAssistantAndTheForgottenSession) {
 TEST_F(WorkspaceSessions, StreamedPostOutcomes) {
     constexpr char kMessages[] = "/api/v1/workspace/sessions/s_3/messages";
     AiReplyPayload payload;
-    service.Events("POST", kMessages, EventStream{{"data: {\"t\":\"Par\"}\n\n", "data: {\"t\":\"ts\"}\n\n",
-                                                   "data: {\"done\":true}\n\n"}});
+    service.Events("POST", kMessages,
+                   EventStream{{"data: {\"t\":\"Par\"}\n\n", "data: {\"t\":\"ts\"}\n\n", "data: {\"done\":true}\n\n"}});
     ASSERT_TRUE(PostSessionMessageStream(context, QStringLiteral("s_3"), QStringLiteral("chat"), QStringLiteral("q"),
                                          nullptr, payload, &text, &kind));
     EXPECT_EQ(payload.kind, QStringLiteral("chat"));
     EXPECT_EQ(payload.content, QStringLiteral("Parts"));
 
-    service.Events("POST", kMessages,
-                   EventStream{{"data: {\"t\":\"x\"}\n\n",
-                                "data: {\"done\":true,\"assistant\":{\"kind\":\"mindmap\",\"payload\":{\"tree\":{\"root\":\"R\"}}}}\n\n"}});
+    service.Events(
+        "POST", kMessages,
+        EventStream{
+            {"data: {\"t\":\"x\"}\n\n",
+             "data: "
+             "{\"done\":true,\"assistant\":{\"kind\":\"mindmap\",\"payload\":{\"tree\":{\"root\":\"R\"}}}}\n\n"}});
     ASSERT_TRUE(PostSessionMessageStream(context, QStringLiteral("s_3"), QStringLiteral("chat"), QStringLiteral("q"),
                                          nullptr, payload, &text, &kind));
     EXPECT_EQ(payload.kind, QStringLiteral("mindmap"));

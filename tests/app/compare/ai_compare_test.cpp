@@ -159,8 +159,8 @@ protected:
             std::vector<TestText> oldTexts;
             std::vector<TestText> newTexts;
             for (int l = 0; l < linesPerPage; ++l) {
-                const std::string line = "p" + std::to_string(p + 1) + " line " + std::to_string(l) + " " +
-                                         std::string(80, 'w');
+                const std::string line =
+                    "p" + std::to_string(p + 1) + " line " + std::to_string(l) + " " + std::string(80, 'w');
                 oldTexts.push_back({20, 760.0f - 12 * l, 6, line});
                 newTexts.push_back({20, 760.0f - 12 * l, 6, line + "x"});
             }
@@ -220,7 +220,10 @@ TEST_F(AiCompareJobTest, AnswersThatCannotBeReadAreToldNotCountedAsNoChanges) {
     const Case cases[] = {
         {"prose only", {"I cannot compare these.", "Nothing to say."}, false, unreadable, {}},
         {"broken objects", {"{not json}", "[1] {\"a\":1"}, false, unreadable, {}},
-        {"second page unreadable", {"{\"summary\":\"one\"}", "Sorry."}, true, {},
+        {"second page unreadable",
+         {"{\"summary\":\"one\"}", "Sorry."},
+         true,
+         {},
          QStringLiteral("Page 1: one\r\nPage 2: ") + unreadable},
         {"an empty object is read", {"{}", "{}"}, true, {}, {}},
     };
@@ -335,10 +338,11 @@ TEST_F(AiCompareJobTest, NothingIsSentFromAFileThatForbidsCopyingItsText) {
     const auto [a, b] = Files(1);
     const std::string noCopy = (folder / "no-copy.pdf").string();
     const std::string noCopyOpen = (folder / "no-copy-open.pdf").string();
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "u", "o", "256", "--extract=n", "--", b.path.toStdString(),
-                                     noCopy}), 0);
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "o", "256", "--extract=n", "--", b.path.toStdString(),
-                                     noCopyOpen}),
+    ASSERT_EQ(pelcaro_test::RunTool(
+                  {"qpdf", "--encrypt", "u", "o", "256", "--extract=n", "--", b.path.toStdString(), noCopy}),
+              0);
+    ASSERT_EQ(pelcaro_test::RunTool(
+                  {"qpdf", "--encrypt", "", "o", "256", "--extract=n", "--", b.path.toStdString(), noCopyOpen}),
               0);
     struct Case {
         const char* name;

@@ -62,46 +62,90 @@ TEST_F(CompareEngineTest, ChangesOfEachEdgeCase) {
     const EngineCase cases[] = {
         {"identical", {page({Word(72, 600, "Same words here")})}, {page({Word(72, 600, "Same words here")})}, {}, {{}}},
         {"moved 2 pt", {page({Word(100, 600, "Shift")})}, {page({Word(102, 602, "Shift")})}, {}, {{}}},
-        {"moved 3 pt", {page({Word(100, 600, "Shift")})}, {page({Word(103, 600, "Shift")})}, {},
+        {"moved 3 pt",
+         {page({Word(100, 600, "Shift")})},
+         {page({Word(103, 600, "Shift")})},
+         {},
          {{{kChangeModified, QStringLiteral("Shift \u2192 Shift")}}}},
-        {"replaced word", {page({Word(100, 600, "cat")})}, {page({Word(100, 600, "dog")})}, {},
+        {"replaced word",
+         {page({Word(100, 600, "cat")})},
+         {page({Word(100, 600, "dog")})},
+         {},
          {{{kChangeModified, QStringLiteral("cat \u2192 dog")}}}},
-        {"page only in new", {page({Word(72, 600, "one")})},
-         {page({Word(72, 600, "one")}), page({Word(72, 600, "extra")})}, {},
+        {"page only in new",
+         {page({Word(72, 600, "one")})},
+         {page({Word(72, 600, "one")}), page({Word(72, 600, "extra")})},
+         {},
          {{}, {{kChangeAdded, QStringLiteral("extra")}}}},
-        {"page only in old", {page({Word(72, 600, "one")}), page({Word(72, 600, "gone")})},
-         {page({Word(72, 600, "one")})}, {}, {{}, {{kChangeDeleted, QStringLiteral("gone")}}}},
+        {"page only in old",
+         {page({Word(72, 600, "one")}), page({Word(72, 600, "gone")})},
+         {page({Word(72, 600, "one")})},
+         {},
+         {{}, {{kChangeDeleted, QStringLiteral("gone")}}}},
         // "bbb" lies nearer "ccc" than "aaa" does: it is paired, "aaa" stays deleted.
-        {"two deleted runs for one added", {page({Word(120, 600, "aaa"), Word(170, 600, "bbb")})},
-         {page({Word(150, 600, "ccc")})}, {},
+        {"two deleted runs for one added",
+         {page({Word(120, 600, "aaa"), Word(170, 600, "bbb")})},
+         {page({Word(150, 600, "ccc")})},
+         {},
          {{{kChangeDeleted, QStringLiteral("aaa")}, {kChangeModified, QStringLiteral("bbb \u2192 ccc")}}}},
-        {"far apart stays two", {page({Word(72, 600, "left")})}, {page({Word(400, 600, "right")})}, {},
+        {"far apart stays two",
+         {page({Word(72, 600, "left")})},
+         {page({Word(400, 600, "right")})},
+         {},
          {{{kChangeDeleted, QStringLiteral("left")}, {kChangeAdded, QStringLiteral("right")}}}},
-        {"header band ignored", {page({Word(72, 770, "Top"), Word(72, 600, "body")})},
-         {page({Word(72, 770, "Xyz"), Word(72, 600, "body")})}, {}, {{}}},
-        {"header band compared", {page({Word(72, 770, "Top"), Word(72, 600, "body")})},
-         {page({Word(72, 770, "Xyz"), Word(72, 600, "body")})}, With(false, false, false),
+        {"header band ignored",
+         {page({Word(72, 770, "Top"), Word(72, 600, "body")})},
+         {page({Word(72, 770, "Xyz"), Word(72, 600, "body")})},
+         {},
+         {{}}},
+        {"header band compared",
+         {page({Word(72, 770, "Top"), Word(72, 600, "body")})},
+         {page({Word(72, 770, "Xyz"), Word(72, 600, "body")})},
+         With(false, false, false),
          {{{kChangeModified, QStringLiteral("Top \u2192 Xyz")}}}},
-        {"footer band ignored", {page({Word(72, 20, "foot"), Word(72, 600, "body")})},
-         {page({Word(72, 20, "feet"), Word(72, 600, "body")})}, {}, {{}}},
-        {"case differs", {page({Word(100, 600, "o", 6)})}, {page({Word(100, 600, "O", 6)})}, {},
+        {"footer band ignored",
+         {page({Word(72, 20, "foot"), Word(72, 600, "body")})},
+         {page({Word(72, 20, "feet"), Word(72, 600, "body")})},
+         {},
+         {{}}},
+        {"case differs",
+         {page({Word(100, 600, "o", 6)})},
+         {page({Word(100, 600, "O", 6)})},
+         {},
          {{{kChangeModified, QStringLiteral("o \u2192 O")}}}},
         {"case ignored", {page({Word(100, 600, "o", 6)})}, {page({Word(100, 600, "O", 6)})}, With(true, false), {{}}},
-        {"spaces ignored", {page({Word(100, 600, "ab cd")})}, {page({Word(100, 600, "ab"), Word(116.68f, 600, "cd")})},
-         With(false, true), {{}}},
+        {"spaces ignored",
+         {page({Word(100, 600, "ab cd")})},
+         {page({Word(100, 600, "ab"), Word(116.68f, 600, "cd")})},
+         With(false, true),
+         {{}}},
         // "Hello" ends at 99.336 and a space is 3.336 wide, so "world" follows at 102.672.
-        {"space removed, words moved together", {page({Word(72, 600, "Hello world")})},
-         {page({Word(72, 600, "Hello"), Word(101.74f, 600, "world")})}, {}, {{{kChangeDeleted, QStringLiteral(" ")}}}},
-        {"space added, words moved apart", {page({Word(72, 600, "Hello"), Word(101.74f, 600, "world")})},
-         {page({Word(72, 600, "Hello world")})}, {}, {{{kChangeAdded, QStringLiteral(" ")}}}},
-        {"space drawn as a gap of its width", {page({Word(72, 600, "Hello world")})},
-         {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})}, {}, {{}}},
+        {"space removed, words moved together",
+         {page({Word(72, 600, "Hello world")})},
+         {page({Word(72, 600, "Hello"), Word(101.74f, 600, "world")})},
+         {},
+         {{{kChangeDeleted, QStringLiteral(" ")}}}},
+        {"space added, words moved apart",
+         {page({Word(72, 600, "Hello"), Word(101.74f, 600, "world")})},
+         {page({Word(72, 600, "Hello world")})},
+         {},
+         {{{kChangeAdded, QStringLiteral(" ")}}}},
+        {"space drawn as a gap of its width",
+         {page({Word(72, 600, "Hello world")})},
+         {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})},
+         {},
+         {{}}},
         // The reader's gap between two removed words keeps them apart.
-        {"removed words keep their gap", {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})},
-         {page({Word(72, 500, "other")})}, {},
+        {"removed words keep their gap",
+         {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})},
+         {page({Word(72, 500, "other")})},
+         {},
          {{{kChangeDeleted, QStringLiteral("Hello world")}, {kChangeAdded, QStringLiteral("other")}}}},
-        {"gap between drawn words narrowed", {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})},
-         {page({Word(72, 600, "Hello"), Word(101.74f, 600, "world")})}, {}, {{}}},
+        {"gap between drawn words narrowed",
+         {page({Word(72, 600, "Hello"), Word(102.672f, 600, "world")})},
+         {page({Word(72, 600, "Hello"), Word(101.74f, 600, "world")})},
+         {},
+         {{}}},
     };
     for (const EngineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,16 +218,26 @@ TEST_F(CompareEngineTest, RevisionTextKeepsGapsAndStrikesARemovedSpace) {
         QString marked;
     };
     const Case cases[] = {
-        {"gap in both", {Word(72, 600, "Hello"), Word(102.672f, 600, "world")},
-         {Word(72, 600, "Hello"), Word(102.672f, 600, "world")}, QStringLiteral("Hello world")},
-        {"space removed", {Word(72, 600, "Hello world")}, {Word(72, 600, "Hello"), Word(101.74f, 600, "world")},
+        {"gap in both",
+         {Word(72, 600, "Hello"), Word(102.672f, 600, "world")},
+         {Word(72, 600, "Hello"), Word(102.672f, 600, "world")},
+         QStringLiteral("Hello world")},
+        {"space removed",
+         {Word(72, 600, "Hello world")},
+         {Word(72, 600, "Hello"), Word(101.74f, 600, "world")},
          QStringLiteral("Hello- world")},
-        {"space added", {Word(72, 600, "Hello"), Word(101.74f, 600, "world")}, {Word(72, 600, "Hello world")},
+        {"space added",
+         {Word(72, 600, "Hello"), Word(101.74f, 600, "world")},
+         {Word(72, 600, "Hello world")},
          QStringLiteral("Hello+ world")},
-        {"gap inside a removed phrase", {Word(72, 600, "Hello"), Word(102.672f, 600, "world")},
-         {Word(72, 500, "other")}, QStringLiteral("+o+t+h+e+r -H-e-l-l-o- -w-o-r-l-d")},
+        {"gap inside a removed phrase",
+         {Word(72, 600, "Hello"), Word(102.672f, 600, "world")},
+         {Word(72, 500, "other")},
+         QStringLiteral("+o+t+h+e+r -H-e-l-l-o- -w-o-r-l-d")},
         // Added lines drawn on one old line stay apart.
-        {"added lines", {Word(72, 600, "Hello")}, {Word(72, 500, "one"), Word(72, 480, "two")},
+        {"added lines",
+         {Word(72, 600, "Hello")},
+         {Word(72, 500, "one"), Word(72, 480, "two")},
          QStringLiteral("+o+n+e+ +t+w+o -H-e-l-l-o")},
     };
     for (const Case& c : cases) {
@@ -269,8 +323,8 @@ TEST_F(CompareEngineTest, LoadFailuresGiveTheirStatus) {
     };
     for (const Case& c : cases) {
         CompareEngine engine;
-        EXPECT_EQ(engine.Run(c.oldFile, c.newFile, {}), c.status) << c.oldFile.path.toStdString() << " / "
-                                                                   << c.newFile.path.toStdString();
+        EXPECT_EQ(engine.Run(c.oldFile, c.newFile, {}), c.status)
+            << c.oldFile.path.toStdString() << " / " << c.newFile.path.toStdString();
         if (c.status != kCompareDone) {
             EXPECT_TRUE(engine.pages.empty());
         }
@@ -278,8 +332,10 @@ TEST_F(CompareEngineTest, LoadFailuresGiveTheirStatus) {
 }
 
 TEST_F(CompareEngineTest, ChangeBoxesAgreeWithPdftotextWithinOnePoint) {
-    const CompareSource oldFile = WritePdf(folder, "old.pdf", {PageWith({Word(100, 600, "cat"), Word(300, 400, "gone")})});
-    const CompareSource newFile = WritePdf(folder, "new.pdf", {PageWith({Word(100, 600, "dog"), Word(72, 200, "fresh")})});
+    const CompareSource oldFile =
+        WritePdf(folder, "old.pdf", {PageWith({Word(100, 600, "cat"), Word(300, 400, "gone")})});
+    const CompareSource newFile =
+        WritePdf(folder, "new.pdf", {PageWith({Word(100, 600, "dog"), Word(72, 200, "fresh")})});
     CompareEngine engine;
     ASSERT_EQ(engine.Run(oldFile, newFile, {}), kCompareDone);
     const auto oldWords = PdftotextWords(oldFile.path, 0);
@@ -327,7 +383,9 @@ TEST_F(CompareEngineTest, ComparepdfAgreesOnWhichPairsDiffer) {
     const Case cases[] = {
         {"same", {PageWith({Word(72, 600, "Alpha beta")})}, {PageWith({Word(72, 600, "Alpha beta")})}},
         {"word", {PageWith({Word(72, 600, "Alpha beta")})}, {PageWith({Word(72, 600, "Alpha gamma")})}},
-        {"page", {PageWith({Word(72, 600, "Alpha")})}, {PageWith({Word(72, 600, "Alpha")}), PageWith({Word(72, 600, "b")})}},
+        {"page",
+         {PageWith({Word(72, 600, "Alpha")})},
+         {PageWith({Word(72, 600, "Alpha")}), PageWith({Word(72, 600, "b")})}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,8 +396,8 @@ TEST_F(CompareEngineTest, ComparepdfAgreesOnWhichPairsDiffer) {
         bool differs = false;
         for (const ComparePageResult& page : engine.pages)
             differs = differs || !page.changes.empty();
-        const int status = pelcaro_test::RunTool({"comparepdf", "--compare=text", "--verbose=0", a.path.toStdString(),
-                                                  b.path.toStdString()});
+        const int status = pelcaro_test::RunTool(
+            {"comparepdf", "--compare=text", "--verbose=0", a.path.toStdString(), b.path.toStdString()});
         EXPECT_EQ(differs, status != 0) << "comparepdf status " << status;
     }
 }

@@ -98,9 +98,10 @@ TEST_F(CompareExportsTest, MergedPdfAlternatesPagesWithBlanksSizedLikeTheOtherSi
     EXPECT_NE(info.find("Page 9 size: 300 x 350 pts"), std::string::npos) << info;
     const auto pageText = [&](int page) {
         std::string text;
-        pelcaro_test::RunTool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), target.toStdString(),
-                               "-"}, &text);
-        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '\f'; }),
+        pelcaro_test::RunTool(
+            {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), target.toStdString(), "-"}, &text);
+        text.erase(std::remove_if(text.begin(), text.end(),
+                                  [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '\f'; }),
                    text.end());
         return text;
     };
@@ -167,8 +168,14 @@ TEST_F(CompareExportsTest, ReportLinesFollowTheFilterOrTheAiAnalysis) {
     AiCompareResult ai;
     ai.ok = true;
     ai.summary = QStringLiteral("Fees changed");
-    ai.changes = {{QStringLiteral("modified"), QString(), QStringLiteral("100"), QStringLiteral("120"),
-                   QStringLiteral("Fee up"), {}, 0, -1}};
+    ai.changes = {{QStringLiteral("modified"),
+                   QString(),
+                   QStringLiteral("100"),
+                   QStringLiteral("120"),
+                   QStringLiteral("Fee up"),
+                   {},
+                   0,
+                   -1}};
     EXPECT_EQ(BuildCompareReport("o.pdf", "n.pdf", engine.pages, 1, &ai),
               header + QStringLiteral("Fees changed\r\n\r\n[-] Fee up\r\n  - 100\r\n  + 120\r\n"));
     ai.risks = {QStringLiteral("Cost")};
@@ -179,7 +186,9 @@ TEST_F(CompareExportsTest, ReportLinesFollowTheFilterOrTheAiAnalysis) {
 TEST_F(CompareExportsTest, TheReportIsUtf8WithAByteOrderMark) {
     const QString target = QString::fromStdString((folder / "report.txt").string());
     ASSERT_TRUE(WriteCompareReport(target, QStringLiteral("Caf\u00e9\r\n")));
-    EXPECT_EQ(ReadFile(folder / "report.txt"), "\xEF\xBB\xBF" "Caf\xC3\xA9\r\n");
+    EXPECT_EQ(ReadFile(folder / "report.txt"),
+              "\xEF\xBB\xBF"
+              "Caf\xC3\xA9\r\n");
 }
 
 TEST_F(CompareExportsTest, AnUnwritablePathIsReportedAndNothingIsOverwrittenHalfway) {

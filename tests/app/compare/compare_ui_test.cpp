@@ -88,9 +88,10 @@ protected:
             dialog->SetServices(Services());
             act(dialog);
         });
-        OnCompareDocuments(nullptr, oldFile.path, false, [this](const CompareOutcome& outcome, const AiCompareResult* ai) {
-            opened.push_back({outcome, ai ? std::optional<AiCompareResult>(*ai) : std::nullopt});
-        });
+        OnCompareDocuments(nullptr, oldFile.path, false,
+                           [this](const CompareOutcome& outcome, const AiCompareResult* ai) {
+                               opened.push_back({outcome, ai ? std::optional<AiCompareResult>(*ai) : std::nullopt});
+                           });
     }
 
     static void Click(CompareDialog* dialog, int element, int index = 0) {
@@ -119,9 +120,9 @@ TEST_F(CompareCommandTest, StartRefusesAMissingOrTheSameFileThenBasicCompareOpen
         Click(dialog, CompareDialog::kChip, 0);
         Click(dialog, CompareDialog::kStartButton);
     });
-    EXPECT_EQ(warnings, (std::vector<QString>{
-                            QStringLiteral("Please choose two documents to compare."),
-                            QStringLiteral("The two documents are the same. Please choose a different one.")}));
+    EXPECT_EQ(warnings,
+              (std::vector<QString>{QStringLiteral("Please choose two documents to compare."),
+                                    QStringLiteral("The two documents are the same. Please choose a different one.")}));
     ASSERT_EQ(opened.size(), 1u);
     const Opened& view = opened.front();
     EXPECT_FALSE(view.ai.has_value());
@@ -145,9 +146,10 @@ TEST_F(CompareCommandTest, CancelOpensNothing) {
 TEST_F(CompareCommandTest, AnAiChangeFoundOnlyOnAnotherPageMovesToThatPage) {
     service.Handle("POST", kCompareChatPath, [](const RecordedRequest& request) {
         const bool first = request.body.find("page 1, part 1") != std::string::npos;
-        return Reply{200, "application/json",
-                     ChatReply(first ? R"({"summary":"Penalty added","changes":[{"type":"added","newText":"penalty five"}]})"
-                                     : R"({"summary":"Same"})")};
+        return Reply{
+            200, "application/json",
+            ChatReply(first ? R"({"summary":"Penalty added","changes":[{"type":"added","newText":"penalty five"}]})"
+                            : R"({"summary":"Same"})")};
     });
     RunCommand([this](CompareDialog* dialog) {
         dialog->SetFile(false, newFile.path);
@@ -226,7 +228,7 @@ TEST_F(CompareViewTest, NextAndPreviousWalkTheShownChangesAndWrapAround) {
 }
 
 TEST_F(CompareViewTest, AFilterHidesChangesFromTheCounterListAndNavigation) {
-    view.Navigate(1);  // the deleted word
+    view.Navigate(1);                 // the deleted word
     Click(ComparisonView::kChip, 2);  // Added only
     EXPECT_EQ(view.KindFilter(), 2);
     EXPECT_EQ(view.CounterText(), QStringLiteral("0 / 1")) << "the selection is hidden";
@@ -306,8 +308,8 @@ TEST_F(CompareViewTest, ClickingAChangeLineSelectsItOnItsPage) {
 
 // The count of AI changes is worded for one change and for any other number.
 TEST_F(CompareViewTest, TheAiChangeCountIsWordedForOneAndForMany) {
-    const AiCompareChange change{QStringLiteral("added"), QString(), QString(), QStringLiteral("x"),
-                                         QString(), QString(), 0, -1};
+    const AiCompareChange change{
+        QStringLiteral("added"), QString(), QString(), QStringLiteral("x"), QString(), QString(), 0, -1};
     const struct {
         size_t changes;
         const char* totals;

@@ -19,7 +19,7 @@ TEST(HueColorTest, HuesMapToFullColours) {
         int hue;
         uint32_t color;
     } cases[] = {
-        {0, 0xFFFF0000},   {30, 0xFFFF7F00}, {60, 0xFFFFFF00}, {120, 0xFF00FF00}, {180, 0xFF00FFFF},
+        {0, 0xFFFF0000},   {30, 0xFFFF7F00},  {60, 0xFFFFFF00},  {120, 0xFF00FF00}, {180, 0xFF00FFFF},
         {240, 0xFF0000FF}, {300, 0xFFFF00FF}, {359, 0xFFFF0004}, {360, 0xFFFF0000}, {-1, 0xFFFF0004},
     };
     for (const auto& c : cases)

@@ -16,9 +16,9 @@ TEST(ColorGridTest, SwatchesFollowTheHueLightnessTable) {
         int row, column;
         QRgb rgb;
     } cases[] = {
-        {0, 0, 0xFFBFBF}, {0, 1, 0xFFDFBF}, {0, 12, 0xFFFFFF}, {1, 12, 0xD5D5D5}, {3, 1, 0xFF8000},
-        {3, 3, 0x7FFF00}, {3, 7, 0x0080FF}, {3, 11, 0xFF007F}, {4, 1, 0xBF6000}, {5, 6, 0x00807F},
-        {5, 10, 0x7F0080}, {5, 12, 0x2B2B2B}, {6, 3, 0x204000}, {6, 12, 0x000000}, {2, 9, 0x9F40FF},
+        {0, 0, 0xFFBFBF},  {0, 1, 0xFFDFBF},  {0, 12, 0xFFFFFF}, {1, 12, 0xD5D5D5}, {3, 1, 0xFF8000},
+        {3, 3, 0x7FFF00},  {3, 7, 0x0080FF},  {3, 11, 0xFF007F}, {4, 1, 0xBF6000},  {5, 6, 0x00807F},
+        {5, 10, 0x7F0080}, {5, 12, 0x2B2B2B}, {6, 3, 0x204000},  {6, 12, 0x000000}, {2, 9, 0x9F40FF},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SwatchColor(cell(c.row, c.column)) & 0xFFFFFF, c.rgb)
@@ -33,13 +33,13 @@ TEST(ColorGridTest, ArrowsWrapInReadingOrder) {
         bool bar;
         int to;
     } cases[] = {
-        {0, Arrow::Left, true, 92},   {1, Arrow::Left, true, 0},    {1, Arrow::Left, false, 92},
-        {2, Arrow::Left, true, 85},   {92, Arrow::Left, true, 91},  {15, Arrow::Left, true, 8},
-        {0, Arrow::Right, true, 1},   {92, Arrow::Right, true, 0},  {92, Arrow::Right, false, 1},
-        {91, Arrow::Right, true, 92}, {85, Arrow::Right, true, 2},  {90, Arrow::Right, true, 7},
-        {8, Arrow::Right, true, 15},  {92, Arrow::Up, true, 91},    {9, Arrow::Up, true, 8},
-        {8, Arrow::Up, true, 0},      {8, Arrow::Up, false, 8},     {0, Arrow::Up, true, 0},
-        {0, Arrow::Down, true, 1},    {7, Arrow::Down, true, 92},   {3, Arrow::Down, true, 4},
+        {0, Arrow::Left, true, 92},   {1, Arrow::Left, true, 0},   {1, Arrow::Left, false, 92},
+        {2, Arrow::Left, true, 85},   {92, Arrow::Left, true, 91}, {15, Arrow::Left, true, 8},
+        {0, Arrow::Right, true, 1},   {92, Arrow::Right, true, 0}, {92, Arrow::Right, false, 1},
+        {91, Arrow::Right, true, 92}, {85, Arrow::Right, true, 2}, {90, Arrow::Right, true, 7},
+        {8, Arrow::Right, true, 15},  {92, Arrow::Up, true, 91},   {9, Arrow::Up, true, 8},
+        {8, Arrow::Up, true, 0},      {8, Arrow::Up, false, 8},    {0, Arrow::Up, true, 0},
+        {0, Arrow::Down, true, 1},    {7, Arrow::Down, true, 92},  {3, Arrow::Down, true, 4},
         {92, Arrow::Down, true, 92},
     };
     for (const auto& c : cases)
@@ -134,9 +134,7 @@ TEST_P(ColorPopupTest, TransparencyAndOtherColour) {
 TEST_P(ColorPopupTest, AClickOutsideCancelsAndTellsTheOwner) {
     ColorPopup popup(nullptr, QRect(100, 100, 30, 20), false);
     QSignalSpy outside(&popup, &ColorPopup::OutsideClicked);
-    WhenModal<ColorPopup>([](ColorPopup* p) {
-        QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(-20, -20));
-    });
+    WhenModal<ColorPopup>([](ColorPopup* p) { QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(-20, -20)); });
     EXPECT_EQ(popup.DoModal(), QDialog::Rejected);
     ASSERT_EQ(outside.count(), 1);
     EXPECT_EQ(outside.at(0).at(0).toPoint(), popup.mapToGlobal(QPoint(-20, -20)));

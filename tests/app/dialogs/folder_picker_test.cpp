@@ -51,7 +51,8 @@ TEST_P(FolderPickerDialogTest, KeyboardOkEmptyChoiceAndCancel) {
     EXPECT_TRUE(AskForFolder(nullptr, QString(), &folder));
     EXPECT_EQ(folder, QStringLiteral("/typed/not/existing/")) << "not checked for existence";
 
-    WhenModal<SelectFolderDialog>([](SelectFolderDialog* dialog) { QTest::mouseClick(dialog->OkButton(), Qt::LeftButton); });
+    WhenModal<SelectFolderDialog>(
+        [](SelectFolderDialog* dialog) { QTest::mouseClick(dialog->OkButton(), Qt::LeftButton); });
     EXPECT_TRUE(AskForFolder(nullptr, QString(), &folder));
     EXPECT_EQ(folder, QString()) << "an empty field is an empty choice";
 
@@ -60,9 +61,8 @@ TEST_P(FolderPickerDialogTest, KeyboardOkEmptyChoiceAndCancel) {
     EXPECT_FALSE(AskForFolder(nullptr, QStringLiteral("/start"), &folder));
     EXPECT_EQ(folder, QStringLiteral("unchanged"));
 
-    WhenModal<SelectFolderDialog>([](SelectFolderDialog* dialog) {
-        QTest::mouseClick(dialog, Qt::LeftButton, {}, dialog->CloseBox().center());
-    });
+    WhenModal<SelectFolderDialog>(
+        [](SelectFolderDialog* dialog) { QTest::mouseClick(dialog, Qt::LeftButton, {}, dialog->CloseBox().center()); });
     EXPECT_FALSE(AskForFolder(nullptr, QStringLiteral("/start"), &folder)) << "the close box";
 }
 

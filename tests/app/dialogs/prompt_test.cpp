@@ -58,7 +58,7 @@ TEST_P(PromptTest, TheMessageHasTheContrastOfBodyText) {
         question->CancelButton()->click();
     });
     PromptDialog(QString(), QStringLiteral("This file 'a.pdf' is changed, do you want to save it before closing?"),
-                      &window)
+                 &window)
         .DoModal();
     EXPECT_GE(contrast, 7.0);
 }
@@ -77,7 +77,9 @@ TEST_P(PromptTest, TheOpenErrorAndTheCloseQuestionAreTheProgramsBox) {
         std::vector<QString> buttons;  // the visible ones, left to right
     } cases[] = {
         {"open error", &error, QStringLiteral("Open Error - a.pdf"), {QStringLiteral("OK")}},
-        {"close question", &save, QStringLiteral("Pelcaro"),
+        {"close question",
+         &save,
+         QStringLiteral("Pelcaro"),
          {QStringLiteral("Save"), QStringLiteral("No"), QStringLiteral("Cancel")}},
     };
     for (const auto& c : cases) {
@@ -89,7 +91,8 @@ TEST_P(PromptTest, TheOpenErrorAndTheCloseQuestionAreTheProgramsBox) {
         for (QPushButton* button : c.box->findChildren<QPushButton*>())
             if (!button->isHidden())
                 shown.push_back(button);
-        std::sort(shown.begin(), shown.end(), [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
+        std::sort(shown.begin(), shown.end(),
+                  [](const QPushButton* a, const QPushButton* b) { return a->x() < b->x(); });
         std::vector<QString> texts;
         for (const QPushButton* button : shown)
             texts.push_back(button->text());

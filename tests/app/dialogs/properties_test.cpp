@@ -187,16 +187,25 @@ TEST(PermissionSummaryTest, EachLineFollowsItsBits) {
         PermissionSummary expected;
     } cases[] = {
         {"unencrypted", 0xFFFFFFFF, false, {true, true, true, true, true, true, true, true, true}},
-        {"encrypted, everything allowed: no signing", 0xFFFFFFFF, true,
+        {"encrypted, everything allowed: no signing",
+         0xFFFFFFFF,
+         true,
          {true, true, true, true, true, true, true, true, false}},
         {"nothing", 0xFFFFF0C0, true, {false, false, false, false, false, false, false, false, false}},
         {"print only", 0xFFFFF0C4, true, {true, false, false, false, false, false, false, false, false}},
         {"fill forms only", 0xFFFFF1C0, true, {false, false, false, false, false, false, false, true, false}},
-        {"annotate without copy: no extraction", 0xFFFFF0E0, false,
+        {"annotate without copy: no extraction",
+         0xFFFFF0E0,
+         false,
          {false, false, false, false, false, false, true, true, true}},
-        {"annotate and copy: still no extraction", 0xFFFFF0F0, false,
+        {"annotate and copy: still no extraction",
+         0xFFFFF0F0,
+         false,
          {false, false, false, true, true, false, true, true, true}},
-        {"modify and annotate: extraction", 0xFFFFF0E8, false, {false, true, false, false, false, true, true, true, true}},
+        {"modify and annotate: extraction",
+         0xFFFFF0E8,
+         false,
+         {false, true, false, false, false, true, true, true, true}},
         {"assemble only", 0xFFFFF4C0, false, {false, false, true, false, false, false, false, false, false}},
         {"modify without assemble", 0xFFFFF0C8, false, {false, true, false, false, false, false, false, true, true}},
     };
@@ -245,9 +254,8 @@ TEST_P(PropertiesTest, EncryptedDocumentOpenedWithTheUserPassword) {
     DocumentSecurityDialog page(&security, nullptr);
     EXPECT_EQ(page.MethodBox()->currentText(), QStringLiteral("Password Protection"));
     // As qpdf reads its /P: everything but assembly is allowed, and signing an encrypted file is not.
-    const char* const expected[DocumentSecurityDialog::kValueCount] = {"Allowed", "Allowed", "Not Allowed",
-                                                                "Allowed", "Allowed", "Allowed",
-                                                                "Allowed", "Allowed", "Not Allowed"};
+    const char* const expected[DocumentSecurityDialog::kValueCount] = {
+        "Allowed", "Allowed", "Not Allowed", "Allowed", "Allowed", "Allowed", "Allowed", "Allowed", "Not Allowed"};
     for (int i = 0; i < DocumentSecurityDialog::kValueCount; ++i)
         EXPECT_EQ(page.ValueText(DocumentSecurityDialog::kFirstValueId + i), QString::fromLatin1(expected[i])) << i;
 }

@@ -24,9 +24,9 @@ TEST(FileRenameTest, OnlyBaseNamesAreAccepted) {
         const char* name;
         bool valid;
     } cases[] = {
-        {"report.pdf", true},   {"report", true},      {".hidden.pdf", true}, {"a b (2).pdf", true},
-        {"", false},            {".", false},          {"..", false},         {"../up.pdf", false},
-        {"sub/inner.pdf", false}, {"/etc/passwd", false}, {"trailing/", false},
+        {"report.pdf", true}, {"report", true}, {".hidden.pdf", true}, {"a b (2).pdf", true},    {"", false},
+        {".", false},         {"..", false},    {"../up.pdf", false},  {"sub/inner.pdf", false}, {"/etc/passwd", false},
+        {"trailing/", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidBaseName(QString::fromUtf8(c.name)), c.valid) << c.name;
@@ -73,9 +73,8 @@ TEST_P(RenameDialogTest, OkFollowsTheTypedName) {
         bool ok;
         bool explained;
     } steps[] = {
-        {"summary.pdf", true, false}, {"report.pdf", false, false}, {"", false, false},
-        {"Report.pdf", true, false},  {"../x.pdf", false, true},    {"sub/x.pdf", false, true},
-        {"..", false, true},          {"x.pdf", true, false},
+        {"summary.pdf", true, false}, {"report.pdf", false, false}, {"", false, false},  {"Report.pdf", true, false},
+        {"../x.pdf", false, true},    {"sub/x.pdf", false, true},   {"..", false, true}, {"x.pdf", true, false},
     };
     for (const auto& step : steps) {
         dialog.NameEdit()->setText(QString::fromUtf8(step.typed));

@@ -67,7 +67,8 @@ TEST(ProgramRestartTest, TheOpenDocumentsAreOpenedAgain) {
     StartRecord record;
     ProgramRestart restart(record.Starter());
     MainWindowStandIn window;
-    EXPECT_TRUE(restart.CloseAndSchedule(&window, {kept, folder + QStringLiteral("/gone.pdf"), QStringLiteral("relative.pdf")}));
+    EXPECT_TRUE(restart.CloseAndSchedule(&window,
+                                         {kept, folder + QStringLiteral("/gone.pdf"), QStringLiteral("relative.pdf")}));
     EXPECT_TRUE(restart.StartIfScheduled(QStringLiteral("/opt/pelcaro/Pelcaro")));
     EXPECT_EQ(record.arguments, (QStringList{QStringLiteral("/restart"), kept}));
 }

@@ -217,8 +217,9 @@ TEST_F(EditMarksTest, TheParagraphDraggedByItsFrameMovesAsOneStep) {
     IPDF_Paragraph* moved = ParagraphStarting(kFirstWords);
     ASSERT_TRUE(moved);
     const FloatRect after = Box(moved);
-    const FloatPoint by{Item()->DeviceToPagePoint(Device(band + QPoint(40, 60))).x - Item()->DeviceToPagePoint(Device(band)).x,
-                        Item()->DeviceToPagePoint(Device(band + QPoint(40, 60))).y - Item()->DeviceToPagePoint(Device(band)).y};
+    const FloatPoint by{
+        Item()->DeviceToPagePoint(Device(band + QPoint(40, 60))).x - Item()->DeviceToPagePoint(Device(band)).x,
+        Item()->DeviceToPagePoint(Device(band + QPoint(40, 60))).y - Item()->DeviceToPagePoint(Device(band)).y};
     EXPECT_NEAR(after.left - before.left, by.x, 1);
     EXPECT_NEAR(after.top - before.top, by.y, 1);
     // A press on the band without a drag moves nothing.

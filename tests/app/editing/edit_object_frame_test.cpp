@@ -37,14 +37,21 @@ TEST(ObjectGripsTest, APressGrabsAHandleTheBandTheMiddleOrNothing) {
         Code code;
         bool reaches;
     } cases[] = {
-        {{100, 100}, object_grips::kTopLeft, true},   {{97, 150}, object_grips::kLeft, true},
-        {{100, 200}, object_grips::kBottomLeft, true}, {{200, 203}, object_grips::kBottom, true},
-        {{300, 200}, object_grips::kBottomRight, true}, {{300, 150}, object_grips::kRight, true},
-        {{303, 97}, object_grips::kTopRight, true},   {{200, 100}, object_grips::kTop, true},
-        {{150, 150}, object_grips::kMove, true},      {{104, 130}, object_grips::kLeft, true},
-        {{150, 197}, object_grips::kBottom, true},    {{298, 198}, object_grips::kBottomRight, true},
+        {{100, 100}, object_grips::kTopLeft, true},
+        {{97, 150}, object_grips::kLeft, true},
+        {{100, 200}, object_grips::kBottomLeft, true},
+        {{200, 203}, object_grips::kBottom, true},
+        {{300, 200}, object_grips::kBottomRight, true},
+        {{300, 150}, object_grips::kRight, true},
+        {{303, 97}, object_grips::kTopRight, true},
+        {{200, 100}, object_grips::kTop, true},
+        {{150, 150}, object_grips::kMove, true},
+        {{104, 130}, object_grips::kLeft, true},
+        {{150, 197}, object_grips::kBottom, true},
+        {{298, 198}, object_grips::kBottomRight, true},
         // Just outside the frame a press still takes the object; further away it does not.
-        {{305, 130}, object_grips::kOutside, true},   {{310, 130}, object_grips::kOutside, false},
+        {{305, 130}, object_grips::kOutside, true},
+        {{310, 130}, object_grips::kOutside, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.at.x() << "," << c.at.y());
@@ -142,7 +149,8 @@ protected:
         std::string list;
         EXPECT_EQ(pelcaro_test::RunTool({"pdfimages", "-list", SavedPath()}, &list), 0);
         std::vector<std::array<int, 4>> images;
-        const std::regex row(R"(^\s*\d+\s+\d+\s+image\s+(\d+)\s+(\d+)\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+\d+\s+\d+\s+(\d+)\s+(\d+))");
+        const std::regex row(
+            R"(^\s*\d+\s+\d+\s+image\s+(\d+)\s+(\d+)\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+\d+\s+\d+\s+(\d+)\s+(\d+))");
         std::istringstream in(list);
         for (std::string line; std::getline(in, line);) {
             std::smatch m;

@@ -27,9 +27,7 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
-    AddImageTool& AddImage() {
-        return *static_cast<AddImageTool*>(services_.host.GetToolByName(AddImageTool::kName));
-    }
+    AddImageTool& AddImage() { return *static_cast<AddImageTool*>(services_.host.GetToolByName(AddImageTool::kName)); }
     // Picks the picture in the Add Image tool and clicks its top-left corner onto the page point.
     void Place(const QString& picture, float x, float y) {
         AddImage().SetFileChooser([picture] { return picture; });
@@ -67,12 +65,8 @@ TEST(AddImageSizes, PlacedAndPreviewSizesFollowThePixelSize) {
         QSizeF placed;
         QSize preview;
     } cases[] = {
-        {400, 100, {200, 50}, {100, 100}},
-        {100, 400, {50, 200}, {100, 100}},
-        {150, 120, {150, 120}, {100, 100}},
-        {1000, 50, {200, 10}, {100, 50}},
-        {1000, 1000, {200, 200}, {100, 100}},
-        {60, 40, {60, 40}, {60, 40}},
+        {400, 100, {200, 50}, {100, 100}}, {100, 400, {50, 200}, {100, 100}},    {150, 120, {150, 120}, {100, 100}},
+        {1000, 50, {200, 10}, {100, 50}},  {1000, 1000, {200, 200}, {100, 100}}, {60, 40, {60, 40}, {60, 40}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AddImageTool::PlacedSize(c.width, c.height), c.placed) << c.width << "x" << c.height;

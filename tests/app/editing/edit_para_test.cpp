@@ -59,8 +59,7 @@ struct FormatChoice {
 
 std::vector<FormatChoice> FormatChoices() {
     return {
-        {"size 24",
-         [](TextFormatBar& bar) { emit bar.SizeBox()->activated(bar.SizeBox()->findData(24.0f)); },
+        {"size 24", [](TextFormatBar& bar) { emit bar.SizeBox()->activated(bar.SizeBox()->findData(24.0f)); },
          [](IPDF_Paragraph* p) { return p->GetFontSize(8) == 24.0f; }},
         {"red", [](TextFormatBar& bar) { bar.ChooseColour(0xFFFF0000); },
          [](IPDF_Paragraph* p) { return p->GetColor(8) == 0xFFFF0000u; }},
@@ -228,7 +227,10 @@ TEST_F(EditParaTest, ChineseIsTypedInAnInstalledFaceAndAPairIsNeverTypedInHalves
         EXPECT_FALSE(unit >= 0xD800 && unit <= 0xDFFF && typed.find(u"\U00020BB7") == std::u16string::npos);
     ASSERT_EQ(document_->Save(), 1);
     const std::string text = SavedText();
-    EXPECT_NE(text.find("\xE4\xB8\xAD" "ipsum"), std::string::npos) << text;
+    EXPECT_NE(text.find("\xE4\xB8\xAD"
+                        "ipsum"),
+              std::string::npos)
+        << text;
     EXPECT_EQ(QpdfCheck(), 0);
 }
 
@@ -243,7 +245,8 @@ TEST_F(EditParaTest, ABackwardSelectionIsDeletedWhole) {
     Click(CaretPoint(paragraph, kAfterFirstWord), Qt::ShiftModifier);
     ASSERT_LT(Tool().State().caret, Tool().State().anchor);
     Key(Qt::Key_Delete);
-    EXPECT_TRUE(Text(paragraph).starts_with(u"Lorem  dolor")) << QString::fromStdU16String(Text(paragraph)).toStdString();
+    EXPECT_TRUE(Text(paragraph).starts_with(u"Lorem  dolor"))
+        << QString::fromStdU16String(Text(paragraph)).toStdString();
     EXPECT_EQ(Tool().State().caret, kAfterFirstWord);
 }
 

@@ -149,7 +149,8 @@ TEST_F(EditParaTypingTest, ADoubleClickSelectsOneWordAndTypingReplacesItInThePag
     PELCARO_REQUIRE_CORPUS();
     Open(kFourPages);
     std::string before;
-    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-enc", "UTF-8", "-f", "1", "-l", "1", SavedPath(), "-"}, &before), 0);
+    ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-enc", "UTF-8", "-f", "1", "-l", "1", SavedPath(), "-"}, &before),
+              0);
     EditAll();
     IPDF_Paragraph* paragraph = ParagraphStarting(kFirstWords);
     ASSERT_TRUE(paragraph);
@@ -172,7 +173,6 @@ TEST_F(EditParaTypingTest, ADoubleClickSelectsOneWordAndTypingReplacesItInThePag
     EXPECT_NE(fonts.find("CMR10"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
 }
-
 
 // Enter at the end of a line starts an empty line that goes on in the font, size and colour at
 // the caret: text typed there is in the page's own font (its subset has the letters), and the
@@ -210,7 +210,6 @@ TEST_F(EditParaTypingTest, AfterABlankTheFontLacksTypingGoesOnInTheFontAtTheCare
     const int caret = Tool().State().caret;
     ExpectFormat(paragraph, caret - 2, caret, format);
 }
-
 
 // Text typed just before the first word of an indented line goes in at the caret, in the size and
 // colour of the word, and the word moves along: on the saved page the new word stands where the

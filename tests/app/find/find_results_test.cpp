@@ -169,8 +169,8 @@ TEST_F(FindResultsTest, ClickOnACardShowsTheHitInThePageView) {
     QMouseEvent press(QEvent::MouseButtonPress, centre, results_->viewport()->mapToGlobal(centre), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(results_->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, results_->viewport()->mapToGlobal(centre),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, results_->viewport()->mapToGlobal(centre), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(results_->viewport(), &release);
 
     PageViewItem* item = view_->PeekPageItem(hit.page);
@@ -218,10 +218,11 @@ TEST_F(FindResultsTest, AChangedDocumentIsSearchedAsItIsNow) {
 TEST_F(FindResultsTest, AnEncryptedDocumentIsSearchedFromAnEncryptedCopy) {
     PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path locked = pelcaro_test::NewTempFolder("find") / "locked.pdf";
-    const std::filesystem::path source = view_test::CorpusPath("011-google-doc-document/google-doc-document.pdf").toStdString();
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--", source.string(),
-                                     locked.string()}),
-              0);
+    const std::filesystem::path source =
+        view_test::CorpusPath("011-google-doc-document/google-doc-document.pdf").toStdString();
+    ASSERT_EQ(
+        pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--", source.string(), locked.string()}),
+        0);
     Open(locked);
     SearchCopy copy;
     const std::optional<SearchSource> from = copy.SourceFor(*document_);

@@ -53,12 +53,11 @@ std::filesystem::path CopyOf(const std::filesystem::path& source, const char* na
 // Full field name to value as qpdf reads the file ("u:" text values, "/Name" states).
 std::map<std::string, std::string> FieldValues(const std::filesystem::path& file) {
     std::string json;
-    const int status =
-        pelcaro_test::RunTool({"qpdf", "--json", "--json-key=acroform", file.string()}, &json);
+    const int status = pelcaro_test::RunTool({"qpdf", "--json", "--json-key=acroform", file.string()}, &json);
     EXPECT_EQ(status, 0) << json;
     std::map<std::string, std::string> values;
-    const QJsonArray fields = QJsonDocument::fromJson(QByteArray::fromStdString(json))
-                                  .object()["acroform"].toObject()["fields"].toArray();
+    const QJsonArray fields =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["acroform"].toObject()["fields"].toArray();
     for (const QJsonValue& field : fields) {
         const QJsonObject object = field.toObject();
         values[object["fullname"].toString().toStdString()] = object["value"].toString().toStdString();
@@ -70,8 +69,8 @@ std::map<std::string, std::string> FieldValues(const std::filesystem::path& file
 std::vector<std::string> AppearanceStates(const std::filesystem::path& file, const char* name) {
     std::string json;
     pelcaro_test::RunTool({"qpdf", "--json", "--json-key=acroform", file.string()}, &json);
-    const QJsonArray fields = QJsonDocument::fromJson(QByteArray::fromStdString(json))
-                                  .object()["acroform"].toObject()["fields"].toArray();
+    const QJsonArray fields =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["acroform"].toObject()["fields"].toArray();
     std::vector<std::string> states;
     for (const QJsonValue& field : fields) {
         if (field.toObject()["fullname"].toString() == name)
@@ -124,12 +123,12 @@ protected:
         const QPoint point = At(page, index);
         // Far apart in time, so that no two clicks make a double click.
         time_ += 1000;
-        QMouseEvent press(QEvent::MouseButtonPress, point, view_->mapToGlobal(point), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, point, view_->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         press.setTimestamp(time_);
         QCoreApplication::sendEvent(view_.get(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, point, view_->mapToGlobal(point), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, view_->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         release.setTimestamp(time_ + 50);
         QCoreApplication::sendEvent(view_.get(), &release);
     }
@@ -185,7 +184,8 @@ TEST_F(FormFillingTest, TabMovesToTheNextField) {
     QWidget window;
     QLineEdit other(&window);
     view_->setParent(&window);
-    const std::unique_ptr<QWidget, void (*)(QWidget*)> giveBack(view_.get(), [](QWidget* view) { view->setParent(nullptr); });
+    const std::unique_ptr<QWidget, void (*)(QWidget*)> giveBack(view_.get(),
+                                                                [](QWidget* view) { view->setParent(nullptr); });
     window.show();
     view_->setFocus();
     Click(kLastName);
@@ -298,8 +298,7 @@ TEST_F(FormFillingTest, APressOnAnotherPageTakesTheKeyboardFromTheField) {
     PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path twice = pelcaro_test::NewTempFolder("forms") / "twice.pdf";
     const std::string form = view_test::CorpusPath(kFormFile).toStdString();
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--empty", "--pages", form, form, "--", twice.string()}),
-              0);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--empty", "--pages", form, form, "--", twice.string()}), 0);
     Open(twice);
     Click(kLastName);
     ASSERT_TRUE(view_->Forms().HasFieldFocus());
@@ -343,10 +342,10 @@ TEST_F(FormFillingTest, AnotherToolKeepsTheFieldsClosed) {
 TEST_F(FormFillingTest, FieldsStayUnfilledWithoutTheFillPermission) {
     PELCARO_REQUIRE_CORPUS();
     const std::filesystem::path locked = pelcaro_test::NewTempFolder("forms") / "locked.pdf";
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--form=n", "--annotate=n",
-                                     "--modify=none", "--", view_test::CorpusPath(kFormFile).toStdString(),
-                                     locked.string()}),
-              0);
+    ASSERT_EQ(
+        pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--form=n", "--annotate=n",
+                               "--modify=none", "--", view_test::CorpusPath(kFormFile).toStdString(), locked.string()}),
+        0);
     Open(locked);
     Click(kLastName);
     EXPECT_FALSE(view_->Forms().HasFieldFocus());
@@ -363,8 +362,8 @@ std::filesystem::path DateFieldDocument(const char* format, const char* value) {
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Annots [4 0 R] >>",
         std::string("<< /Type /Annot /Subtype /Widget /FT /Tx /T (When) /Rect [50 100 250 130] /P 3 0 R "
-                    "/DA (/Helv 12 Tf 0 g) /V (") + value + ") /AA << /F << /S /JavaScript /JS (AFDate_FormatEx\\(\"" +
-            format + "\"\\);) >> >> >>",
+                    "/DA (/Helv 12 Tf 0 g) /V (") +
+            value + ") /AA << /F << /S /JavaScript /JS (AFDate_FormatEx\\(\"" + format + "\"\\);) >> >> >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     });
     const std::filesystem::path path = pelcaro_test::NewTempFolder("forms") / "date.pdf";

@@ -45,11 +45,12 @@ struct FakeStop {
 class CommandRouterTest : public testing::Test {
 protected:
     CommandRouterTest()
-        : view_{"view", {}, &log_},
-          document_{"document", {}, &log_},
-          frame_{"frame", {}, &log_},
-          pageMenu_{"page menu", {}, &log_},
-          router_([this] { return CommandRoute{view_.Stop(), document_.Stop(), frame_.Stop()}; }) {}
+        : view_{"view", {}, &log_}, document_{"document", {}, &log_}, frame_{"frame", {}, &log_}, pageMenu_{"page menu",
+                                                                                                            {},
+                                                                                                            &log_},
+          router_([this] {
+              return CommandRoute{view_.Stop(), document_.Stop(), frame_.Stop()};
+          }) {}
 
     std::vector<std::string> log_;
     FakeStop view_;
@@ -113,8 +114,8 @@ TEST_F(CommandRouterTest, ACommandNoStopAnswersIsEnabledExactlyWhenAStopTakesIt)
 // tab's context menu reach the handler of the menu they were chosen from.
 TEST_F(CommandRouterTest, CollidingIdsGoWhereTheirMenuMeansThem) {
     // The view answers its own meanings (zoom, pages, organiser, tools, the plugin run).
-    for (int id : {kViewZoomIn, kViewZoomOut, kPreviousPage, kNextPage, kOrganizerRotateLeft, kSelectTextTool,
-                   kAppearance})
+    for (int id :
+         {kViewZoomIn, kViewZoomOut, kPreviousPage, kNextPage, kOrganizerRotateLeft, kSelectTextTool, kAppearance})
         view_.handles[id] = {true, std::nullopt, std::nullopt};
     frame_.handles[kAppearance] = {true, false, std::nullopt};
     router_.SetOriginStop(CommandOrigin::Main, kAppearance, frame_.Stop());
@@ -159,9 +160,8 @@ TEST_F(CommandRouterTest, BoundActionsSendTheirCommandAndShowItsState) {
     frame_.handles = {{kRecentFirst, {true, std::nullopt, QStringLiteral("1 a.pdf")}},
                       {kFullScreen, {false, true, std::nullopt}}};
     QMenu menu;
-    const MenuRow rows[] = {{0, kRecentFirst, "No Recent"},
-                            {0, 0, nullptr},
-                            {0, kFullScreen, "Full Screen", CommandOrigin::Main, true}};
+    const MenuRow rows[] = {
+        {0, kRecentFirst, "No Recent"}, {0, 0, nullptr}, {0, kFullScreen, "Full Screen", CommandOrigin::Main, true}};
     FillMenu(&menu, rows, router_);
     ASSERT_EQ(menu.actions().size(), 3);
     QAction* recent = menu.actions()[0];
@@ -243,9 +243,12 @@ TEST_F(CommandRouterTest, ItemsOtherThanActionsAreRefreshedUntilRemoved) {
 // The editing keys of the desktop: undo, both redo keys, and the clipboard.
 TEST(MenuTable, TheEditingKeysDesktopUsersExpect) {
     const std::pair<QKeyCombination, int> expected[] = {
-        {Qt::CTRL | Qt::Key_Z, kEditUndo},      {Qt::CTRL | Qt::Key_Y, kEditRedo},
-        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, kEditRedo}, {Qt::CTRL | Qt::Key_A, kEditSelectAll},
-        {Qt::CTRL | Qt::Key_C, kEditCopy},      {Qt::CTRL | Qt::Key_V, kEditPaste},
+        {Qt::CTRL | Qt::Key_Z, kEditUndo},
+        {Qt::CTRL | Qt::Key_Y, kEditRedo},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, kEditRedo},
+        {Qt::CTRL | Qt::Key_A, kEditSelectAll},
+        {Qt::CTRL | Qt::Key_C, kEditCopy},
+        {Qt::CTRL | Qt::Key_V, kEditPaste},
     };
     for (const auto& [keys, command] : expected) {
         const auto row = std::find_if(MainWindowKeys().begin(), MainWindowKeys().end(),

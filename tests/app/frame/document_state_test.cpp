@@ -43,7 +43,8 @@ struct FakeItem : SelectableItem {
     std::string family;
     std::string type;
     int* live;
-    FakeItem(void* id, std::string f, std::string t, int* l) : identity(id), family(std::move(f)), type(std::move(t)), live(l) {
+    FakeItem(void* id, std::string f, std::string t, int* l)
+        : identity(id), family(std::move(f)), type(std::move(t)), live(l) {
         ++*live;
     }
     ~FakeItem() override { --*live; }
@@ -294,7 +295,9 @@ struct EventLog : PageOperationListener {
     void OnAfterMovePage(DocumentInterface*, int, int) override { Note("afterMovePage"); }
     void OnBeforeRotatePage(DocumentInterface*, int, int) override { Note("beforeRotate"); }
     void OnAfterRotatePage(DocumentInterface*, int, int) override { Note("afterRotate"); }
-    void OnBeforeSetPageBoxes(DocumentInterface*, int, const PageRect*, const PageRect*) override { Note("beforeBoxes"); }
+    void OnBeforeSetPageBoxes(DocumentInterface*, int, const PageRect*, const PageRect*) override {
+        Note("beforeBoxes");
+    }
     void OnAfterSetPageBoxes(DocumentInterface*, int, const PageRect*, const PageRect*) override { Note("afterBoxes"); }
     void OnBeforeExtractPages(DocumentInterface*, const PageIndexArray&, IPDF_Document*) override {
         Note("beforeExtract");
@@ -324,16 +327,33 @@ TEST_F(DocumentStateTest, PageOperationsRunBetweenTheirEvents) {
         int pagesAfter;
     };
     const Case cases[] = {
-        {"delete nothing still fires", [&] { return document->DeletePages(0, 0); }, 1,
-         {"beforeDelete", "afterDelete"}, 3},
+        {"delete nothing still fires",
+         [&] { return document->DeletePages(0, 0); },
+         1,
+         {"beforeDelete", "afterDelete"},
+         3},
         {"insert nothing", [&] { return document->InsertPagesFromDocument(0, other, {}, 0, 0, 0); }, 0, {}, 3},
-        {"insert two", [&] { return document->InsertPagesFromDocument(1, other, {0, 1}, 0, 0, 0); }, 1,
-         {"beforeInsert", "afterInsert"}, 5},
+        {"insert two",
+         [&] {
+             return document->InsertPagesFromDocument(1, other, {0, 1}, 0, 0, 0);
+         },
+         1,
+         {"beforeInsert", "afterInsert"},
+         5},
         {"extract nothing", [&] { return document->ExtractPages({}, other); }, 1, {}, 5},
-        {"boxes without boxes", [&] { return document->SetPageBoxes(0, nullptr, nullptr); }, 1,
-         {"beforeBoxes", "afterBoxes"}, 5},
+        {"boxes without boxes",
+         [&] { return document->SetPageBoxes(0, nullptr, nullptr); },
+         1,
+         {"beforeBoxes", "afterBoxes"},
+         5},
         {"rotate", [&] { return document->RotatePage(0, 1); }, 1, {"beforeRotate", "afterRotate"}, 5},
-        {"move pages", [&] { return document->MovePages(0, {4, 3}); }, 1, {"beforeMovePages", "afterMovePages"}, 5},
+        {"move pages",
+         [&] {
+             return document->MovePages(0, {4, 3});
+         },
+         1,
+         {"beforeMovePages", "afterMovePages"},
+         5},
         {"delete two", [&] { return document->DeletePages(0, 2); }, 1, {"beforeDelete", "afterDelete"}, 3},
     };
     for (const Case& c : cases) {
@@ -357,7 +377,8 @@ TEST_F(DocumentStateTest, PercentEscapesBecomeSingleUnits) {
         std::u16string out;
     };
     const Case cases[] = {
-        {"a%41b", u"aAb"}, {"%4x", std::u16string(1, u'\x04') + u"x"}, {"%zz", u"%zz"}, {"end%", u"end%"},
+        {"a%41b", u"aAb"}, {"%4x", std::u16string(1, u'\x04') + u"x"},
+        {"%zz", u"%zz"},   {"end%", u"end%"},
         {"%4", u"%4"},     {"%C3%A9", u"\u00C3\u00A9"},
     };
     for (const Case& c : cases)

@@ -57,8 +57,8 @@ TEST(FontList, TheUsersScriptComesFirstAndEachGroupIsSortedByName) {
 // Western pages, the script's own face for the others.
 TEST(FontList, TheDefaultFaceFollowsTheUsersCodePage) {
     const std::pair<int, QString> cases[] = {
-        {1252, QStringLiteral("Arial")},  {1251, QStringLiteral("Arial")},  {1250, QStringLiteral("Arial")},
-        {936, QStringLiteral("Simsun")},  {932, QStringLiteral("Meiryo")},  {874, QStringLiteral("Leelawadee")},
+        {1252, QStringLiteral("Arial")}, {1251, QStringLiteral("Arial")}, {1250, QStringLiteral("Arial")},
+        {936, QStringLiteral("Simsun")}, {932, QStringLiteral("Meiryo")}, {874, QStringLiteral("Leelawadee")},
     };
     for (const auto& [codePage, face] : cases) {
         FontList list;
@@ -170,8 +170,8 @@ TEST(FontList, CjkNamesMapToFaceNames) {
         const char* face;
     };
     const Case cases[] = {
-        {"SimSun", "宋体"},           {"SimSunX", "SimSunX"},       {"simsun-bold", "宋体"},
-        {"dengxian-light", "等线"},   {"MS Mincho", "MingLiU-ExtB"},  {"Helvetica", "Helvetica"},
+        {"SimSun", "宋体"},         {"SimSunX", "SimSunX"},        {"simsun-bold", "宋体"},
+        {"dengxian-light", "等线"}, {"MS Mincho", "MingLiU-ExtB"}, {"Helvetica", "Helvetica"},
         {"msyaheiui", "微软雅黑"},
     };
     for (const Case& c : cases)

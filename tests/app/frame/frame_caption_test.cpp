@@ -45,9 +45,7 @@ void Send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
 
 void Press(QWidget* widget, QPoint at) { Send(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
 
-void Release(QWidget* widget, QPoint at) {
-    Send(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
+void Release(QWidget* widget, QPoint at) { Send(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
 
 // Answers the save question with one of its buttons once it shows.
 void AnswerSavePrompt(QPushButton* (SavePromptDialog::*button)() const) {

@@ -366,9 +366,12 @@ TEST_F(FrameCommandsTest, DocumentCommandsWaitForADocumentInFront) {
         int id;
         CommandOrigin origin;
     };
-    const Case documentCommands[] = {{kZoomIn, CommandOrigin::Main},          {kNextPage, CommandOrigin::Main},
-                                     {kGoToPage, CommandOrigin::Main},        {kFullScreen, CommandOrigin::Main},
-                                     {kCloseTab, CommandOrigin::Main},        {kEditSelectAll, CommandOrigin::Main},
+    const Case documentCommands[] = {{kZoomIn, CommandOrigin::Main},
+                                     {kNextPage, CommandOrigin::Main},
+                                     {kGoToPage, CommandOrigin::Main},
+                                     {kFullScreen, CommandOrigin::Main},
+                                     {kCloseTab, CommandOrigin::Main},
+                                     {kEditSelectAll, CommandOrigin::Main},
                                      {kPageMenuFitHeight, CommandOrigin::PageMenu},
                                      {kShowInFolder, CommandOrigin::PageMenu}};
     for (const Case& c : documentCommands)
@@ -478,8 +481,8 @@ TEST_F(FrameCommandsTest, TabStripButtonsOfMissingFeaturesAreGreyed) {
     // register (it adds only the hand tool), so here they stand for missing features; Crop and
     // Split need no tool.
     // (The Organize tab shows the page organiser with a strip of its own.)
-    const Case cases[] = {{3, 12821, true},  {3, 12825, true}, {5, 12821, true},  {6, 34176, true},
-                          {6, 12826, true} , {6, 12828, true}, {6, 34729, true}, {0, 34723, true},
+    const Case cases[] = {{3, 12821, true},  {3, 12825, true},  {5, 12821, true},  {6, 34176, true},
+                          {6, 12826, true},  {6, 12828, true},  {6, 34729, true},  {0, 34723, true},
                           {0, 34720, true},  {2, 33109, false}, {2, 33200, false}, {2, 33201, false},
                           {2, 12802, false}, {2, 33202, false}, {1, 12808, true},  {1, 12790, true}};
     for (const Case& c : cases) {
@@ -582,7 +585,8 @@ TEST_F(FrameCommandsTest, CtrlHMakesTheSearchPanelTheCurrentOne) {
     EXPECT_FALSE(thumbnails->isVisible());
     EXPECT_EQ(panel->CurrentButton(), nav_panel::kSearch);
     EXPECT_TRUE(panel->Column().FindItem(nav_panel::kSearch)->IsChecked());
-    EXPECT_FALSE(panel->Column().FindItem(nav_panel::kThumbnails)->IsChecked()) << "the hidden panel's button is not lit";
+    EXPECT_FALSE(panel->Column().FindItem(nav_panel::kThumbnails)->IsChecked())
+        << "the hidden panel's button is not lit";
 
     ASSERT_TRUE(frame_->Router().StateOf(12807).enabled);
     EXPECT_TRUE(frame_->Dispatch(12807));  // rotate right
@@ -612,8 +616,8 @@ TEST_F(FrameCommandsTest, TheOrganiserTakesANewTheme) {
         organizer->RenderAll();
         const QImage image = organizer->grab().toImage();
         const QRgb corner = image.pixel(image.width() - 30, image.height() - 30);
-        EXPECT_EQ(qRgb(qRed(corner), qGreen(corner), qBlue(corner)),
-                  theme->Color(kOrganizerBackground) | 0xFF000000u) << "mode " << mode;
+        EXPECT_EQ(qRgb(qRed(corner), qGreen(corner), qBlue(corner)), theme->Color(kOrganizerBackground) | 0xFF000000u)
+            << "mode " << mode;
     }
 }
 
@@ -806,12 +810,18 @@ TEST_F(FrameCommandsTest, MenuItemsReadCleanlyAndShowTheirKeysOneWay) {
         const char* text;
         const char* keys;
     } cases[] = {
-        {kFileOpen, "Open", "Ctrl+O"},          {kFileSave, "Save", "Ctrl+S"},
-        {kFileSaveAs, "Save As", "Ctrl+Shift+S"}, {kFilePrint, "Print...", "Ctrl+P"},
-        {kProperties, "Properties...", "Ctrl+D"}, {kAppExit, "Exit", "Ctrl+Q"},
-        {kEditUndo, "Undo", "Ctrl+Z"},          {kEditPaste, "&Paste", "Ctrl+V"},
-        {kEditCut, "Cu&t", "Ctrl+X"},           {kExportWord, "Word (.docx)", ""},
-        {kExportPpt, "PowerPoint (.pptx)", ""}, {kExportExcel, "Excel (.xlsx)", ""},
+        {kFileOpen, "Open", "Ctrl+O"},
+        {kFileSave, "Save", "Ctrl+S"},
+        {kFileSaveAs, "Save As", "Ctrl+Shift+S"},
+        {kFilePrint, "Print...", "Ctrl+P"},
+        {kProperties, "Properties...", "Ctrl+D"},
+        {kAppExit, "Exit", "Ctrl+Q"},
+        {kEditUndo, "Undo", "Ctrl+Z"},
+        {kEditPaste, "&Paste", "Ctrl+V"},
+        {kEditCut, "Cu&t", "Ctrl+X"},
+        {kExportWord, "Word (.docx)", ""},
+        {kExportPpt, "PowerPoint (.pptx)", ""},
+        {kExportExcel, "Excel (.xlsx)", ""},
     };
     // What a menu shows beside an item: its own shortcut, or for a key the window takes
     // first, the text after the tab.
@@ -827,8 +837,7 @@ TEST_F(FrameCommandsTest, MenuItemsReadCleanlyAndShowTheirKeysOneWay) {
     }
     for (QAction* action : frame_->menuBar()->findChildren<QAction*>()) {
         const QString keys = shownKeys(action);
-        EXPECT_FALSE(keys.contains(u'(') || keys.contains(QStringLiteral(" + ")) ||
-                     action->text().contains(u'\uFF08'))
+        EXPECT_FALSE(keys.contains(u'(') || keys.contains(QStringLiteral(" + ")) || action->text().contains(u'\uFF08'))
             << action->text().toStdString();
     }
 }

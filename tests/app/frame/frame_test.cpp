@@ -86,8 +86,8 @@ TEST(SavePrompt, APressOnTheCloseBoxReleasedElsewhereDoesNothing) {
     bool stillOpen = false;
     WhenModalShows([&](QWidget*) {
         const QPoint inside = prompt.CloseBox().center();
-        QMouseEvent press(QEvent::MouseButtonPress, inside, prompt.mapToGlobal(inside), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, inside, prompt.mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(&prompt, &press);
         const QPoint outside(10, 150);
         QMouseEvent release(QEvent::MouseButtonRelease, outside, prompt.mapToGlobal(outside), Qt::LeftButton,
@@ -147,9 +147,7 @@ TEST(AboutDialog, ShowsTheVersionAndLightsItsCloseBox) {
 
 struct WindowEvents : DocumentFrameListener {
     QStringList log;
-    QString NameOf(DocumentInterface* document) {
-        return static_cast<PdfDocument*>(document)->Title();
-    }
+    QString NameOf(DocumentInterface* document) { return static_cast<PdfDocument*>(document)->Title(); }
     void OnViewActivated(DocumentInterface* d) override { log << QStringLiteral("activated ") + NameOf(d); }
     void OnDocDeactivated(DocumentInterface* d) override { log << QStringLiteral("deactivated ") + NameOf(d); }
     void OnDocumentClosing(DocumentInterface* d) override { log << QStringLiteral("closing ") + NameOf(d); }
@@ -438,7 +436,8 @@ TEST(UnlockPrompt, NamesTheFileOrAsksForThePermissionPassword) {
     EXPECT_FALSE(first.IsShowingError());
     UnlockPasswordDialog permission;
     permission.SetPermissionPrompt(true);
-    EXPECT_EQ(permission.Message(), QStringLiteral("Current document is protected.\nPlease enter a Permission Password."));
+    EXPECT_EQ(permission.Message(),
+              QStringLiteral("Current document is protected.\nPlease enter a Permission Password."));
     UnlockPasswordDialog told;
     told.SetPermissionPrompt(true);
     told.SetPromptInfo(QString(), QString(), QStringLiteral("Own words"));

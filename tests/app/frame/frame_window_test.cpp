@@ -330,8 +330,8 @@ TEST_F(FrameWindowTest, SaveToCloudUploadsTheShownDocumentWithItsChanges) {
     pelcaro_test::FakeCloudFiles fake(service, storage, "T");
     QString token = QStringLiteral("T");
     CloudFileClient client([&] {
-        return CloudFileEndpoint{QString::fromStdString(service.BaseUrl()), token,
-                                 {QStringLiteral("127.0.0.1:%1").arg(storage.Port())}};
+        return CloudFileEndpoint{
+            QString::fromStdString(service.BaseUrl()), token, {QStringLiteral("127.0.0.1:%1").arg(storage.Port())}};
     });
     MainWindow::Commands commands;
     commands.cloudFiles = [&client] { return static_cast<ICloudFileService*>(&client); };
@@ -378,7 +378,9 @@ TEST_F(FrameWindowTest, SaveToCloudUploadsTheShownDocumentWithItsChanges) {
 // ends the upload without waiting for the service.
 TEST_F(FrameWindowTest, SaveToCloudWaitingOnASilentServiceLeavesTheWindowFreeToClose) {
     pelcaro_test::SilentService silent;
-    CloudFileClient client([&] { return CloudFileEndpoint{QString::fromStdString(silent.BaseUrl()), QStringLiteral("T"), {}}; });
+    CloudFileClient client([&] {
+        return CloudFileEndpoint{QString::fromStdString(silent.BaseUrl()), QStringLiteral("T"), {}};
+    });
     MainWindow::Commands commands;
     commands.cloudFiles = [&client] { return static_cast<ICloudFileService*>(&client); };
     MakeFrame(std::move(commands));
@@ -445,9 +447,10 @@ TEST_F(FrameWindowTest, AMenuCommandNothingRunsIsDisabled) {
         bool enabled;
     };
     const Case cases[] = {
-        {kFileOpen, true},        {command_ids::kZoomFitWidth, true},  {kRotateLeft, true}, {kNavigationPanel, true},
+        {kFileOpen, true},        {command_ids::kZoomFitWidth, true},
+        {kRotateLeft, true},      {kNavigationPanel, true},
         {kEditCopy, true},        {kHomeButton, true},
-        {kEditReplace, true},  // the search panel's replace page opens
+        {kEditReplace, true},      // the search panel's replace page opens
         {kSelectTextTool, false},  // the program has no such tool until its module is loaded
     };
     for (const Case& c : cases)
@@ -477,7 +480,8 @@ TEST_F(FrameWindowTest, TheWindowFitsTheScreenItOpensOn) {
     frame_->ShowAsLastTime();
     QApplication::processEvents();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(frame_->geometry())) << frame_->geometry().width() << "x" << frame_->geometry().height();
+    EXPECT_TRUE(screen.contains(frame_->geometry()))
+        << frame_->geometry().width() << "x" << frame_->geometry().height();
 }
 
 TEST_F(FrameWindowTest, TheWindowComesBackAsItWasLeft) {

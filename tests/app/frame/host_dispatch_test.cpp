@@ -87,11 +87,8 @@ TEST(HostDispatch, RouterObjectAtPointPrefersAnnotationsOverLinks) {
         const char* expected;  // type name of the answer, null for none
     };
     const Case cases[] = {
-        {true, true, true, "Annot"},
-        {true, false, true, "TextLink"},
-        {true, false, false, nullptr},
-        {false, false, true, "TextLink"},
-        {false, false, false, nullptr},
+        {true, true, true, "Annot"},      {true, false, true, "TextLink"}, {true, false, false, nullptr},
+        {false, false, true, "TextLink"}, {false, false, false, nullptr},
     };
     for (const Case& c : cases) {
         AppHostCore host;

@@ -16,8 +16,7 @@ using Log = std::vector<std::string>;
 
 class FakeTool : public ToolInterface {
 public:
-    FakeTool(std::string name, Log* log, ObjectHandler* own = nullptr)
-        : name_(std::move(name)), log_(log), own_(own) {}
+    FakeTool(std::string name, Log* log, ObjectHandler* own = nullptr) : name_(std::move(name)), log_(log), own_(own) {}
     void SetHost(AppHost*) override {}
     void Release() override { log_->push_back(name_ + ".reset"); }
     const char* GetName() override { return name_.c_str(); }

@@ -68,7 +68,8 @@ protected:
     }
     void DropPack(const char* code, const QByteArray& bytes) {
         QDir().mkpath(folder_ + QStringLiteral("/lang/") + code);
-        QFile file(folder_ + QStringLiteral("/lang/") + code + QStringLiteral("/lang_") + code + QStringLiteral(".xml"));
+        QFile file(folder_ + QStringLiteral("/lang/") + code + QStringLiteral("/lang_") + code +
+                   QStringLiteral(".xml"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
@@ -78,18 +79,14 @@ protected:
 
 TEST_F(LanguageTest, TheStoredLanguageChoosesThePackAtStart) {
     struct Case {
-        const char* stored;       // null: no value
+        const char* stored;  // null: no value
         bool packPresent;
         bool expectPack;
         const char* storedAfter;
     };
     const Case cases[] = {
-        {"15d", true, true, "15d"},
-        {"15d", false, false, "0d"},
-        {"0d", true, false, "0d"},
-        {nullptr, true, false, "0d"},
-        {"99d", true, false, "0d"},
-        {"abc", true, false, "0d"},
+        {"15d", true, true, "15d"},   {"15d", false, false, "0d"}, {"0d", true, false, "0d"},
+        {nullptr, true, false, "0d"}, {"99d", true, false, "0d"},  {"abc", true, false, "0d"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -296,7 +293,8 @@ TEST_F(LanguageTest, StringsCanBeAskedForFromSeveralThreads) {
 }
 
 TEST_F(LanguageTest, TheShippedEnglishPackParsesAndMatchesTheBuiltInTexts) {
-    const QString shipped = QString::fromStdString((pelcaro_test::SourceDir() / "app/base/resources/lang/en_us/lang_en_us.xml").string());
+    const QString shipped =
+        QString::fromStdString((pelcaro_test::SourceDir() / "app/base/resources/lang/en_us/lang_en_us.xml").string());
     XmlHandle root = LanguageLayer::ParseLanguageFile(shipped);
     ASSERT_NE(root, nullptr);
     for (unsigned id : {130u, 306u, 33912u, 34073u, 34104u, 34134u, 34135u, 34691u, 34692u, 36001u, 36004u, 36850u,

@@ -30,14 +30,22 @@ PdfDateTime With(std::initializer_list<int> fields) {
     PdfDateTime value = Known();
     const int* f = fields.begin();
     const size_t n = fields.size();
-    if (n > 0) value.year = static_cast<uint16_t>(f[0]);
-    if (n > 1) value.month = static_cast<uint8_t>(f[1]);
-    if (n > 2) value.day = static_cast<uint8_t>(f[2]);
-    if (n > 3) value.hour = static_cast<uint8_t>(f[3]);
-    if (n > 4) value.minute = static_cast<uint8_t>(f[4]);
-    if (n > 5) value.second = static_cast<uint8_t>(f[5]);
-    if (n > 6) value.zoneHours = static_cast<int8_t>(f[6]);
-    if (n > 7) value.zoneMinutes = static_cast<uint8_t>(f[7]);
+    if (n > 0)
+        value.year = static_cast<uint16_t>(f[0]);
+    if (n > 1)
+        value.month = static_cast<uint8_t>(f[1]);
+    if (n > 2)
+        value.day = static_cast<uint8_t>(f[2]);
+    if (n > 3)
+        value.hour = static_cast<uint8_t>(f[3]);
+    if (n > 4)
+        value.minute = static_cast<uint8_t>(f[4]);
+    if (n > 5)
+        value.second = static_cast<uint8_t>(f[5]);
+    if (n > 6)
+        value.zoneHours = static_cast<int8_t>(f[6]);
+    if (n > 7)
+        value.zoneMinutes = static_cast<uint8_t>(f[7]);
     return value;
 }
 

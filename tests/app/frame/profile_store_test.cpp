@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 #include "platform/settings/SettingsFile.h"
 #include "qt_printers.h"
 #include "base/settings/ProfileStore.h"
@@ -21,7 +20,9 @@ protected:
         QCoreApplication::setApplicationName(QStringLiteral("Pelcaro"));
         QFile::remove(FilePath());
     }
-    static QString FilePath() { return platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro")); }
+    static QString FilePath() {
+        return platform::SettingsFilePath(QStringLiteral("Pelcaro"), QStringLiteral("Pelcaro"));
+    }
 };
 
 TEST_F(ProfileStoreTest, FileLivesInTheUsersConfigFolderUnderTheProductNames) {
@@ -36,10 +37,8 @@ TEST_F(ProfileStoreTest, ValuesComeBackAsWritten) {
         const char* text;
     };
     const Case cases[] = {
-        {"ViewHistory", "AlwaysShowFloatBar", 1, nullptr},
-        {"Startup\\Record", "StartupTimes", 42, nullptr},
-        {"CmnSettings\\Lan", "lang_id", 0, "15d"},
-        {"History\\1", "FilePath", 0, "/home/user/a, b & c.pdf"},
+        {"ViewHistory", "AlwaysShowFloatBar", 1, nullptr}, {"Startup\\Record", "StartupTimes", 42, nullptr},
+        {"CmnSettings\\Lan", "lang_id", 0, "15d"},         {"History\\1", "FilePath", 0, "/home/user/a, b & c.pdf"},
         {"History\\1", "Scale", 0, "@125.000000"},
     };
     for (const Case& c : cases) {
@@ -56,7 +55,7 @@ TEST_F(ProfileStoreTest, ValuesComeBackAsWritten) {
 
 TEST_F(ProfileStoreTest, SectionsWithBackslashesAreGroupsOfTheIniFile) {
     ASSERT_TRUE(ProfileStore().WriteProfileString(QStringLiteral("CmnSettings\\Lan"), QStringLiteral("lang_id"),
-                                                   QStringLiteral("15d")));
+                                                  QStringLiteral("15d")));
     ASSERT_TRUE(ProfileStore().WriteProfileInt(QStringLiteral("ViewHistory"), QStringLiteral("AlwaysShowFloatBar"), 1));
     const std::string ini = pelcaro_test::ReadFile(FilePath().toStdString());
     EXPECT_NE(ini.find("[CmnSettings]"), std::string::npos) << ini;

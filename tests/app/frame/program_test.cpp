@@ -33,7 +33,8 @@ protected:
         // The weekly update check of a first start and the cloud client ask a closed loopback
         // port, never the network.
         for (const char* config : {"config", "other-config"}) {
-            WriteSetting(QStringLiteral("Updater/DescriptionUrl"), QStringLiteral("http://127.0.0.1:9/setup.ini"), config);
+            WriteSetting(QStringLiteral("Updater/DescriptionUrl"), QStringLiteral("http://127.0.0.1:9/setup.ini"),
+                         config);
             WriteSetting(QStringLiteral("Cloud/ServiceBaseUrl"), QStringLiteral("http://127.0.0.1:9"), config);
             WriteSetting(QStringLiteral("Cloud/FileBaseUrl"), QStringLiteral("http://127.0.0.1:9"), config);
         }
@@ -56,7 +57,9 @@ protected:
         return environment;
     }
     QString Path(const char* name) const { return QString::fromStdString((root_ / name).string()); }
-    QString SettingsFile(const char* config = "config") const { return Path(config) + QStringLiteral("/Pelcaro/Pelcaro.conf"); }
+    QString SettingsFile(const char* config = "config") const {
+        return Path(config) + QStringLiteral("/Pelcaro/Pelcaro.conf");
+    }
 
     // The program's settings are read and written here through a copy of the file made for
     // that one use. QSettings keeps a file it has read and trusts its size and time to show
@@ -212,7 +215,8 @@ TEST_F(ProgramTest, AMissingFileAtStartKeepsTheWindow) {
 // What the first page does not need waits for it: the service is first asked for its
 // configuration once the page is on screen.
 TEST_F(ProgramTest, AStartWithAFileAsksTheServiceOnceItsFirstPageIsShown) {
-    const QString file = QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "a.pdf").string());
+    const QString file =
+        QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "a.pdf").string());
     const ServiceAsk ask = FirstUiConfigAsk({file}, startup_marks::kFirstPagePainted);
     ASSERT_TRUE(ask.asked) << "the service was never asked";
     EXPECT_FALSE(ask.beforeMoment) << "asked before the first page was on screen";
@@ -248,8 +252,7 @@ TEST_F(ProgramTest, ALanguagePackBesideTheProgramIsUsedAtTheNextStart) {
     QProcess* without = StartInBackground(program, {});
     ASSERT_TRUE(without->waitForStarted());
     ASSERT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes"), QStringLiteral("1")).isValid());
-    EXPECT_EQ(ReadSetting(QStringLiteral("CmnSettings/Lan/lang_id")),
-              QVariant(QStringLiteral("0d")));
+    EXPECT_EQ(ReadSetting(QStringLiteral("CmnSettings/Lan/lang_id")), QVariant(QStringLiteral("0d")));
     without->kill();
     without->waitForFinished();
 
@@ -261,8 +264,7 @@ TEST_F(ProgramTest, ALanguagePackBesideTheProgramIsUsedAtTheNextStart) {
     QProcess* with = StartInBackground(program, {});
     ASSERT_TRUE(with->waitForStarted());
     ASSERT_TRUE(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes"), QStringLiteral("2")).isValid());
-    EXPECT_EQ(ReadSetting(QStringLiteral("CmnSettings/Lan/lang_id")),
-              QVariant(QStringLiteral("15d")));
+    EXPECT_EQ(ReadSetting(QStringLiteral("CmnSettings/Lan/lang_id")), QVariant(QStringLiteral("15d")));
     // The desktop's menu entry carries the program's name from the pack, once the window is up.
     const fs::path entryFile = root_ / "data/applications/Norvanta.document.desktop";
     QElapsedTimer timer;
@@ -277,9 +279,9 @@ TEST_F(ProgramTest, ALanguagePackBesideTheProgramIsUsedAtTheNextStart) {
 
 TEST_F(ProgramTest, CommandLineJobsRunWithoutAWindow) {
     QByteArray output;
-    EXPECT_EQ(RunToEnd({QStringLiteral("-PluginPackVerify"), QStringLiteral("\"/tmp/some pack.zip\"")}, "config",
-                       &output),
-              1);
+    EXPECT_EQ(
+        RunToEnd({QStringLiteral("-PluginPackVerify"), QStringLiteral("\"/tmp/some pack.zip\"")}, "config", &output),
+        1);
     EXPECT_TRUE(output.startsWith("[plugin] packverify FAIL / ")) << output.toStdString();
     EXPECT_TRUE(output.contains("/tmp/some pack.zip")) << output.toStdString();
 

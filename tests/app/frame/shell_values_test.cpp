@@ -23,8 +23,7 @@ TEST(DroppedFiles, PicturesAreSortedFromDocumentsByTheirExtension) {
                               QUrl(QStringLiteral("https://example.com/a.png"))};
     const DroppedFiles dropped = SortDroppedFiles(urls);
     EXPECT_EQ(dropped.images, (QStringList{"/d/photo.JPG", "/d/scan.tiff"}));
-    EXPECT_EQ(dropped.documents,
-              (QStringList{"/d/report.pdf", "/d/.png", "/d/archive.png.zip", "/d/picture.jpeg"}))
+    EXPECT_EQ(dropped.documents, (QStringList{"/d/report.pdf", "/d/.png", "/d/archive.png.zip", "/d/picture.jpeg"}))
         << "a name that is only an extension, and extensions the list lacks, are documents";
 }
 
@@ -79,8 +78,7 @@ TEST_F(KeyStoreTest, KeysTakeNumbersBytesAndTextsAndANullKeyTakesNothing) {
     EXPECT_EQ(other.ReadKeyString(key, QStringLiteral("Text")), QStringLiteral("a=b; c"));
     EXPECT_EQ(other.ReadKeyString(key, QStringLiteral("Missing"), QStringLiteral("none")), QStringLiteral("none"));
     EXPECT_TRUE(other.WriteKeyString(key, QStringLiteral("Text"), QString()));
-    EXPECT_EQ(ProfileStore().ReadKeyString(key, QStringLiteral("Text"), QStringLiteral("gone")),
-              QStringLiteral("gone"))
+    EXPECT_EQ(ProfileStore().ReadKeyString(key, QStringLiteral("Text"), QStringLiteral("gone")), QStringLiteral("gone"))
         << "a null text deletes the value";
     EXPECT_EQ(ProfileStore().GetValueCount(key), 2);
 

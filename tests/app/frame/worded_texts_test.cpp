@@ -54,8 +54,10 @@ TEST(WordedTexts, CountsAreWordedForOneAndForMany) {
         {"three files", FileCount(3), QStringLiteral("3 files")},
         {"one image", ImagesWritten(1), QStringLiteral("1 image written to the folder /out")},
         {"ten images", ImagesWritten(10), QStringLiteral("10 images written to the folder /out")},
-        {"one mark, two objects", AppliedSummaryText(1, 2), QStringLiteral("1 mark applied, 2 objects deleted for good.")},
-        {"two marks, one object", AppliedSummaryText(2, 1), QStringLiteral("2 marks applied, 1 object deleted for good.")},
+        {"one mark, two objects", AppliedSummaryText(1, 2),
+         QStringLiteral("1 mark applied, 2 objects deleted for good.")},
+        {"two marks, one object", AppliedSummaryText(2, 1),
+         QStringLiteral("2 marks applied, 1 object deleted for good.")},
         {"one mark on one page", ResultSummaryText(1, 1), QStringLiteral("1 mark applied on 1 page.")},
         {"three marks on two pages", ResultSummaryText(3, 2), QStringLiteral("3 marks applied on 2 pages.")},
         {"one marked page", redaction_texts::PageCountText(1), QStringLiteral("1 page")},
@@ -73,9 +75,11 @@ TEST(WordedTexts, CountsAreWordedForOneAndForMany) {
         {"two signatures broken by redaction", redaction_texts::SignaturesInvalidatedText(2),
          QStringLiteral("2 existing digital signatures will be invalidated.")},
         {"one signature broken by rewriting", signature_texts::RewriteSignedDocumentText(1).section(u':', 1),
-         QStringLiteral(" its digital signature will no longer be valid, and it cannot be restored.\r\n\r\nSave anyway?")},
+         QStringLiteral(
+             " its digital signature will no longer be valid, and it cannot be restored.\r\n\r\nSave anyway?")},
         {"three signatures broken by rewriting", signature_texts::RewriteSignedDocumentText(3).section(u':', 1),
-         QStringLiteral(" its 3 digital signatures will no longer be valid, and they cannot be restored.\r\n\r\nSave anyway?")},
+         QStringLiteral(
+             " its 3 digital signatures will no longer be valid, and they cannot be restored.\r\n\r\nSave anyway?")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.shown, c.expected) << c.name;
@@ -116,12 +120,15 @@ TEST(WordedTexts, HeadlinesAndFailuresSayWhatHappened) {
         {"both passwords", ProtectionHeadline(true, true),
          QStringLiteral("This document is successfully protected by an open password and a permission password.")},
         {"permission password alone: the hint's own headline", ProtectionHeadline(false, true), QString()},
-        {"a plugin's failure", plugin_run_texts::RunFailureText(QStringLiteral("Shrinker"),
-                                                                QStringLiteral("the plugin wrote more than 4 MiB of log output and was stopped")),
-         QString::fromUtf8("The plugin \u201CShrinker\u201D stopped. The plugin wrote more than 4 MiB of log output and was "
-                           "stopped.")},
-        {"a failure that is a sentence already", plugin_run_texts::RunFailureText(QStringLiteral("Shrinker"),
-                                                                                  QStringLiteral("Out of disk space.")),
+        {"a plugin's failure",
+         plugin_run_texts::RunFailureText(
+             QStringLiteral("Shrinker"),
+             QStringLiteral("the plugin wrote more than 4 MiB of log output and was stopped")),
+         QString::fromUtf8(
+             "The plugin \u201CShrinker\u201D stopped. The plugin wrote more than 4 MiB of log output and was "
+             "stopped.")},
+        {"a failure that is a sentence already",
+         plugin_run_texts::RunFailureText(QStringLiteral("Shrinker"), QStringLiteral("Out of disk space.")),
          QString::fromUtf8("The plugin \u201CShrinker\u201D stopped. Out of disk space.")},
         {"page size unit", LoadLangString(strings::kInches), QStringLiteral("in")},
         {"the open error", LoadLangString(strings::kOpenFailed),

@@ -120,10 +120,14 @@ TEST_F(FileListsTest, CloudDatesTakeTheLocalesShortDateLikeLocalFiles) {
 // A row's picture says what kind of file it lists: a spreadsheet in the cloud list is no PDF.
 TEST_F(FileListsTest, RowsShowThePictureOfTheirFilesType) {
     const std::pair<const char*, int> cases[] = {
-        {"report.pdf", home_icon::kFile},           {"REPORT.PDF", home_icon::kFile},
-        {"budget.xlsx", home_icon::kSpreadsheetFile}, {"data.csv", home_icon::kSpreadsheetFile},
-        {"letter.docx", home_icon::kWordFile},       {"deck.pptx", home_icon::kSlidesFile},
-        {"notes.txt", home_icon::kOtherFile},        {"no-extension", home_icon::kOtherFile},
+        {"report.pdf", home_icon::kFile},
+        {"REPORT.PDF", home_icon::kFile},
+        {"budget.xlsx", home_icon::kSpreadsheetFile},
+        {"data.csv", home_icon::kSpreadsheetFile},
+        {"letter.docx", home_icon::kWordFile},
+        {"deck.pptx", home_icon::kSlidesFile},
+        {"notes.txt", home_icon::kOtherFile},
+        {"no-extension", home_icon::kOtherFile},
     };
     for (const auto& [name, icon] : cases)
         EXPECT_EQ(FileTypeIcon(QString::fromLatin1(name)), icon) << name;
@@ -191,9 +195,9 @@ TEST_F(FileListsTest, TheItemMenuOffersTheRecentCommandsAndShowsTheFileInItsFold
     recorder_.menuChoice = HomeFileListWindow::kOpenFileDirectory;
     QTest::mouseMove(list.get(), item->Rect().center());
     Click(*list, item->MoreButtonRect().center());
-    EXPECT_EQ(recorder_.menuCommands,
-              (QList<int>{HomeFileListWindow::kOpen, HomeFileListWindow::kUploadToCloud, HomeFileListWindow::kOpenFileDirectory,
-                          HomeFileListWindow::kRename, HomeFileListWindow::kRemoveRecord}));
+    EXPECT_EQ(recorder_.menuCommands, (QList<int>{HomeFileListWindow::kOpen, HomeFileListWindow::kUploadToCloud,
+                                                  HomeFileListWindow::kOpenFileDirectory, HomeFileListWindow::kRename,
+                                                  HomeFileListWindow::kRemoveRecord}));
     EXPECT_EQ(recorder_.shownInFolder, QStringList{a});
 
     // A right click on an item opens the same menu for that item.
@@ -233,12 +237,12 @@ TEST_F(FileListsTest, RenameKeepsTheTypedExtensionRefusesSeparatorsAndMovesTheRe
         const char* expectedName;  // empty: refused, nothing changes
     };
     const Case cases[] = {
-        {"final", "final.pdf"},            // no extension typed: the file keeps its own
-        {"final.PDF", "final.PDF"},        // the typed extension stays as typed
-        {"notes.txt", "notes.txt"},        // ... whatever it is
-        {"../escape", ""},                 // a path separator is refused
-        {"sub\\dir", ""},                  // so is a backslash
-        {"", ""},                          // cancelled
+        {"final", "final.pdf"},      // no extension typed: the file keeps its own
+        {"final.PDF", "final.PDF"},  // the typed extension stays as typed
+        {"notes.txt", "notes.txt"},  // ... whatever it is
+        {"../escape", ""},           // a path separator is refused
+        {"sub\\dir", ""},            // so is a backslash
+        {"", ""},                    // cancelled
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -256,9 +260,7 @@ TEST_F(FileListsTest, RenameKeepsTheTypedExtensionRefusesSeparatorsAndMovesTheRe
         recorder_.told.clear();
         list->OnCommand(HomeFileListWindow::kRename);
 
-        const QString expected = *c.expectedName
-                                     ? QString::fromStdString((folder_ / c.expectedName).string())
-                                     : old;
+        const QString expected = *c.expectedName ? QString::fromStdString((folder_ / c.expectedName).string()) : old;
         EXPECT_TRUE(QFileInfo::exists(expected));
         EXPECT_EQ(RecentFileList::GetEntry(1).file, expected) << "the entry keeps its place";
         EXPECT_EQ(RecentFileList::GetEntry(1).stick, 1);
@@ -377,10 +379,10 @@ TEST_F(FileListsTest, GridTilesGetTheirPicturesByPathAndAListThatGoesLeavesNoneB
         ASSERT_NE(tile, nullptr);
         EXPECT_TRUE(tile->HasThumbnail()) << tile->Path().toStdString();
     }
-    const QSize page = dynamic_cast<FileListTileItem*>(list->Group()->Find(
-                                                           QString::fromStdString((folder_ / "four.pdf").string())))
-                           ->Thumbnail()
-                           .size();
+    const QSize page =
+        dynamic_cast<FileListTileItem*>(list->Group()->Find(QString::fromStdString((folder_ / "four.pdf").string())))
+            ->Thumbnail()
+            .size();
     EXPECT_EQ(page, QSize(FileListTileItem::kThumbnailWidth, FileListTileItem::kThumbnailHeight));
 
     // A list that goes while its pictures are made: the job stops and nothing reaches it.

@@ -28,9 +28,9 @@ struct Recorder {
     QStringList told;
     QStringList questions;
     bool agree = true;
-    QString typedName;          // the rename dialog's answer
-    int menuChoice = 0;         // the item menu's answer
-    QList<int> menuCommands;    // the commands the last menu offered
+    QString typedName;        // the rename dialog's answer
+    int menuChoice = 0;       // the item menu's answer
+    QList<int> menuCommands;  // the commands the last menu offered
 };
 
 inline HomeFileActions ActionsFor(Recorder& r) {

@@ -23,8 +23,14 @@ HomePageLayout LayoutFor(int width, const QStringList& homeHidden = {}, const QS
 TEST(HomeLayout, TileColumnsFollowTheWidth) {
     // Content width = window width - 64; a column count holds while its tiles stay 91 wide.
     const std::pair<int, int> cases[] = {
-        {1600, 7}, {7 * 91 + 72 + 64, 7}, {7 * 91 + 71 + 64, 3}, {3 * 91 + 24 + 64, 3}, {3 * 91 + 23 + 64, 2},
-        {2 * 91 + 12 + 64, 2}, {2 * 91 + 11 + 64, 1}, {100, 1},
+        {1600, 7},
+        {7 * 91 + 72 + 64, 7},
+        {7 * 91 + 71 + 64, 3},
+        {3 * 91 + 24 + 64, 3},
+        {3 * 91 + 23 + 64, 2},
+        {2 * 91 + 12 + 64, 2},
+        {2 * 91 + 11 + 64, 1},
+        {100, 1},
     };
     for (const auto& [width, columns] : cases)
         EXPECT_EQ(LayoutFor(width).columns, columns) << width;
@@ -86,7 +92,7 @@ class HomePageTest : public HomeTest {
 protected:
     std::unique_ptr<HomePageWidget> ShownPage() {
         auto page = std::make_unique<HomePageWidget>(home_test::ActionsFor(recorder_),
-                                                       [this](int command) { commands_ << command; });
+                                                     [this](int command) { commands_ << command; });
         page->resize(1400, 1000);
         page->show();
         page->grab();

@@ -31,7 +31,8 @@ protected:
         file.beginGroup(section);
         QStringList out;
         QStringList groups = file.childGroups();
-        std::sort(groups.begin(), groups.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        std::sort(groups.begin(), groups.end(),
+                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
         for (const QString& group : groups)
             out << group + u':' + file.value(group + u'/' + value).toString();
         return out;
@@ -53,7 +54,7 @@ TEST_F(HomeStoresTest, RecentAddsAppendAfterTheLastEntryAndClimbToTheTop) {
         const char* name;
         QStringList before;  // added in this order (so the last is at the top)
         QString added;
-        QStringList after;   // top first
+        QStringList after;  // top first
     };
     const Case cases[] = {
         {"new path on an empty list", {}, "/a.pdf", {"/a.pdf"}},
@@ -155,8 +156,8 @@ TEST_F(HomeStoresTest, StarringOrUnstarringInALongListRewritesTheSettingsFileOnc
     EXPECT_EQ(rewrites.Take(), 1);
 
     EXPECT_EQ(Stored(QStringLiteral("StarFile")),
-              (QStringList{"1:/s5.pdf", "2:/new.pdf", "3:/s0.pdf", "4:/s2.pdf", "5:/s3.pdf", "6:/s4.pdf",
-                           "7:/s6.pdf", "8:/s7.pdf", "9:/s8.pdf", "10:/t9.pdf"}));
+              (QStringList{"1:/s5.pdf", "2:/new.pdf", "3:/s0.pdf", "4:/s2.pdf", "5:/s3.pdf", "6:/s4.pdf", "7:/s6.pdf",
+                           "8:/s7.pdf", "9:/s8.pdf", "10:/t9.pdf"}));
     EXPECT_EQ(StarredFileList::GetEntry(1).key, QStringLiteral("k"));
     EXPECT_EQ(StarredFileList::GetEntry(1).size, QStringLiteral("2 KB"));
     EXPECT_TRUE(StarredFileList::GetEntry(2).key.isEmpty());

@@ -115,9 +115,9 @@ TEST_F(BackgroundJobTest, EachWayOfEndingReachesTheReceiverAsItsEnd) {
 TEST_F(BackgroundJobTest, ACancelledJobHandsOnNothingButItsEnd) {
     bool posted = false;
     BackgroundJob::Outcome outcome;
-    const auto heard = RunToEnd(
-        [&posted](const BackgroundJob::Control& control) { control.Post([&posted] { posted = true; }); }, &outcome,
-        true);
+    const auto heard =
+        RunToEnd([&posted](const BackgroundJob::Control& control) { control.Post([&posted] { posted = true; }); },
+                 &outcome, true);
     EXPECT_FALSE(posted);
     EXPECT_EQ(heard, std::vector<std::string>{"end"});
 }

@@ -85,7 +85,8 @@ TEST(ProgramLibrariesMissing, EachFeatureSaysWhy) {
     cloud::HttpRequest request;
     QString message;
     int kind = cloud::kCloudOk;
-    EXPECT_FALSE(request.Open(QStringLiteral("https://127.0.0.1:9/a"), QStringLiteral("GET"), 1000, {}, &message, &kind));
+    EXPECT_FALSE(
+        request.Open(QStringLiteral("https://127.0.0.1:9/a"), QStringLiteral("GET"), 1000, {}, &message, &kind));
     EXPECT_EQ(kind, cloud::kCloudNetwork);
     EXPECT_TRUE(message.contains(QLatin1String(cloud::kHttpLibraryFile))) << message.toStdString();
     cloud::CurlExchange exchange;

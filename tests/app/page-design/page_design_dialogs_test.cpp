@@ -142,8 +142,7 @@ TEST_P(PageDesignDialogTest, ApplyWithoutAFileStaysOpen) {
 TEST_P(PageDesignDialogTest, ASourcePathFromTheDocumentIsOnlyShown) {
     const std::filesystem::path elsewhere = pelcaro_test::NewTempFolder("elsewhere") / "stamp.pdf";
     pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / kFourPages, elsewhere);
-    designer_->SetSource(kWatermark, IPDF_PageDesigner::kSourcePdf, nullptr, elsewhere.u16string().c_str(), nullptr,
-                         0);
+    designer_->SetSource(kWatermark, IPDF_PageDesigner::kSourcePdf, nullptr, elsewhere.u16string().c_str(), nullptr, 0);
     WatermarkSettingsDialog dialog(*designer_, nullptr, 0, true, nullptr);
     EXPECT_EQ(dialog.ChosenSource(), WatermarkSettingsDialog::Source::Pdf);
     EXPECT_TRUE(dialog.SourceFileLabel()->text().startsWith(QStringLiteral("stamp.pdf")));

@@ -25,10 +25,17 @@ TEST(MeasureUnitsTest, KnownLengthsAndExactInverses) {
         int to;
         float expected;
     } cases[] = {
-        {1, kInches, kCentimeters, 2.54f}, {2.54f, kCentimeters, kInches, 1},   {1, kInches, kPoints, 72},
-        {150, kPoints, kPercent, 1.5f},    {1.5f, kPercent, kPoints, 150},      {1, kPercent, kPicas, 100.0f / 12},
-        {6, kPicas, kInches, 1},           {10, kMillimeters, kCentimeters, 1}, {5, 12345, kInches, 5},
-        {5, kInches, 12345, 5},            {7, kPoints, kPoints, 7},
+        {1, kInches, kCentimeters, 2.54f},
+        {2.54f, kCentimeters, kInches, 1},
+        {1, kInches, kPoints, 72},
+        {150, kPoints, kPercent, 1.5f},
+        {1.5f, kPercent, kPoints, 150},
+        {1, kPercent, kPicas, 100.0f / 12},
+        {6, kPicas, kInches, 1},
+        {10, kMillimeters, kCentimeters, 1},
+        {5, 12345, kInches, 5},
+        {5, kInches, 12345, 5},
+        {7, kPoints, kPoints, 7},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(ConvertMeasureUnit(c.value, c.to, c.from), c.expected, 1e-4) << c.from << " -> " << c.to;
@@ -73,8 +80,8 @@ TEST(BatesTokenTest, NumbersAndTokensReadBackAsWritten) {
         {"5000000000", "", "-Z", 10, 5000000000LL, "<<Bates Number#10#5000000000##-Z>>", "5000000000"},
     };
     for (const auto& c : cases) {
-        const BatesNumber number = BatesNumberOf(QString::fromLatin1(c.start), QString::fromLatin1(c.prefix),
-                                                 QString::fromLatin1(c.suffix));
+        const BatesNumber number =
+            BatesNumberOf(QString::fromLatin1(c.start), QString::fromLatin1(c.prefix), QString::fromLatin1(c.suffix));
         EXPECT_EQ(number.digits, c.digits) << c.start;
         EXPECT_EQ(number.start, c.value) << c.start;
         EXPECT_EQ(BuildBatesToken(number), QString::fromLatin1(c.token));
@@ -110,7 +117,7 @@ TEST(SourceFileKindTest, PdfByEndingOrHeader) {
         const char* name;
         const char* bytes;
         bool pdf;
-    } cases[] = {{"a.pdf", "x", true},        {"b.PDF", "x", true},   {"c.Pdf", "x", true},
+    } cases[] = {{"a.pdf", "x", true},          {"b.PDF", "x", true},        {"c.Pdf", "x", true},
                  {"d.bin", "%PDF-1.7\n", true}, {"e.png", "\x89PNG", false}, {"f", "", false}};
     for (const auto& c : cases) {
         const std::filesystem::path path = folder / c.name;

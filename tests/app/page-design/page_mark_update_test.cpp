@@ -115,8 +115,8 @@ protected:
 
     std::string PageText(int page) const {
         std::string text;
-        pelcaro_test::RunTool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), path_.string(),
-                               "-"}, &text);
+        pelcaro_test::RunTool(
+            {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), path_.string(), "-"}, &text);
         return text;
     }
 

@@ -27,14 +27,22 @@ TEST(PresetStoreTest, HostileNamesAreRefused) {
         QString name;
         bool valid;
     } cases[] = {
-        {QStringLiteral("Confidential"), true},  {QStringLiteral("Draft 2 (final)"), true},
-        {QString(100, u'a'), true},             {QString(101, u'a'), false},
-        {QString(), false},                      {QStringLiteral("../evil"), false},
-        {QStringLiteral(".."), false},           {QStringLiteral("a/b"), false},
-        {QStringLiteral("a\\b"), false},         {QStringLiteral(".hidden"), false},
-        {QStringLiteral("a..b"), false},         {QStringLiteral("line\nbreak"), false},
-        {QStringLiteral("tab\there"), false},    {QStringLiteral("c:name"), false},
-        {QStringLiteral(" padded "), false},     {QStringLiteral("bell\x07"), false},
+        {QStringLiteral("Confidential"), true},
+        {QStringLiteral("Draft 2 (final)"), true},
+        {QString(100, u'a'), true},
+        {QString(101, u'a'), false},
+        {QString(), false},
+        {QStringLiteral("../evil"), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral(".hidden"), false},
+        {QStringLiteral("a..b"), false},
+        {QStringLiteral("line\nbreak"), false},
+        {QStringLiteral("tab\there"), false},
+        {QStringLiteral("c:name"), false},
+        {QStringLiteral(" padded "), false},
+        {QStringLiteral("bell\x07"), false},
     };
     const PageDesignPresetStore store = FreshStore("names");
     for (const auto& c : cases) {

@@ -42,12 +42,13 @@ constexpr int kA4 = 5;
 
 TEST_P(BlankPageSettingTest, OkAnswersTheSizeAndCountOrSaysWhatIsWrong) {
     const Setting settings[] = {
-        {"unchanged", BlankPageSettingsDialog::kFirstPaper, BlankPageSettingsDialog::kPortrait, nullptr, nullptr, nullptr,
-         QSizeF(612, 792)},
+        {"unchanged", BlankPageSettingsDialog::kFirstPaper, BlankPageSettingsDialog::kPortrait, nullptr, nullptr,
+         nullptr, QSizeF(612, 792)},
         {"A4 landscape, 5 pages", kA4, BlankPageSettingsDialog::kLandscape, nullptr, nullptr, "5",
          QSizeF(841.68, 595.44), 5},
         {"custom landscape", kCustom, BlankPageSettingsDialog::kLandscape, "300", "400", nullptr, QSizeF(400, 300)},
-        {"custom at the bounds", kCustom, BlankPageSettingsDialog::kPortrait, "3", "14400", "1000", QSizeF(3, 14400), 1000},
+        {"custom at the bounds", kCustom, BlankPageSettingsDialog::kPortrait, "3", "14400", "1000", QSizeF(3, 14400),
+         1000},
         {"custom size left at 0", kCustom, BlankPageSettingsDialog::kPortrait, nullptr, nullptr, nullptr, std::nullopt},
         {"custom side too large", kCustom, BlankPageSettingsDialog::kPortrait, "300", "14401", nullptr, std::nullopt},
         {"custom side not a number", kCustom, BlankPageSettingsDialog::kPortrait, "wide", "400", nullptr, std::nullopt},

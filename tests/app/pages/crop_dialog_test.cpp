@@ -67,7 +67,8 @@ TEST_P(CropDialogTest, MarginsComeFromThePageAndKeepTheirSizeAcrossUnits) {
     CropPageDialog dialog(*document_, 0);
     for (int side : {kTop, kBottom, kLeft, kRight})
         EXPECT_EQ(dialog.MarginEdit(side)->text(), QStringLiteral("0.50")) << side;
-    EXPECT_TRUE(dialog.CroppedSizeLabel()->text().contains(QStringLiteral("7.50 x 10.00"))) << dialog.CroppedSizeLabel()->text().toStdString();
+    EXPECT_TRUE(dialog.CroppedSizeLabel()->text().contains(QStringLiteral("7.50 x 10.00")))
+        << dialog.CroppedSizeLabel()->text().toStdString();
     dialog.MarginEdit(kTop)->setText(QStringLiteral("1.00"));
     dialog.SetUnit(CropUnit::Centimeters);
     EXPECT_EQ(dialog.MarginEdit(kTop)->text(), QStringLiteral("2.54"));

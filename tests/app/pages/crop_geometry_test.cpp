@@ -20,8 +20,8 @@ TEST(CropGeometryTest, UnitsConvertBothWays) {
         double value;
         double points;
     } cases[] = {
-        {CropUnit::Inches, 1.0, 72.0},      {CropUnit::Centimeters, 2.54, 72.0}, {CropUnit::Millimeters, 25.4, 72.0},
-        {CropUnit::Picas, 6.0, 72.0},       {CropUnit::Points, 72.0, 72.0},      {CropUnit::Percent, 1.0, 100.0},
+        {CropUnit::Inches, 1.0, 72.0}, {CropUnit::Centimeters, 2.54, 72.0}, {CropUnit::Millimeters, 25.4, 72.0},
+        {CropUnit::Picas, 6.0, 72.0},  {CropUnit::Points, 72.0, 72.0},      {CropUnit::Percent, 1.0, 100.0},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(ToPoints(c.value, c.unit), c.points, 1e-9) << static_cast<unsigned>(c.unit);
@@ -81,12 +81,9 @@ TEST(CropGeometryTest, RangesNameOnlyPagesOfTheDocument) {
         RangeSubset subset;
         std::vector<int> pages;
     } cases[] = {
-        {"2,4,9", RangeSubset::All, {1, 3, 8}},
-        {"1,2,3", RangeSubset::Odd, {0, 2}},
-        {"7-10", RangeSubset::All, {6, 7, 8, 9}},
-        {"1-5", RangeSubset::Even, {1, 3}},
-        {"0,11,12-14", RangeSubset::All, {}},
-        {"9-12", RangeSubset::All, {8, 9}},
+        {"2,4,9", RangeSubset::All, {1, 3, 8}},   {"1,2,3", RangeSubset::Odd, {0, 2}},
+        {"7-10", RangeSubset::All, {6, 7, 8, 9}}, {"1-5", RangeSubset::Even, {1, 3}},
+        {"0,11,12-14", RangeSubset::All, {}},     {"9-12", RangeSubset::All, {8, 9}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PagesOfRange(QString::fromLatin1(c.text), 10, c.subset), c.pages) << c.text;
@@ -110,7 +107,8 @@ TEST(SplitGridTest, EvenSplitsAndAddedLines) {
         std::sort(placed.begin(), placed.end());
         EXPECT_EQ(added.Horizontal(), placed);
     }
-    while (added.AddHorizontal()) {}
+    while (added.AddHorizontal()) {
+    }
     EXPECT_EQ(static_cast<int>(added.Horizontal().size()), SplitGrid::kMaximumLines);
 
     SplitGrid dragged = SplitGrid::Even(2, 1);

@@ -66,8 +66,8 @@ protected:
     // What pdfinfo reads as the CropBox of a page of the saved file.
     std::string SavedCropBox(int pageNumber) {
         EXPECT_EQ(document_->Save(), 1);
-        std::istringstream lines(pelcaro_test::ToolOutput({"pdfinfo", "-box", "-f", std::to_string(pageNumber), "-l",
-                                                           std::to_string(pageNumber), path_.string()}));
+        std::istringstream lines(pelcaro_test::ToolOutput(
+            {"pdfinfo", "-box", "-f", std::to_string(pageNumber), "-l", std::to_string(pageNumber), path_.string()}));
         for (std::string line; std::getline(lines, line);) {
             if (line.find("CropBox") != std::string::npos)
                 return line + "\n";

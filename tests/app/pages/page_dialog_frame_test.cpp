@@ -82,9 +82,8 @@ TEST_P(PageDialogFrameTest, TextsAreDrawnInTheLabelColourOfTheMode) {
         EXPECT_TRUE(Holds(shown.copy(label->geometry()), text)) << saying;
     }
     // The other mode's label colour appears nowhere.
-    ThemeManager::GetInstance()->ApplyTheme(0, GetParam() ? ThemeManager::kLightMode
-                                                                   : ThemeManager::kDarkMode,
-                                                    false, false);
+    ThemeManager::GetInstance()->ApplyTheme(0, GetParam() ? ThemeManager::kLightMode : ThemeManager::kDarkMode, false,
+                                            false);
     const QRgb otherText = SlotColor(207);
     ASSERT_NE(otherText, text);
     const DialogLabel* label = LabelSaying(dialog, QStringLiteral("Replace page:"));

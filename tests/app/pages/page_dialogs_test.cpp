@@ -48,7 +48,8 @@ TEST(PageRangeCheckTest, TableOfTypedRanges) {
         const PageRangeVerdict verdict = CheckPageRangeText(QString::fromUtf8(c.typed), 8);
         EXPECT_EQ(verdict.text, QString::fromUtf8(c.text)) << c.typed;
         EXPECT_EQ(verdict.ok(), *c.problem == '\0') << c.typed;
-        EXPECT_TRUE(verdict.problem.contains(QString::fromUtf8(c.problem))) << c.typed << ": " << verdict.problem.toStdString();
+        EXPECT_TRUE(verdict.problem.contains(QString::fromUtf8(c.problem)))
+            << c.typed << ": " << verdict.problem.toStdString();
     }
     EXPECT_TRUE(CheckPageRangeText(QStringLiteral("7-10"), 10).ok());
     EXPECT_FALSE(CheckPageRangeText(QStringLiteral("1"), 0).ok()) << "a document without pages has no page 1";
@@ -200,11 +201,11 @@ protected:
 
 TEST_P(InsertFilesDialogTest, WhereThePagesGo) {
     const struct {
-        int selected;       // the first selected page, -1 none
-        int radio;          // 0 first page, 1 last page, 2 page number; -1 as opened
-        const char* page;   // the page number typed, nullptr as opened
-        int location;       // before or after
-        int position;       // the answer
+        int selected;      // the first selected page, -1 none
+        int radio;         // 0 first page, 1 last page, 2 page number; -1 as opened
+        const char* page;  // the page number typed, nullptr as opened
+        int location;      // before or after
+        int position;      // the answer
     } cases[] = {
         {4, -1, nullptr, InsertFilesDialog::kLocationAfter, 5},
         {4, -1, nullptr, InsertFilesDialog::kLocationBefore, 4},
@@ -250,7 +251,8 @@ TEST_P(InsertFilesDialogTest, RangeAndPageNumberAreCheckedAgainstTheirDocuments)
         EXPECT_FALSE(refused.problem.isEmpty()) << typed;
     }
     for (const char* typed : {"", "0", "21"}) {
-        const Answer refused = Run(0, [&](InsertFilesDialog* shown) { shown->PageEdit()->setText(QString::fromUtf8(typed)); });
+        const Answer refused =
+            Run(0, [&](InsertFilesDialog* shown) { shown->PageEdit()->setText(QString::fromUtf8(typed)); });
         EXPECT_EQ(refused.result, QDialog::Rejected) << typed << ": the document has 20 pages";
         EXPECT_TRUE(refused.problem.contains(QStringLiteral("20"))) << typed;
     }
@@ -276,9 +278,9 @@ protected:
     // A 10-page document with pages 3 to 4 selected; browsing picks a 4-page file (0 pages:
     // one that could not be read).
     static std::unique_ptr<ReplacePagesDialog> Open(int sourcePages) {
-        auto dialog = std::make_unique<ReplacePagesDialog>(
-            [](QWidget*) { return QStringLiteral("/tmp/folder/source.pdf"); },
-            [sourcePages](QWidget*, const QString&) { return sourcePages; });
+        auto dialog =
+            std::make_unique<ReplacePagesDialog>([](QWidget*) { return QStringLiteral("/tmp/folder/source.pdf"); },
+                                                 [sourcePages](QWidget*, const QString&) { return sourcePages; });
         dialog->SetDocumentPageCount(10);
         dialog->SetPageRange(2, 3);
         return dialog;
@@ -301,7 +303,8 @@ protected:
 TEST_P(ReplaceDialogTest, TheReplacementWaitsForAReadableFile) {
     auto dialog = Open(0);
     EXPECT_FALSE(dialog->SourceFirstEdit()->IsActive());
-    EXPECT_TRUE(PressOk(*dialog, [](ReplacePagesDialog*) {}).contains(QStringLiteral("select the replace source file")));
+    EXPECT_TRUE(
+        PressOk(*dialog, [](ReplacePagesDialog*) {}).contains(QStringLiteral("select the replace source file")));
     const QString unread = PressOk(*dialog, [](ReplacePagesDialog* shown) { shown->BrowseButton()->click(); });
     EXPECT_TRUE(unread.contains(QStringLiteral("select the replace source file"))) << unread.toStdString();
     EXPECT_FALSE(dialog->SourceFirstEdit()->IsActive());
@@ -316,8 +319,8 @@ TEST_P(ReplaceDialogTest, BothRunsAreCheckedAgainstTheirDocuments) {
         const char* sourceLast;
         bool accepted;
     } cases[] = {
-        {"3", "4", "1", "4", true}, {"10", "10", "2", "2", true}, {"0", "4", "1", "1", false},
-        {"3", "11", "1", "1", false}, {"3", "4", "1", "5", false}, {"3", "4", "", "1", false},
+        {"3", "4", "1", "4", true},   {"10", "10", "2", "2", true}, {"0", "4", "1", "1", false},
+        {"3", "11", "1", "1", false}, {"3", "4", "1", "5", false},  {"3", "4", "", "1", false},
         {"a", "4", "1", "1", false},
     };
     for (const auto& c : cases) {

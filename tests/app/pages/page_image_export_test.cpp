@@ -59,7 +59,7 @@ protected:
     }
 
     PageImagesExportResult Export(ImageFormat format, const std::atomic<bool>& stop,
-                             const std::function<void(int, int)>& progress = {}) {
+                                  const std::function<void(int, int)>& progress = {}) {
         EngineDocumentHandle copy = CopyForExport(*document_);
         EXPECT_TRUE(copy);
         return ExportPageImages(*copy, folder_, QStringLiteral("crazyones"), format, stop, progress);
@@ -72,8 +72,8 @@ protected:
 
 TEST_F(PageImageExportTest, EveryFormatHoldsTheLetterPageAt96DotsPerInch) {
     const std::string reference = (fs::path(folder_.toStdString()) / "reference").string();
-    ASSERT_EQ(pelcaro_test::RunTool({"pdftoppm", "-r", "96", "-f", "1", "-l", "1", "-png", source_.string(),
-                                     reference}), 0);
+    ASSERT_EQ(
+        pelcaro_test::RunTool({"pdftoppm", "-r", "96", "-f", "1", "-l", "1", "-png", source_.string(), reference}), 0);
     const QImage expected(QString::fromStdString(reference + "-1.png"));
     ASSERT_EQ(expected.size(), QSize(816, 1056));
     const struct {
@@ -81,10 +81,8 @@ TEST_F(PageImageExportTest, EveryFormatHoldsTheLetterPageAt96DotsPerInch) {
         const char* file;
         double tolerance;  // mean difference per channel allowed
     } cases[] = {
-        {ImageFormat::Png, "crazyones_Page1.png", 4},
-        {ImageFormat::Bmp, "crazyones_Page1.bmp", 4},
-        {ImageFormat::Jpeg, "crazyones_Page1.jpg", 6},
-        {ImageFormat::Tiff, "crazyones_Page1.tiff", 4},
+        {ImageFormat::Png, "crazyones_Page1.png", 4},  {ImageFormat::Bmp, "crazyones_Page1.bmp", 4},
+        {ImageFormat::Jpeg, "crazyones_Page1.jpg", 6}, {ImageFormat::Tiff, "crazyones_Page1.tiff", 4},
         {ImageFormat::Gif, "crazyones_Page1.gif", 8},
     };
     const std::atomic<bool> go{false};
@@ -120,7 +118,8 @@ TEST_F(PageImageExportTest, ExistingImagesAreLeftAloneAndAStopKeepsWhatWasWritte
     builder.AddPages(3);
     const fs::path three = builder.WriteTo(pelcaro_test::NewTempFolder("three") / "three.pdf");
     document_.reset(PDSDK_NewDocument());
-    ASSERT_EQ(document_->LoadFromFileW(QString::fromStdString(three.string()).toStdU16String().c_str(), 0), kLoadSuccess);
+    ASSERT_EQ(document_->LoadFromFileW(QString::fromStdString(three.string()).toStdU16String().c_str(), 0),
+              kLoadSuccess);
     const QString existing = QDir(folder_).filePath(QStringLiteral("crazyones_Page1.png"));
     pelcaro_test::WriteFile(existing.toStdString(), "mine");
     std::atomic<bool> stop{false};

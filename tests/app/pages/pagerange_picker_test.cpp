@@ -43,9 +43,9 @@ TEST(PagerangeChoiceTest, StoredRangesOpenAsTheseChoices) {
 }
 
 TEST(PagerangeChoiceTest, ARangeWithinTheDocumentComesBackAsItWasStored) {
-    for (const StoredPageRange stored : {StoredPageRange{0, 0, true, false}, StoredPageRange{0, 0, true, true},
-                                         StoredPageRange{3, 3, false, true}, StoredPageRange{2, 8, true, false},
-                                         StoredPageRange{-1, -1, true, true}, StoredPageRange{9, 9, true, true}})
+    for (const StoredPageRange stored :
+         {StoredPageRange{0, 0, true, false}, StoredPageRange{0, 0, true, true}, StoredPageRange{3, 3, false, true},
+          StoredPageRange{2, 8, true, false}, StoredPageRange{-1, -1, true, true}, StoredPageRange{9, 9, true, true}})
         EXPECT_EQ(StoredRangeOfChoice(ChoiceFromStoredRange(stored, 10, kAll)), stored)
             << stored.first << ".." << stored.last << " odd " << stored.odd << " even " << stored.even;
 }
@@ -55,8 +55,8 @@ TEST(PagerangeChoiceTest, ASinglePageTakesOnlyTheSubsetOfItsNumber) {
         int subset, first, last;
         bool fits;
     } cases[] = {
-        {kAll, 3, 3, true}, {kEven, 3, 3, false}, {kOdd, 3, 3, true}, {kEven, 4, 4, true}, {kOdd, 4, 4, false},
-        {kEven, 1, 1, false}, {kOdd, 1, 1, true}, {kEven, 3, 4, true}, {kOdd, 2, 3, true},
+        {kAll, 3, 3, true},   {kEven, 3, 3, false}, {kOdd, 3, 3, true},  {kEven, 4, 4, true}, {kOdd, 4, 4, false},
+        {kEven, 1, 1, false}, {kOdd, 1, 1, true},   {kEven, 3, 4, true}, {kOdd, 2, 3, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SubsetFitsRange(c.subset, c.first, c.last), c.fits) << c.subset << " " << c.first << ".." << c.last;
@@ -152,8 +152,8 @@ TEST_P(PagerangeDlgTest, EscapeGivesBackExactlyWhatSetRangeGot) {
             },
             PressEscape);
         EXPECT_EQ(result, QDialog::Rejected);
-        EXPECT_EQ(picker->ChosenRange(), stored) << stored.first << ".." << stored.last << " odd " << stored.odd
-                                                 << " even " << stored.even;
+        EXPECT_EQ(picker->ChosenRange(), stored)
+            << stored.first << ".." << stored.last << " odd " << stored.odd << " even " << stored.even;
     }
 }
 
@@ -233,9 +233,8 @@ TEST_P(PagerangeDlgTest, OnAOnePageDocumentOnlyOddPagesAreTaken) {
     EXPECT_EQ(picker->SubsetSelector()->GetCurSel(), kAll);
     picker->SubsetSelector()->SetCurSel(kOdd);
     EXPECT_EQ(picker->SubsetSelector()->GetCurSel(), kOdd);
-    const auto [result, problem] = Run(*picker, [](PageRangeDialog*) {}, [](PageRangeDialog* shown) {
-        QTest::keyClick(shown, Qt::Key_Return);
-    });
+    const auto [result, problem] = Run(
+        *picker, [](PageRangeDialog*) {}, [](PageRangeDialog* shown) { QTest::keyClick(shown, Qt::Key_Return); });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(picker->ChosenRange(), (StoredPageRange{-1, -1, true, false}));
 }

@@ -216,7 +216,9 @@ TEST_P(PhotoBookTest, EscapeClosesThePopupWithoutAChoiceAndAClickOutsideKeepsThe
 TEST_P(PhotoBookTest, ThePanelKeepsItsSizeOnEscapeAndRefusesSizesOfZeroOrLess) {
     std::vector<std::pair<int, photo_book::PageSizeMm>> applied;
     PhotoBookLayoutPanel panel([](int, int) {},
-                                [&applied](int index, photo_book::PageSizeMm size) { applied.push_back({index, size}); });
+                               [&applied](int index, photo_book::PageSizeMm size) {
+                                   applied.push_back({index, size});
+                               });
     panel.resize(PhotoBookLayoutPanel::kWidth, 500);
     panel.show();
     QTimer::singleShot(0, [] {

@@ -68,7 +68,8 @@ std::string NoisyPages(int count) {
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im " +
                           std::to_string(page + 1) + " 0 R >> >> /Contents " + std::to_string(page + 2) + " 0 R >>");
         objects.push_back(pelcaro_test::RawStream(
-            pixels, "/Type /XObject /Subtype /Image /Width 370 /Height 370 /ColorSpace /DeviceRGB /BitsPerComponent 8"));
+            pixels,
+            "/Type /XObject /Subtype /Image /Width 370 /Height 370 /ColorSpace /DeviceRGB /BitsPerComponent 8"));
         objects.push_back(pelcaro_test::RawStream("q 500 0 0 500 50 100 cm /Im Do Q"));
         kids += std::to_string(page) + " 0 R ";
     }
@@ -147,7 +148,8 @@ TEST_F(SplitEngineTest, ExistingFilesAndTheSourceAreNeverReplacedUnlessOverwriti
     EXPECT_EQ(NamesOf(second.written), std::vector<std::string>{"a_2.pdf"});
     naming.overwrite = true;
     const SplitReport third = SplitByPageCount(*document_, source_, 5, naming);
-    EXPECT_EQ(NamesOf(third.written), std::vector<std::string>{"a_1.pdf"}) << "overwriting takes the first free of the source";
+    EXPECT_EQ(NamesOf(third.written), std::vector<std::string>{"a_1.pdf"})
+        << "overwriting takes the first free of the source";
     EXPECT_EQ(pelcaro_test::ReadFile(source_.toStdString()), sourceBytes);
     EXPECT_EQ(PagesOf(third.written[0]), 3);
 }
@@ -172,16 +174,17 @@ TEST_F(SplitEngineTest, BookmarkTitlesBecomeSafeNamesInsideTheFolder) {
 TEST_F(SplitEngineTest, EachPartKeepsTheBookmarksThatLeadIntoIt) {
     // Pages 1-3 make the first part and 4-6 the second. A bookmark leading into the other part
     // is left out and what it holds for this part moves up in its place.
-    OpenPages(6, {{"One", 0, {{"One.a", 1, {}}, {"Far", 4, {{"Near", 2, {}}}}}},
-                  {"Two", 3, {{"Two.a", 5, {}}}}});
+    OpenPages(6, {{"One", 0, {{"One.a", 1, {}}, {"Far", 4, {{"Near", 2, {}}}}}}, {"Two", 3, {{"Two.a", 5, {}}}}});
     const SplitReport report = SplitByPageCount(*document_, source_, 3, Naming());
     ASSERT_EQ(report.written.size(), 2);
-    EXPECT_EQ(OutlineOf(report.written[0]), "\t\"One\"\t#page=1\n"
-                                            "\t\t\"One.a\"\t#page=2\n"
-                                            "\t\t\"Near\"\t#page=3\n");
-    EXPECT_EQ(OutlineOf(report.written[1]), "\t\"Far\"\t#page=2\n"
-                                            "\t\"Two\"\t#page=1\n"
-                                            "\t\t\"Two.a\"\t#page=3\n");
+    EXPECT_EQ(OutlineOf(report.written[0]),
+              "\t\"One\"\t#page=1\n"
+              "\t\t\"One.a\"\t#page=2\n"
+              "\t\t\"Near\"\t#page=3\n");
+    EXPECT_EQ(OutlineOf(report.written[1]),
+              "\t\"Far\"\t#page=2\n"
+              "\t\"Two\"\t#page=1\n"
+              "\t\t\"Two.a\"\t#page=3\n");
 }
 
 TEST_F(SplitEngineTest, PartsStayWithinTheSize) {
@@ -227,8 +230,13 @@ TEST(SplitNamesTest, TitlesAreCleanedAndEmptyOnesNumbered) {
     const struct {
         const char* title;
         const char* name;
-    } cases[] = {{"../x", "_x"}, {"a/b", "a_b"}, {"..", "3"}, {"", "3"}, {"  .hidden", "hidden"},
-                 {"C:\\w*?", "C__w__"}, {"Chapter 1", "Chapter 1"}};
+    } cases[] = {{"../x", "_x"},
+                 {"a/b", "a_b"},
+                 {"..", "3"},
+                 {"", "3"},
+                 {"  .hidden", "hidden"},
+                 {"C:\\w*?", "C__w__"},
+                 {"Chapter 1", "Chapter 1"}};
     for (const auto& c : cases)
         EXPECT_EQ(SafePartTitle(QString::fromUtf8(c.title), 3).toStdString(), c.name) << c.title;
 }

@@ -20,8 +20,7 @@ std::unique_ptr<OpenWindow> OpenFile(const std::filesystem::path& file, int widt
     window->document = view_test::OpenDocument(QString::fromStdString(window->file.string()), window->services);
     if (!window->document)
         return window;
-    window->view =
-        std::make_unique<ReadingPane>(window->document.get(), window->services.host, nullptr, configuration);
+    window->view = std::make_unique<ReadingPane>(window->document.get(), window->services.host, nullptr, configuration);
     window->view->resize(width, height);
     window->view->show();
     window->view->OnInitialUpdate();

@@ -27,9 +27,9 @@
 namespace {
 
 using plugins_test::MakeCertificate;
-using plugins_test::TestKey;
 using plugins_test::Now;
 using plugins_test::OneLineText;
+using plugins_test::TestKey;
 
 constexpr int64_t kSecond = 1000;
 
@@ -110,13 +110,12 @@ TEST(PluginCatalog, OnlyACatalogSignedByThePlatformsCatalogKeyInItsTimeWindowIsR
              return Envelope(Body(), catalogKey, certificate);
          },
          "certificate does not verify"},
-        {"signed by a key other than the certified one",
-         [&] { return Envelope(Body(), publisher, certificate); }, "signature does not match"},
+        {"signed by a key other than the certified one", [&] { return Envelope(Body(), publisher, certificate); },
+         "signature does not match"},
         {"certificate made by a publisher instead of a root",
          [&] { return Envelope(Body(), catalogKey, CatalogCertificate(publisher, catalogKey)); },
          "certificate does not verify"},
-        {"bytes changed after signing",
-         withEnvelope([&](Json::Value& e) {
+        {"bytes changed after signing", withEnvelope([&](Json::Value& e) {
              Json::Value body = Body();
              body["plugins"].append(Entry("added-later"));
              const std::string bytes = OneLineText(body);
@@ -127,14 +126,12 @@ TEST(PluginCatalog, OnlyACatalogSignedByThePlatformsCatalogKeyInItsTimeWindowIsR
         {"issued 299 s ahead", withBody([](Json::Value& b) { b["issued_at"] = TimeText(Now() + 299 * kSecond); }), ""},
         {"issued 301 s ahead", withBody([](Json::Value& b) { b["issued_at"] = TimeText(Now() + 301 * kSecond); }),
          "in the future"},
-        {"expired 299 s ago",
-         withBody([](Json::Value& b) {
+        {"expired 299 s ago", withBody([](Json::Value& b) {
              b["issued_at"] = TimeText(Now() - 3600 * kSecond);
              b["expires_at"] = TimeText(Now() - 299 * kSecond);
          }),
          ""},
-        {"expired 301 s ago",
-         withBody([](Json::Value& b) {
+        {"expired 301 s ago", withBody([](Json::Value& b) {
              b["issued_at"] = TimeText(Now() - 3600 * kSecond);
              b["expires_at"] = TimeText(Now() - 301 * kSecond);
          }),
@@ -142,8 +139,7 @@ TEST(PluginCatalog, OnlyACatalogSignedByThePlatformsCatalogKeyInItsTimeWindowIsR
         {"expires when issued", withBody([](Json::Value& b) { b["expires_at"] = b["issued_at"]; }), "expired"},
         {"milliseconds of 1000", withBody([](Json::Value& b) { b["expires_at"] = "2026-06-02T00:00:00.1000Z"; }),
          "times are not valid"},
-        {"201 plugins",
-         withBody([](Json::Value& b) {
+        {"201 plugins", withBody([](Json::Value& b) {
              for (int i = 0; i < 200; ++i)
                  b["plugins"].append(Entry("p" + std::to_string(i)));
          }),
@@ -206,7 +202,8 @@ TEST(PluginCatalog, ListsAreFetchedWithVersionAndPlatformAndTheTokenOnlyForTheUs
     pelcaro_test::LoopbackService service;
     service.Set("GET", "/api/v1/client/plugins",
                 {200, "application/json", Envelope(Body(), catalogKey, CatalogCertificate(root, catalogKey))});
-    service.Set("GET", "/api/v1/client/plugins/private", {200, "application/json", R"({"plugins":[{"name":"mine","version":"2"}]})"});
+    service.Set("GET", "/api/v1/client/plugins/private",
+                {200, "application/json", R"({"plugins":[{"name":"mine","version":"2"}]})"});
     service.Set("GET", "/api/v1/client/plugins/tenant", {200, "application/json", R"({"plugins":"none"})"});
     const cloud::RequestContext context{QString::fromStdString(service.BaseUrl()), QStringLiteral("T0k"),
                                         QStringLiteral("1.2.3.0004"), QStringLiteral("linux"), 5000};
@@ -237,14 +234,23 @@ TEST(PluginCatalog, ListsAreFetchedWithVersionAndPlatformAndTheTokenOnlyForTheUs
     service.Set("GET", "/api/v1/client/plugins/tenant", {503, "application/json", "{}"});
     EXPECT_EQ(
         plugins::FetchCatalogList(context, plugins::CatalogList::Team, root.AsRoots(), catalogKey.KeyId(), Now()).error,
-              "Your team's plugins could not be fetched (not signed in, or offline)");
+        "Your team's plugins could not be fetched (not signed in, or offline)");
 }
 
 TEST(PortableInstall, PackagePathsStayInsideThePluginFolder) {
     const std::pair<const char*, const char*> cases[] = {
-        {"bin/tool", "bin/tool"},   {"bin\\tool", "bin/tool"}, {"/bin/tool", ""},     {"\\bin", ""},
-        {"bin/../../x", ""},        {"C:tool", ""},            {"bin/tool.", ""},     {"bin/tool ", ""},
-        {"bin//tool", ""},          {"bin/", ""},              {"", ""},              {"..", ""},
+        {"bin/tool", "bin/tool"},
+        {"bin\\tool", "bin/tool"},
+        {"/bin/tool", ""},
+        {"\\bin", ""},
+        {"bin/../../x", ""},
+        {"C:tool", ""},
+        {"bin/tool.", ""},
+        {"bin/tool ", ""},
+        {"bin//tool", ""},
+        {"bin/", ""},
+        {"", ""},
+        {"..", ""},
     };
     for (const auto& [path, normalized] : cases)
         EXPECT_EQ(plugins::NormalizePackagePath(path), normalized) << path;

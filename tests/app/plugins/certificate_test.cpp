@@ -28,21 +28,13 @@ TEST(CertificateTime, ParsesOnlyTheExactForm) {
     EXPECT_EQ(plugins::ParseCertificateTime("1970-01-02T00:00:01.002Z"), 86401002);
     EXPECT_EQ(plugins::ParseCertificateTime("2024-02-29T23:59:59.999Z"), 1709251199999);
     const char* const refused[] = {
-        "2026-01-01T00:00:00Z",          // no milliseconds
-        "2026-01-01T00:00:00.000+01:00", // an offset
-        "2026-01-01T00:00:00.000z",
-        "2026-01-01 00:00:00.000Z",
-        "2026-1-01T00:00:00.000Z",
-        "2025-02-29T00:00:00.000Z",      // no such day
-        "2026-13-01T00:00:00.000Z",
-        "2026-00-01T00:00:00.000Z",
-        "2026-04-31T00:00:00.000Z",
-        "2026-01-01T24:00:00.000Z",
-        "2026-01-01T00:60:00.000Z",
-        "2026-01-01T00:00:60.000Z",
-        "2026-01-01T00:00:00.-00Z",
-        "+026-01-01T00:00:00.000Z",
-        "",
+        "2026-01-01T00:00:00Z",           // no milliseconds
+        "2026-01-01T00:00:00.000+01:00",  // an offset
+        "2026-01-01T00:00:00.000z",      "2026-01-01 00:00:00.000Z", "2026-1-01T00:00:00.000Z",
+        "2025-02-29T00:00:00.000Z",  // no such day
+        "2026-13-01T00:00:00.000Z",      "2026-00-01T00:00:00.000Z", "2026-04-31T00:00:00.000Z",
+        "2026-01-01T24:00:00.000Z",      "2026-01-01T00:60:00.000Z", "2026-01-01T00:00:60.000Z",
+        "2026-01-01T00:00:00.-00Z",      "+026-01-01T00:00:00.000Z", "",
     };
     for (const char* text : refused)
         EXPECT_FALSE(plugins::ParseCertificateTime(text).has_value()) << text;
@@ -122,7 +114,8 @@ TEST(PublisherCertificate, AnswersEachCase) {
             root.Sign(certificate);
         std::string message = "stale";
         plugins::PublicKey certified{};
-        const bool valid = plugins::VerifyPublisherCertificate(certificate, root.PublicKey(), c.now, message, certified);
+        const bool valid =
+            plugins::VerifyPublisherCertificate(certificate, root.PublicKey(), c.now, message, certified);
         EXPECT_EQ(valid, std::string(c.message).empty()) << c.name;
         EXPECT_EQ(message, c.message) << c.name;
         if (valid)
@@ -150,12 +143,14 @@ TEST(PublisherCertificate, RootsAnswerWithOneGenericMessage) {
     const char* generic = "No platform root key is available, or the certificate matches none of the root keys";
     EXPECT_FALSE(plugins::VerifyCertificateWithRoots(certificate, other.AsRoots(), inside, certified, message));
     EXPECT_EQ(message, generic);
-    EXPECT_FALSE(plugins::VerifyCertificateWithRoots(certificate, root.AsRoots(), Time(kNotAfter) + 1, certified, message));
+    EXPECT_FALSE(
+        plugins::VerifyCertificateWithRoots(certificate, root.AsRoots(), Time(kNotAfter) + 1, certified, message));
     EXPECT_EQ(message, generic);
     EXPECT_FALSE(plugins::VerifyCertificateWithRoots(certificate, {}, inside, certified, message));
     EXPECT_EQ(message, generic);
     // a certificate made by a test root is not vouched for by the program's own roots
-    EXPECT_FALSE(plugins::VerifyCertificateWithRoots(certificate, plugins::PlatformRootKeys(), inside, certified, message));
+    EXPECT_FALSE(
+        plugins::VerifyCertificateWithRoots(certificate, plugins::PlatformRootKeys(), inside, certified, message));
 }
 
 TEST(PublisherCertificate, PlatformRootsAndCatalogKeyIdAreWellFormed) {
@@ -184,7 +179,8 @@ TEST(RootSignature, VerifiesUnderAnyRoot) {
     EXPECT_FALSE(plugins::VerifySignatureWithRoots(bytes, document.size() - 1, signature, roots, message));
     EXPECT_EQ(message, "No platform root key is available, or the signature matches none of the root keys");
     EXPECT_FALSE(plugins::VerifySignatureWithRoots(bytes, document.size(), signature, TestKey(5).AsRoots(), message));
-    EXPECT_FALSE(plugins::VerifySignatureWithRoots(bytes, document.size(), signature, plugins::PlatformRootKeys(), message));
+    EXPECT_FALSE(
+        plugins::VerifySignatureWithRoots(bytes, document.size(), signature, plugins::PlatformRootKeys(), message));
 }
 
 }  // namespace

@@ -84,8 +84,10 @@ int main(int argc, char** argv) {
     const bool portable = argc == 3 && std::string(argv[1]) == "--portable";
     const bool hostile = argc == 3 && std::string(argv[1]) == "--hostile";
     if (argc != 2 && !portable && !hostile) {
-        std::fprintf(stderr, "usage: %s <plugins folder> | --importable <folder> | --portable <folder> | --hostile <plugins folder>\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s <plugins folder> | --importable <folder> | --portable <folder> | --hostile <plugins folder>\n",
+            argv[0]);
         return 2;
     }
     const fs::path parent = argv[argc - 1];

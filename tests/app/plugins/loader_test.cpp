@@ -134,8 +134,9 @@ TEST_F(PluginLoading, EachRefusalIsLoggedAndItsLibraryFreed) {
     const Case cases[] = {
         {"abi-eight", "[plugin]   ABI mismatch (plugin 8 / host 9), skipped"},
         {"abi-ten", "[plugin]   ABI mismatch (plugin 10 / host 9), skipped"},
-        {"capitals", "[plugin]   build signature mismatch (plugin GCC12|CXX11ABI-X86_64|QT6.4|INTL / host "
-                     "gcc12|cxx11abi-x86_64|qt6.4|intl), refused"},
+        {"capitals",
+         "[plugin]   build signature mismatch (plugin GCC12|CXX11ABI-X86_64|QT6.4|INTL / host "
+         "gcc12|cxx11abi-x86_64|qt6.4|intl), refused"},
         {"switched-off", "[plugin] switched-off is disabled by the user, skipped"},
         {"withdrawn", "[plugin] withdrawn refused: revoked by the platform: leaks documents"},
         {"task", "[plugin] task is a task plugin, started by the task host on demand"},

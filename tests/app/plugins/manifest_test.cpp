@@ -17,8 +17,8 @@ namespace {
 
 using plugins::TrustSource;
 using plugins_test::MakeCertificate;
-using plugins_test::TestKey;
 using plugins_test::Now;
+using plugins_test::TestKey;
 
 const char kFolder[] = "sample-plugin";
 const std::string kDigest(64, 'a');
@@ -114,8 +114,8 @@ TEST(ManifestVerifier, AnswersEachCase) {
          TrustSource::None},
         {"certificate for another key id", SignedText([](Json::Value& m) {
              AddCertificate(m, "2027-01-01T00:00:00.000Z");
-             m["publisher"]["certificate"] = MakeCertificate(Root(), Stranger(), "2026-01-01T00:00:00.000Z",
-                                                             "2027-01-01T00:00:00.000Z");
+             m["publisher"]["certificate"] =
+                 MakeCertificate(Root(), Stranger(), "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
          }),
          true, "publisher.key_id does not match the publisher certificate", TrustSource::None},
         {"wrong publisher", SignedText([](Json::Value& m) {

@@ -36,16 +36,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using plugins_test::MakeCertificate;
-using plugins_test::TestKey;
 using plugins_test::Now;
 using plugins_test::OneLineText;
+using plugins_test::TestKey;
 
 const std::string kId = "sample-plugin";
 const std::string kCatalogPath = "/api/v1/client/plugins";
 
 cloud::RequestContext ServiceAt(const pelcaro_test::LoopbackService& service) {
-    return {QString::fromStdString(service.BaseUrl()), QString(), QStringLiteral("1.0.0.0001"),
-            QStringLiteral("linux"), 5000};
+    return {QString::fromStdString(service.BaseUrl()), QString(), QStringLiteral("1.0.0.0001"), QStringLiteral("linux"),
+            5000};
 }
 
 // A catalog entry of the plugin id whose pack the publisher of keyId signs; without a key id,
@@ -169,11 +169,11 @@ protected:
                 m["version"] = recipe.version;
                 m["build_signature"] = plugins::kHostBuildSignature;
             });
-        std::vector<TarMember> members{{"bin", "", AE_IFDIR, 0755},
-                                       {"bin/sample.so", pelcaro_test::ReadFile(folder / "bin/sample.so"), AE_IFREG,
-                                        0755},
-                                       {"docs/readme.txt", pelcaro_test::ReadFile(folder / "docs/readme.txt")},
-                                       {"plugin.json", pelcaro_test::ReadFile(folder / "plugin.json")}};
+        std::vector<TarMember> members{
+            {"bin", "", AE_IFDIR, 0755},
+            {"bin/sample.so", pelcaro_test::ReadFile(folder / "bin/sample.so"), AE_IFREG, 0755},
+            {"docs/readme.txt", pelcaro_test::ReadFile(folder / "docs/readme.txt")},
+            {"plugin.json", pelcaro_test::ReadFile(folder / "plugin.json")}};
         members.insert(members.end(), recipe.extra.begin(), recipe.extra.end());
         const fs::path pack = plugins::PackPathFor(packs, id);
         WriteTar(pack, members);
@@ -279,7 +279,7 @@ TEST_F(PackInstall, UnpacksExactlyThePackAndReplacesTheOldVersion) {
     EXPECT_EQ(installed, "bin/\nbin/sample.so\ndocs/\ndocs/readme.txt\nplugin.json\n");
     EXPECT_EQ(listing, "bin/\nbin/sample.so\ndocs/readme.txt\nplugin.json\n");
     EXPECT_EQ(pelcaro_test::ReadFile(programPlugins / kId / "bin/sample.so"), "library bytes");
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat((programPlugins / kId / "bin/sample.so").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
     // Nothing of the staging is left beside the plugin.
@@ -307,30 +307,28 @@ TEST_F(PackInstall, HostilePacksAreRefusedAndLeaveTheInstalledPluginAsItWas) {
     const HostileCase cases[] = {
         {"member climbing out", PackRecipe().Extra({"../escaped.txt", "x"}), "leaving the plugin folder", usual,
          nothing, kId},
-        {"member climbing out midway", PackRecipe().Extra({"bin/../../escaped.txt", "x"}),
-         "leaving the plugin folder", usual, nothing, kId},
+        {"member climbing out midway", PackRecipe().Extra({"bin/../../escaped.txt", "x"}), "leaving the plugin folder",
+         usual, nothing, kId},
         {"absolute member", PackRecipe().Extra({"/tmp/pelcaro-escaped.txt", "x"}), "absolute path", usual, nothing,
          kId},
-        {"symbolic link", PackRecipe().Extra({"bin/passwd", "", AE_IFLNK, 0777, "/etc/passwd"}), "holds a link",
-         usual, nothing, kId},
-        {"hard link", PackRecipe().Extra({"bin/second.so", "", AE_IFREG, 0644, "bin/sample.so"}), "holds a link",
-         usual, nothing, kId},
-        {"set-user-id file", PackRecipe().Extra({"bin/helper", "#!/bin/sh\n", AE_IFREG, 04755}), "set-id bits",
-         usual, nothing, kId},
+        {"symbolic link", PackRecipe().Extra({"bin/passwd", "", AE_IFLNK, 0777, "/etc/passwd"}), "holds a link", usual,
+         nothing, kId},
+        {"hard link", PackRecipe().Extra({"bin/second.so", "", AE_IFREG, 0644, "bin/sample.so"}), "holds a link", usual,
+         nothing, kId},
+        {"set-user-id file", PackRecipe().Extra({"bin/helper", "#!/bin/sh\n", AE_IFREG, 04755}), "set-id bits", usual,
+         nothing, kId},
         {"set-group-id folder", PackRecipe().Extra({"shared", "", AE_IFDIR, 02755}), "set-id bits", usual, nothing,
          kId},
-        {"device", PackRecipe().Extra({"bin/null", "", AE_IFCHR, 0666}), "device or special file", usual, nothing,
-         kId},
+        {"device", PackRecipe().Extra({"bin/null", "", AE_IFCHR, 0666}), "device or special file", usual, nothing, kId},
         {"oversized member", PackRecipe(), "oversized file", plugins::PackLimits{8, usual.totalBytes, usual.members},
          nothing, kId},
         {"pack signed by another publisher", PackRecipe().PackSigner(stranger), "another publisher", usual, nothing,
          kId},
         {"plugin signed by an untrusted publisher", PackRecipe().ManifestSigner(stranger), "fails its check", usual,
          nothing, kId},
-        {"version other than offered", PackRecipe().Version("3.0.0").Offered("2.0.0"), "not the offered 2.0.0",
-         usual, nothing, kId},
-        {"member listed twice", PackRecipe().Extra({"docs/readme.txt", "other"}), "a second copy", usual, nothing,
-         kId},
+        {"version other than offered", PackRecipe().Version("3.0.0").Offered("2.0.0"), "not the offered 2.0.0", usual,
+         nothing, kId},
+        {"member listed twice", PackRecipe().Extra({"docs/readme.txt", "other"}), "a second copy", usual, nothing, kId},
         {"revoked plugin", PackRecipe(), "revoked", usual,
          [&] {
              pelcaro_test::WriteFile(state / "plugin-revocations.json", plugins_test::SignedRevocationList(root, kId));
@@ -344,8 +342,8 @@ TEST_F(PackInstall, HostilePacksAreRefusedAndLeaveTheInstalledPluginAsItWas) {
          "an update must come from that publisher", usual,
          [&] {
              std::string trusted;
-             ASSERT_TRUE(plugins::AddUserPublisher(setting.userTrust, stranger.KeyId(), stranger.PublicKeyText(), "",
-                                                   trusted))
+             ASSERT_TRUE(
+                 plugins::AddUserPublisher(setting.userTrust, stranger.KeyId(), stranger.PublicKeyText(), "", trusted))
                  << trusted;
          },
          kId},
@@ -416,8 +414,10 @@ TEST_F(PackInstall, OnlyPacksOnTheServiceThatMatchTheirOfferAreKept) {
     };
     const OfferCase cases[] = {
         {"host after an at sign", [&](auto& o) { o.packFile = "@" + elsewhereHost + "/pack"; }, "outside the service"},
-        {"host after two slashes", [&](auto& o) { o.packFile = "//" + elsewhereHost + "/pack"; }, "outside the service"},
-        {"no leading slash", [](auto& o) { o.packFile = "client/plugins/packs/sample-plugin.tar"; }, "outside the service"},
+        {"host after two slashes", [&](auto& o) { o.packFile = "//" + elsewhereHost + "/pack"; },
+         "outside the service"},
+        {"no leading slash", [](auto& o) { o.packFile = "client/plugins/packs/sample-plugin.tar"; },
+         "outside the service"},
         {"full address", [&](auto& o) { o.packFile = elsewhere.BaseUrl() + "/pack"; }, "outside the service"},
         {"redirect to another host", [](auto& o) { o.packFile = "/moved"; }, "could not be downloaded"},
         {"digest of another pack", [](auto& o) { o.packSha256 = std::string(64, '0'); }, "failed its check"},
@@ -468,8 +468,7 @@ TEST_F(PackInstall, AFirstInstallComesFromThePublisherTheCatalogNames) {
          "names another publisher"},
         {"catalog names another publisher, id in capitals", &stranger,
          listing(CatalogEntryOf("Sample-Plugin", publisher.KeyId())), "names another publisher"},
-        {"catalog does not list the plugin", &stranger, listing(CatalogEntryOf("third-plugin", publisher.KeyId())),
-         ""},
+        {"catalog does not list the plugin", &stranger, listing(CatalogEntryOf("third-plugin", publisher.KeyId())), ""},
         {"catalog entry names no publisher", &stranger, listing(CatalogEntryOf(kId, "")), ""},
         {"catalog signed by a certified publisher, not the catalog key", &publisher,
          [this](pelcaro_test::LoopbackService& service) {
@@ -514,8 +513,7 @@ TEST_F(PackInstall, TheInstallRunIsNamedOnlyPacksInThePacksFolderUnderTheirOwnId
     stored.Get("gamma").pending.packPath = plugins::PackPathFor(packs, "gamma").string();  // vanished
     stored.Get("delta").pending.packPath = plugins::PackPathFor(packs, "alpha").string();  // not its own
     ASSERT_TRUE(stored.Save(state / "plugins.state.json"));
-    EXPECT_EQ(Installer().RelauncherArguments(12),
-              (std::vector<std::string>{"-plugininstall", "12", "alpha"}));
+    EXPECT_EQ(Installer().RelauncherArguments(12), (std::vector<std::string>{"-plugininstall", "12", "alpha"}));
 }
 
 TEST_F(PackInstall, AFailedInstallIsReportedAtTheNextStartAndHoldsOffersBackLongerEachTime) {

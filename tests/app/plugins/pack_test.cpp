@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using plugins_test::MakeCertificate;
-using plugins_test::TestKey;
 using plugins_test::Now;
+using plugins_test::TestKey;
 
 const std::string kPackBytes = "#!/bin/sh\necho installing\n";
 
@@ -78,8 +78,8 @@ TEST(PluginPack, AnswersEachCase) {
          "The installer pack signature does not match"},
         {"certificate of another key id",
          [&](Json::Value& d) {
-             d["publisher"]["certificate"] = MakeCertificate(root, stranger, "2026-01-01T00:00:00.000Z",
-                                                             "2027-01-01T00:00:00.000Z");
+             d["publisher"]["certificate"] =
+                 MakeCertificate(root, stranger, "2026-01-01T00:00:00.000Z", "2027-01-01T00:00:00.000Z");
          },
          {},
          {},

@@ -39,8 +39,8 @@ fs::path MakePackage(const fs::path& parent, const std::string& folderName, cons
                      bool trust = true, const std::function<void(Json::Value&)>& edit = nullptr) {
     std::string message;
     if (trust) {
-        EXPECT_TRUE(plugins::AddUserPublisher(plugins::UserTrustStore(), publisher.KeyId(),
-                                              publisher.PublicKeyText(), "", message))
+        EXPECT_TRUE(plugins::AddUserPublisher(plugins::UserTrustStore(), publisher.KeyId(), publisher.PublicKeyText(),
+                                              "", message))
             << message;
     }
     // Built for this program, so that what the checks say is about the package alone.
@@ -85,8 +85,8 @@ TEST(PackageCheck, AnswersEachCase) {
          "package check failed: Package file is missing or not a regular file: docs/readme.txt"},
         {"listed file missing", [](const fs::path& f) { fs::remove(f / "docs/readme.txt"); },
          "package check failed: Package file is missing or not a regular file: docs/readme.txt"},
-        {"id differs from the folder", [](const fs::path&) {}, "manifest check failed: The manifest id does not match the folder name",
-         "Sample-Plugin"},
+        {"id differs from the folder", [](const fs::path&) {},
+         "manifest check failed: The manifest id does not match the folder name", "Sample-Plugin"},
         {"empty subfolder", [](const fs::path& f) { fs::create_directories(f / "cache"); }, ""},
     };
     for (const Case& c : cases) {

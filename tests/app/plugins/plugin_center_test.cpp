@@ -70,15 +70,18 @@ TEST(PluginCenter, ListsLoadOnAWorkerAndSwitchingWaitsForThem) {
     pelcaro_test::Reply slow(200, "application/json", kPrivateList);
     slow.delay = std::chrono::milliseconds(400);
     service.Set("GET", "/api/v1/client/plugins/private", slow);
-    const PluginCenterPlaces places{{}, {}, {QString::fromStdString(service.BaseUrl()), QStringLiteral("T0k"),
-                                            QStringLiteral("1.0.0.0001"), QStringLiteral("linux"), 5000}};
+    const PluginCenterPlaces places{{},
+                                    {},
+                                    {QString::fromStdString(service.BaseUrl()), QStringLiteral("T0k"),
+                                     QStringLiteral("1.0.0.0001"), QStringLiteral("linux"), 5000}};
     std::vector<QString> told;
     PluginCenterWindow center(places, nullptr, SilentPrompts(&told));
     EXPECT_EQ(center.Status()->text(), QStringLiteral("Loading plugin catalog..."));
     center.TabButton(PluginCenterWindow::kPrivate)->click();  // refused while loading
     EXPECT_EQ(center.CurrentTab(), PluginCenterWindow::kPublic);
     EXPECT_EQ(RunUntilLoaded(center), PluginPopupWindow::kClosed);
-    EXPECT_TRUE(center.Status()->text().startsWith(QStringLiteral("Failed to load catalog: "))) << center.Status()->text().toStdString();
+    EXPECT_TRUE(center.Status()->text().startsWith(QStringLiteral("Failed to load catalog: ")))
+        << center.Status()->text().toStdString();
 
     center.ShowTab(PluginCenterWindow::kPrivate);
     EXPECT_TRUE(center.IsLoading());
@@ -106,7 +109,8 @@ TEST(PluginCenter, ListsLoadOnAWorkerAndSwitchingWaitsForThem) {
         EXPECT_EQ(center.InstallButton()->isEnabled(), installable[row]) << row;
     }
     center.InstallSelected();
-    EXPECT_EQ(told, std::vector<QString>{QStringLiteral("\u201Cbare-portable\u201D cannot be installed yet: its package is not ready.")});
+    EXPECT_EQ(told, std::vector<QString>{QStringLiteral(
+                        "\u201Cbare-portable\u201D cannot be installed yet: its package is not ready.")});
 
     const auto requests = service.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -119,8 +123,10 @@ TEST(PluginCenter, ListsLoadOnAWorkerAndSwitchingWaitsForThem) {
 TEST(PluginCenter, ClosingWhileTheServiceIsSilentDoesNotWait) {
     EnsureQtApplication();
     pelcaro_test::SilentService silent;
-    const PluginCenterPlaces places{{}, {}, {QString::fromStdString(silent.BaseUrl()), QStringLiteral("T0k"),
-                                            QStringLiteral("1.0.0.0001"), QStringLiteral("linux"), kRequestTimeoutMs}};
+    const PluginCenterPlaces places{{},
+                                    {},
+                                    {QString::fromStdString(silent.BaseUrl()), QStringLiteral("T0k"),
+                                     QStringLiteral("1.0.0.0001"), QStringLiteral("linux"), kRequestTimeoutMs}};
     auto center = std::make_unique<PluginCenterWindow>(places, nullptr, SilentPrompts());
     ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Accepted() == 1; }, kWaitMs));
     const auto start = std::chrono::steady_clock::now();

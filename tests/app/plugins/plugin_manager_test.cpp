@@ -227,8 +227,7 @@ TEST_F(PluginManager, UninstallRemovesALocalTaskPluginAtOnceAndMarksOthersForThe
     manager->SelectId("native");
     manager->UninstallSelected();
     EXPECT_TRUE(fs::exists(places.programPlugins / "native"));
-    EXPECT_EQ(plugins::ReadPluginListFile(state / plugins::kPendingRemoveListName),
-              std::vector<std::string>{"native"});
+    EXPECT_EQ(plugins::ReadPluginListFile(state / plugins::kPendingRemoveListName), std::vector<std::string>{"native"});
     EXPECT_EQ(manager->ChangedIds(), std::vector<std::string>{"native"});
     EXPECT_EQ(manager->List()->topLevelItemCount(), 1);
 }
@@ -290,7 +289,10 @@ TEST_F(PluginManager, RefusedOrDeclinedImportsLeaveTheInstalledCopyAsItWas) {
         const char* told;  // the start of the one message, or empty when none
     };
     const Case cases[] = {
-        {"in-process plugin", [&] { return Package(sources / "a", "my-task", other, "A"); }, {true}, "Local import supports"},
+        {"in-process plugin",
+         [&] { return Package(sources / "a", "my-task", other, "A"); },
+         {true},
+         "Local import supports"},
         {"broken signature",
          [&] {
              const fs::path folder = Package(sources / "b", "my-task", other, "B");
@@ -299,8 +301,16 @@ TEST_F(PluginManager, RefusedOrDeclinedImportsLeaveTheInstalledCopyAsItWas) {
          },
          {true},
          "This is not a valid local plugin package"},
-        {"trust declined", [&] { return Package(sources / "c", "my-task", other, "B", {"read", "write"}, "2.0"); }, {false}, ""},
-        {"overwrite declined", [&] { return Package(sources / "d", "my-task", publisher, "B", {"write"}, "2.0"); }, {true, false}, ""},
+        {"trust declined",
+         [&] {
+             return Package(sources / "c", "my-task", other, "B", {"read", "write"}, "2.0");
+         },
+         {false},
+         ""},
+        {"overwrite declined",
+         [&] { return Package(sources / "d", "my-task", publisher, "B", {"write"}, "2.0"); },
+         {true, false},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,9 +331,10 @@ TEST_F(PluginManager, RefusedOrDeclinedImportsLeaveTheInstalledCopyAsItWas) {
     script.folder = Package(sources / "e", "my-task", publisher, "B", {"read", "write"}, "2.0");
     ImportLocalPlugin(script.Prompts(), places);
     ASSERT_FALSE(script.asked.empty());
-    EXPECT_TRUE(script.asked[0].endsWith(QString::fromStdString("New permissions requested by this version:\nwrite\n\n"
-                                                                "Publisher key changed: " +
-                                                                other.KeyId() + " -> " + publisher.KeyId())))
+    EXPECT_TRUE(
+        script.asked[0].endsWith(QString::fromStdString("New permissions requested by this version:\nwrite\n\n"
+                                                        "Publisher key changed: " +
+                                                        other.KeyId() + " -> " + publisher.KeyId())))
         << script.asked[0].toStdString();
 }
 
@@ -368,8 +379,9 @@ TEST_F(PluginManager, TrustFromAnImportCoversTaskPluginsOnly) {
     ASSERT_TRUE(plugins::AddUserPublisher(places.userTrust, other.KeyId(), other.PublicKeyText(), "", message));
     ASSERT_TRUE(plugins::AddUserPublisher(places.userTrust, other.KeyId(), other.PublicKeyText(), "", message,
                                           plugins::TrustScope::TaskPluginsOnly));
-    EXPECT_EQ(plugins::PluginChecks(checks).Check("native", places.programPlugins / "native").message.find(
-                  "task plugins only"),
+    EXPECT_EQ(plugins::PluginChecks(checks)
+                  .Check("native", places.programPlugins / "native")
+                  .message.find("task plugins only"),
               std::string::npos);
 }
 
@@ -388,19 +400,32 @@ TEST(PluginPromptLines, EntriesLeftOutAreAlwaysCounted) {
         QStringList lines;
     };
     const Case cases[] = {
-        {"five offers with explanations", PromptMode::Offer, entries(5, "why"),
+        {"five offers with explanations",
+         PromptMode::Offer,
+         entries(5, "why"),
          {"Plugin 1  v1.1", "    why", "Plugin 2  v1.2", "    why", "Plugin 3  v1.3", "    why", "Plugin 4  v1.4",
           "    why", "    ... and 1 more"}},
-        {"twelve changes", PromptMode::RestartAfterChange, entries(12, ""),
+        {"twelve changes",
+         PromptMode::RestartAfterChange,
+         entries(12, ""),
          {"Plugin 1  v1.1", "Plugin 2  v1.2", "Plugin 3  v1.3", "Plugin 4  v1.4", "Plugin 5  v1.5", "Plugin 6  v1.6",
           "Plugin 7  v1.7", "Plugin 8  v1.8", "    ... and 4 more"}},
-        {"one download", PromptMode::Ready, entries(1, "why"),
+        {"one download",
+         PromptMode::Ready,
+         entries(1, "why"),
          {"Plugin 1 (V1.1) has been downloaded and verified. Install now?"}},
-        {"three downloads", PromptMode::Ready, entries(3, "why"),
+        {"three downloads",
+         PromptMode::Ready,
+         entries(3, "why"),
          {"Plugin 1  v1.1", "Plugin 2  v1.2", "Plugin 3  v1.3",
           "3 components have been downloaded and verified. Install now?"}},
-        {"explanation of sixty", PromptMode::Offer, entries(1, sixty), {"Plugin 1  v1.1", QString::fromStdString("    " + sixty)}},
-        {"explanation of sixty-one", PromptMode::Offer, entries(1, sixty + "y"),
+        {"explanation of sixty",
+         PromptMode::Offer,
+         entries(1, sixty),
+         {"Plugin 1  v1.1", QString::fromStdString("    " + sixty)}},
+        {"explanation of sixty-one",
+         PromptMode::Offer,
+         entries(1, sixty + "y"),
          {"Plugin 1  v1.1", QString::fromStdString("    " + sixty) + QChar(0x2026)}},
         {"no version", PromptMode::RestartAfterChange, {{"id", "id", "", ""}}, {"id"}},
     };

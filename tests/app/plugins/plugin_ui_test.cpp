@@ -87,15 +87,15 @@ TEST_F(PluginUi, ADesktopMenuIsRebuiltEachTimeItOpens) {
 
 TEST_F(PluginUi, RibbonButtonsJoinTheirTabAndCallThePluginWhenReleased) {
     QWidget owner;
-    const PluginRibbonButtonDesc annotate = {sizeof annotate, "a", u"Stamp it", &kImage, nullptr, PELCARO_TAB_ANNOTATE,
-                                             const_cast<char*>("stamp"), OnInvoke};
-    const PluginRibbonButtonDesc other = {sizeof other, "b", u"Other", &kImage, nullptr, PELCARO_TAB_PAGE,
-                                          const_cast<char*>("other"), OnInvoke};
+    const PluginRibbonButtonDesc annotate = {
+        sizeof annotate, "a", u"Stamp it", &kImage, nullptr, PELCARO_TAB_ANNOTATE, const_cast<char*>("stamp"),
+        OnInvoke};
+    const PluginRibbonButtonDesc other = {
+        sizeof other, "b", u"Other", &kImage, nullptr, PELCARO_TAB_PAGE, const_cast<char*>("other"), OnInvoke};
     const int32_t id = registry.RegisterRibbonButton(&annotate);
     registry.RegisterRibbonButton(&other);
     ToolbarButtonRow group(&owner, false);
-    EXPECT_EQ(AddPluginRibbonButtons(registry, group, PELCARO_TAB_ANNOTATE, &owner, &owner, [] { return nullptr; }),
-              1);
+    EXPECT_EQ(AddPluginRibbonButtons(registry, group, PELCARO_TAB_ANNOTATE, &owner, &owner, [] { return nullptr; }), 1);
     ASSERT_EQ(group.GetCount(), 1);
     ToolbarButtonItem* button = group.GetItem(0);
     EXPECT_EQ(button->CommandId(), plugins::kFirstRibbonButtonCommand + id);

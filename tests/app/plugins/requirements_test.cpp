@@ -13,9 +13,15 @@ TEST(RunRequirements, ParsesVersions) {
         bool ok;
         std::array<int, 4> version;
     } const cases[] = {
-        {"1.2.3.4", true, {1, 2, 3, 4}},  {"V2.0", true, {2, 0, 0, 0}},    {"1.2-beta", true, {1, 2, 0, 0}},
-        {"3.0.0.0123", true, {3, 0, 0, 123}}, {"1.2.3.4.5", true, {1, 2, 3, 4}}, {" v 7", true, {7, 0, 0, 0}},
-        {"1..2", false, {}},              {"beta", false, {}},             {"", false, {}},
+        {"1.2.3.4", true, {1, 2, 3, 4}},
+        {"V2.0", true, {2, 0, 0, 0}},
+        {"1.2-beta", true, {1, 2, 0, 0}},
+        {"3.0.0.0123", true, {3, 0, 0, 123}},
+        {"1.2.3.4.5", true, {1, 2, 3, 4}},
+        {" v 7", true, {7, 0, 0, 0}},
+        {"1..2", false, {}},
+        {"beta", false, {}},
+        {"", false, {}},
         {"1.", false, {}},
     };
     for (const Case& c : cases) {

@@ -64,7 +64,8 @@ TEST(RevocationList, MatchesEntriesByIdVersionAndEntryHash) {
     plugins::RevocationList list;
     std::string error;
     ASSERT_TRUE(plugins::VerifyRevocationList(
-        List(4, {Entry("every-version"), Entry("one-version", "1.0", "", "密钥泄露"), Entry("by-hash", nullptr, kDigest)}),
+        List(4,
+             {Entry("every-version"), Entry("one-version", "1.0", "", "密钥泄露"), Entry("by-hash", nullptr, kDigest)}),
         Root().AsRoots(), list, error))
         << error;
     EXPECT_EQ(list.sequence, 4);
@@ -83,7 +84,8 @@ TEST(RevocationList, MatchesEntriesByIdVersionAndEntryHash) {
     };
     for (const Case& c : cases) {
         std::string reason = "stale";
-        EXPECT_EQ(plugins::IsRevoked(list, c.manifest, reason), c.revoked) << c.manifest.id << " " << c.manifest.version;
+        EXPECT_EQ(plugins::IsRevoked(list, c.manifest, reason), c.revoked)
+            << c.manifest.id << " " << c.manifest.version;
         EXPECT_EQ(reason, c.reason) << c.manifest.id;
     }
     plugins::PluginManifest unlisted = Manifest("by-hash", "1", "A");
@@ -163,7 +165,8 @@ TEST(RevocationList, StoresOnlyVerifiedListsThatAreNotOlder) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(pelcaro_test::ReadFile(path), second);
     }
-    EXPECT_TRUE(plugins::StoreRevocationList(path, List(2, {Entry("withdrawn"), Entry("also")}), roots, error)) << error;
+    EXPECT_TRUE(plugins::StoreRevocationList(path, List(2, {Entry("withdrawn"), Entry("also")}), roots, error))
+        << error;
     ASSERT_TRUE(plugins::StoreRevocationList(path, List(5, {}), roots, error)) << error;
     EXPECT_EQ(plugins::LoadRevocationList(path, roots, list, error), RevocationStatus::Loaded) << error;
     EXPECT_EQ(list.sequence, 5);
@@ -174,8 +177,8 @@ TEST(RevocationList, DamagedStoredListIsAnError) {
     const auto roots = Root().AsRoots();
     plugins::RevocationList list;
     std::string error;
-    for (const std::string& bytes : {std::string(), List(2, {Entry("x")}).substr(0, 40), List(2, {}, TestKey(7)),
-                                     std::string(1048577, ' ')}) {
+    for (const std::string& bytes :
+         {std::string(), List(2, {Entry("x")}).substr(0, 40), List(2, {}, TestKey(7)), std::string(1048577, ' ')}) {
         pelcaro_test::WriteFile(path, bytes);
         EXPECT_EQ(plugins::LoadRevocationList(path, roots, list, error), RevocationStatus::Invalid) << bytes.size();
         EXPECT_FALSE(error.empty());

@@ -35,7 +35,8 @@ TEST(CanonicalJson, WritesSortedCompactUtf8) {
     } const cases[] = {
         {R"({ "b": 1, "a": [true, null, "x"] })", R"({"a":[true,null,"x"],"b":1})"},
         {R"({"é":1,"z":2,"aa":3,"a":4})", R"({"a":4,"aa":3,"z":2,"é":1})"},
-        {R"(["tab\there", "\u001f", "é/\"\\", "\b\f\n\r", "\u007f"])", "[\"tab\\there\",\"\\u001f\",\"é/\\\"\\\\\",\"\\b\\f\\n\\r\",\"\x7f\"]"},
+        {R"(["tab\there", "\u001f", "é/\"\\", "\b\f\n\r", "\u007f"])",
+         "[\"tab\\there\",\"\\u001f\",\"é/\\\"\\\\\",\"\\b\\f\\n\\r\",\"\x7f\"]"},
         {"[1.0, -0.0, 5e0, -5, 0]", "[1,0,5,-5,0]"},
         {"[18446744073709551615, -9223372036854775808, 9223372036854775807]",
          "[18446744073709551615,-9223372036854775808,9223372036854775807]"},
@@ -55,9 +56,8 @@ TEST(CanonicalJson, WritesSortedCompactUtf8) {
 TEST(CanonicalJson, MatchesAnIndependentWriter) {
     // Names and strings chosen to catch every ordering and escaping rule: code-point order
     // across one-, two-, three- and four-byte characters, prefixes, control bytes, DEL.
-    const std::string input =
-        R"({"z":1,"é":{"b":[1,-2,{"y":null,"x":false}],"a":"\t\u0001\u001f\u007f/"},"aa":[],)"
-        R"("a":"插件","€":"😀","😀":"€","A":18446744073709551615,"":{"":""},"q\"b":"\\"})";
+    const std::string input = R"({"z":1,"é":{"b":[1,-2,{"y":null,"x":false}],"a":"\t\u0001\u001f\u007f/"},"aa":[],)"
+                              R"("a":"插件","€":"😀","😀":"€","A":18446744073709551615,"":{"":""},"q\"b":"\\"})";
     const auto folder = pelcaro_test::NewTempFolder("canonical");
     pelcaro_test::WriteFile(folder / "in.json", input);
     std::string reference;
@@ -74,7 +74,8 @@ TEST(CanonicalJson, MatchesAnIndependentWriter) {
 
 TEST(CanonicalJson, SigningBytesLeaveOutTheSignatureMembers) {
     std::string out;
-    EXPECT_TRUE(plugins::CanonicalSigningBytes(Parse(R"({"signature":"x","b":2,"signature_alg":"ed25519","a":1})"), out));
+    EXPECT_TRUE(
+        plugins::CanonicalSigningBytes(Parse(R"({"signature":"x","b":2,"signature_alg":"ed25519","a":1})"), out));
     EXPECT_EQ(out, R"({"a":1,"b":2})");
     out.clear();
     EXPECT_TRUE(plugins::CanonicalSigningBytes(Parse(R"({"a":{"signature":1}})"), out));

@@ -104,10 +104,10 @@ TEST_F(StartupScan, EachFolderGetsItsVerdictAndTheLogSaysWhy) {
     }
 
     const std::string log = pelcaro_test::ReadFile(plugins::GetPluginLogPath());
-    for (const char* line : {"=== plugin scan started root=", "[plugin] signature self-test passed",
-                             "[plugin] revocation list loaded: 1 entries", "[plugin] strangers refused: manifest",
-                             "[plugin] good manifest verified (source=user, files=2)",
-                             "=== plugin scan finished, 1 verified ==="})
+    for (const char* line :
+         {"=== plugin scan started root=", "[plugin] signature self-test passed",
+          "[plugin] revocation list loaded: 1 entries", "[plugin] strangers refused: manifest",
+          "[plugin] good manifest verified (source=user, files=2)", "=== plugin scan finished, 1 verified ==="})
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
@@ -153,11 +153,12 @@ TEST_F(StartupScan, ThePluginsWindowListsEachPluginWithItsVerdict) {
     EXPECT_TRUE(window.EmptyText()->isHidden());
     std::map<QString, QString> status;
     for (int i = 0; i < window.List()->topLevelItemCount(); ++i)
-        status[window.List()->topLevelItem(i)->text(0)] = window.List()->topLevelItem(i)->text(PluginManagerDialog::kChecksColumn);
+        status[window.List()->topLevelItem(i)->text(0)] =
+            window.List()->topLevelItem(i)->text(PluginManagerDialog::kChecksColumn);
     ASSERT_EQ(status.size(), 2u);
-    EXPECT_EQ(status[QStringLiteral("good")],
-              QStringLiteral("Verified. Loaded each time Pelcaro starts."));
-    EXPECT_TRUE(status[QStringLiteral("strangers")].startsWith(QStringLiteral("\u201Cstrangers\u201D is not used. Manifest check failed: ")))
+    EXPECT_EQ(status[QStringLiteral("good")], QStringLiteral("Verified. Loaded each time Pelcaro starts."));
+    EXPECT_TRUE(status[QStringLiteral("strangers")].startsWith(
+        QStringLiteral("\u201Cstrangers\u201D is not used. Manifest check failed: ")))
         << status[QStringLiteral("strangers")].toStdString();
 }
 

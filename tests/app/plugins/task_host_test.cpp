@@ -143,8 +143,9 @@ TEST_F(TaskHost, ThreeFailuresInARowDisableThePlugin) {
     EXPECT_FALSE(Run("fail").ok);
     EXPECT_FALSE(Run("fail").ok);
     const plugins::TaskResult third = Run("fail");
-    EXPECT_EQ(third.message, "the plugin exited with code 1 (the plugin failed 3 times in a row and was disabled; "
-                             "it can be enabled again in the plugin manager)");
+    EXPECT_EQ(third.message,
+              "the plugin exited with code 1 (the plugin failed 3 times in a row and was disabled; "
+              "it can be enabled again in the plugin manager)");
     EXPECT_TRUE(plugins::IsPluginDisabled(state, kId));
     const plugins::TaskResult fourth = Run("ok");
     EXPECT_EQ(fourth.message, "the plugin is disabled by the user");

@@ -85,7 +85,8 @@ TEST(SettingsFields, TheSchemaDecidesWhetherAndWhichFieldsAreShown) {
     };
     const Case cases[] = {
         {R"({"properties":{"b":{},"a":{},"B":{}}})", {"b", "a", "B"}},
-        {R"({"properties":{ "zoom" : {"enum":["x"]}, "author":{"type":"bool"},"Title":{} }})", {"zoom", "author", "Title"}},
+        {R"({"properties":{ "zoom" : {"enum":["x"]}, "author":{"type":"bool"},"Title":{} }})",
+         {"zoom", "author", "Title"}},
         {R"({"properties":{"x":{},"skip":3}})", {"x"}},
         {R"({"properties":{}})", {}},
         {R"({"properties":[{"type":"string"}]})", {}},
@@ -161,8 +162,8 @@ TEST(SettingsFields, EntriesAreCheckedAndWrittenAsOneLine) {
     using Inputs = std::vector<plugins::SettingsInput>;
     const auto inputs = [&](const std::string& d, const std::string& f, const std::string& n, int pick,
                             const std::string& req) {
-        return Inputs{{false, -1, d}, {false, -1, f}, {false, -1, ""}, {false, -1, n}, {false, -1, ""},
-                      {false, pick, ""}, {false, -1, req}};
+        return Inputs{{false, -1, d},  {false, -1, f},    {false, -1, ""}, {false, -1, n},
+                      {false, -1, ""}, {false, pick, ""}, {false, -1, req}};
     };
     struct Case {
         Inputs inputs;
@@ -268,8 +269,7 @@ TEST_F(TaskRunWindows, TheProgressWindowStaysUntilTheTaskHasEnded) {
     });
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("Running: 37% - pages"), QStringLiteral("open"),
-                                          QStringLiteral("disabled"),
-                                          QStringLiteral("Stopping the plugin...")}));
+                                          QStringLiteral("disabled"), QStringLiteral("Stopping the plugin...")}));
     EXPECT_EQ(window.Result(), PluginPopupWindow::kClosed);
 }
 
@@ -285,7 +285,11 @@ TEST_F(TaskRunWindows, OpenFileOpensOnlyPlainData) {
     const Case cases[] = {
         {"report.pdf", "%PDF-1.7\n", data, true},
         {"notes.txt", "words", data, true},
-        {"tool.pdf", std::string("\x7f" "ELF\x02\x01", 6), data, false},
+        {"tool.pdf",
+         std::string("\x7f"
+                     "ELF\x02\x01",
+                     6),
+         data, false},
         {"run.txt", "#!/bin/sh\necho\n", data, false},
         {"launch.desktop", "[Desktop Entry]\n", data, false},
         {"plain.sh", "echo\n", data, false},
@@ -314,8 +318,9 @@ TEST_F(TaskRunWindows, OpenFileOpensOnlyPlainData) {
     plugins::TaskResult gone;
     gone.outputs = {"report.pdf"};
     std::vector<QString> told;
-    PluginTaskOutputWindow window(gone, {}, {[](const fs::path&) { return true; }, [](const fs::path&) { return true; },
-                                          [&](const QString& message) { told.push_back(message); }});
+    PluginTaskOutputWindow window(gone, {},
+                                  {[](const fs::path&) { return true; }, [](const fs::path&) { return true; },
+                                   [&](const QString& message) { told.push_back(message); }});
     window.OpenFile();
     EXPECT_EQ(told, std::vector<QString>{QStringLiteral("file not found")});
 }
@@ -411,7 +416,8 @@ TEST_F(TaskPluginRunEndToEnd, RunPluginOnADocumentWritesItsOutput) {
     AnswerWindows(0);
     ChooseAndRunTaskPlugin(nullptr, QString::fromStdString(document.string()), places, prompts);
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0], QStringLiteral("The output folder already contains a file with the same name. Overwrite and retry?"));
+    EXPECT_EQ(told[0],
+              QStringLiteral("The output folder already contains a file with the same name. Overwrite and retry?"));
     EXPECT_TRUE(told[1].contains(QStringLiteral("copy.pdf")));
     EXPECT_EQ(pelcaro_test::ReadFile(output / "copy.pdf"), "mine");
     told.clear();
@@ -431,7 +437,8 @@ TEST_F(TaskPluginRunEndToEnd, AFailingTaskShowsTheHostsMessage) {
     EXPECT_FALSE(RunTaskPluginInteractive(nullptr, "copier", {input}, output, places, prompts));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("The plugin \u201C"))) << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains(QStringLiteral("\u201D stopped. The plugin exited with code 1"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("\u201D stopped. The plugin exited with code 1")))
+        << told[0].toStdString();
     EXPECT_TRUE(listed.empty());
 }
 
@@ -463,8 +470,8 @@ TEST_F(TaskPluginRunEndToEnd, ADisabledPluginIsRefusedBeforeAnythingIsAsked) {
                              "to run it again.")});
     plugins::EnablePlugin(places.places, "flaky");
     plugins::DisablePlugin(places.places, "flaky");
-    EXPECT_EQ(refusal(), std::vector<QString>{QStringLiteral(
-                             "flaky is disabled. Enable it in the plugin manager to run it.")});
+    EXPECT_EQ(refusal(),
+              std::vector<QString>{QStringLiteral("flaky is disabled. Enable it in the plugin manager to run it.")});
 }
 
 TEST_F(TaskPluginRunEndToEnd, TheChooserOffersEnabledTaskPluginsOnly) {

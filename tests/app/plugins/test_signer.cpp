@@ -31,17 +31,11 @@ TestKey::TestKey(uint8_t seed) {
     crypto_sign_seed_keypair(publicKey_.data(), secretKey_, seedBytes);
 }
 
-std::string TestKey::PublicKeyText() const {
-    return Base64Url(publicKey_.data(), publicKey_.size());
-}
+std::string TestKey::PublicKeyText() const { return Base64Url(publicKey_.data(), publicKey_.size()); }
 
-std::string TestKey::KeyId() const {
-    return plugins::PublisherKeyId(publicKey_);
-}
+std::string TestKey::KeyId() const { return plugins::PublisherKeyId(publicKey_); }
 
-std::vector<plugins::RootKey> TestKey::AsRoots() const {
-    return {{KeyId(), PublicKeyText()}};
-}
+std::vector<plugins::RootKey> TestKey::AsRoots() const { return {{KeyId(), PublicKeyText()}}; }
 
 std::string TestKey::SignBytes(const std::string& bytes) const {
     unsigned char signature[crypto_sign_BYTES];

@@ -63,9 +63,8 @@ TEST_F(BatchPrintTest, PageListOfTheFirstFileIsCutToEachFile) {
     const std::string four = Corpus("004-pdflatex-4-pages/pdflatex-4-pages.pdf").string();
     const std::filesystem::path twoPages = Make("two.pdf", {four, "--pages", four, "1-2", "--"});
     const std::string single = Corpus("001-trivial/minimal-document.pdf").string();
-    const std::vector<BatchFile> files = {{QString::fromStdString(four)},
-                                          {QString::fromStdString(twoPages.string())},
-                                          {QString::fromStdString(single)}};
+    const std::vector<BatchFile> files = {
+        {QString::fromStdString(four)}, {QString::fromStdString(twoPages.string())}, {QString::fromStdString(single)}};
     QStringList report;
     const int printed = BatchPrintFiles(nullptr, files, *backend_, &report,
                                         Prompts([](PrintJob& job) { job.SelectCustomRange(QStringLiteral("2-4")); }));

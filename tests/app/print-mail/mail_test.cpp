@@ -107,10 +107,10 @@ TEST_F(MailHandOffTest, AttachmentAndAddressesGoAsSeparateArguments) {
     EXPECT_EQ(result.message, LoadLangString(strings::kMailSending));
     const QStringList arguments = RecordedArguments();
     ASSERT_EQ(arguments.size(), 11) << arguments.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(arguments.mid(0, 7), QStringList({QStringLiteral("--utf8"), QStringLiteral("--subject"),
-                                                QStringLiteral("Figures; rm -rf ~"), QStringLiteral("--body"),
-                                                QStringLiteral("-see attached"), QStringLiteral("--cc"),
-                                                QStringLiteral("carl@example.org")}));
+    EXPECT_EQ(arguments.mid(0, 7),
+              QStringList({QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Figures; rm -rf ~"),
+                           QStringLiteral("--body"), QStringLiteral("-see attached"), QStringLiteral("--cc"),
+                           QStringLiteral("carl@example.org")}));
     EXPECT_EQ(arguments[7], QStringLiteral("--attach"));
     EXPECT_EQ(arguments.mid(9), QStringList({QStringLiteral("ann@example.org"), QStringLiteral("bob@example.org")}));
 
@@ -121,7 +121,8 @@ TEST_F(MailHandOffTest, AttachmentAndAddressesGoAsSeparateArguments) {
     EXPECT_EQ(pelcaro_test::ReadFile(copy.absoluteFilePath().toStdString()), "%PDF-1.4 test bytes");
     EXPECT_TRUE(copy.isWritable());
     const QFileInfo privateFolder(copy.absolutePath());
-    EXPECT_EQ(privateFolder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+    EXPECT_EQ(privateFolder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+              QFile::Permissions());
     // The mail program may read the copy only when the message goes: closing the window keeps
     // it, quitting removes it.
     mailer.reset();
@@ -170,8 +171,9 @@ TEST_F(MailHandOffTest, HostileAddressIsRefusedBeforeTheMailProgramRuns) {
     DocumentMailer mailer;
     for (const char* hostile : {"-oProxyCommand=x", "ann@example.org?attach=/etc/passwd", "mailto:ann@example.org"}) {
         SCOPED_TRACE(hostile);
-        const MailOutcome result = mailer.Send(QStringLiteral("ok@example.org"), QString(), QString::fromLatin1(hostile),
-                                              QString(), QString(), QString::fromStdString(attachment_.string()), QString());
+        const MailOutcome result =
+            mailer.Send(QStringLiteral("ok@example.org"), QString(), QString::fromLatin1(hostile), QString(), QString(),
+                        QString::fromStdString(attachment_.string()), QString());
         EXPECT_EQ(result.code, kMailAddressRefused);
         EXPECT_TRUE(result.message.contains(QString::fromLatin1(hostile)));
     }
@@ -181,14 +183,16 @@ TEST_F(MailHandOffTest, HostileAddressIsRefusedBeforeTheMailProgramRuns) {
 
 TEST_F(MailHandOffTest, MissingFileOrMailProgramIsAFailure) {
     DocumentMailer mailer;
-    EXPECT_EQ(mailer.Send(QString(), QString(), QString(), QString(), QString(),
-                          QString::fromStdString((folder_ / "gone.pdf").string()), QString())
+    EXPECT_EQ(mailer
+                  .Send(QString(), QString(), QString(), QString(), QString(),
+                        QString::fromStdString((folder_ / "gone.pdf").string()), QString())
                   .code,
               kMailAttachmentUnusable);
     qputenv("PATH", QByteArray::fromStdString((folder_ / "empty").string()));
     EXPECT_TRUE(FindMailProgram().isEmpty());
-    EXPECT_EQ(mailer.Send(QStringLiteral("a@b.c"), QString(), QString(), QString(), QString(), QString(), QString()).code,
-              kMailFailed);
+    EXPECT_EQ(
+        mailer.Send(QStringLiteral("a@b.c"), QString(), QString(), QString(), QString(), QString(), QString()).code,
+        kMailFailed);
 }
 
 // What a listener hears of one run, in order.
@@ -230,10 +234,10 @@ TEST_F(MailHandOffTest, TheOutcomeIsWhatTheMailProgramAnswered) {
         EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(outcome.message, LoadLangString(c.text));
         const QString end = c.code == kMailHanded ? QStringLiteral("1") : QStringLiteral("0");
-        EXPECT_EQ(listener->heard, (QStringList{QStringLiteral("started"), QStringLiteral("0"), QStringLiteral("0.25"),
-                                                QStringLiteral("0.35"), QStringLiteral("BeforeShowUI"),
-                                                QStringLiteral("AfterShowUI"), end,
-                                                QStringLiteral("finished %1").arg(c.code)}));
+        EXPECT_EQ(listener->heard,
+                  (QStringList{QStringLiteral("started"), QStringLiteral("0"), QStringLiteral("0.25"),
+                               QStringLiteral("0.35"), QStringLiteral("BeforeShowUI"), QStringLiteral("AfterShowUI"),
+                               end, QStringLiteral("finished %1").arg(c.code)}));
     }
 }
 
@@ -259,10 +263,10 @@ TEST_F(MailHandOffTest, AnAsynchronousSendWhileRunningIsBusy) {
     ASSERT_TRUE(QTest::qWaitFor([&listener] { return listener->done.load(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&job] { return !job->IsRunning(); }, 5000));
     EXPECT_EQ(listener->heard,
-              (QStringList{QStringLiteral("started"), QStringLiteral("0"), QStringLiteral("0.25"), QStringLiteral("0.35"),
-                           QStringLiteral("BeforeShowUI"), QStringLiteral("started"), QStringLiteral("0"),
-                           QStringLiteral("0"), QStringLiteral("finished 4"), QStringLiteral("AfterShowUI"),
-                           QStringLiteral("1"), QStringLiteral("finished 0")}));
+              (QStringList{QStringLiteral("started"), QStringLiteral("0"), QStringLiteral("0.25"),
+                           QStringLiteral("0.35"), QStringLiteral("BeforeShowUI"), QStringLiteral("started"),
+                           QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("finished 4"),
+                           QStringLiteral("AfterShowUI"), QStringLiteral("1"), QStringLiteral("finished 0")}));
 }
 
 // The mailer says what the mail program did: it took the message, or it ended with an error.
@@ -270,11 +274,12 @@ TEST_F(MailHandOffTest, TheMailerSaysWhetherTheMailProgramTookTheMessage) {
     for (const bool takes : {true, false}) {
         SCOPED_TRACE(takes);
         std::vector<MailOutcome> told;
-        DocumentMailer mailer(nullptr, [takes](const MailHandOffRequest&) {
-            return takes ? MailProgramAnswer::Took : MailProgramAnswer::Refused;
-        }, [&told](const MailOutcome& outcome) { told.push_back(outcome); });
+        DocumentMailer mailer(
+            nullptr,
+            [takes](const MailHandOffRequest&) { return takes ? MailProgramAnswer::Took : MailProgramAnswer::Refused; },
+            [&told](const MailOutcome& outcome) { told.push_back(outcome); });
         const MailOutcome started = mailer.Send(QStringLiteral("ann@example.org"), {}, {}, {}, {},
-                                               QString::fromStdString(attachment_.string()), QString());
+                                                QString::fromStdString(attachment_.string()), QString());
         EXPECT_EQ(started.code, kMailHanded);
         ASSERT_TRUE(QTest::qWaitFor([&told] { return !told.empty(); }, 5000));
         ASSERT_EQ(told.size(), 1u);

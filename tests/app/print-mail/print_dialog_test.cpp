@@ -53,8 +53,11 @@ protected:
         StartQtAndEngine();
         folder_ = pelcaro_test::NewTempFolder("print-dialog");
         FakePrinterBackend::Printer duplex{QString::fromLatin1(kDuplexPrinter), 300, 5, {}, {true, true}};
-        FakePrinterBackend::Printer grey{QString::fromLatin1(kGreyPrinter), 300, 5,
-                                         {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)}, {false, false}};
+        FakePrinterBackend::Printer grey{QString::fromLatin1(kGreyPrinter),
+                                         300,
+                                         5,
+                                         {QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)},
+                                         {false, false}};
         backend_ = std::make_unique<FakePrinterBackend>(QString::fromStdString(folder_.string()),
                                                         std::vector<FakePrinterBackend::Printer>{duplex, grey});
     }
@@ -582,12 +585,12 @@ TEST(PaperChoice, TheSmallestPaperThatHoldsThePage) {
         int code;
     };
     const Case cases[] = {
-        {595.3f, 841.9f, 9},   // A4 exactly
-        {841.9f, 595.3f, 9},   // A4 across
-        {612, 792, 1},         // Letter
-        {600, 800, 5},         // a little larger than Letter and A4: Legal
-        {2000, 3000, 66},      // larger than every paper: the nearest smaller, A2
-        {300, 400, 11},        // small: A5
+        {595.3f, 841.9f, 9},  // A4 exactly
+        {841.9f, 595.3f, 9},  // A4 across
+        {612, 792, 1},        // Letter
+        {600, 800, 5},        // a little larger than Letter and A4: Legal
+        {2000, 3000, 66},     // larger than every paper: the nearest smaller, A2
+        {300, 400, 11},       // small: A5
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChoosePaperForPage(c.width, c.height, OfferedPapers()), c.code) << c.width << " x " << c.height;

@@ -37,7 +37,7 @@ typedef struct {
     int readDelayMs;
     int reading;
     int bytesLeft;
-    char stallDir[4096];  /* empty: no stall at the option reads */
+    char stallDir[4096]; /* empty: no stall at the option reads */
 } Scanner;
 
 /* The folder to stall in when the stall is asked for at this point; NULL when it is not. */

@@ -22,14 +22,15 @@ constexpr char kConnectionName[] = "fake-package-service";
 
 PrivateBus::PrivateBus(const std::filesystem::path& folder) {
     const std::filesystem::path config = folder / "bus.conf";
-    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                             "<busconfig>\n  <type>session</type>\n"
-                             "  <listen>unix:path="
-                          << (folder / "bus").string()
-                          << "</listen>\n  <auth>EXTERNAL</auth>\n"
-                             "  <policy context=\"default\">\n    <allow send_destination=\"*\"/>\n    <allow receive_sender=\"*\"/>\n"
-                             "    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
+    std::ofstream(config)
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig>\n  <type>session</type>\n"
+           "  <listen>unix:path="
+        << (folder / "bus").string()
+        << "</listen>\n  <auth>EXTERNAL</auth>\n"
+           "  <policy context=\"default\">\n    <allow send_destination=\"*\"/>\n    <allow receive_sender=\"*\"/>\n"
+           "    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
     daemon_.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--config-file=") + QString::fromStdString(config.string()),
                    QStringLiteral("--nofork"), QStringLiteral("--print-address")});

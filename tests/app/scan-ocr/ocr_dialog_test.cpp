@@ -33,7 +33,8 @@ protected:
     // Waits for the run to leave the Recognizing screen.
     static void WaitForRun(const OcrDialog& dialog) {
         constexpr int kGenerousMs = 120000;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.CurrentScreen() != OcrDialog::Screen::Recognizing; }, kGenerousMs))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return dialog.CurrentScreen() != OcrDialog::Screen::Recognizing; }, kGenerousMs))
             << "the run never ended";
     }
 

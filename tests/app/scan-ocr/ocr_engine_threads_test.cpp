@@ -49,7 +49,8 @@ TEST(OcrEngineThreads, RecognitionStartsNoThreads) {
         ASSERT_TRUE(engine.Create(QStringLiteral("en-US"), error)) << error.toStdString();
         before = ThreadsOfThisProcess();
         std::vector<OcrTextLine> lines;
-        recognised = engine.Recognize(page.constBits(), page.width(), page.height(), int(page.bytesPerLine()), lines, error);
+        recognised =
+            engine.Recognize(page.constBits(), page.width(), page.height(), int(page.bytesPerLine()), lines, error);
         after = ThreadsOfThisProcess();
         for (const OcrTextLine& line : lines)
             text += line.text + QLatin1Char(' ');

@@ -115,8 +115,8 @@ TEST_F(OcrLanguageInstallerTest, RefusalCancelUnknownPackageAndNoServiceEachHave
          strings::kOcrInstallDeclined},
         {"no such package", true, FakePackageService::Behaviour::KnowsNoPackage, false,
          OcrLanguageInstaller::kNoPackage, strings::kOcrInstallNoPackage},
-        {"no package service", false, FakePackageService::Behaviour::Installs, false,
-         OcrLanguageInstaller::kNotStarted, strings::kOcrInstallNoInstaller},
+        {"no package service", false, FakePackageService::Behaviour::Installs, false, OcrLanguageInstaller::kNotStarted,
+         strings::kOcrInstallNoInstaller},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,7 +152,8 @@ TEST_F(OcrLanguageInstallerTest, AnInvalidTagSendsNothing) {
     EXPECT_EQ(service.transactions, 0);
     EXPECT_TRUE(service.resolved.isEmpty());
     // The longest tag the lists hold passes, and its package keeps the script's name apart.
-    EXPECT_EQ(OcrLanguageInstaller::PackageForTag(QStringLiteral("sr-LATN-RS")), QStringLiteral("tesseract-ocr-srp-latn"));
+    EXPECT_EQ(OcrLanguageInstaller::PackageForTag(QStringLiteral("sr-LATN-RS")),
+              QStringLiteral("tesseract-ocr-srp-latn"));
 }
 
 // In the recognition dialog: choosing a language whose data is missing asks, and OK sends
@@ -225,7 +226,8 @@ TEST_F(OcrLanguageInstallerTest, TheBatchDialogOffersMissingLanguagesInBothRecog
 
     for (const int mode : {3, 11}) {
         SCOPED_TRACE(mode);
-        for (const auto behaviour : {FakePackageService::Behaviour::Installs, FakePackageService::Behaviour::WaitsForCancel}) {
+        for (const auto behaviour :
+             {FakePackageService::Behaviour::Installs, FakePackageService::Behaviour::WaitsForCancel}) {
             FakePackageService service(bus_->Address(), behaviour);
             ASSERT_TRUE(service.IsRegistered());
             BatchTaskDialog dialog;

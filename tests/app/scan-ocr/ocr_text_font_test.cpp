@@ -31,12 +31,9 @@ struct ScriptCase {
 
 TEST(OcrTextFont, EveryScriptReadsBackAsWritten) {
     const ScriptCase cases[] = {
-        {"en-US", u"Plain words", "Plain words"},
-        {"ru-RU", u"Привет мир", "Привет мир"},
-        {"el-GR", u"Καλημέρα", "Καλημέρα"},
-        {"ja-JP", u"日本語の文書", "日本語の文書"},
-        {"zh-CN", u"简体中文", "简体中文"},
-        {"zh-TW", u"繁體中文", "繁體中文"},
+        {"en-US", u"Plain words", "Plain words"}, {"ru-RU", u"Привет мир", "Привет мир"},
+        {"el-GR", u"Καλημέρα", "Καλημέρα"},       {"ja-JP", u"日本語の文書", "日本語の文書"},
+        {"zh-CN", u"简体中文", "简体中文"},       {"zh-TW", u"繁體中文", "繁體中文"},
         {"ko-KR", u"한국어", "한국어"},
     };
     const fs::path folder = pelcaro_test::NewTempFolder("ocr-fonts");
@@ -65,8 +62,7 @@ TEST(OcrTextFont, EveryScriptReadsBackAsWritten) {
             // name, type, encoding, then the columns emb, sub, uni.
             const bool collection = face.path.endsWith(QLatin1String(".ttc"));
             const std::string embedded = embed && !collection ? "yes" : "no";
-            EXPECT_TRUE(std::regex_search(fonts, std::regex("Identity-H\\s+" + embedded + "\\s+\\S+\\s+yes")))
-                << fonts;
+            EXPECT_TRUE(std::regex_search(fonts, std::regex("Identity-H\\s+" + embedded + "\\s+\\S+\\s+yes"))) << fonts;
         }
     }
 }

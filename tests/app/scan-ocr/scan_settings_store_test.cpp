@@ -47,8 +47,9 @@ int Duplex(const ScanSettings& s) { return s.duplex ? 1 : 0; }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ScanSettingsStoreTest,
-    ::testing::Values(StoredCase{"FeederKept", "Source", 2, Source, 2}, StoredCase{"SourceTooHigh", "Source", 3, Source, 0},
-                      StoredCase{"GreyKept", "Color", 1, Color, 1}, StoredCase{"ColorNegative", "Color", -1, Color, 0},
+    ::testing::Values(StoredCase{"FeederKept", "Source", 2, Source, 2},
+                      StoredCase{"SourceTooHigh", "Source", 3, Source, 0}, StoredCase{"GreyKept", "Color", 1, Color, 1},
+                      StoredCase{"ColorNegative", "Color", -1, Color, 0},
                       StoredCase{"DpiLowestKept", "Dpi", 50, Dpi, 50}, StoredCase{"DpiTooLow", "Dpi", 49, Dpi, 300},
                       StoredCase{"DpiTooHigh", "Dpi", 2401, Dpi, 300},
                       StoredCase{"WholeAreaKept", "Paper", -1, Paper, -1}, StoredCase{"PaperTwo", "Paper", 2, Paper, 1},

@@ -62,8 +62,9 @@ protected:
         ThemedDialogTest::SetUp();
         // Each test starts from the default choices.
         ProfileStore().DeleteProfileSection(QStringLiteral("Scanner"));
-        pelcaro_test::UseSaneTestScanner("number_of_devices 1\ngeometry_max 300.0\nbr_x 30.0\nbr_y 40.0\n"
-                                         "test-picture \"Color pattern\"\n");
+        pelcaro_test::UseSaneTestScanner(
+            "number_of_devices 1\ngeometry_max 300.0\nbr_x 30.0\nbr_y 40.0\n"
+            "test-picture \"Color pattern\"\n");
     }
 
     // The tests' sheet-fed scanner, chosen, with a dozen sheets read slowly enough that a test
@@ -74,7 +75,7 @@ protected:
         setenv("DUPLEXFEED_SHEETS", "12", 1);
         setenv("DUPLEXFEED_READ_DELAY_MS", "60", 1);
         ProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
-                                           QString::fromLatin1(pelcaro_test::kDuplexFeederName));
+                                          QString::fromLatin1(pelcaro_test::kDuplexFeederName));
     }
     void TearDown() override {
         unsetenv("DUPLEXFEED_SHEETS");
@@ -271,7 +272,8 @@ TEST_P(ScannerDialogTest, DuplexReachesAFeederThatTurnsTheSheet) {
     ScannerDialog dialog({}, Keep(delivered, where));
     dialog.show();
     WaitForScanner(dialog);
-    ASSERT_EQ(dialog.State().deviceInfo.sourceNames.size(), 2) << dialog.State().deviceInfo.sourceNames.join(u',').toStdString();
+    ASSERT_EQ(dialog.State().deviceInfo.sourceNames.size(), 2)
+        << dialog.State().deviceInfo.sourceNames.join(u',').toStdString();
     ASSERT_EQ(dialog.State().settings.device, QStringLiteral("test:0"));
     Choose(dialog, ScanDropdown::Source, QStringLiteral("Feeder (ADF)"));
     EXPECT_TRUE(Area(dialog, ScanHit::Duplex).isEmpty()) << "a feeder that reads one side";
@@ -330,7 +332,8 @@ TEST_P(ScannerDialogTest, PaperLargerThanTheGlassIsNotAskedOfIt) {
     EXPECT_EQ(dialog.State().deviceInfo.scanArea.height, 200.0);
     EXPECT_EQ(dialog.State().settings.paper, ScanSettings::kPaperWholeArea);
     Click(dialog, ScanHit::DropdownField, int(ScanDropdown::Paper));
-    EXPECT_EQ(dialog.State().dropdown.texts, (QStringList{QStringLiteral("Auto (full page)"), QStringLiteral("Custom…")}));
+    EXPECT_EQ(dialog.State().dropdown.texts,
+              (QStringList{QStringLiteral("Auto (full page)"), QStringLiteral("Custom…")}));
     Click(dialog, ScanHit::DropdownCatcher);
     Choose(dialog, ScanDropdown::Paper, QStringLiteral("Custom…"));
     EXPECT_TRUE(dialog.State().CustomSizeCut()) << "210 x 297 mm on a glass of 200 x 200";
@@ -369,7 +372,7 @@ TEST_P(ScannerDialogTest, AScannerListThatStallsShowsTheSlowProbeHint) {
 TEST_P(ScannerDialogTest, SettingsThatDoNotComeInTimeLeaveTheDefaultsAndScanning) {
     pelcaro_test::AddDuplexFeederScanner();
     ProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
-                                       QString::fromLatin1(pelcaro_test::kDuplexFeederName));
+                                      QString::fromLatin1(pelcaro_test::kDuplexFeederName));
     StalledScanner stalled("options");
     {
         ScannerDialog reading({}, DeliverNothing(), nullptr, {kGenerousMs, kGenerousMs});
@@ -418,7 +421,7 @@ TEST_P(ScannerDialogTest, AJammedFeederKeepsItsPagesForRetry) {
     pelcaro_test::AddDuplexFeederScanner();
     setenv("DUPLEXFEED_JAM_AFTER", "2", 1);
     ProfileStore().WriteProfileString(QStringLiteral("Scanner"), QStringLiteral("Device"),
-                                       QString::fromLatin1(pelcaro_test::kDuplexFeederName));
+                                      QString::fromLatin1(pelcaro_test::kDuplexFeederName));
     ScannerDialog dialog({}, DeliverNothing());
     dialog.show();
     WaitForScanner(dialog);
@@ -433,7 +436,8 @@ TEST_P(ScannerDialogTest, AJammedFeederKeepsItsPagesForRetry) {
     EXPECT_EQ(dialog.CurrentScreen(), ScanScreen::Scanning);
     WaitFor(dialog, ScanScreen::Error);
     ASSERT_EQ(dialog.Pages().size(), 4u) << "two more before the next jam";
-    EXPECT_TRUE(dialog.Pages()[2].path.endsWith(QStringLiteral("page-0003.jpg"))) << dialog.Pages()[2].path.toStdString();
+    EXPECT_TRUE(dialog.Pages()[2].path.endsWith(QStringLiteral("page-0003.jpg")))
+        << dialog.Pages()[2].path.toStdString();
     Click(dialog, ScanHit::CloseAfterError);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
@@ -543,8 +547,8 @@ TEST_P(ScannerDialogTest, ThemeSwitchRepaintsInTheNewColours) {
     const QPoint background(4, 120);
     const QRgb before = dialog.grab().toImage().pixel(background);
     EXPECT_EQ(before, QColor::fromRgba(ScannerStyle::Current().windowBackground).rgb());
-    ThemeManager::GetInstance()->ApplyTheme(
-        0, GetParam() ? ThemeManager::kLightMode : ThemeManager::kDarkMode, false, true);
+    ThemeManager::GetInstance()->ApplyTheme(0, GetParam() ? ThemeManager::kLightMode : ThemeManager::kDarkMode, false,
+                                            true);
     QApplication::processEvents();
     const QRgb after = dialog.grab().toImage().pixel(background);
     EXPECT_NE(after, before);

@@ -24,9 +24,10 @@ class ScannerSessionTest : public ::testing::Test {
 protected:
     // The test backend as the only scanner, with a glass large enough for a letter page.
     void Configure(const std::string& extraLines = "") {
-        pelcaro_test::UseSaneTestScanner("number_of_devices 1\ngeometry_max 300.0\nbr_x 20.0\nbr_y 25.0\n"
-                                         "test-picture \"Color pattern\"\n" +
-                                         extraLines);
+        pelcaro_test::UseSaneTestScanner(
+            "number_of_devices 1\ngeometry_max 300.0\nbr_x 20.0\nbr_y 25.0\n"
+            "test-picture \"Color pattern\"\n" +
+            extraLines);
     }
 
     std::vector<ScannedPage> Scan(ScannerSession& session, const ScanSettings& settings) {
@@ -34,8 +35,9 @@ protected:
         EXPECT_TRUE(session.Open(QString(), error)) << error.toStdString();
         EXPECT_TRUE(session.ApplySettings(settings, error)) << error.toStdString();
         std::vector<ScannedPage> pages;
-        const bool ok = session.ScanPages(QString::fromStdString(pages_.string()), int(next_), {},
-                                          [&pages](const ScannedPage& page) { pages.push_back(page); }, error);
+        const bool ok = session.ScanPages(
+            QString::fromStdString(pages_.string()), int(next_), {},
+            [&pages](const ScannedPage& page) { pages.push_back(page); }, error);
         EXPECT_TRUE(ok) << error.toStdString();
         next_ += pages.size();
         return pages;
@@ -70,9 +72,12 @@ TEST_F(ScannerSessionTest, EachColourModeGivesItsPageFile) {
         int kind;
     };
     const Case cases[] = {
-        {ScanSettings::kColour, "JPEG image data, JFIF standard 1.01, resolution (DPI), density 300x300", ScannedPage::kColour},
-        {ScanSettings::kGrey, "JPEG image data, JFIF standard 1.01, resolution (DPI), density 300x300", ScannedPage::kGrey},
-        {ScanSettings::kBlackWhite, "236 x 295 x 1, image size 9440, resolution 11811 x 11811 px/m", ScannedPage::kBilevel},
+        {ScanSettings::kColour, "JPEG image data, JFIF standard 1.01, resolution (DPI), density 300x300",
+         ScannedPage::kColour},
+        {ScanSettings::kGrey, "JPEG image data, JFIF standard 1.01, resolution (DPI), density 300x300",
+         ScannedPage::kGrey},
+        {ScanSettings::kBlackWhite, "236 x 295 x 1, image size 9440, resolution 11811 x 11811 px/m",
+         ScannedPage::kBilevel},
     };
     for (const Case& c : cases) {
         ScannerSession session;
@@ -142,7 +147,8 @@ TEST_F(ScannerSessionTest, TheProbeListsTheTestScanner) {
 
 // The source a scan asks SANE for, by the names backends give their sources.
 TEST(SaneSourceChoice, DuplexAsksForTheFeederThatReadsBothSides) {
-    const QStringList duplexFeeder{QStringLiteral("Flatbed"), QStringLiteral("ADF Front"), QStringLiteral("ADF Duplex")};
+    const QStringList duplexFeeder{QStringLiteral("Flatbed"), QStringLiteral("ADF Front"),
+                                   QStringLiteral("ADF Duplex")};
     const QStringList plainFeeder{QStringLiteral("Flatbed"), QStringLiteral("Automatic Document Feeder")};
     const QStringList duplexFirst{QStringLiteral("ADF Duplex"), QStringLiteral("ADF"), QStringLiteral("Flatbed")};
     struct Case {

@@ -15,9 +15,16 @@ TEST(ScannerFormat, ByteSizes) {
         int64_t bytes;
         const char* text;
     } cases[] = {
-        {-5, "0 B"},         {0, "0 B"},        {1023, "1023 B"},     {1024, "1 KB"},
-        {1535, "1 KB"},      {1536, "2 KB"},    {kMiB - 1, "1024 KB"}, {kMiB, "1.0 MB"},
-        {100 * kMiB, "100 MB"}, {int64_t(99.96 * kMiB), "100.0 MB"},
+        {-5, "0 B"},
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1 KB"},
+        {1535, "1 KB"},
+        {1536, "2 KB"},
+        {kMiB - 1, "1024 KB"},
+        {kMiB, "1.0 MB"},
+        {100 * kMiB, "100 MB"},
+        {int64_t(99.96 * kMiB), "100.0 MB"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatByteSize(c.bytes).toStdString(), c.text) << c.bytes;
@@ -28,8 +35,8 @@ TEST(ScannerFormat, Durations) {
         uint32_t ms;
         const char* text;
     } cases[] = {
-        {0, "0:00"}, {999, "0:00"}, {61000, "1:01"}, {3599999, "59:59"}, {3600000, "1:00:00"},
-        {(25u * 3600 + 61) * 1000, "25:01:01"},
+        {0, "0:00"},        {999, "0:00"},        {61000, "1:01"},
+        {3599999, "59:59"}, {3600000, "1:00:00"}, {(25u * 3600 + 61) * 1000, "25:01:01"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDuration(c.ms).toStdString(), c.text) << c.ms;
@@ -56,8 +63,10 @@ TEST(ScannerStyle, TextReadsOnTheCardsInBothModes) {
         theme->ApplyTheme(0, mode, false, false);
         const ScannerStyle style = ScannerStyle::Current();
         for (uint32_t ink : {style.text, style.textStrong, style.textSecondary})
-            EXPECT_GE(theme_color::ContrastRatio(ink, style.surface), theme_color::kTextContrast) << mode << std::hex << " " << ink;
-        EXPECT_LT(theme_color::ContrastRatio(style.textTint5, style.surface), 1.2) << mode << ": a disabled fill, close to the card";
+            EXPECT_GE(theme_color::ContrastRatio(ink, style.surface), theme_color::kTextContrast)
+                << mode << std::hex << " " << ink;
+        EXPECT_LT(theme_color::ContrastRatio(style.textTint5, style.surface), 1.2)
+            << mode << ": a disabled fill, close to the card";
     }
     ThemeManager::DestroyInstance();
 }

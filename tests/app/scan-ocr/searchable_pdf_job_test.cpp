@@ -138,20 +138,20 @@ TEST_P(RecognisedLayoutTest, WordsComeBackWhereTheyWereDrawn) {
                    std::fabs(other.xMax - word.xMax) <= kTolerance &&
                    std::fabs((other.yMin + other.yMax) / 2 - (word.yMin + word.yMax) / 2) <= kTolerance;
         });
-        EXPECT_NE(match, found.end()) << "\"" << word.text << "\" drawn at " << word.xMin << ", " << word.yMin
-                                      << " - " << word.xMax << ", " << word.yMax << Listed(found);
+        EXPECT_NE(match, found.end()) << "\"" << word.text << "\" drawn at " << word.xMin << ", " << word.yMin << " - "
+                                      << word.xMax << ", " << word.yMax << Listed(found);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, RecognisedLayoutTest,
-                         ::testing::Values(
-                             LayoutCase{"Plain", {PlainPage()}, ScanPlacement::Upright, ScanFile::Png},
-                             LayoutCase{"TwoColumns", {TwoColumnPage()}, ScanPlacement::Upright, ScanFile::Png},
-                             LayoutCase{"Turned", {PlainPage()}, ScanPlacement::Turned, ScanFile::Png},
-                             LayoutCase{"JpegScan", {TwoColumnPage()}, ScanPlacement::Upright, ScanFile::Jpeg},
-                             LayoutCase{"TurnedJpegScan", {PlainPage()}, ScanPlacement::Turned, ScanFile::Jpeg},
-                             LayoutCase{"MirroredJpegScan", {PlainPage()}, ScanPlacement::Mirrored, ScanFile::Jpeg}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, RecognisedLayoutTest,
+    ::testing::Values(LayoutCase{"Plain", {PlainPage()}, ScanPlacement::Upright, ScanFile::Png},
+                      LayoutCase{"TwoColumns", {TwoColumnPage()}, ScanPlacement::Upright, ScanFile::Png},
+                      LayoutCase{"Turned", {PlainPage()}, ScanPlacement::Turned, ScanFile::Png},
+                      LayoutCase{"JpegScan", {TwoColumnPage()}, ScanPlacement::Upright, ScanFile::Jpeg},
+                      LayoutCase{"TurnedJpegScan", {PlainPage()}, ScanPlacement::Turned, ScanFile::Jpeg},
+                      LayoutCase{"MirroredJpegScan", {PlainPage()}, ScanPlacement::Mirrored, ScanFile::Jpeg}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The inked boxes of the text objects on the first page, top line first.
 std::vector<PageRect> TextBoxes(const fs::path& pdf) {
@@ -187,7 +187,8 @@ TEST_F(SearchablePdfJobTest, EditableTextCoversTheScannedLettersInASubsetFont) {
     constexpr uintmax_t kSubsetAllowance = 64 * 1024;
     EXPECT_LT(fs::file_size(output_), fs::file_size(searchable) + kSubsetAllowance)
         << fs::file_size(output_) << " against " << fs::file_size(searchable);
-    EXPECT_NE(pelcaro_test::CheckedToolOutput({"pdftotext", output_, "-"}).find("Quick brown foxes"), std::string::npos);
+    EXPECT_NE(pelcaro_test::CheckedToolOutput({"pdftotext", output_, "-"}).find("Quick brown foxes"),
+              std::string::npos);
 
     const std::vector<PageRect> drawn = TextBoxes(textPdf_);
     const std::vector<PageRect> written = TextBoxes(output_);
@@ -235,7 +236,8 @@ TEST_F(SearchablePdfJobTest, EditableOutputCutsTheScannedWordsOutOfTheImage) {
     QString error;
     ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), options, nullptr, error)) << error.toStdString();
 
-    EXPECT_NE(pelcaro_test::CheckedToolOutput({"pdftotext", output_, "-"}).find("Quick brown foxes"), std::string::npos);
+    EXPECT_NE(pelcaro_test::CheckedToolOutput({"pdftotext", output_, "-"}).find("Quick brown foxes"),
+              std::string::npos);
     const std::string left = StoredImageText(output_, folder_ / "kept");
     EXPECT_EQ(WordsFound(page, left), std::vector<std::string>()) << left;
 }
@@ -278,10 +280,10 @@ TEST_F(SearchablePdfJobTest, ProgressCountsOnlyTheChosenPages) {
     ASSERT_TRUE(SearchablePdfJob::Run(Q(imagePdf_), Q(output_), options, &progress, error)) << error.toStdString();
     EXPECT_EQ(progress.range_, std::make_pair(0.0f, 2.0f));
     EXPECT_EQ(progress.positions_, (std::vector<float>{1, 2}));
-    EXPECT_EQ(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "1", "-l", "1", output_,
-                                               "-"}).find("Searchable"), std::string::npos);
-    EXPECT_NE(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "2", "-l", "2", output_,
-                                               "-"}).find("column"), std::string::npos);
+    EXPECT_EQ(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "1", "-l", "1", output_, "-"}).find("Searchable"),
+              std::string::npos);
+    EXPECT_NE(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "2", "-l", "2", output_, "-"}).find("column"),
+              std::string::npos);
 }
 
 // A stop before or during any page, or a run that processed nothing, writes no file at all.

@@ -23,8 +23,8 @@ TEST(PermissionModel, ChoicesGiveTheirPermissionValue) {
         {"assembling and screen readers", {kPrintNone, kChangeAssemble, false, true}, 0xFFFFF6C0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ComputePermissions(c.choices), c.expected) << c.what << std::hex << " got 0x"
-                                                             << ComputePermissions(c.choices);
+        EXPECT_EQ(ComputePermissions(c.choices), c.expected)
+            << c.what << std::hex << " got 0x" << ComputePermissions(c.choices);
 }
 
 // Every choice the page offers shows again as itself, so applying unchanged changes nothing.

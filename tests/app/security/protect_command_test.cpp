@@ -65,7 +65,8 @@ protected:
         const std::filesystem::path file = pelcaro_test::NewTempFolder("protect") / "protected.pdf";
         pelcaro_test::CopyWritable(PlainFile(), file);
         view_test::QuietServices services;
-        std::unique_ptr<PdfDocument> document = view_test::OpenDocument(QString::fromStdString(file.string()), services);
+        std::unique_ptr<PdfDocument> document =
+            view_test::OpenDocument(QString::fromStdString(file.string()), services);
         EXPECT_TRUE(document);
         if (!document)
             return file;
@@ -140,7 +141,8 @@ TEST_F(ProtectCommandTest, AnOpenPasswordAloneMayBeRemovedOrChangedWithIt) {
              WhenModal<ChangeSecurityPromptDialog>([](ChangeSecurityPromptDialog* prompt) {
                  WhenModal<PasswordProtectionDialog>([](PasswordProtectionDialog* dialog) {
                      TypeBoth(dialog->OpenPage(), "new");
-                     WhenModal<PasswordSaveHintDialog>([](PasswordSaveHintDialog* hint) { hint->FirstButton()->click(); });
+                     WhenModal<PasswordSaveHintDialog>(
+                         [](PasswordSaveHintDialog* hint) { hint->FirstButton()->click(); });
                      dialog->ApplyButton()->click();
                  });
                  prompt->FirstButton()->click();

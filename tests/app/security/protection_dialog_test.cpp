@@ -50,7 +50,8 @@ TEST_F(ProtectionDialogTest, ApplyHandsBackTheCipherOfTheValidPage) {
         {"open page in view, AES-256", PasswordProtectionDialog::kOpenTab, pm::kAes256, false, pm::kAes256, 32},
         {"permission page in view, only the open password valid", PasswordProtectionDialog::kPermissionTab, pm::kAes128,
          false, pm::kAes128, 16},
-        {"permission page in view and valid", PasswordProtectionDialog::kPermissionTab, pm::kRc4, true, pm::kAes256, 32},
+        {"permission page in view and valid", PasswordProtectionDialog::kPermissionTab, pm::kRc4, true, pm::kAes256,
+         32},
     };
     for (const Case& c : cases) {
         PasswordProtectionDialog dialog(false);
@@ -109,8 +110,11 @@ TEST_F(ProtectionDialogTest, APermissionPasswordIsAskedOnlyWhereItGuardsSomethin
     };
     const Case cases[] = {
         {"right at once", restricted.get(), {"perm"}, PasswordProtectionDialog::kCancelled, 0},
-        {"the open password, then the right one", restricted.get(), {"open", "nope", "perm"},
-         PasswordProtectionDialog::kCancelled, 2},
+        {"the open password, then the right one",
+         restricted.get(),
+         {"open", "nope", "perm"},
+         PasswordProtectionDialog::kCancelled,
+         2},
         {"cancelled after a wrong one", restricted.get(), {"open", nullptr}, PasswordProtectionDialog::kNotShown, 1},
         {"every right granted", granting.get(), {}, PasswordProtectionDialog::kCancelled, 0},
     };

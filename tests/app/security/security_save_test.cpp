@@ -116,9 +116,7 @@ TEST_F(SecuritySaveTest, DialogChoicesReachTheFile) {
         EXPECT_EQ(metadataPlain, !c.encryptMetadata) << c.name;
         if (c.user) {
             EXPECT_NE(pelcaro_test::RunTool({"pdftotext", file, "-"}), 0) << c.name;
-            EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-upw", std::string(c.user), file, "-"}),
-                      0)
-                << c.name;
+            EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-upw", std::string(c.user), file, "-"}), 0) << c.name;
         }
     }
 }

@@ -60,8 +60,8 @@ TEST_F(StoredSettingsTest, ReadsBringStoredValuesIntoRange) {
         QString stored;  // null: nothing stored
         int read;
     };
-    for (const IntCase& c : {IntCase{QString(), 5}, IntCase{"7", 7}, IntCase{"12", 9}, IntCase{"-3", 1},
-                             IntCase{"seven", 5}}) {
+    for (const IntCase& c :
+         {IntCase{QString(), 5}, IntCase{"7", 7}, IntCase{"12", 9}, IntCase{"-3", 1}, IntCase{"seven", 5}}) {
         store.WriteProfileString(QStringLiteral("Test\\Levels 2"), QStringLiteral("Level"), c.stored);
         EXPECT_EQ(Settings().Read(kLevel, 2), c.read) << c.stored.toStdString();
     }
@@ -70,8 +70,7 @@ TEST_F(StoredSettingsTest, ReadsBringStoredValuesIntoRange) {
         double read;
     };
     for (const RealCase& c : {RealCase{QString(), 1.5}, RealCase{"2.125", 2.125}, RealCase{"3200", 4},
-                              RealCase{"0", 0.25}, RealCase{"abc", 1.5}, RealCase{"nan", 1.5},
-                              RealCase{"inf", 1.5}}) {
+                              RealCase{"0", 0.25}, RealCase{"abc", 1.5}, RealCase{"nan", 1.5}, RealCase{"inf", 1.5}}) {
         store.WriteProfileString(QStringLiteral("Test"), QStringLiteral("Ratio"), c.stored);
         EXPECT_DOUBLE_EQ(Settings().Read(kRatio), c.read) << c.stored.toStdString();
     }
@@ -142,7 +141,7 @@ TEST_F(StoredSettingsTest, StoredAppearanceOutOfRangeReadsAsTheDefault) {
 
 TEST_F(StoredSettingsTest, TheStartCounterStopsAtItsLargestValue) {
     ProfileStore().WriteProfileInt(QStringLiteral("Startup\\Record"), QStringLiteral("StartupTimes"),
-                                    setting::kStartupTimes.maximum);
+                                   setting::kStartupTimes.maximum);
     CountStartup();
     EXPECT_EQ(Settings().Read(setting::kStartupTimes), setting::kStartupTimes.maximum);
 }

@@ -47,8 +47,8 @@ protected:
     }
 
     int Translate(int languageKey = 13) {
-        return translate::TranslateParagraphsInPlace(Ai(), nullptr, document.get(), 0, document.get(), page.get(), 7,
-                                                     0, languageKey, &error);
+        return translate::TranslateParagraphsInPlace(Ai(), nullptr, document.get(), 0, document.get(), page.get(), 7, 0,
+                                                     languageKey, &error);
     }
 
     fs::path Saved(const std::string& name) {
@@ -127,22 +127,23 @@ TEST_F(InPlaceTranslation, AFailingServiceLeavesThePageAsItWasWithItsError) {
 
 TEST_F(InPlaceTranslation, AnotherKindOrAPageWithoutTextSendsNothing) {
     AnswerTranslations([](const std::string& text) { return text; });
-    EXPECT_EQ(translate::TranslateParagraphsInPlace(Ai(), nullptr, document.get(), 0, document.get(), page.get(), 6,
-                                                    0, 13, &error),
+    EXPECT_EQ(translate::TranslateParagraphsInPlace(Ai(), nullptr, document.get(), 0, document.get(), page.get(), 6, 0,
+                                                    13, &error),
               0);
     pelcaro_test::TestPage blank;
     const fs::path empty = pelcaro_test::PdfBuilder().AddPage(blank).WriteTo(folder / "blank.pdf");
     pelcaro_test::DocumentPtr other(PDSDK_NewDocument());
     ASSERT_EQ(other->LoadFromFile(empty.c_str(), 0), kLoadSuccess);
-    EXPECT_EQ(translate::TranslateParagraphsInPlace(Ai(), nullptr, other.get(), 0, other.get(), nullptr, 7, 0, 13,
-                                                    &error),
-              0);
+    EXPECT_EQ(
+        translate::TranslateParagraphsInPlace(Ai(), nullptr, other.get(), 0, other.get(), nullptr, 7, 0, 13, &error),
+        0);
     EXPECT_TRUE(service.Requests().empty());
 }
 
 TEST_F(InPlaceTranslation, ChineseIsWrittenInAFaceThatHoldsIt) {
     AnswerTranslations([](const std::string& text) {
-        return Replaced(text, {{"Hello", "\xe4\xbd\xa0\xe5\xa5\xbd"}, {"Line one", "\xe7\xac\xac\xe4\xb8\x80"},
+        return Replaced(text, {{"Hello", "\xe4\xbd\xa0\xe5\xa5\xbd"},
+                               {"Line one", "\xe7\xac\xac\xe4\xb8\x80"},
                                {"Line two", "\xe7\xac\xac\xe4\xba\x8c"}});
     });
     ASSERT_EQ(Translate(6), 1) << error.toStdString();

@@ -24,7 +24,7 @@ TEST(ParagraphMarkup, ExtractParagraphTextEndsAtTheNextMarkerOfAnyNumber) {
         {"[P_0]a[P_1]b[P_2]c", 2, QStringLiteral("c")},
         {"[P_0]a[P_1]b[P_3]c", 1, QStringLiteral("b")},  // a skipped number never joins its text
         {"[P_0]a[P_10]ten[P_1]one", 1, QStringLiteral("one")},
-        {"[P_10]ten[P_11]eleven", 1, std::nullopt},     // "[P_1]" is no part of "[P_10]"
+        {"[P_10]ten[P_11]eleven", 1, std::nullopt},  // "[P_1]" is no part of "[P_10]"
         {"[P_0]a[P_2]c", 1, std::nullopt},
         {"[P_0][P_1]b", 0, QString()},
         {"no markers", 0, std::nullopt},
@@ -62,11 +62,7 @@ TEST(ParagraphMarkup, SplitTextLinesKeepsEveryLineFeedsElements) {
         QStringList lines;
     };
     const Case cases[] = {
-        {"A\n\nB", {"A", "", "B"}},
-        {"A\n", {"A", ""}},
-        {"\nA", {"\nA"}},
-        {"AB", {"AB"}},
-        {"A\r\nB", {"A\r", "B"}},
+        {"A\n\nB", {"A", "", "B"}}, {"A\n", {"A", ""}}, {"\nA", {"\nA"}}, {"AB", {"AB"}}, {"A\r\nB", {"A\r", "B"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(List(SplitTextLines(c.text)), c.lines) << c.text.toStdString();
@@ -78,13 +74,8 @@ TEST(LineShiftRule, GrowthAboveFivePointsPushesLaterLinesDownAndShrinkingPullsTh
         float offset;               // of the next line
     };
     const Case cases[] = {
-        {{}, 0},
-        {{8}, -8},
-        {{5}, 0},
-        {{3, 4}, 0},  // small growths are not summed
-        {{8, 8}, -16},
-        {{-2}, 2},
-        {{8, -3}, -5},
+        {{}, 0},       {{8}, -8}, {{5}, 0},      {{3, 4}, 0},  // small growths are not summed
+        {{8, 8}, -16}, {{-2}, 2}, {{8, -3}, -5},
     };
     for (const Case& c : cases) {
         LineShift shift;

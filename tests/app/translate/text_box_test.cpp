@@ -46,11 +46,9 @@ TEST(TextBoxModelTest, PointsLandOnTheCharacterUnderThem) {
         int index;
     };
     const Case cases[] = {
-        {0.5, 1, 0},
-        {advance * 3.5, 1, 3},
-        {advance * 1.5, line + 1, 12},
-        {advance * 20, 1, 38},          // past the line's end
-        {1, line * 10, 38},             // below the last line
+        {0.5, 1, 0},           {advance * 3.5, 1, 3}, {advance * 1.5, line + 1, 12},
+        {advance * 20, 1, 38},  // past the line's end
+        {1, line * 10, 38},     // below the last line
     };
     for (const Case& c : cases)
         EXPECT_EQ(box.HitTest(QPoint(10 + qRound(c.x), 20 + qRound(c.y))), c.index) << c.x << "," << c.y;
@@ -88,7 +86,8 @@ TEST(TranslateSettingsSizeText, KilobytesAndMegabytesFromTheirFirstWholeUnit) {
         qint64 bytes;
         const char* text;
     };
-    const Case cases[] = {{0, "1 KB"}, {1023, "1 KB"}, {1024, "1.00 KB"}, {1048575, "1024.00 KB"},
+    const Case cases[] = {{0, "1 KB"},          {1023, "1 KB"},
+                          {1024, "1.00 KB"},    {1048575, "1024.00 KB"},
                           {1048576, "1.00 MB"}, {3 * 1048576 / 2, "1.50 MB"}};
     for (const Case& c : cases)
         EXPECT_EQ(TranslateSettingsDialog::FormatFileSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;

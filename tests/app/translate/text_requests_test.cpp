@@ -22,8 +22,8 @@ TEST_F(TextRequests, LanguageKeysAndModesBecomeTheRequestsCodeAndModeWord) {
         const char* modeWord;
     };
     const Case cases[] = {
-        {0, 0, "en", "selection"},  {99, 1, "en", "selection"},     {6, 2, "zh-CN", "selection"},
-        {7, 5, "zh-TW", "document"}, {13, 0, "fr", "selection"},     {32, 5, "ja", "document"},
+        {0, 0, "en", "selection"},   {99, 1, "en", "selection"}, {6, 2, "zh-CN", "selection"},
+        {7, 5, "zh-TW", "document"}, {13, 0, "fr", "selection"}, {32, 5, "ja", "document"},
     };
     for (const Case& c : cases) {
         QString result;

@@ -29,9 +29,7 @@ TranslateFixture::TranslateFixture() {
     hub = CreateServiceHub();
 }
 
-TranslateFixture::~TranslateFixture() {
-    cloud::ApiClient::Instance().SetSessionToken(QString());
-}
+TranslateFixture::~TranslateFixture() { cloud::ApiClient::Instance().SetSessionToken(QString()); }
 
 void TranslateFixture::AnswerTranslations(std::function<std::string(const std::string& text)> answer) {
     service.Handle("POST", "/api/v1/translate", [answer](const pelcaro_test::RecordedRequest& request) {
@@ -54,8 +52,7 @@ std::string TranslateFixture::SentField(const std::string& field) const {
 std::vector<PlacedWord> WordsOnPage(const std::filesystem::path& pdf, int page) {
     std::string html;
     const std::string p = std::to_string(page);
-    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-bbox-layout", "-f", p, "-l", p, pdf, "-"}, &html),
-              0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-bbox-layout", "-f", p, "-l", p, pdf, "-"}, &html), 0);
     static const QRegularExpression word(
         QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     std::vector<PlacedWord> words;

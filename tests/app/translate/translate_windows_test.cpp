@@ -99,8 +99,8 @@ protected:
     }
     PageViewItem* Item(int page) { return window_->PageView()->GetPageItem(page); }
     std::unique_ptr<TranslatePopupDialog> Popup() {
-        auto popup = std::make_unique<TranslatePopupDialog>(services_.host, Item(0), hub->GetTextActionService(),
-                                                          requests_);
+        auto popup =
+            std::make_unique<TranslatePopupDialog>(services_.host, Item(0), hub->GetTextActionService(), requests_);
         popup->Start();
         return popup;
     }
@@ -253,8 +253,8 @@ TEST_F(TranslateWindows, TheTipIsShownOnceAndItsBoxWritesAtOnce) {
 
 TEST_F(TranslateWindows, TheBilingualPassTranslatesTheCopiesInPlace) {
     pelcaro_test::FakeTranslation translator(service);
-    EngineDocument copy = translate::MakeTranslationCopy(QString::fromStdString(source_.string()), {},
-                                                         translate::kBilingualLayout);
+    EngineDocument copy =
+        translate::MakeTranslationCopy(QString::fromStdString(source_.string()), {}, translate::kBilingualLayout);
     ASSERT_TRUE(copy);
     ASSERT_EQ(copy->GetPageCount(), 8);
     const fs::path bilingual = folder_ / "bilingual.pdf";
@@ -293,8 +293,7 @@ TEST_F(TranslateWindows, TheBilingualPassTranslatesTheCopiesInPlace) {
         const std::string expected = letters(pelcaro_test::CapitalisedTranslation(PageWords(bilingual, 2 * page + 1)));
         EXPECT_EQ(letters(PageWords(bilingual, 2 * page + 2)).substr(0, 40), expected.substr(0, 40)) << page;
         // The first line stands where it stood.
-        EXPECT_LT(std::abs(translated.front().yMin - source.front().yMin),
-                  source.front().yMax - source.front().yMin)
+        EXPECT_LT(std::abs(translated.front().yMin - source.front().yMin), source.front().yMax - source.front().yMin)
             << page;
         // Every translated word is written visibly and stays within the source's text column.
         double columnRight = 0;
@@ -366,8 +365,8 @@ TEST_F(TranslateWindows, ClosingTheTabAbortsTheRequestUnderWay) {
 TEST_F(TranslateWindows, ADocumentThatForbidsCopyingIsRefusedAndNothingIsSent) {
     pelcaro_test::FakeTranslation translator(service);
     const fs::path locked = folder_ / "no-copy.pdf";
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "u", "o", "256", "--extract=n", "--", source_.string(),
-                                     locked.string()}),
+    ASSERT_EQ(pelcaro_test::RunTool(
+                  {"qpdf", "--encrypt", "u", "o", "256", "--extract=n", "--", source_.string(), locked.string()}),
               0);
     services_.openPassword = "u";
     Open(locked);

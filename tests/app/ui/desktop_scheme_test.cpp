@@ -54,8 +54,7 @@ private:
 };
 
 // Sends the portal's change signal from a connection.
-void SendSettingChanged(const QDBusConnection& from, const QString& settingNamespace, const QString& key,
-                        uint value) {
+void SendSettingChanged(const QDBusConnection& from, const QString& settingNamespace, const QString& key, uint value) {
     QDBusMessage signal = QDBusMessage::createSignal(kPortalPath, kSettings, "SettingChanged");
     signal << settingNamespace << key << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
     ASSERT_TRUE(QDBusConnection(from).send(signal));
@@ -89,7 +88,8 @@ protected:
 
     void TearDown() override {
         if (portal_)
-            QMetaObject::invokeMethod(portal_, [this] { delete portal_; }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                portal_, [this] { delete portal_; }, Qt::BlockingQueuedConnection);
         serviceThread_.quit();
         serviceThread_.wait();
         QDBusConnection::disconnectFromBus("portal");
@@ -169,7 +169,8 @@ TEST_F(PortalBusTest, ReadsTheColourSchemeAndFallsBackToLight) {
         EXPECT_EQ(AskDesktop(), c.dark);
         QDBusConnection("portal").unregisterService("org.freedesktop.portal.Desktop");
         QDBusConnection("portal").unregisterObject("/org/freedesktop/portal/desktop");
-        QMetaObject::invokeMethod(portal_, [this] { delete portal_; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            portal_, [this] { delete portal_; }, Qt::BlockingQueuedConnection);
         portal_ = nullptr;
         QDBusConnection::disconnectFromBus("portal");
     }
@@ -236,8 +237,7 @@ TEST_F(FollowDesktopTest, ThemeFollowsTheDesktopWhileRunning) {
 
     DesktopSwitchesTo(1);
     EXPECT_TRUE(EventuallyTrue([this] { return ApplicationIsDark(); }));
-    EXPECT_EQ(theme->Color(theme_slot::kWindowBackground),
-              ThemeManager::BlendColor(0x292A2D, 0x7479FF, 0.14f));
+    EXPECT_EQ(theme->Color(theme_slot::kWindowBackground), ThemeManager::BlendColor(0x292A2D, 0x7479FF, 0.14f));
     EXPECT_EQ(window.palette().color(QPalette::Window).rgba(), theme->Color(theme_slot::kWindowBackground));
 
     DesktopSwitchesTo(2);

@@ -41,8 +41,12 @@ TEST(DrawingPrimitivesTest, DegenerateShapesDrawNothingOrOnce) {
     EXPECT_EQ(Draw([](QPainter& p) { DrawChevronDown(p, 30, 30, 0, 5, 0xFF000000, 1.5f); }), white);
     EXPECT_EQ(Draw([](QPainter& p) { DrawChevronDown(p, 30, 30, 8, -1, 0xFF000000, 1.5f); }), white);
     EXPECT_NE(Draw([](QPainter& p) { DrawChevronDown(p, 30, 30, 8, 5, 0xFF000000, 1.5f); }), white);
-    EXPECT_EQ(Draw([](QPainter& p) { DrawPointHandles(p, {{20, 20}, {20, 20}, {20, 20}}); }),
-              Draw([](QPainter& p) { DrawPointHandles(p, {{20, 20}}); }));
+    EXPECT_EQ(Draw([](QPainter& p) {
+                  DrawPointHandles(p, {{20, 20}, {20, 20}, {20, 20}});
+              }),
+              Draw([](QPainter& p) {
+                  DrawPointHandles(p, {{20, 20}});
+              }));
     EXPECT_EQ(Draw([](QPainter& p) { DrawPolylineSelection(p, {{20, 20}}, false); }), white);
 }
 
@@ -144,14 +148,14 @@ TEST(DrawingHelpersTest, ShadowLiesAroundTheInnerRectangleOnly) {
 }
 
 TEST(DrawingHelpersTest, ProportionalRoundRectRadiiFollowItsSize) {
-    const QImage flat = Draw([](QPainter& p) {
-        DrawProportionalRoundRect(p, 2, 2, 300, 20, 10, 0, 1, false, false, true, 0xFF000000);
-    }, {310, 30});
+    const QImage flat =
+        Draw([](QPainter& p) { DrawProportionalRoundRect(p, 2, 2, 300, 20, 10, 0, 1, false, false, true, 0xFF000000); },
+             {310, 30});
     // Radii 15 and 1 differ by more than 10: both become 1, so the corners stay nearly square.
     EXPECT_LT(qRed(flat.pixel(3, 3)), 128);
-    const QImage card = Draw([](QPainter& p) {
-        DrawProportionalRoundRect(p, 2, 2, 120, 32, 2, 0, 1, false, false, true, 0xFF000000);
-    }, {130, 40});
+    const QImage card =
+        Draw([](QPainter& p) { DrawProportionalRoundRect(p, 2, 2, 120, 32, 2, 0, 1, false, false, true, 0xFF000000); },
+             {130, 40});
     EXPECT_EQ(card.pixel(3, 3), qRgb(255, 255, 255));
 }
 

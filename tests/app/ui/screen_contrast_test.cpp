@@ -64,10 +64,10 @@ Areas CommentCards() {
     const CommentPageGroup& group = list->Group(0);
     const QRect chevron = list->ChevronRect(group).translated(0, offset);
     const QRect header = group.HeaderRect().translated(0, offset);
-    Areas areas{{CommentPageTitle(group.page), shot, QRect(header.left() + inset, header.top(),
-                                                           chevron.left() - header.left() - inset, header.height()),
-                 kText},
-                {"a page's chevron", shot, chevron, kIcon}};
+    Areas areas{
+        {CommentPageTitle(group.page), shot,
+         QRect(header.left() + inset, header.top(), chevron.left() - header.left() - inset, header.height()), kText},
+        {"a page's chevron", shot, chevron, kIcon}};
     for (std::size_t i = 0; i < group.cards.size(); ++i) {
         const CommentCard& card = *group.cards[i];
         const QRect shown = card.rect.translated(0, offset);
@@ -113,8 +113,8 @@ Areas BookmarkTree() {
     const QRect chevron = first.chevron.adjusted(2, 2, -2, -2).translated(0, row.top() - first.row.top());
     const QRect title = first.text.translated(0, row.top() - first.row.top());
     return {{"a parent's chevron", shot, chevron, kIcon},
-            {"a bookmark's picture", shot, QRect(QPoint(chevron.right() + 1, row.top()), QPoint(title.left() - 1, row.bottom())),
-             kIcon},
+            {"a bookmark's picture", shot,
+             QRect(QPoint(chevron.right() + 1, row.top()), QPoint(title.left() - 1, row.bottom())), kIcon},
             {first.title, shot, title, kText}};
 }
 
@@ -166,8 +166,8 @@ Areas PasswordProtection() {
         const QImage shot = dialog.grab().toImage();
         for (const QLabel* label : dialog.findChildren<QLabel*>()) {
             if (label->isVisible() && !label->text().isEmpty())
-                areas.push_back({label->text().left(40), shot,
-                                 QRect(label->mapTo(&dialog, QPoint(0, 0)), label->size()), kText});
+                areas.push_back(
+                    {label->text().left(40), shot, QRect(label->mapTo(&dialog, QPoint(0, 0)), label->size()), kText});
         }
     }
     dialog.hide();
@@ -182,7 +182,7 @@ Areas AfterSaveNotice() {
     page.resize(700, 300);
     page.show();
     ToastTip notice(QStringLiteral("Saved. Edits of text and pictures made before saving can no longer be undone."),
-                            &page);
+                    &page);
     notice.setGeometry(20, 120, 660, 36);
     notice.ShowFor(60000);
     return {{notice.Text(), page.grab().toImage(), notice.geometry().adjusted(4, 2, -4, -2), kText}};
@@ -195,17 +195,15 @@ protected:
         view_test::StartQtEngineAndTheme();
         ThemeManager::GetInstance()->ApplyTheme(0, GetParam(), false, false);
     }
-    void TearDown() override {
-        ThemeManager::GetInstance()->ApplyTheme(0, ThemeManager::kLightMode, false, false);
-    }
+    void TearDown() override { ThemeManager::GetInstance()->ApplyTheme(0, ThemeManager::kLightMode, false, false); }
 };
 
 TEST_P(ScreenContrastTest, TextsAndPicturesStandOutFromTheirBackground) {
     const struct {
         const char* name;
         std::function<Areas()> areas;
-    } screens[] = {{"comments panel", CommentCards},   {"bookmarks panel", BookmarkTree},
-                   {"cloud row menu", CloudRowMenu},   {"save question", SaveQuestion},
+    } screens[] = {{"comments panel", CommentCards},       {"bookmarks panel", BookmarkTree},
+                   {"cloud row menu", CloudRowMenu},       {"save question", SaveQuestion},
                    {"after-save notice", AfterSaveNotice}, {"password protection", PasswordProtection}};
     for (const auto& screen : screens) {
         const Areas areas = screen.areas();
@@ -220,8 +218,7 @@ TEST_P(ScreenContrastTest, TextsAndPicturesStandOutFromTheirBackground) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ScreenContrastTest,
-                         testing::Values(ThemeManager::kLightMode, ThemeManager::kDarkMode),
+INSTANTIATE_TEST_SUITE_P(Themes, ScreenContrastTest, testing::Values(ThemeManager::kLightMode, ThemeManager::kDarkMode),
                          [](const testing::TestParamInfo<int>& info) {
                              return info.param == ThemeManager::kDarkMode ? "Dark" : "Light";
                          });

@@ -23,8 +23,9 @@ protected:
         owner = std::make_unique<QWidget>();
         bar = std::make_unique<ScrollBarHelper>(owner.get(), ScrollBarHelper::kVertical);
         bar->track = QRect(0, 0, 10, 299);
-        QObject::connect(bar.get(), &ScrollBarHelper::Scroll,
-                         [this](int, int code, int position) { reports.push_back({code, position}); });
+        QObject::connect(bar.get(), &ScrollBarHelper::Scroll, [this](int, int code, int position) {
+            reports.push_back({code, position});
+        });
     }
 
     std::unique_ptr<QWidget> owner;

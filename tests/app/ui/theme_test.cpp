@@ -74,7 +74,7 @@ TEST(ThemeColorTest, BlendAndHover) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {0xEBEBEB, 0x7479FF, 0.07f, 0xFFE3E3EC},    // the tinted window background
+        {0xEBEBEB, 0x7479FF, 0.07f, 0xFFE3E3EC},     // the tinted window background
         {0x11223344, 0x55667788, 0.0f, 0xFF223344},  // alpha is always opaque
         {0x000000, 0xFFFFFF, 2.0f, 0xFFFFFFFF},      // t clamps to 1
         {0x000000, 0xFFFFFF, -1.0f, 0xFF000000},     // and to 0
@@ -108,9 +108,10 @@ struct SlotExpectation {
 
 TEST_F(ThemeTest, DefaultLightGivesThePlainGreys) {
     const SlotExpectation expected[] = {
-        {21, 0xFFF5F5F5}, {22, 0x339191A2}, {24, 0xFF7479FF}, {25, 0xFF666AE0}, {31, 0xFFEBEBEB}, {32, 0xFFEBEBEB},
-        {53, 0x4C7479FF}, {66, 0xFFD7D7D7}, {88, 0xFF3D3D3D}, {126, 0x807479FF}, {136, 0xFFD4D4D4},
-        {200, 0xFF3D3D3D}, {473, 0xFFEBEBEB}, {549, 0xFF0CCE51}, {605, 0xCC3D3D3D}, {641, 0xFFD95F08},
+        {21, 0xFFF5F5F5},  {22, 0x339191A2},  {24, 0xFF7479FF},  {25, 0xFF666AE0},
+        {31, 0xFFEBEBEB},  {32, 0xFFEBEBEB},  {53, 0x4C7479FF},  {66, 0xFFD7D7D7},
+        {88, 0xFF3D3D3D},  {126, 0x807479FF}, {136, 0xFFD4D4D4}, {200, 0xFF3D3D3D},
+        {473, 0xFFEBEBEB}, {549, 0xFF0CCE51}, {605, 0xCC3D3D3D}, {641, 0xFFD95F08},
     };
     for (const SlotExpectation& e : expected)
         EXPECT_EQ(Hex(theme->Color(e.slot)), Hex(e.argb)) << "slot " << e.slot;
@@ -300,8 +301,8 @@ struct QtDrawnWindows {
         const struct {
             const char* name;
             QWidget* widget;
-        } shown[] = {{"main window", &window}, {"menu bar", window.menuBar()}, {"tab bar", &tabs},
-                     {"menu", &menu},          {"dialog", &dialog},          {"message box", &message}};
+        } shown[] = {{"main window", &window}, {"menu bar", window.menuBar()}, {"tab bar", &tabs}, {"menu", &menu},
+                     {"dialog", &dialog},      {"message box", &message}};
         for (const auto& s : shown) {
             const int level = MeanGrey(*s.widget);
             EXPECT_TRUE(grey(level)) << s.name << " is not " << what << ": mean grey " << level;
@@ -355,8 +356,7 @@ TEST_F(ThemeTest, PaletteTextStaysReadableOnItsBackground) {
                      {QPalette::HighlightedText, QPalette::Highlight},
                      {QPalette::ToolTipText, QPalette::ToolTipBase}};
         for (const auto& pair : pairs)
-            EXPECT_GT(std::abs(qGray(palette.color(pair.text).rgb()) - qGray(palette.color(pair.background).rgb())),
-                      90)
+            EXPECT_GT(std::abs(qGray(palette.color(pair.text).rgb()) - qGray(palette.color(pair.background).rgb())), 90)
                 << "mode " << mode << " role " << pair.text;
     }
 }
@@ -388,8 +388,8 @@ TEST_F(ThemeTest, DarkTextMeetsTheContrastOfAccessibleTextOnEveryAccent) {
         theme->ApplyTheme(preset, ThemeManager::kDarkMode, false, false);
         for (const auto& [text, fill] : textOnFill)
             EXPECT_GE(ratio(theme->Color(text), theme->Color(fill)), 4.5)
-                << "preset " << preset << " text slot " << text << " on " << fill << std::hex << " " << theme->Color(text)
-                << " on " << theme->Color(fill);
+                << "preset " << preset << " text slot " << text << " on " << fill << std::hex << " "
+                << theme->Color(text) << " on " << theme->Color(fill);
     }
 }
 

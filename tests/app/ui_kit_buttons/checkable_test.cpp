@@ -50,13 +50,13 @@ TEST_P(CheckableTest, RadioMarkTakesItsSlotsForEachState) {
 TEST_P(CheckableTest, CheckBoxBorderAndFillFollowHoverCheckAndDisabled) {
     CheckBox box("Collate");
     Size(box);
-    const QPoint edge(8, 4);    // on the 2-pixel border along the top
+    const QPoint edge(8, 4);      // on the 2-pixel border along the top
     const QPoint inside(12, 16);  // inside the box, clear of the tick
     struct Case {
         bool checked, hover, enabled;
         int border, fill;
     };
-    const Case cases[] = {{false, false, true, 39, 106}, {false, true, true, 40, 106}, {true, false, true, 41, 44},
+    const Case cases[] = {{false, false, true, 39, 106}, {false, true, true, 40, 106},  {true, false, true, 41, 44},
                           {true, true, true, 41, 44},    {false, false, false, 46, 45}, {true, false, false, 46, 43}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.checked << c.hover << c.enabled);

@@ -69,8 +69,8 @@ TEST_P(GalleryTest, EveryWidgetPaintsItsWholeAreaAtThePixelRatio) {
     auto* line = new SkinnedLineEdit;
     line->SetPlaceholderId(306);
     auto* image = new ImageButton;
-    image->SetImages(ThemeManager::GetInstance()->RenderPdfResourcePage(icon_resource::kViewTools, 1, 20, 20),
-                     QImage(), QImage(), QImage());
+    image->SetImages(ThemeManager::GetInstance()->RenderPdfResourcePage(icon_resource::kViewTools, 1, 20, 20), QImage(),
+                     QImage(), QImage());
     image->SetBorder(true, 1);
     image->setText("Browse");
     image->SetTextFont(QFont(ThemeManager::GetInstance()->FaceName(), 9));
@@ -99,9 +99,10 @@ TEST_P(GalleryTest, EveryWidgetPaintsItsWholeAreaAtThePixelRatio) {
         EXPECT_GE(drawn.bottom(), device.bottom() - slack) << widget->metaObject()->className();
     }
     if (const QByteArray dir = qgetenv("KIT_GALLERY_DIR"); !dir.isEmpty())
-        painted.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("kit-buttons-%1-%2.png")
-                                                                    .arg(Dark() ? "dark" : "light")
-                                                                    .arg(painted.devicePixelRatio())));
+        painted.save(QDir(QString::fromLocal8Bit(dir))
+                         .filePath(QStringLiteral("kit-buttons-%1-%2.png")
+                                       .arg(Dark() ? "dark" : "light")
+                                       .arg(painted.devicePixelRatio())));
     // Light and dark paint the same gallery differently.
     ThemeManager::GetInstance()->ApplyTheme(0, Dark() ? 0 : 1, false, false);
     EXPECT_NE(Paint(gallery), painted);

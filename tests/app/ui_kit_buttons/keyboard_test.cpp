@@ -17,14 +17,10 @@ enum class Kind { kPush, kRadio, kCheck, kSegment, kImage, kStickyImage };
 
 QAbstractButton* Make(Kind kind, QWidget* parent) {
     switch (kind) {
-    case Kind::kPush:
-        return new PushButton("OK", parent);
-    case Kind::kRadio:
-        return new RadioButton("r", parent);
-    case Kind::kCheck:
-        return new CheckBox("c", parent);
-    case Kind::kSegment:
-        return new SegmentButton("s", parent);
+    case Kind::kPush: return new PushButton("OK", parent);
+    case Kind::kRadio: return new RadioButton("r", parent);
+    case Kind::kCheck: return new CheckBox("c", parent);
+    case Kind::kSegment: return new SegmentButton("s", parent);
     case Kind::kImage:
     case Kind::kStickyImage: {
         auto* button = new ImageButton(parent);

@@ -60,7 +60,8 @@ inline QRect PaintedBounds(const QImage& image, QRgb background, int tolerance =
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(background)) > tolerance || std::abs(qGreen(p) - qGreen(background)) > tolerance ||
+            if (std::abs(qRed(p) - qRed(background)) > tolerance ||
+                std::abs(qGreen(p) - qGreen(background)) > tolerance ||
                 std::abs(qBlue(p) - qBlue(background)) > tolerance)
                 bounds |= QRect(x, y, 1, 1);
         }
@@ -109,7 +110,6 @@ inline std::string ModeName(const testing::TestParamInfo<int>& info) {
 #define KIT_MODES Modes
 #endif
 
-#define KIT_INSTANTIATE_MODES(fixture)                                                                        \
-    INSTANTIATE_TEST_SUITE_P(KIT_MODES, fixture,                                                                  \
-                             testing::Values(ThemeManager::kLightMode, ThemeManager::kDarkMode), \
+#define KIT_INSTANTIATE_MODES(fixture)                                                                               \
+    INSTANTIATE_TEST_SUITE_P(KIT_MODES, fixture, testing::Values(ThemeManager::kLightMode, ThemeManager::kDarkMode), \
                              ModeName)

@@ -22,9 +22,9 @@ TEST_P(PushButtonTest, PlateTakesTheDialogButtonColoursOfItsLookAndState) {
         int fillSlot;
     };
     const Case cases[] = {
-        {PushButton::Look::kPrimary, false, true, 51},   {PushButton::Look::kPrimary, true, true, 52},
-        {PushButton::Look::kPrimary, true, false, 53},   {PushButton::Look::kSecondary, false, true, 54},
-        {PushButton::Look::kSecondary, true, true, 55},  {PushButton::Look::kSecondary, false, false, 56},
+        {PushButton::Look::kPrimary, false, true, 51},  {PushButton::Look::kPrimary, true, true, 52},
+        {PushButton::Look::kPrimary, true, false, 53},  {PushButton::Look::kSecondary, false, true, 54},
+        {PushButton::Look::kSecondary, true, true, 55}, {PushButton::Look::kSecondary, false, false, 56},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fillSlot);
@@ -52,7 +52,8 @@ TEST_P(PushButtonTest, HoverFollowsTheMouseButNeverShowsWhileDisabled) {
 
     button.setEnabled(false);
     SendEnter(button);
-    EXPECT_TRUE(SameColor(Sample(button, kPlatePoint), Over(ThemeColor(56), ThemeColor(theme_slot::kWindowBackground))));
+    EXPECT_TRUE(
+        SameColor(Sample(button, kPlatePoint), Over(ThemeColor(56), ThemeColor(theme_slot::kWindowBackground))));
 }
 
 TEST_P(PushButtonTest, AButtonNobodyColouredIsReadable) {
@@ -111,7 +112,8 @@ TEST_P(PushButtonTest, ClickReportsOnceAndSizeHintHoldsTheText) {
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicked.count(), 1);
     const ThemeManager* theme = ThemeManager::GetInstance();
-    EXPECT_GT(button.sizeHint().width(), MeasureText("Restart Now", theme->FaceName(), theme->FontSize(170), 0).width());
+    EXPECT_GT(button.sizeHint().width(),
+              MeasureText("Restart Now", theme->FaceName(), theme->FontSize(170), 0).width());
 }
 
 }  // namespace

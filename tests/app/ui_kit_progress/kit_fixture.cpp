@@ -21,9 +21,7 @@ void KitTest::SetUp() {
     theme->ApplyTheme(0, Dark() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false, false);
 }
 
-void KitTest::TearDown() {
-    ThemeManager::DestroyInstance();
-}
+void KitTest::TearDown() { ThemeManager::DestroyInstance(); }
 
 QImage Render(QWidget& widget, double ratio) {
     QImage image(widget.size() * ratio, QImage::Format_ARGB32);
@@ -47,9 +45,7 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
-std::string Hex(uint32_t argb) {
-    return QString::asprintf("%08X", argb).toStdString();
-}
+std::string Hex(uint32_t argb) { return QString::asprintf("%08X", argb).toStdString(); }
 
 void MoveMouse(QWidget& widget, QPoint to) {
     QMouseEvent move(QEvent::MouseMove, to, widget.mapToGlobal(to), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

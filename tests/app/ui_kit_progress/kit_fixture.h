@@ -36,5 +36,6 @@ void MoveMouse(QWidget& widget, QPoint to);
 void EnterWidget(QWidget& widget, QPoint at);
 void LeaveWidget(QWidget& widget);
 
-#define EXPECT_COLOR(actual, expected) EXPECT_PRED2([](uint32_t a, uint32_t e) { return Near(a, e); }, actual, expected) \
-    << Hex(actual) << " vs " << Hex(expected)
+#define EXPECT_COLOR(actual, expected)                                                \
+    EXPECT_PRED2([](uint32_t a, uint32_t e) { return Near(a, e); }, actual, expected) \
+        << Hex(actual) << " vs " << Hex(expected)

@@ -25,14 +25,13 @@ TEST(ProgressBarMathTest, FilledWidthAndPercent) {
         int lower, upper, position, width, height, filled, percent;
     };
     const Case cases[] = {
-        {0, 0, 0, 200, 14, 14, 0},       // nothing to do: a circle, 0 %
-        {5, 5, 5, 200, 14, 14, 0},       // empty range away from zero
-        {0, 100, 0, 200, 14, 14, 0},     // start: a circle at the left end
-        {0, 100, 50, 200, 14, 100, 50},  // half way
-        {0, 100, 100, 200, 14, 200, 100},
-        {10, 20, 15, 200, 14, 100, 50},  // measured from the lower bound
-        {0, 3, 1, 90, 10, 30, 33},       // truncated
-        {0, 100, 1, 200, 30, 30, 1},     // never narrower than high
+        {0, 0, 0, 200, 14, 14, 0},                                         // nothing to do: a circle, 0 %
+        {5, 5, 5, 200, 14, 14, 0},                                         // empty range away from zero
+        {0, 100, 0, 200, 14, 14, 0},                                       // start: a circle at the left end
+        {0, 100, 50, 200, 14, 100, 50},                                    // half way
+        {0, 100, 100, 200, 14, 200, 100}, {10, 20, 15, 200, 14, 100, 50},  // measured from the lower bound
+        {0, 3, 1, 90, 10, 30, 33},                                         // truncated
+        {0, 100, 1, 200, 30, 30, 1},                                       // never narrower than high
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lower << ".." << c.upper << " at " << c.position);

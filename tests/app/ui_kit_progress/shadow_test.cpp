@@ -99,7 +99,8 @@ TEST(ShadowCacheTest, EmptiesOnceFullBeforeStoringANewPicture) {
     }
     EXPECT_TRUE(purged);
     const int before = ShadowCacheSize();
-    EXPECT_EQ(GetCachedShadowImage(20 + kShadowCacheLimit + 2, 10, style).size(), QSize(20 + kShadowCacheLimit + 2 + 20, 30));
+    EXPECT_EQ(GetCachedShadowImage(20 + kShadowCacheLimit + 2, 10, style).size(),
+              QSize(20 + kShadowCacheLimit + 2 + 20, 30));
     EXPECT_EQ(ShadowCacheSize(), before);  // found, not made again
 }
 

@@ -43,7 +43,8 @@ TEST_P(SmallWidgetsTest, SpinnerLeavesAQuarterOfItsRingFaint) {
             spinner.Advance();
         for (double ratio : {1.0, 1.5}) {
             const QImage shown = Render(spinner, ratio);
-            EXPECT_TRUE(Near(PixelAt(shown, onRing(c.gap), ratio), faint, 12)) << Hex(PixelAt(shown, onRing(c.gap), ratio));
+            EXPECT_TRUE(Near(PixelAt(shown, onRing(c.gap), ratio), faint, 12))
+                << Hex(PixelAt(shown, onRing(c.gap), ratio));
             for (double other : {c.gap + 90, c.gap + 180, c.gap + 270})
                 EXPECT_TRUE(Near(PixelAt(shown, onRing(other), ratio), accent, 12)) << other;
             EXPECT_COLOR(PixelAt(shown, {2, 2}, ratio), SlotColor(theme_slot::kWindowBackground));
@@ -100,8 +101,9 @@ TEST_P(SmallWidgetsTest, ButtonsClickFromTheKeyboard) {
         Qt::Key key;
         int clicks;
     };
-    for (const Case c : {Case{&swatch, Qt::Key_Return, 1}, Case{&swatch, Qt::Key_Enter, 1}, Case{&swatch, Qt::Key_Space, 1},
-                         Case{&swatch, Qt::Key_A, 0}, Case{&link, Qt::Key_Space, 1}, Case{&link, Qt::Key_A, 0}}) {
+    for (const Case c :
+         {Case{&swatch, Qt::Key_Return, 1}, Case{&swatch, Qt::Key_Enter, 1}, Case{&swatch, Qt::Key_Space, 1},
+          Case{&swatch, Qt::Key_A, 0}, Case{&link, Qt::Key_Space, 1}, Case{&link, Qt::Key_A, 0}}) {
         SCOPED_TRACE(testing::Message() << c.key);
         EXPECT_EQ(c.button->focusPolicy(), Qt::StrongFocus);
         QSignalSpy clicked(c.button, &QAbstractButton::clicked);

@@ -54,10 +54,10 @@ TEST_P(PageStepperTest, StepsClampToTheDocumentAndNotifyEveryTime) {
         stepper.SetCurrentPage(c.start);
         QSignalSpy stepped(&stepper, &Stepper::Stepped);
         switch (c.press) {
-            case Stepper::kFirst: stepper.First(); break;
-            case Stepper::kPrevious: stepper.Previous(); break;
-            case Stepper::kNext: stepper.Next(); break;
-            case Stepper::kLast: stepper.Last(); break;
+        case Stepper::kFirst: stepper.First(); break;
+        case Stepper::kPrevious: stepper.Previous(); break;
+        case Stepper::kNext: stepper.Next(); break;
+        case Stepper::kLast: stepper.Last(); break;
         }
         EXPECT_EQ(stepper.CurrentPage(), c.page);
         EXPECT_EQ(stepper.PageText(), c.text);

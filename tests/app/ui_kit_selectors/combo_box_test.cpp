@@ -191,7 +191,6 @@ TEST_P(PopupListTest, EightRowsScrollBySevenPixelsAndSevenDoNotScroll) {
                    Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&list, &up);
     EXPECT_EQ(list.ScrollOffset(), 0);
-
 }
 
 TEST_P(PopupListTest, TheKeyboardKeepsTheHighlightedRowInView) {
@@ -263,8 +262,7 @@ TEST_P(PopupListTest, EveryRowReadsOnItsFillWithEveryAccent) {
         {"chosen under the pointer", true, true, true},
     };
     for (int preset = 0; preset <= 14; ++preset) {
-        theme->ApplyTheme(preset, GetParam() ? ThemeManager::kDarkMode : ThemeManager::kLightMode,
-                          false, false);
+        theme->ApplyTheme(preset, GetParam() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false, false);
         PopupList list(nullptr);
         list.ApplyThemeColors();
         DropDownItem* item = list.AddItem("German (Germany)");

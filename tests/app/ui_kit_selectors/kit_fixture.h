@@ -31,8 +31,7 @@ protected:
         EnsureKitApplication();
         theme = ThemeManager::GetInstance();
         theme->InitMetricsAndFonts();
-        theme->ApplyTheme(0, GetParam() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false,
-                          false);
+        theme->ApplyTheme(0, GetParam() ? ThemeManager::kDarkMode : ThemeManager::kLightMode, false, false);
     }
     void TearDown() override { ThemeManager::DestroyInstance(); }
 
@@ -71,6 +70,6 @@ inline bool Near(const QColor& a, const QColor& b, int tolerance = 3) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-#define EXPECT_COLOR_NEAR(actual, expected)                                                       \
+#define EXPECT_COLOR_NEAR(actual, expected)                                                     \
     EXPECT_PRED2([](const QColor& a, const QColor& b) { return Near(a, b); }, actual, expected) \
         << (actual).name().toStdString() << " vs " << (expected).name().toStdString()

@@ -79,11 +79,12 @@ TEST_P(SliderTest, KeyCases) {
         int expected;
     };
     slider->setPageStep(10);
-    for (const Case& c : {Case{"Right steps up", 50, Qt::Key_Right, 51}, Case{"Left steps down", 50, Qt::Key_Left, 49},
-                          Case{"Up steps up", 50, Qt::Key_Up, 51}, Case{"Page Up pages", 50, Qt::Key_PageUp, 60},
-                          Case{"Page Down pages", 50, Qt::Key_PageDown, 40}, Case{"Home goes to the minimum", 50, Qt::Key_Home, 0},
-                          Case{"End goes to the maximum", 50, Qt::Key_End, 100},
-                          Case{"Right stops at the maximum", 100, Qt::Key_Right, 100}}) {
+    for (const Case& c :
+         {Case{"Right steps up", 50, Qt::Key_Right, 51}, Case{"Left steps down", 50, Qt::Key_Left, 49},
+          Case{"Up steps up", 50, Qt::Key_Up, 51}, Case{"Page Up pages", 50, Qt::Key_PageUp, 60},
+          Case{"Page Down pages", 50, Qt::Key_PageDown, 40}, Case{"Home goes to the minimum", 50, Qt::Key_Home, 0},
+          Case{"End goes to the maximum", 50, Qt::Key_End, 100},
+          Case{"Right stops at the maximum", 100, Qt::Key_Right, 100}}) {
         SCOPED_TRACE(c.what);
         slider->setValue(c.start);
         QSignalSpy moved(slider.get(), &QSlider::valueChanged);

@@ -134,7 +134,14 @@ struct KeyCase {
 TEST_P(SpinEditTest, KeyCases) {
     const std::vector<KeyCase> cases = {
         {"Up steps the value and inserts nothing", 0, 100, "", true, "5", {Qt::Key_Up}, "6"},
-        {"Down steps, Left and Right only move", 0, 100, "", false, "5", {Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}, "4"},
+        {"Down steps, Left and Right only move",
+         0,
+         100,
+         "",
+         false,
+         "5",
+         {Qt::Key_Down, Qt::Key_Left, Qt::Key_Right},
+         "4"},
         {"Down at the minimum stays", 0, 100, "%", true, "0", {Qt::Key_Down}, "0%"},
         {"a first digit below the minimum is accepted while typing", 10, 100, "", true, "", {'1', '5'}, "15"},
         {"a value below the minimum is raised on commit", 10, 100, "", true, "", {'5'}, "10"},
@@ -146,8 +153,14 @@ TEST_P(SpinEditTest, KeyCases) {
         {"Delete at the end deletes nothing", 0, 100, "", false, "12", {Qt::Key_Delete}, "12"},
         {"Home then Delete deletes the first", 0, 100, "", false, "12", {Qt::Key_Home, Qt::Key_Delete}, "2"},
         {"typing inserts at the caret", 0, 100, "", false, "12", {Qt::Key_Left, '5'}, "152"},
-        {"Right stops at the end", 0, 100, "", false, "12", {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right,
-                                                                 Qt::Key_Right, Qt::Key_Right, '9'}, "129"},
+        {"Right stops at the end",
+         0,
+         100,
+         "",
+         false,
+         "12",
+         {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, '9'},
+         "129"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);

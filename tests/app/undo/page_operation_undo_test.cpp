@@ -21,7 +21,7 @@
 namespace {
 
 struct PageState {
-    int width;  // of the media box; tells the pages apart: page n of the fixture is 100 + 10 n wide
+    int width;     // of the media box; tells the pages apart: page n of the fixture is 100 + 10 n wide
     int rotation;  // quarter turns
     bool operator==(const PageState&) const = default;
 };
@@ -100,15 +100,27 @@ TEST_F(PageOperationUndoTest, EachOperationIsOneStepThatUndoesAndRedoesWithoutRe
     replaced[3] = {910, 0};
     replaced[4] = {900, 0};
     const std::vector<Case> cases = {
-        {"delete pages 3-5", [](PdfDocument& d) { return d.DeletePages(2, 3); },
-         Numbered({1, 2, 6, 7, 8, 9, 10})},
+        {"delete pages 3-5", [](PdfDocument& d) { return d.DeletePages(2, 3); }, Numbered({1, 2, 6, 7, 8, 9, 10})},
         {"insert two pages at the front",
-         [&](PdfDocument& d) { return d.InsertPagesFromDocument(0, other.get(), {0, 1}, 0, 0, 0); }, inserted},
-        {"move pages 2, 5 and 9 to the front", [](PdfDocument& d) { return d.MovePages(0, {1, 4, 8}); },
+         [&](PdfDocument& d) {
+             return d.InsertPagesFromDocument(0, other.get(), {0, 1}, 0, 0, 0);
+         },
+         inserted},
+        {"move pages 2, 5 and 9 to the front",
+         [](PdfDocument& d) {
+             return d.MovePages(0, {1, 4, 8});
+         },
          Numbered({2, 5, 9, 1, 3, 4, 6, 7, 8, 10})},
-        {"move pages 2, 5 and 9 after page 7", [](PdfDocument& d) { return d.MovePages(7, {8, 1, 4}); },
+        {"move pages 2, 5 and 9 after page 7",
+         [](PdfDocument& d) {
+             return d.MovePages(7, {8, 1, 4});
+         },
          Numbered({1, 3, 4, 6, 7, 2, 5, 9, 8, 10})},
-        {"replace pages 4-5", [&](PdfDocument& d) { return d.ReplacePages(3, other.get(), {1, 0}); }, replaced},
+        {"replace pages 4-5",
+         [&](PdfDocument& d) {
+             return d.ReplacePages(3, other.get(), {1, 0});
+         },
+         replaced},
         {"rotate page 6", [](PdfDocument& d) { return d.RotatePage(5, 1); },
          Numbered({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 5, 1)},
     };

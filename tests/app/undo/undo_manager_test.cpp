@@ -82,18 +82,27 @@ TEST_P(UndoScriptTest, EndsInTheExpectedState) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UndoScriptTest,
     testing::Values(
-        ScriptCase{"new step after undos drops the redo steps", {"A", "B", "C", "undo", "undo", "D"}, 2, 2,
+        ScriptCase{"new step after undos drops the redo steps",
+                   {"A", "B", "C", "undo", "undo", "D"},
+                   2,
+                   2,
                    {"undo C", "undo B", "release C", "release B"}},
-        ScriptCase{"group undoes last to first", {"(", "Delete Annots", "X", "Y", ")", "undo"}, 1, 0,
-                   {"undo Y", "undo X"}},
-        ScriptCase{"group redoes first to last", {"(", "G", "X", "Y", ")", "undo", "redo"}, 1, 1,
+        ScriptCase{
+            "group undoes last to first", {"(", "Delete Annots", "X", "Y", ")", "undo"}, 1, 0, {"undo Y", "undo X"}},
+        ScriptCase{"group redoes first to last",
+                   {"(", "G", "X", "Y", ")", "undo", "redo"},
+                   1,
+                   1,
                    {"undo Y", "undo X", "redo X", "redo Y"}},
         ScriptCase{"nested groups record one step", {"(", "outer", "(", "inner", "X", ")", "Y", ")"}, 1, 1, {}},
         ScriptCase{"empty group records nothing", {"(", "G", ")"}, 0, 0, {}},
         ScriptCase{"end without begin does nothing", {")", "A", ")", "(", "G", "B", ")"}, 2, 2, {}},
         ScriptCase{"undo and redo at the ends do nothing", {"undo", "A", "redo", "undo", "undo"}, 1, 0, {"undo A"}},
         ScriptCase{"steps recorded inside a group after undo drop the redo steps",
-                   {"A", "B", "undo", "(", "G", "C", ")"}, 2, 2, {"undo B", "release B"}}),
+                   {"A", "B", "undo", "(", "G", "C", ")"},
+                   2,
+                   2,
+                   {"undo B", "release B"}}),
     [](const testing::TestParamInfo<ScriptCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name)
@@ -146,7 +155,8 @@ TEST(UndoManagerTest, UndoingBackToTheSavedPositionIsToldOnlyWhenEveryChangeHadA
         {"an empty group around a change", {"A", "change", "(", "G", "change", ")", "undo"}, {false}},
         {"redo back to a later save", {"A", "change", "save", "undo", "redo"}, {false, true}},
         {"the saved position dropped with the redo steps",
-         {"A", "change", "B", "change", "save", "undo", "C", "change", "undo", "undo"}, {false, false, false}},
+         {"A", "change", "B", "change", "save", "undo", "C", "change", "undo", "undo"},
+         {false, false, false}},
         {"a save after a change with no step", {"change", "save", "A", "change", "undo"}, {true}},
     };
     for (const Case& c : cases) {
@@ -199,9 +209,8 @@ TEST(UndoManagerTest, TheSavedPositionFollowsTheStepsTheLimitKeeps) {
 
 // Picks the steps whose one-letter names are among the letters.
 std::function<bool(const UndoAction&)> Named(const std::string& letters) {
-    return [letters](const UndoAction& step) {
-        return letters.find(step.GetName().toStdString()) != std::string::npos;
-    };
+    return
+        [letters](const UndoAction& step) { return letters.find(step.GetName().toStdString()) != std::string::npos; };
 }
 
 TEST(UndoManagerTest, TrimmingOperations) {
@@ -216,17 +225,42 @@ TEST(UndoManagerTest, TrimmingOperations) {
         {"truncate below zero removes everything", [](UndoManager& m) { return m.TruncateTo(-5); }, 0, 0, false},
         {"truncate above the position keeps it", [](UndoManager& m) { return m.TruncateTo(3); }, 3, 2, true},
         {"truncate below the position moves it", [](UndoManager& m) { return m.TruncateTo(1); }, 1, 1, true},
-        {"clear releases every step", [](UndoManager& m) { m.Clear(); return m.CanUndo(); }, 0, 0, false},
-        {"clear redo drops what could be redone", [](UndoManager& m) { m.ClearRedo(); return m.CanUndo(); }, 2, 2,
-         true},
+        {"clear releases every step",
+         [](UndoManager& m) {
+             m.Clear();
+             return m.CanUndo();
+         },
+         0, 0, false},
+        {"clear redo drops what could be redone",
+         [](UndoManager& m) {
+             m.ClearRedo();
+             return m.CanUndo();
+         },
+         2, 2, true},
         {"discard last drops the applied step without undoing it",
-         [](UndoManager& m) { m.DiscardLast(); return m.CanUndo(); }, 3, 1, true},
+         [](UndoManager& m) {
+             m.DiscardLast();
+             return m.CanUndo();
+         },
+         3, 1, true},
         {"removing an applied step by what it is moves the position down",
-         [](UndoManager& m) { m.RemoveSteps(Named("A")); return m.CanUndo(); }, 3, 1, true},
+         [](UndoManager& m) {
+             m.RemoveSteps(Named("A"));
+             return m.CanUndo();
+         },
+         3, 1, true},
         {"removing steps that could be redone keeps the position",
-         [](UndoManager& m) { m.RemoveSteps(Named("D")); return m.CanUndo(); }, 3, 2, true},
+         [](UndoManager& m) {
+             m.RemoveSteps(Named("D"));
+             return m.CanUndo();
+         },
+         3, 2, true},
         {"removing every applied step leaves nothing to undo",
-         [](UndoManager& m) { m.RemoveSteps(Named("AB")); return m.CanUndo(); }, 2, 0, false},
+         [](UndoManager& m) {
+             m.RemoveSteps(Named("AB"));
+             return m.CanUndo();
+         },
+         2, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -61,10 +61,12 @@ TEST(UpdateFlow, AcceptedUpdateIsStoredShownAndNeverRun) {
     plugins_test::TestKey key(9);
     const std::string installer = "#!/bin/sh\ntouch \"$HOME/ran\"\n";
     const std::string digest =
-        QCryptographicHash::hash(QByteArray::fromStdString(installer), QCryptographicHash::Sha256).toHex().toStdString();
+        QCryptographicHash::hash(QByteArray::fromStdString(installer), QCryptographicHash::Sha256)
+            .toHex()
+            .toStdString();
     const std::string description = "[SetupInfo]\nVersion=999.0\nfileurl=" + service.BaseUrl() +
-                                    "/pelcaro-setup.sh\nsha256=" + digest + "\nsize=" +
-                                    std::to_string(installer.size()) + "\n[Setup_desc]\n0=New|Better\n";
+                                    "/pelcaro-setup.sh\nsha256=" + digest +
+                                    "\nsize=" + std::to_string(installer.size()) + "\n[Setup_desc]\n0=New|Better\n";
     service.Set("GET", "/setup.ini", Reply{200, "text/plain", description});
     service.Set("GET", "/setup.ini.sig", Reply{200, "text/plain", key.SignBytes(description)});
     service.Set("GET", "/pelcaro-setup.sh", Reply{200, "application/octet-stream", installer});

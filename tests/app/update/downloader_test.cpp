@@ -31,9 +31,9 @@ TEST(DownloadPercentage, SmallFilesHaveRealPercentages) {
         int64_t total;
         int percent;
     };
-    const Case cases[] = {{0, 1000, 0},      {500, 1000, 50},    {1000, 1000, 100},       {65535, 65536, 99},
-                          {10, 40000, 0},    {400, 40000, 1},    {39999, 40000, 99},      {5, -1, 0},
-                          {5, 0, 0},         {3LL << 32, 6LL << 32, 50}};
+    const Case cases[] = {{0, 1000, 0},   {500, 1000, 50},           {1000, 1000, 100},  {65535, 65536, 99},
+                          {10, 40000, 0}, {400, 40000, 1},           {39999, 40000, 99}, {5, -1, 0},
+                          {5, 0, 0},      {3LL << 32, 6LL << 32, 50}};
     for (const Case& c : cases)
         EXPECT_EQ(DownloadPercent(c.written, c.total), c.percent) << c.written << "/" << c.total;
 }

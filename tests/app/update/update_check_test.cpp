@@ -28,9 +28,10 @@ TEST(UpdateSchedule, ACheckIsDueOnceAWeek) {
         bool due;
     };
     const Case cases[] = {
-        {"", true},            {"2026-12-12", false}, {"2026-12-05", true},  {"2026-12-06", true},
-        {"2026-12-07", false}, {"2026-12-20", false}, {"2024", false},      {"-12-05", false},
-        {"2026-12", false},    {"2026-13-40", true},  {"2026-1-2", true},
+        {"", true},           {"2026-12-12", false}, {"2026-12-05", true},
+        {"2026-12-06", true}, {"2026-12-07", false}, {"2026-12-20", false},
+        {"2024", false},      {"-12-05", false},     {"2026-12", false},
+        {"2026-13-40", true}, {"2026-1-2", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsUpdateCheckDue(QString::fromLatin1(c.lastCheck), now), c.due) << c.lastCheck;
@@ -43,11 +44,21 @@ TEST(VersionOrder, ComponentsCompareAsNumbers) {
         int order;  // 2: not comparable
     };
     const Case cases[] = {
-        {"1.2.3.0045", "1.2.4.0000", -1}, {"1.2.3.0045", "1.2.3.0045", 0}, {"1.2.3.0045", "1.2.3.0044", 1},
-        {"1.10.0.0000", "1.9.0.0000", 1}, {"10", "9", 1},                   {"1.2", "1.2.0.0", 0},
-        {"1.2.1", "1.2", 1},              {"", "1.0", 2},                   {"1..2", "1.0", 2},
-        {"1.2.", "1.2", 2},               {"1.2a", "1.2", 2},               {"v1.2", "1.2", 2},
-        {"1.-2", "1.2", 2},               {"99999999999.0", "1.0", 2},      {" 2.0 ", "1.0", 1},
+        {"1.2.3.0045", "1.2.4.0000", -1},
+        {"1.2.3.0045", "1.2.3.0045", 0},
+        {"1.2.3.0045", "1.2.3.0044", 1},
+        {"1.10.0.0000", "1.9.0.0000", 1},
+        {"10", "9", 1},
+        {"1.2", "1.2.0.0", 0},
+        {"1.2.1", "1.2", 1},
+        {"", "1.0", 2},
+        {"1..2", "1.0", 2},
+        {"1.2.", "1.2", 2},
+        {"1.2a", "1.2", 2},
+        {"v1.2", "1.2", 2},
+        {"1.-2", "1.2", 2},
+        {"99999999999.0", "1.0", 2},
+        {" 2.0 ", "1.0", 1},
     };
     for (const Case& c : cases) {
         const auto order = CompareVersions(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
@@ -80,7 +91,9 @@ protected:
     }
     std::string InstallerUrl() const { return service.BaseUrl() + "/Pelcaro-2.0.tar.gz"; }
     static std::string Sha256(const std::string& bytes) {
-        return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex().toStdString();
+        return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
+            .toHex()
+            .toStdString();
     }
     UpdateSource Source() const {
         return UpdateSource{QString::fromStdString(service.BaseUrl() + "/setup.ini"), key.PublicKey()};
@@ -106,7 +119,7 @@ TEST_F(UpdateService, OffersOnlyANewerSignedVersion) {
         {"1.2.4.0000", UpdateCheckOutcome::Available}, {"1.10.0.0000", UpdateCheckOutcome::Available},
         {"1.2.3.0045", UpdateCheckOutcome::NoUpdate},  {"1.2.3.0044", UpdateCheckOutcome::NoUpdate},
         {"1.2.3", UpdateCheckOutcome::NoUpdate},       {"banana", UpdateCheckOutcome::NoUpdate},
-        {"1.2.4.0.1", UpdateCheckOutcome::Available}, {"1.2.3.44.9", UpdateCheckOutcome::NoUpdate},
+        {"1.2.4.0.1", UpdateCheckOutcome::Available},  {"1.2.3.44.9", UpdateCheckOutcome::NoUpdate},
     };
     for (const Case& c : cases) {
         Publish(Description(c.version, InstallerUrl(), digest, static_cast<int64_t>(installer.size())), key);

@@ -32,15 +32,11 @@ TEST(PageMarkPagesTest, RangesVisitTheirPages) {
         int pageCount;
         std::vector<int> pages;
     } cases[] = {
-        {{-1, -1, true, false}, 5, {0, 2, 4}},
-        {{-1, -1, false, true}, 5, {1, 3}},
-        {{-1, -1, true, true}, 3, {0, 1, 2}},
-        {{-1, -1, false, false}, 3, {0, 1, 2}},
-        {{1, 6, true, false}, 8, {2, 4, 6}},
-        {{1, 6, false, true}, 8, {1, 3, 5}},
-        {{2, 9, true, true}, 5, {2, 3, 4}},   // an end past the last page stops there
-        {{0, 9, false, true}, 5, {1, 3}},
-        {{3, 3, true, false}, 5, {}},         // page 4 is not an odd page
+        {{-1, -1, true, false}, 5, {0, 2, 4}}, {{-1, -1, false, true}, 5, {1, 3}},
+        {{-1, -1, true, true}, 3, {0, 1, 2}},  {{-1, -1, false, false}, 3, {0, 1, 2}},
+        {{1, 6, true, false}, 8, {2, 4, 6}},   {{1, 6, false, true}, 8, {1, 3, 5}},
+        {{2, 9, true, true}, 5, {2, 3, 4}},                                   // an end past the last page stops there
+        {{0, 9, false, true}, 5, {1, 3}},      {{3, 3, true, false}, 5, {}},  // page 4 is not an odd page
         {{-1, -1, true, true}, 0, {}},
     };
     for (const auto& c : cases)
@@ -65,9 +61,9 @@ protected:
         folder_ = pelcaro_test::NewTempFolder("marks");
         original_ = folder_ / "original.pdf";
         const std::string source = view_test::CorpusPath(kFourPages).toStdString();
-        ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--empty", "--pages", source, "1-4", source, "1", "--",
-                                         original_.string()}),
-                  0);
+        ASSERT_EQ(
+            pelcaro_test::RunTool({"qpdf", "--empty", "--pages", source, "1-4", source, "1", "--", original_.string()}),
+            0);
         path_ = folder_ / "doc.pdf";
         pelcaro_test::CopyWritable(original_, path_);
         document_ = view_test::OpenDocument(QString::fromStdString(path_.string()), services_);
@@ -92,8 +88,9 @@ protected:
 
     std::string PageText(int page) {
         std::string text;
-        pelcaro_test::RunTool({"pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page),
-                               path_.string(), "-"}, &text);
+        pelcaro_test::RunTool(
+            {"pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page), path_.string(), "-"},
+            &text);
         return text;
     }
 
@@ -102,7 +99,8 @@ protected:
         const std::string content =
             pelcaro_test::ToolOutput({"qpdf", "--qdf", "--object-streams=disable", path_.string(), "-"});
         const std::regex tag("/Subtype */" + std::string(subtype));
-        return static_cast<int>(std::distance(std::sregex_iterator(content.begin(), content.end(), tag), std::sregex_iterator()));
+        return static_cast<int>(
+            std::distance(std::sregex_iterator(content.begin(), content.end(), tag), std::sregex_iterator()));
     }
 
     QImage Render(const std::filesystem::path& file, int page) {
@@ -245,9 +243,11 @@ TEST_F(PageMarkCommandsTest, EachCommandIsOneUndoStep) {
 // document unmodified.
 TEST_F(PageMarkCommandsTest, CancelAndEmptyRemovalLeaveTheDocument) {
     OpenFivePages();
-    AnswerWith([](IPDF_PageDesigner& designer, int type) {
-        designer.SetSource(type, IPDF_PageDesigner::kSourceText, u"DRAFT", nullptr, nullptr, 0);
-    }, false);
+    AnswerWith(
+        [](IPDF_PageDesigner& designer, int type) {
+            designer.SetSource(type, IPDF_PageDesigner::kSourceText, u"DRAFT", nullptr, nullptr, 0);
+        },
+        false);
     Run(kWatermarkAdd);
     Run(kBatesRemove);
     EXPECT_EQ(requests_.size(), 1u);

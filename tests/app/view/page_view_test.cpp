@@ -328,8 +328,10 @@ TEST_F(PageViewTest, HistoryThatDoesNotFitTheDocumentOpensAtTheDefault) {
         float top;
         float scale;  // percent
     };
-    const Case cases[] = {{"a page past the end", 10, 0, 792, 100},  {"a zoom above the presets", 2, 0, 792, 10000},
-                          {"a zoom below the presets", 2, 0, 792, 5}, {"a point above the page", 2, 0, 5000, 3200},
+    const Case cases[] = {{"a page past the end", 10, 0, 792, 100},
+                          {"a zoom above the presets", 2, 0, 792, 10000},
+                          {"a zoom below the presets", 2, 0, 792, 5},
+                          {"a point above the page", 2, 0, 5000, 3200},
                           {"a point left of the page", 2, -300, 700, 100}};
     for (const Case& c : cases) {
         ViewHistory history;
@@ -352,9 +354,8 @@ TEST_F(PageViewTest, FitModesGiveTheLayoutScale) {
         int command;
         double scale;
     };
-    const Case cases[] = {{kCmdZoomFitWidth, fitWidth},
-                          {kCmdZoomActualSize, 1.0},
-                          {kCmdZoomFitPage, std::min(fitWidth, fitHeight)}};
+    const Case cases[] = {
+        {kCmdZoomFitWidth, fitWidth}, {kCmdZoomActualSize, 1.0}, {kCmdZoomFitPage, std::min(fitWidth, fitHeight)}};
     for (const Case& c : cases) {
         ASSERT_TRUE(view_->OnCommand(c.command));
         EXPECT_NEAR(view_->GetZoom(), c.scale, 1e-4) << "command " << c.command;
@@ -425,8 +426,8 @@ TEST_F(PageViewTest, AClickOnALinkGoesToItsPlaceInTheDocument) {
     PELCARO_REQUIRE_CORPUS();
     struct Case {
         const char* file;
-        FloatPoint at;     // page space of the first page
-        int pageAfter;     // -1: the view does not move
+        FloatPoint at;  // page space of the first page
+        int pageAfter;  // -1: the view does not move
     };
     const Case cases[] = {{"006-pdflatex-outline/pdflatex-outline.pdf", {140, 534}, 3},
                           {"006-pdflatex-outline/pdflatex-outline.pdf", {140, 687}, 1},
@@ -480,8 +481,8 @@ TEST_F(PageViewTest, ALinksTargetShowsBelowTheToolStrip) {
             QMouseEvent press(QEvent::MouseButtonPress, at, view_->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                               Qt::NoModifier);
             QCoreApplication::sendEvent(view_.get(), &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, view_->mapToGlobal(at), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, view_->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
             QCoreApplication::sendEvent(view_.get(), &release);
         }
         RenderFully();
@@ -569,14 +570,19 @@ TEST_F(PageViewTest, HandToolPageKeys) {
     const int end = documentHeight - 300;
     struct Case {
         int key;
-        int scrollAfter;   // -1 when not checked
-        int pageAfter;     // -1 when not checked
+        int scrollAfter;  // -1 when not checked
+        int pageAfter;    // -1 when not checked
     };
-    const Case cases[] = {{Qt::Key_PageDown, kScreenStep, 0}, {Qt::Key_PageDown, 2 * kScreenStep, -1},
-                          {Qt::Key_PageUp, kScreenStep, 0},   {Qt::Key_End, end, 4},
-                          {Qt::Key_PageDown, end, 4},         {Qt::Key_PageUp, end - kScreenStep, -1},
-                          {Qt::Key_Home, 0, 0},               {Qt::Key_Right, -1, 1},
-                          {Qt::Key_Left, -1, 0},              {Qt::Key_Space, 300, -1},
+    const Case cases[] = {{Qt::Key_PageDown, kScreenStep, 0},
+                          {Qt::Key_PageDown, 2 * kScreenStep, -1},
+                          {Qt::Key_PageUp, kScreenStep, 0},
+                          {Qt::Key_End, end, 4},
+                          {Qt::Key_PageDown, end, 4},
+                          {Qt::Key_PageUp, end - kScreenStep, -1},
+                          {Qt::Key_Home, 0, 0},
+                          {Qt::Key_Right, -1, 1},
+                          {Qt::Key_Left, -1, 0},
+                          {Qt::Key_Space, 300, -1},
                           {Qt::Key_Down, 316, -1}};
     for (const Case& c : cases) {
         QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
@@ -629,8 +635,8 @@ TEST_F(PageViewTest, QuickSecondPressReachesTheToolAsADoubleClick) {
     services_.host.SetCurrentTool(&tool, 0);
     const QPoint at(250, 100);
     const auto press = [&](ulong time, QPoint point) {
-        QMouseEvent event(QEvent::MouseButtonPress, QPointF(point), QPointF(view_->mapToGlobal(point)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(point), QPointF(view_->mapToGlobal(point)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         event.setTimestamp(time);
         QCoreApplication::sendEvent(view_.get(), &event);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point), QPointF(view_->mapToGlobal(point)),

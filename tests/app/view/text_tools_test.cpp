@@ -50,9 +50,9 @@ QString PdftotextRegion(const QString& file, int pageIndex, double top, double h
     QProcess process;
     process.start(QStringLiteral("pdftotext"),
                   {QStringLiteral("-f"), page, QStringLiteral("-l"), page, QStringLiteral("-r"), QStringLiteral("72"),
-                   QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"), whole(top),
-                   QStringLiteral("-W"), QStringLiteral("10000"), QStringLiteral("-H"), whole(height),
-                   QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+                   QStringLiteral("-x"), QStringLiteral("0"), QStringLiteral("-y"), whole(top), QStringLiteral("-W"),
+                   QStringLiteral("10000"), QStringLiteral("-H"), whole(height), QStringLiteral("-enc"),
+                   QStringLiteral("UTF-8"), file, QStringLiteral("-")});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -309,8 +309,8 @@ TEST_F(TextToolsTest, CopyWithoutTheCopyRightLeavesTheClipboard) {
     const std::filesystem::path locked = pelcaro_test::NewTempFolder("texttools") / "no-copy.pdf";
     const QString source = view_test::CorpusPath(kFourPages);
     ASSERT_EQ(QProcess::execute(QStringLiteral("qpdf"),
-                                {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"),
-                                 QStringLiteral("256"), QStringLiteral("--extract=n"), QStringLiteral("--"), source,
+                                {QStringLiteral("--encrypt"), QString(), QStringLiteral("owner"), QStringLiteral("256"),
+                                 QStringLiteral("--extract=n"), QStringLiteral("--"), source,
                                  QString::fromStdString(locked.string())}),
               0);
     Open(QString::fromStdString(locked.string()), QSize(600, 800), 0.5);

@@ -105,8 +105,8 @@ protected:
         services_.host.InstallDefaultHandlers();
         module_.SetHost(&services_.host);
         module_.Init();
-        for (NamedTool* tool : {&highlight_, &line_, &ellipse_, &editPara_, &redact_, &placeSign_, &rectangle_,
-                                &typewriter_})
+        for (NamedTool* tool :
+             {&highlight_, &line_, &ellipse_, &editPara_, &redact_, &placeSign_, &rectangle_, &typewriter_})
             services_.host.AddTool(tool);
     }
 
@@ -157,14 +157,28 @@ TEST_F(ViewCommandsTest, ToolCommandsToggleAndCheckTheirTool) {
         const char* toolAfter;
     };
     const Step steps[] = {
-        {kHighlight, "Highlight"}, {kHighlight, "Hand"},       {kLine, "Line"},
-        {kEllipse, "Ellipse"},     {kHandTool, "Hand"},        {kHandTool, "Hand"},
-        {kSelectTextTool, "SelectText"}, {kSelectTextTool, "Hand"}, {kAddText, "EditPara"},
-        {kAddText, "EditPara"},    {kEditAll, "EditPara"},     {kEditAll, "Hand"},
-        {kEditAll, "EditPara"},    {kAddText, "EditPara"},     {kHandTool, "Hand"},
+        {kHighlight, "Highlight"},
+        {kHighlight, "Hand"},
+        {kLine, "Line"},
+        {kEllipse, "Ellipse"},
+        {kHandTool, "Hand"},
+        {kHandTool, "Hand"},
+        {kSelectTextTool, "SelectText"},
+        {kSelectTextTool, "Hand"},
+        {kAddText, "EditPara"},
+        {kAddText, "EditPara"},
+        {kEditAll, "EditPara"},
+        {kEditAll, "Hand"},
+        {kEditAll, "EditPara"},
+        {kAddText, "EditPara"},
+        {kHandTool, "Hand"},
         {kDistance, "Hand"},
-        {kStripSelectTextTool, "SelectText"}, {kStripHandTool, "Hand"}, {kRedaction, "Redact"},
-        {kRedaction, "Hand"},      {kPlaceSignature, "PlaceSign"}, {kPlaceSignature, "Hand"},
+        {kStripSelectTextTool, "SelectText"},
+        {kStripHandTool, "Hand"},
+        {kRedaction, "Redact"},
+        {kRedaction, "Hand"},
+        {kPlaceSignature, "PlaceSign"},
+        {kPlaceSignature, "Hand"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.id);
@@ -213,16 +227,28 @@ TEST_F(ViewCommandsTest, UpdateAnswersEveryCommandItRuns) {
         bool hasReason;
     };
     const Case cases[] = {
-        {kCmdEditUndo, false, false},   {kCmdEditRedo, false, false},    {kCmdFileSave, false, false},
-        {kCmdFileSaveAs, true, false},  {kCmdZoomIn, true, false},       {kCmdZoomOut, true, false},
-        {kTextRecognize, std::nullopt, false}, {kExportPng, std::nullopt, false}, {kPassword, std::nullopt, false},
+        {kCmdEditUndo, false, false},
+        {kCmdEditRedo, false, false},
+        {kCmdFileSave, false, false},
+        {kCmdFileSaveAs, true, false},
+        {kCmdZoomIn, true, false},
+        {kCmdZoomOut, true, false},
+        {kTextRecognize, std::nullopt, false},
+        {kExportPng, std::nullopt, false},
+        {kPassword, std::nullopt, false},
         {kConvertToExcel, std::nullopt, false},
-        {kRedactApply, std::nullopt, false}, {kTranslateDocument, false, true},
-        {kPrint, std::nullopt, false},          {kNewBlankDocument, std::nullopt, false}, {kEditCopy, std::nullopt, false},
-        {kEditPaste, false, false},     {kSplitPages, std::nullopt, false}, {kCropSplit, std::nullopt, false},
+        {kRedactApply, std::nullopt, false},
+        {kTranslateDocument, false, true},
+        {kPrint, std::nullopt, false},
+        {kNewBlankDocument, std::nullopt, false},
+        {kEditCopy, std::nullopt, false},
+        {kEditPaste, false, false},
+        {kSplitPages, std::nullopt, false},
+        {kCropSplit, std::nullopt, false},
         // A group is offered while the program has one of its tools; none of the measuring
         // tools or media tools is here.
-        {tool_group_buttons::kDrawingTools, std::nullopt, false}, {tool_group_buttons::kMeasuring, false, true},
+        {tool_group_buttons::kDrawingTools, std::nullopt, false},
+        {tool_group_buttons::kMeasuring, false, true},
         {tool_group_buttons::kMedia, false, true},
     };
     for (const Case& c : cases) {
@@ -251,9 +277,8 @@ TEST_F(ViewCommandsTest, ZoomIdsOfTheWindowReachThePageView) {
     Open(view_test::CorpusPath(kFourPages));
     IPDF_Viewer* viewer = window_->GetPDFView()->Viewer();
     using namespace view_commands;
-    const std::pair<int, int> cases[] = {{kMenuFitPage, kZoomFitPage},
-                                         {kMenuActualSize, kZoomActualSize},
-                                         {kMenuFitWidth, kZoomFitWidth}};
+    const std::pair<int, int> cases[] = {
+        {kMenuFitPage, kZoomFitPage}, {kMenuActualSize, kZoomActualSize}, {kMenuFitWidth, kZoomFitWidth}};
     for (const auto& [id, mode] : cases) {
         EXPECT_TRUE(window_->OnCommand(id));
         EXPECT_EQ(viewer->GetZoomMode(), mode) << id;
@@ -347,10 +372,14 @@ TEST_F(ViewCommandsTest, ToolGroupButtonsRememberTheirLastTool) {
         const char* toolAfter;
     };
     const Step steps[] = {
-        {tool_group_buttons::kTextBoxes, "TypeWriter"}, {tool_group_buttons::kTextBoxes, "Hand"},
-        {kRectangle, "Rectangle"},                      {tool_group_buttons::kDrawingTools, "Hand"},
-        {tool_group_buttons::kDrawingTools, "Rectangle"}, {kLine, "Line"},
-        {kHandTool, "Hand"},                            {tool_group_buttons::kDrawingTools, "Line"},
+        {tool_group_buttons::kTextBoxes, "TypeWriter"},
+        {tool_group_buttons::kTextBoxes, "Hand"},
+        {kRectangle, "Rectangle"},
+        {tool_group_buttons::kDrawingTools, "Hand"},
+        {tool_group_buttons::kDrawingTools, "Rectangle"},
+        {kLine, "Line"},
+        {kHandTool, "Hand"},
+        {tool_group_buttons::kDrawingTools, "Line"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.id);
@@ -384,7 +413,10 @@ TEST_F(ViewCommandsTest, ToolGroupButtonsShowTheToolTheyWouldChoose) {
         int icon;
     };
     const Step steps[] = {
-        {0, kArrowIcon}, {kRectangle, kRectangleIcon}, {kHandTool, kRectangleIcon}, {kEllipse, kEllipseIcon},
+        {0, kArrowIcon},
+        {kRectangle, kRectangleIcon},
+        {kHandTool, kRectangleIcon},
+        {kEllipse, kEllipseIcon},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.id);
@@ -413,8 +445,8 @@ TEST_F(ViewCommandsTest, ToolGroupMenuGreysToolsTheProgramLacks) {
         bool enabled;
         bool checked;
     } cases[] = {
-        {kPencil, false, false},  {kLine, true, false},     {kRectangle, true, false},
-        {kEllipse, true, true},   {kPolyline, false, false}, {kPolygon, false, false},
+        {kPencil, false, false}, {kLine, true, false},      {kRectangle, true, false},
+        {kEllipse, true, true},  {kPolyline, false, false}, {kPolygon, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -496,9 +528,7 @@ TEST_F(ViewCommandsTest, DroppedImagesArePlacedAtTheDropPoint) {
 
     EXPECT_EQ(view->InsertDroppedImages({wide, text, tall}, drop), 2);
     ASSERT_EQ(page->CountObjects(), before + 2);
-    const struct {
-        float left, top, width, height;
-    } expected[] = {{at.x, at.y, 200, 100}, {at.x, at.y - 100, 66, 200}};
+    const struct { float left, top, width, height; } expected[] = {{at.x, at.y, 200, 100}, {at.x, at.y - 100, 66, 200}};
     for (int i = 0; i < 2; ++i) {
         PageRect bounds{};
         page->GetObject(before + i)->GetBounds(&bounds);

@@ -19,8 +19,9 @@ constexpr double F(float value) { return static_cast<double>(value); }
 
 TEST(ZoomPresets, FitScalesAreSlottedBeforeTheFirstLargerValue) {
     const FitScales fits{F(0.9f), F(1.0f), F(70.0f), F(0.3f)};
-    const std::vector<double> expected = {F(0.0833f), 0.125, 0.25, F(0.3f), F(0.3333f), 0.5, F(0.6667f), 0.75, F(0.9f),
-                                          1.0, 1.0, 1.25, 1.5, 2, 3, 4, 6, 8, 12, 16, 32, 64};
+    const std::vector<double> expected = {F(0.0833f), 0.125, 0.25, F(0.3f), F(0.3333f), 0.5, F(0.6667f), 0.75,
+                                          F(0.9f),    1.0,   1.0,  1.25,    1.5,        2,   3,          4,
+                                          6,          8,     12,   16,      32,         64};
     EXPECT_EQ(BuildZoomPresets(fits), expected);
 }
 
@@ -91,10 +92,8 @@ TEST(ClickTracker, SecondPressQuickAndNearIsADoubleClick) {
         bool doubleClick;
     };
     const Case cases[] = {
-        {"499 ms, same place", 1499, 100, false, true},
-        {"500 ms is too late", 1500, 100, false, false},
-        {"4 pixels away", 1200, 104, false, true},
-        {"5 pixels away", 1200, 105, false, false},
+        {"499 ms, same place", 1499, 100, false, true}, {"500 ms is too late", 1500, 100, false, false},
+        {"4 pixels away", 1200, 104, false, true},      {"5 pixels away", 1200, 105, false, false},
         {"busy tool", 1200, 100, true, false},
     };
     for (const Case& c : cases) {
@@ -119,11 +118,16 @@ TEST(InputCodes, QtKeysBecomeVirtualKeys) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {Qt::Key_Left, Qt::NoModifier, kVkLeft},         {Qt::Key_PageDown, Qt::NoModifier, kVkNext},
-        {Qt::Key_Escape, Qt::NoModifier, kVkEscape},     {Qt::Key_F11, Qt::NoModifier, kVkF11},
-        {Qt::Key_P, Qt::ControlModifier, 'P'},           {Qt::Key_7, Qt::NoModifier, '7'},
-        {Qt::Key_1, Qt::KeypadModifier, kVkNumpad0 + 1}, {Qt::Key_Plus, Qt::KeypadModifier, kVkAdd},
-        {Qt::Key_Plus, Qt::NoModifier, 0u},              {Qt::Key_Enter, Qt::KeypadModifier, kVkReturn},
+        {Qt::Key_Left, Qt::NoModifier, kVkLeft},
+        {Qt::Key_PageDown, Qt::NoModifier, kVkNext},
+        {Qt::Key_Escape, Qt::NoModifier, kVkEscape},
+        {Qt::Key_F11, Qt::NoModifier, kVkF11},
+        {Qt::Key_P, Qt::ControlModifier, 'P'},
+        {Qt::Key_7, Qt::NoModifier, '7'},
+        {Qt::Key_1, Qt::KeypadModifier, kVkNumpad0 + 1},
+        {Qt::Key_Plus, Qt::KeypadModifier, kVkAdd},
+        {Qt::Key_Plus, Qt::NoModifier, 0u},
+        {Qt::Key_Enter, Qt::KeypadModifier, kVkReturn},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToVirtualKey(c.key, c.modifiers), c.expected) << "Qt key " << c.key;
@@ -205,7 +209,8 @@ TEST(ViewCommandStates, ChecksFollowTheToolAndEnablesFollowThePermissions) {
          false},
         {"redact is offered without rights: choosing it asks for them", 12820, Context("Redact", false, 0x100, 1),
          std::nullopt, true},
-        {"text recognition, a feature of this build", 12826, Context("Hand", false, 0x120, 1), std::nullopt, std::nullopt},
+        {"text recognition, a feature of this build", 12826, Context("Hand", false, 0x120, 1), std::nullopt,
+         std::nullopt},
         {"to Word, a cloud conversion", 12821, Context("Hand", false, 0x120, 1), std::nullopt, std::nullopt},
         {"crop needs modify and annotate", 12805, Context("Hand", false, 0x28, 1), true, std::nullopt},
         {"an id outside the table", 12999, Context("Hand", false, kAll, 1), std::nullopt, std::nullopt},

@@ -47,7 +47,8 @@ std::unique_ptr<PdfDocument> OpenDocument(const QString& path, DocumentServices&
 void PaintOutFloatingBars(const QWidget& view, const QRect& part, QImage& shown, QImage& reference, int ratio) {
     constexpr int kShadowMargin = 12;  // the widest shadow a floating bar casts, in view pixels
     for (const QWidget* child : view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const bool floatingBar = dynamic_cast<const TabToolStrip*>(child) || dynamic_cast<const FindBarDialog*>(child) ||
+        const bool floatingBar = dynamic_cast<const TabToolStrip*>(child) ||
+                                 dynamic_cast<const FindBarDialog*>(child) ||
                                  dynamic_cast<const PageNumberBadge*>(child) || dynamic_cast<const PageNavBar*>(child);
         if (!floatingBar || !child->isVisibleTo(&view))
             continue;
@@ -78,7 +79,8 @@ QImage RenderToTheEnd(PdfView& view) {
 
 QString CorpusPath(const char* file) { return QString::fromStdString((pelcaro_test::CorpusDir() / file).string()); }
 
-std::map<int, int> PdftotextHits(const std::filesystem::path& file, const std::string& word, const std::string& password) {
+std::map<int, int> PdftotextHits(const std::filesystem::path& file, const std::string& word,
+                                 const std::string& password) {
     std::vector<std::string> command = {"pdftotext", "-enc", "UTF-8"};
     if (!password.empty())
         command.insert(command.end(), {"-upw", password});
@@ -96,8 +98,8 @@ std::map<int, int> PdftotextHits(const std::filesystem::path& file, const std::s
 
 QImage MutoolFirstPage(const QString& path, int width) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("mutool") / "page.png";
-    if (pelcaro_test::RunTool({"mutool", "draw", "-q", "-w", std::to_string(width), "-o", out.string(), path.toStdString(),
-                               "1"}) != 0)
+    if (pelcaro_test::RunTool(
+            {"mutool", "draw", "-q", "-w", std::to_string(width), "-o", out.string(), path.toStdString(), "1"}) != 0)
         return {};
     return QImage(QString::fromStdString(out.string())).convertToFormat(QImage::Format_RGB32);
 }

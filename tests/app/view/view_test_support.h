@@ -56,8 +56,7 @@ std::unique_ptr<PdfDocument> OpenDocument(const QString& path, DocumentServices&
 // the page-number badge and the page-navigation bar) with their shadows, in two pictures of a
 // part of the view, so that comparing them compares the pages only. The part is in picture
 // pixels, `ratio` of them to a view pixel.
-void PaintOutFloatingBars(const QWidget& view, const QRect& part, QImage& shown, QImage& reference,
-                          int ratio = 1);
+void PaintOutFloatingBars(const QWidget& view, const QRect& part, QImage& shown, QImage& reference, int ratio = 1);
 
 // What the view shows once it is idle: it is painted, each rendering pass it starts runs to its
 // end, and it is painted again until a paint starts no further pass (a resize or another change

@@ -22,10 +22,10 @@ std::string FormAt(const std::string& content, const std::string& extra = "") {
 }
 
 TEST(AnnotDrawing, AContextDrawsTheAnnotationsAddedToIt) {
-    DocumentPtr document = OpenPdf(PageWithAnnots(
-        {"<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /AP << /N 6 0 R >> >>",
-         "<< /Type /Annot /Subtype /Screen /Rect [0 0 50 50] >>"},
-        "context.pdf", {FormAt("1 0 0 rg 0 0 5 5 re f\n")}));
+    DocumentPtr document =
+        OpenPdf(PageWithAnnots({"<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /AP << /N 6 0 R >> >>",
+                                "<< /Type /Annot /Subtype /Screen /Rect [0 0 50 50] >>"},
+                               "context.pdf", {FormAt("1 0 0 rg 0 0 5 5 re f\n")}));
     Owned<IPDF_Page> page(document->LoadPage(0));
     IPDF_AnnotList* list = page->GetAnnotList();
     const render_test::PagePlacement at = render_test::PlaceLikeMutool(page.get(), 72);
@@ -53,10 +53,11 @@ TEST(AnnotDrawing, TheBaseAppearanceIsWrittenBackAsRead) {
         {"unreadable", "0 0 1 rg 0 0 5 5 re f BT /F1 3 Tf (Hi", false},
     };
     for (const Case& c : cases) {
-        DocumentPtr document = OpenPdf(PageWithAnnots(
-            {"<< /Type /Annot /Subtype /Screen /Rect [20 20 220 220] /AP << /N 5 0 R >> >>"}, "base.pdf",
-            {FormAt(c.content, " /Matrix [2 0 0 2 0 0] /Resources << /Font << /F1 << /Type /Font"
-                               " /Subtype /Type1 /BaseFont /Helvetica >> >> >>")}));
+        DocumentPtr document = OpenPdf(
+            PageWithAnnots({"<< /Type /Annot /Subtype /Screen /Rect [20 20 220 220] /AP << /N 5 0 R >> >>"}, "base.pdf",
+                           {FormAt(c.content,
+                                   " /Matrix [2 0 0 2 0 0] /Resources << /Font << /F1 << /Type /Font"
+                                   " /Subtype /Type1 /BaseFont /Helvetica >> >> >>")}));
         Owned<IPDF_Page> page(document->LoadPage(0));
         IPDF_Annot* screen = page->GetAnnotList()->GetAnnot(0);
         const std::string before = AppearanceText(screen);

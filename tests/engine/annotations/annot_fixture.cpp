@@ -33,11 +33,10 @@ std::filesystem::path PageWithAnnots(const std::vector<std::string>& annots, con
     std::string refs;
     for (size_t i = 0; i < annots.size(); ++i)
         refs += std::to_string(4 + i) + " 0 R ";
-    std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << >>" +
-            (annots.empty() ? std::string() : " /Annots [" + refs + "]") + " >>"};
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << >>" +
+                                            (annots.empty() ? std::string() : " /Annots [" + refs + "]") + " >>"};
     for (const std::string& body : annots)
         objects.push_back(Replaced(body, "PAGE", "3 0 R"));
     objects.insert(objects.end(), others.begin(), others.end());
@@ -103,8 +102,7 @@ render_test::RgbImage RenderWithEngine(IPDF_Page* page, int dpi, uint32_t flags)
     bitmap->Clear(0xFFFFFFFF);
     Owned<IPDF_RenderContext> context(PDSDK_NewRenderContext());
     context->AddPageLayer(page, at.matrix.get());
-    context->RenderToBitmap(bitmap.get(), at.matrix.get(),
-                            RenderOptionRecord{kRenderColorNormal, 0xFFFFFF, 0, flags});
+    context->RenderToBitmap(bitmap.get(), at.matrix.get(), RenderOptionRecord{kRenderColorNormal, 0xFFFFFF, 0, flags});
     return render_test::FromBitmap(*bitmap);
 }
 
@@ -134,9 +132,8 @@ render_test::RgbImage RenderWithPoppler(const std::filesystem::path& pdf, int dp
 
 render_test::RgbImage RenderWithMutool(const std::filesystem::path& pdf, int dpi) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("mutool") / "page.ppm";
-    if (pelcaro_test::RunTool({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-o", out.string(), pdf.string(),
-                               "1"}) !=
-        0)
+    if (pelcaro_test::RunTool(
+            {"mutool", "draw", "-q", "-r", std::to_string(dpi), "-o", out.string(), pdf.string(), "1"}) != 0)
         return {};
     return ReadPpm(out.string());
 }

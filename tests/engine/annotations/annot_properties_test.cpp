@@ -81,11 +81,9 @@ TEST(AnnotProperties, ColoursReadAsBgrIntegers) {
         const char* value;
         int expected;
     } cases[] = {
-        {"[0.5]", 0x7F7F7F},
-        {"[1 0 0]", 0x0000FF},
-        {"[0 0 0 1]", 0},
-        {"[0 1 0 0]", 0xFF00FF},  // magenta ink: red and blue stay
-        {"[]", 0x123456},         // nothing read: the caller's value stays
+        {"[0.5]", 0x7F7F7F}, {"[1 0 0]", 0x0000FF},
+        {"[0 0 0 1]", 0},    {"[0 1 0 0]", 0xFF00FF},  // magenta ink: red and blue stay
+        {"[]", 0x123456},                              // nothing read: the caller's value stays
     };
     for (const Case& c : cases) {
         OneAnnot one(std::string("<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /C ") + c.value + " >>");

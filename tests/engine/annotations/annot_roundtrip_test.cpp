@@ -115,8 +115,8 @@ TEST(AnnotRoundTrip, EveryDrawnTypeSurvivesSaveAndRendersAlikeInPoppler) {
         EXPECT_LT(d.meanAbsolute, 1.0);
         EXPECT_LT(d.strongFraction, 0.005);
         // The drawing is there: the page is not blank where the annotation lies.
-        const render_test::Difference blank = render_test::Compare(engine, render_test::RgbImage{
-            engine.width, engine.height, std::vector<uint8_t>(engine.rgb.size(), 255)});
+        const render_test::Difference blank = render_test::Compare(
+            engine, render_test::RgbImage{engine.width, engine.height, std::vector<uint8_t>(engine.rgb.size(), 255)});
         EXPECT_GT(blank.strongFraction, 0.005);
     }
 }
@@ -142,14 +142,14 @@ TEST(AnnotRoundTrip, FlagsOptionalContentAndMatrixDecideWhatIsDrawn) {
     for (const Case& c : cases) {
         const auto path = pelcaro_test::NewTempFolder("flags") / "flags.pdf";
         pelcaro_test::WriteFile(
-            path,
-            pelcaro_test::RawPdf(
-                {"<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >> >>",
-                 "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << >> /Annots [4 0 R] >>",
-                 "<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /AP << /N 6 0 R >>" + c.extra + " >>",
-                 "<< /Type /OCG /Name (off) >>",
-                 pelcaro_test::RawStream("1 0 0 rg 0 0 5 5 re f\n", "/Type /XObject /Subtype /Form /BBox [0 0 10 10]")}));
+            path, pelcaro_test::RawPdf(
+                      {"<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >> >>",
+                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << >> /Annots [4 0 R] >>",
+                       "<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /AP << /N 6 0 R >>" + c.extra + " >>",
+                       "<< /Type /OCG /Name (off) >>",
+                       pelcaro_test::RawStream("1 0 0 rg 0 0 5 5 re f\n",
+                                               "/Type /XObject /Subtype /Form /BBox [0 0 10 10]")}));
         DocumentPtr document = OpenPdf(path);
         ASSERT_TRUE(document) << c.name;
         Owned<IPDF_Page> page(document->LoadPage(0));

@@ -92,8 +92,9 @@ std::filesystem::path SourcePdf() {
              pelcaro_test::RawStream("q 100 0 0 100 0 0 cm /Im1 Do Q",
                                      "/Type /XObject /Subtype /Form /BBox [0 0 100 100]"
                                      " /Resources << /XObject << /Im1 11 0 R >> >>"),
-             pelcaro_test::RawStream(kImage, "/Type /XObject /Subtype /Image /Width 320 /Height 320"
-                                             " /ColorSpace /DeviceRGB /BitsPerComponent 8")}));
+             pelcaro_test::RawStream(kImage,
+                                     "/Type /XObject /Subtype /Image /Width 320 /Height 320"
+                                     " /ColorSpace /DeviceRGB /BitsPerComponent 8")}));
     return path;
 }
 
@@ -174,7 +175,8 @@ TEST(AnnotXmlRoundTrip, WhatAnnotationsOwnComesBackAndThePageLooksTheSame) {
     const auto after = SaveCopy(document.get(), "after.pdf");
     EXPECT_EQ(save_test::QpdfCheck(before), 0);
     EXPECT_EQ(save_test::QpdfCheck(after), 0);
-    const render_test::Difference difference = render_test::Compare(RenderWithMutool(before, 72), RenderWithMutool(after, 72));
+    const render_test::Difference difference =
+        render_test::Compare(RenderWithMutool(before, 72), RenderWithMutool(after, 72));
     EXPECT_LT(difference.strongFraction, 0.0005);
     EXPECT_LT(difference.meanAbsolute, 0.2);
 
@@ -192,9 +194,8 @@ TEST(AnnotXmlRoundTrip, WhatAnnotationsOwnComesBackAndThePageLooksTheSame) {
     pdf_obj* fileStream = da::Get(da::Get(da::Get(read->GetAnnot(0)->GetDict(), "FS"), "EF"), "F");
     EXPECT_TRUE(da::Bytes(da::Get(da::Get(fileStream, "Params"), "CheckSum")) == Md5(kAttached));
     EXPECT_TRUE(DecodedStream(da::Get(read->GetAnnot(1)->GetDict(), "Sound")) == kSound);
-    pdf_obj* stampImage = da::Get(da::Get(da::Get(da::Get(da::Get(read->GetAnnot(2)->GetDict(), "AP"), "N"), "Resources"),
-                                          "XObject"),
-                                  "Im1");
+    pdf_obj* stampImage = da::Get(
+        da::Get(da::Get(da::Get(da::Get(read->GetAnnot(2)->GetDict(), "AP"), "N"), "Resources"), "XObject"), "Im1");
     EXPECT_TRUE(DecodedStream(stampImage) == kImage);
     // The links lead where they led.
     EXPECT_STREQ(read->GetAnnot(3)->GetURI(), "https://example.org/a");
@@ -224,9 +225,10 @@ TEST(AnnotXmlRoundTrip, WhatAnnotationsOwnComesBackAndThePageLooksTheSame) {
 TEST(AnnotXmlRoundTrip, StreamFilesAreReadOnlyFromTheHostsFolder) {
     DocumentPtr document = OpenPdf(PageWithAnnots({}, "pasted-sound.pdf"));
     auto soundFrom = [&](const std::filesystem::path& file) {
-        const std::string xml = R"(<Annots><Annot><Subtype Type="4" Value="Sound"/><Sound Type="9"><Sound Type="7">)"
-                                R"(<Sound Type="6"><Type Type="4" Value="Sound"/></Sound><Stream Type="99" Size="5" Value=")" +
-                                file.string() + R"("/></Sound></Sound></Annot></Annots>)";
+        const std::string xml =
+            R"(<Annots><Annot><Subtype Type="4" Value="Sound"/><Sound Type="9"><Sound Type="7">)"
+            R"(<Sound Type="6"><Type Type="4" Value="Sound"/></Sound><Stream Type="99" Size="5" Value=")" +
+            file.string() + R"("/></Sound></Sound></Annot></Annots>)";
         Owned<IPDF_XmlElement> root(PDSDK_ParseXmlFromBuf(xml.data(), static_cast<int>(xml.size())));
         Owned<IPDF_XmlElement> element(root->GetChildElement(0));
         Owned<IPDF_Annot> annot(PDSDK_NewAnnotFromXML(element.get(), document.get()));

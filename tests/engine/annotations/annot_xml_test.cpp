@@ -42,10 +42,10 @@ const std::string kSquare = R"(<Type Type="4" Value="Annot"/><Subtype Type="4" V
 
 // The appearance comes along; the page, the popup, the name and the dates do not.
 TEST(AnnotXml, ExportedSquareReadsBackWithoutPageLinks) {
-    DocumentPtr document = OpenPdf(PageWithAnnots(
-        {"<< /Type /Annot /Subtype /Square /Rect [10 20 110 70] /C [1 0 0] /BS << /W 3 /S /D /D [4 2] >>"
-         " /NM (n1) /M (D:20260101) /P PAGE /3DD 7 /Popup 5 0 R /AP << /N << >> >> >>",
-         "<< /Type /Annot /Subtype /Popup /Rect [0 0 1 1] >>"}));
+    DocumentPtr document = OpenPdf(
+        PageWithAnnots({"<< /Type /Annot /Subtype /Square /Rect [10 20 110 70] /C [1 0 0] /BS << /W 3 /S /D /D [4 2] >>"
+                        " /NM (n1) /M (D:20260101) /P PAGE /3DD 7 /Popup 5 0 R /AP << /N << >> >> >>",
+                        "<< /Type /Annot /Subtype /Popup /Rect [0 0 1 1] >>"}));
     Owned<IPDF_Page> page(document->LoadPage(0));
     IPDF_Annot* square = page->GetAnnotList()->GetAnnot(0);
     Owned<IPDF_XmlElement> root(PDSDK_NewXmlElement(nullptr, "Annots"));

@@ -3,7 +3,6 @@
 // rich-media exports that embed and read back a video or sound.
 #include <gtest/gtest.h>
 
-
 #include "IPDF_AttachmentMgr.h"
 #include "annot_fixture.h"
 #include "annotations/dict_access.h"
@@ -62,7 +61,11 @@ TEST(EmbeddedFilesTree, KeysAreWholeNamesAndNumberingEnds) {
     EXPECT_EQ(files.GetEmbeddedFilesRoot(false), nullptr);
     pdf_obj* root = files.GetEmbeddedFilesRoot(true);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(da::CAttachmentAnnot_NameTree::MakeKey(u"\u62A5 a.pdf"), std::string("\xFE\xFF\x62\xA5\x00 \x00" "a\x00.\x00p\x00" "d\x00" "f", 16));
+    EXPECT_EQ(da::CAttachmentAnnot_NameTree::MakeKey(u"\u62A5 a.pdf"), std::string("\xFE\xFF\x62\xA5\x00 \x00"
+                                                                                   "a\x00.\x00p\x00"
+                                                                                   "d\x00"
+                                                                                   "f",
+                                                                                   16));
 
     // Names outside PDFDocEncoding that share their first character are different keys.
     da::CAttachmentAnnot_NameTree tree(doc, root);
@@ -91,13 +94,13 @@ TEST(EmbeddedFilesTree, KeysAreWholeNamesAndNumberingEnds) {
 TEST(EmbeddedFilesTree, KidsLimitsAndCycles) {
     const auto path = pelcaro_test::NewTempFolder("tree") / "kids.pdf";
     pelcaro_test::WriteFile(
-        path, pelcaro_test::RawPdf({"<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles 4 0 R >> >>",
-                                    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>",
-                                    "<< /Kids [5 0 R 6 0 R] >>",
-                                    "<< /Limits [<FEFF0061> <FEFF0062>] /Names [<FEFF0061> 1 <FEFF0062> 2] >>",
-                                    "<< /Limits [<FEFF0064> <FEFF0066>] /Kids [7 0 R 4 0 R] >>",
-                                    "<< /Limits [<FEFF0064> <FEFF0066>] /Names [<FEFF0064> 4 <FEFF0066> 6] >>"}));
+        path,
+        pelcaro_test::RawPdf({"<< /Type /Catalog /Pages 2 0 R /Names << /EmbeddedFiles 4 0 R >> >>",
+                              "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>", "<< /Kids [5 0 R 6 0 R] >>",
+                              "<< /Limits [<FEFF0061> <FEFF0062>] /Names [<FEFF0061> 1 <FEFF0062> 2] >>",
+                              "<< /Limits [<FEFF0064> <FEFF0066>] /Kids [7 0 R 4 0 R] >>",
+                              "<< /Limits [<FEFF0064> <FEFF0066>] /Names [<FEFF0064> 4 <FEFF0066> 6] >>"}));
     DocumentPtr document = OpenPdf(path);
     Owned<IPDF_Page> page(document->LoadPage(0));
     pdf_document* doc = DocOf(page.get());
@@ -188,12 +191,11 @@ TEST(Attachments, MimeTypesByExactExtension) {
 // page's loaded list follows), so that nothing of the file is left after a save.
 TEST(Attachments, AnnotationFilesLeaveWithTheirAnnotation) {
     const std::string bytes = "hello, attached world";
-    DocumentPtr document = OpenPdf(PageWithAnnots(
-        {"<< /Type /Annot /Subtype /FileAttachment /Rect [10 10 30 40] /Contents (report) /Popup 5 0 R "
-         "/FS << /Type /Filespec /F (../../etc/report.pdf) /EF << /F 6 0 R >> >> >>",
-         "<< /Type /Annot /Subtype /Popup /Rect [30 10 130 60] /Parent 4 0 R >>"},
-        "annotfile.pdf",
-        {pelcaro_test::RawStream(bytes, "/Type /EmbeddedFile /Params << /Size 0 >>")}));
+    DocumentPtr document = OpenPdf(
+        PageWithAnnots({"<< /Type /Annot /Subtype /FileAttachment /Rect [10 10 30 40] /Contents (report) /Popup 5 0 R "
+                        "/FS << /Type /Filespec /F (../../etc/report.pdf) /EF << /F 6 0 R >> >> >>",
+                        "<< /Type /Annot /Subtype /Popup /Rect [30 10 130 60] /Parent 4 0 R >>"},
+                       "annotfile.pdf", {pelcaro_test::RawStream(bytes, "/Type /EmbeddedFile /Params << /Size 0 >>")}));
     Owned<IPDF_Page> page(document->LoadPage(0));
     ASSERT_EQ(page->GetAnnotList()->GetCount(), 2);
     Manager manager(PDSDK_CreateAttachmentMgr(document.get()));

@@ -26,7 +26,9 @@ constexpr const char* kNotoSansCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK
 constexpr int kChineseCharset = 134;
 
 std::string DaOf(IPDF_Annot* annot) { return da::Bytes(da::Get(annot->GetDict(), "DA")); }
-std::vector<double> NumbersOf(IPDF_Annot* annot, const char* key) { return da::Numbers(da::Get(annot->GetDict(), key)); }
+std::vector<double> NumbersOf(IPDF_Annot* annot, const char* key) {
+    return da::Numbers(da::Get(annot->GetDict(), key));
+}
 
 // A new text box spanning the two corners, its text black; null when it cannot be made.
 IPDF_Annot* NewBlackTextBox(IPDF_Page* page, FloatPoint first, FloatPoint second) {
@@ -190,9 +192,10 @@ TEST(FreeTextColor, FrameColourComesFromTheAnnotationColourFirst) {
 // setting one leaves the other, and the saved file read by qpdf says both, with border and
 // callout line stroked in the frame colour.
 TEST(FreeTextColor, TextAndFrameColoursAreSavedApart) {
-    DocumentPtr document = BoxPage("/Rect [0 0 100 40] /IT /FreeTextCallout /CL [-50 20 -50 20] "
-                                   "/DA (/Helv 12 Tf 0 g)",
-                                   "text-and-frame.pdf");
+    DocumentPtr document = BoxPage(
+        "/Rect [0 0 100 40] /IT /FreeTextCallout /CL [-50 20 -50 20] "
+        "/DA (/Helv 12 Tf 0 g)",
+        "text-and-frame.pdf");
     Owned<IPDF_Page> page(document->LoadPage(0));
     IPDF_Annot* box = page->GetAnnotList()->GetAnnot(0);
     ASSERT_EQ(PDSDK_SetFreeTextFrameColor(box, 0xFF0000), 1);  // blue frame
@@ -292,8 +295,8 @@ TEST(FreeTextAppearance, BoxBorderOpacityAndCallout) {
     box->SetOpacity(0.5f);
     box->GenerateAppearance();
     EXPECT_EQ(AppearanceText(box).rfind("q\n/FtOpacity gs\n", 0), 0u);
-    pdf_obj* state = da::Get(da::Get(da::Get(da::Get(da::Get(box->GetDict(), "AP"), "N"), "Resources"), "ExtGState"),
-                             "FtOpacity");
+    pdf_obj* state =
+        da::Get(da::Get(da::Get(da::Get(da::Get(box->GetDict(), "AP"), "N"), "Resources"), "ExtGState"), "FtOpacity");
     EXPECT_DOUBLE_EQ(da::Number(da::Get(state, "CA")), 0.5);
     EXPECT_DOUBLE_EQ(da::Number(da::Get(state, "ca")), 0.5);
     box->SetOpacity(1);
@@ -546,13 +549,15 @@ TEST(FreeTextText, DefaultAppearanceNamesTheFontAndSizeOfTheText) {
 // puts it on a line of its own, since the slanted line takes nothing in front of its text; no
 // letter is lost or doubled and the caret stays after the letter typed.
 TEST(FreeTextText, TypingAtEveryPlaceAboveASlantedLineKeepsEveryLetter) {
-    const std::string appearance = "BT /Helv 12 Tf 2 32 Td (alpha ) Tj (bravo ) Tj (charlie) Tj ET "
-                                   "BT /Helv 12 Tf 1 0.05 0 1 2 8 Tm (delta) Tj ET";
+    const std::string appearance =
+        "BT /Helv 12 Tf 2 32 Td (alpha ) Tj (bravo ) Tj (charlie) Tj ET "
+        "BT /Helv 12 Tf 1 0.05 0 1 2 8 Tm (delta) Tj ET";
     const auto path = PageWithAnnots(
         {"<< /Type /Annot /Subtype /FreeText /Rect [10 10 118 60] /DA (/Helv 12 Tf 0 g) /AP << /N 5 0 R >> >>"},
         "slanted-line.pdf",
-        {pelcaro_test::RawStream(appearance, "/Type /XObject /Subtype /Form /BBox [0 0 108 50] "
-                                             "/Resources << /Font << /Helv 6 0 R >> >>"),
+        {pelcaro_test::RawStream(appearance,
+                                 "/Type /XObject /Subtype /Form /BBox [0 0 108 50] "
+                                 "/Resources << /Font << /Helv 6 0 R >> >>"),
          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"});
     const auto letters = [](std::u16string text) {
         std::erase_if(text, [](char16_t c) { return c == u' ' || c == u'\n'; });
@@ -660,8 +665,8 @@ namespace {
 TEST(FreeTextColor, ARestyledBoxFromAnotherProgramKeepsItsText) {
     for (const bool frame : {false, true}) {
         SCOPED_TRACE(frame ? "frame colour" : "text colour");
-        DocumentPtr document = BoxPage("/Rect [0 0 200 40] /Contents (Hello box) /DA (/Helv 16 Tf 0 g) /F 4",
-                                       "restyled-from-file.pdf");
+        DocumentPtr document =
+            BoxPage("/Rect [0 0 200 40] /Contents (Hello box) /DA (/Helv 16 Tf 0 g) /F 4", "restyled-from-file.pdf");
         Owned<IPDF_Page> page(document->LoadPage(0));
         IPDF_Annot* box = page->GetAnnotList()->GetAnnot(0);
         if (frame)

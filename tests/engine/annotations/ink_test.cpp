@@ -21,9 +21,9 @@ struct Ink {
 
     explicit Ink(const std::string& entries = "")
         : document(OpenPdf(PageWithAnnots(
-              entries.empty() ? std::vector<std::string>{}
-                              : std::vector<std::string>{"<< /Type /Annot /Subtype /Ink /Rect [0 0 300 300] " +
-                                                         entries + " >>"},
+              entries.empty()
+                  ? std::vector<std::string>{}
+                  : std::vector<std::string>{"<< /Type /Annot /Subtype /Ink /Rect [0 0 300 300] " + entries + " >>"},
               "ink.pdf"))) {
         page.reset(document->LoadPage(0));
         annot = entries.empty() ? page->GetAnnotList()->CreateAnnot(kAnnotInk) : page->GetAnnotList()->GetAnnot(0);
@@ -88,8 +88,7 @@ TEST(InkStrokes, SmoothedPaths) {
     Ink straight;
     SetStroke(straight.annot, {{0, 0}, {10, 10}, {20, 20}, {30, 30}, {40, 40}});
     const std::string line = AppearanceText(straight.annot);
-    EXPECT_NE(line.find("10.000000 10.000000 20.000000 20.000000 30.000000 30.000000 c\n"), std::string::npos)
-        << line;
+    EXPECT_NE(line.find("10.000000 10.000000 20.000000 20.000000 30.000000 30.000000 c\n"), std::string::npos) << line;
     EXPECT_NE(line.find("33.333332 33.333332 36.666668 36.666668 40.000000 40.000000 c\nS\n"), std::string::npos)
         << line;
 
@@ -293,8 +292,8 @@ TEST(InkStrokes, RoundTripAndRendering) {
     const render_test::Difference d = render_test::Compare(engine, poppler);
     EXPECT_LT(d.meanAbsolute, 1.0);
     EXPECT_LT(d.strongFraction, 0.005);
-    const render_test::Difference blank = render_test::Compare(engine, render_test::RgbImage{
-        engine.width, engine.height, std::vector<uint8_t>(engine.rgb.size(), 255)});
+    const render_test::Difference blank = render_test::Compare(
+        engine, render_test::RgbImage{engine.width, engine.height, std::vector<uint8_t>(engine.rgb.size(), 255)});
     EXPECT_GT(blank.strongFraction, 0.002);
 }
 

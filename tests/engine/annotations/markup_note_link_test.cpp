@@ -112,7 +112,7 @@ TEST(TextMarkup, HitTestsFollowTheQuadrilaterals) {
     struct Case {
         float x, y;
         bool hit;
-    } cases[] = {{5, 5, true},  {10, 5, true},  {5, 0, true},   {10, 0, true},   {0, 5, false},
+    } cases[] = {{5, 5, true},   {10, 5, true},  {5, 0, true},    {10, 0, true}, {0, 5, false},
                  {5, 10, false}, {0, 10, false}, {10, 10, false}, {0, 0, false}, {20, 20, false}};
     for (const Case& c : cases)
         EXPECT_EQ(highlight.annot->HitTest(c.x, c.y), c.hit ? 1 : 0) << c.x << "," << c.y;
@@ -129,8 +129,9 @@ TEST(TextMarkup, HitTestsFollowTheQuadrilaterals) {
 }
 
 TEST(TextMarkup, CornersSpanTheFirstAndLastQuadrilateral) {
-    OneAnnot two("<< /Type /Annot /Subtype /Squiggly /Rect [0 0 200 200] /QuadPoints "
-                 "[10 120 90 120 10 100 90 100 20 60 150 60 20 40 150 40] >>");
+    OneAnnot two(
+        "<< /Type /Annot /Subtype /Squiggly /Rect [0 0 200 200] /QuadPoints "
+        "[10 120 90 120 10 100 90 100 20 60 150 60 20 40 150 40] >>");
     FloatPoint start{}, end{};
     two.annot->GetCorners(&start, &end);
     EXPECT_FLOAT_EQ(start.x, 10);
@@ -142,8 +143,9 @@ TEST(TextMarkup, CornersSpanTheFirstAndLastQuadrilateral) {
 TEST(MarkupAppearance, EachKindDrawsItsMark) {
     const std::vector<double> quad = {10, 20, 110, 20, 10, 5, 110, 5};
     const std::string highlight = da::MarkupQuadContent(kAnnotHighlight, quad, 0, 0x00FFFF);
-    EXPECT_EQ(highlight, "/TransGs gs 1.000000 1.000000 0.000000 rg 10.000000 20.000000 m 110.000000 20.000000 l "
-                         "110.000000 5.000000 l 10.000000 5.000000 l h f\n");
+    EXPECT_EQ(highlight,
+              "/TransGs gs 1.000000 1.000000 0.000000 rg 10.000000 20.000000 m 110.000000 20.000000 l "
+              "110.000000 5.000000 l 10.000000 5.000000 l h f\n");
     const std::string underline = da::MarkupQuadContent(kAnnotUnderline, quad, 0, 0xFF0000);
     EXPECT_NE(underline.find("1 w 10.000000 4.500000 m 110.000000 4.500000 l S\n Q\n"), std::string::npos);
     const std::string strike = da::MarkupQuadContent(kAnnotStrikeOut, quad, 0, 0xFF0000);
@@ -248,12 +250,12 @@ TEST(LinkAppearance, BorderStyles) {
 TEST(LinkTargets, DestinationsAreWrittenAsGoToActionsToPages) {
     const auto path = pelcaro_test::NewTempFolder("dest") / "dest.pdf";
     pelcaro_test::WriteFile(
-        path, pelcaro_test::RawPdf({"<< /Type /Catalog /Pages 2 0 R >>",
-                                    "<< /Type /Pages /Kids [3 0 R 5 0 R 6 0 R] /Count 3 >>",
-                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
-                                    "<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [5 0 R /XYZ 72 720 null] >>",
-                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>",
-                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>"}));
+        path, pelcaro_test::RawPdf(
+                  {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 5 0 R 6 0 R] /Count 3 >>",
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R] >>",
+                   "<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [5 0 R /XYZ 72 720 null] >>",
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>",
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>"}));
     DocumentPtr document = OpenPdf(path);
     Owned<IPDF_Page> page(document->LoadPage(0));
     IPDF_Annot* link = page->GetAnnotList()->GetAnnot(0);
@@ -291,9 +293,11 @@ TEST(LinkTargets, NamedDestinationsThroughTheNameTree) {
     // The hand-made catalog has no /Names: give it the tree of objects 5 to 7.
     pdf_document* doc = pdf_get_bound_document(pdsdk::Ctx(), link.annot->GetDict());
     pdf_obj* root = nullptr;
-    pdsdk::TryMu(pdsdk::Ctx(), [&] { root = pdf_dict_get(pdsdk::Ctx(), pdf_trailer(pdsdk::Ctx(), doc), PDF_NAME(Root)); });
+    pdsdk::TryMu(pdsdk::Ctx(),
+                 [&] { root = pdf_dict_get(pdsdk::Ctx(), pdf_trailer(pdsdk::Ctx(), doc), PDF_NAME(Root)); });
     pdf_obj* names = da::EnsureDict(root, "Names");
-    pdsdk::TryMu(pdsdk::Ctx(), [&] { pdf_dict_puts_drop(pdsdk::Ctx(), names, "Dests", pdf_new_indirect(pdsdk::Ctx(), doc, 5, 0)); });
+    pdsdk::TryMu(pdsdk::Ctx(),
+                 [&] { pdf_dict_puts_drop(pdsdk::Ctx(), names, "Dests", pdf_new_indirect(pdsdk::Ctx(), doc, 5, 0)); });
     PDSDK_Destination dest{};
     ASSERT_EQ(link.annot->GetDestination(&dest), 1);
     EXPECT_EQ(dest.pageIndex, 0);
@@ -386,8 +390,8 @@ TEST(MarkupRoundTrip, EveryKindSurvivesSaveAndRendersAlike) {
         const render_test::Difference d = render_test::Compare(engine, poppler);
         EXPECT_LT(d.meanAbsolute, 1.0);
         EXPECT_LT(d.strongFraction, 0.005);
-        const render_test::Difference blank = render_test::Compare(engine, render_test::RgbImage{
-            engine.width, engine.height, std::vector<uint8_t>(engine.rgb.size(), 255)});
+        const render_test::Difference blank = render_test::Compare(
+            engine, render_test::RgbImage{engine.width, engine.height, std::vector<uint8_t>(engine.rgb.size(), 255)});
         EXPECT_GT(blank.strongFraction, 0.0005);
     }
 }
@@ -411,8 +415,8 @@ TEST(MarkupRoundTrip, HighlightQuadsCoverTheWordsPopplerFinds) {
     for (int i = 0; i < rects; ++i) {
         PageRect r{};
         text->GetMatchRect(i, &r);
-        const std::vector<FloatPoint> q =
-            Quad(std::min(r.left, r.right), std::min(r.bottom, r.top), std::max(r.left, r.right), std::max(r.bottom, r.top));
+        const std::vector<FloatPoint> q = Quad(std::min(r.left, r.right), std::min(r.bottom, r.top),
+                                               std::max(r.left, r.right), std::max(r.bottom, r.top));
         points.insert(points.end(), q.begin(), q.end());
     }
     IPDF_Annot* highlight = page->GetAnnotList()->CreateAnnot(kAnnotHighlight);

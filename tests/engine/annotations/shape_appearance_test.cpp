@@ -50,8 +50,9 @@ int Count(const std::string& text, const std::string& part) {
 
 TEST(ShapeAppearance, SquareIsDrawnInsideItsRectangle) {
     const Built b = Build("<< /Type /Annot /Subtype /Square /Rect [100 100 200 150] /BS << /W 2 >> /C [1 0 0] >>");
-    EXPECT_EQ(b.Content(), "1.000000 0.000000 0.000000 RG 2 w 0 J 0 j\n"
-                           "100.872726 100.872726 98.254547 48.254547 re S\n");
+    EXPECT_EQ(b.Content(),
+              "1.000000 0.000000 0.000000 RG 2 w 0 J 0 j\n"
+              "100.872726 100.872726 98.254547 48.254547 re S\n");
     EXPECT_EQ(b.Rect(), (std::vector<double>{100, 100, 200, 150}));
     pdf_obj* normal = da::Get(da::Get(b.annot->GetDict(), "AP"), "N");
     EXPECT_EQ(da::Numbers(da::Get(normal, "BBox")), (std::vector<double>{100, 100, 200, 150}));
@@ -106,7 +107,8 @@ TEST(ShapeAppearance, PolygonRectangleIsItsGrownVertexBox) {
     EXPECT_NEAR(rect[0], 100 - 72.0 / 110, 1e-4);
     EXPECT_NEAR(rect[2], 200 + 72.0 / 110, 1e-4);
     EXPECT_NEAR(rect[3] - rect[1], 10.472727, 1e-4);  // at least 16 screen units high
-    EXPECT_TRUE(Holds(b.Content(), "100.000000 100.000000 m\n200.000000 100.000000 l\n150.000000 104.000000 l\nh\nS\n"));
+    EXPECT_TRUE(
+        Holds(b.Content(), "100.000000 100.000000 m\n200.000000 100.000000 l\n150.000000 104.000000 l\nh\nS\n"));
 }
 
 TEST(ShapeAppearance, MeasurementLabels) {
@@ -115,27 +117,31 @@ TEST(ShapeAppearance, MeasurementLabels) {
         " /LE [/None /Circle] >>");
     EXPECT_TRUE(Holds(perimeter.Content(), "Td (2.54 cm) Tj ET Q\n")) << perimeter.Content();
     EXPECT_EQ(perimeter.annot->GetStartLineEnding(), kEndingNone);  // /LE stays; the arrows are drawn
-    EXPECT_EQ(Count(perimeter.Content(), "m\n"), 3);  // the line and two open arrows
-    pdf_obj* font = da::Get(da::Get(da::Get(da::Get(da::Get(perimeter.annot->GetDict(), "AP"), "N"), "Resources"), "Font"), "F1");
+    EXPECT_EQ(Count(perimeter.Content(), "m\n"), 3);                // the line and two open arrows
+    pdf_obj* font =
+        da::Get(da::Get(da::Get(da::Get(da::Get(perimeter.annot->GetDict(), "AP"), "N"), "Resources"), "Font"), "F1");
     EXPECT_TRUE(da::NameIs(da::Get(font, "BaseFont"), "Helvetica"));
 
-    const Built area = Build("<< /Type /Annot /Subtype /Polygon /Rect [0 0 1 1] /Vertices [0 0 72 0 72 72 0 72]"
-                             " /IT /AreaDimension >>");
+    const Built area = Build(
+        "<< /Type /Annot /Subtype /Polygon /Rect [0 0 1 1] /Vertices [0 0 72 0 72 72 0 72]"
+        " /IT /AreaDimension >>");
     EXPECT_TRUE(Holds(area.Content(), "(6.45 cm\xB2) Tj")) << area.Content();
 }
 
 // A distance line: the default leader puts the drawn line 36 below /L, open arrows at both
 // ends and the distance in the gap left in the middle.
 TEST(ShapeAppearance, DistanceLine) {
-    const Built b = Build("<< /Type /Annot /Subtype /Line /Rect [0 0 1 1] /L [100 100 172 100] /IT /RulerDimension"
-                          " /C [0 0 1] >>");
+    const Built b = Build(
+        "<< /Type /Annot /Subtype /Line /Rect [0 0 1 1] /L [100 100 172 100] /IT /RulerDimension"
+        " /C [0 0 1] >>");
     float length = 0, extension = 0;
     b.annot->GetLeaderLine(&length, &extension);
     EXPECT_EQ(length, -36);
     EXPECT_EQ(extension, 5);
     const std::string content = b.Content();
-    EXPECT_TRUE(Holds(content, "100.000000 100.000000 m\n100.000000 59.000000 l\n172.000000 100.000000 m\n"
-                               "172.000000 59.000000 l\n"))
+    EXPECT_TRUE(Holds(content,
+                      "100.000000 100.000000 m\n100.000000 59.000000 l\n172.000000 100.000000 m\n"
+                      "172.000000 59.000000 l\n"))
         << content;
     EXPECT_TRUE(Holds(content, "100.000000 64.000000 m\n")) << content;
     EXPECT_TRUE(Holds(content, "(2.54 cm) Tj")) << content;
@@ -145,8 +151,8 @@ TEST(ShapeAppearance, DistanceLine) {
 TEST(ShapeAppearance, OpacityGoesThroughAGraphicsState) {
     const Built b = Build("<< /Type /Annot /Subtype /Square /Rect [0 0 50 50] /CA 0.5 >>");
     EXPECT_TRUE(Holds(b.Content(), "/VktPDF gs ")) << b.Content();
-    pdf_obj* state = da::Get(da::Get(da::Get(da::Get(da::Get(b.annot->GetDict(), "AP"), "N"), "Resources"), "ExtGState"),
-                             "VktPDF");
+    pdf_obj* state =
+        da::Get(da::Get(da::Get(da::Get(da::Get(b.annot->GetDict(), "AP"), "N"), "Resources"), "ExtGState"), "VktPDF");
     EXPECT_FLOAT_EQ(da::Number(da::Get(state, "CA")), 0.5f);
     EXPECT_FLOAT_EQ(da::Number(da::Get(state, "ca")), 0.5f);
 }
@@ -154,17 +160,20 @@ TEST(ShapeAppearance, OpacityGoesThroughAGraphicsState) {
 // Hit tests follow what is drawn: a distance line answers on its leader lines, which are
 // drawn, and not beyond the drawn line, where nothing is.
 TEST(ShapeAppearance, HitTestsFollowTheDrawing) {
-    const Built line = Build("<< /Type /Annot /Subtype /Line /Rect [0 0 1 1] /L [100 100 172 100] /IT /RulerDimension >>");
+    const Built line =
+        Build("<< /Type /Annot /Subtype /Line /Rect [0 0 1 1] /L [100 100 172 100] /IT /RulerDimension >>");
     EXPECT_EQ(line.annot->HitTest(100.5f, 80), 1);  // on the leader line P1-E1
     EXPECT_EQ(line.annot->HitTest(136, 64.5f), 1);  // on the drawn line
     EXPECT_EQ(line.annot->HitTest(136, 59.5f), 0);  // between the leader ends: nothing drawn there
     const Built circle = Build("<< /Type /Annot /Subtype /Circle /Rect [100 100 200 200] >>");
     EXPECT_EQ(circle.annot->HitTest(150, 201.9f), 1);
     EXPECT_EQ(circle.annot->HitTest(150, 205), 0);
-    const Built open = Build("<< /Type /Annot /Subtype /Polygon /Rect [0 0 300 300] /Vertices [50 50 250 50 150 250] >>");
+    const Built open =
+        Build("<< /Type /Annot /Subtype /Polygon /Rect [0 0 300 300] /Vertices [50 50 250 50 150 250] >>");
     EXPECT_EQ(open.annot->HitTest(150, 100), 1);
-    const Built filled = Build("<< /Type /Annot /Subtype /Polygon /Rect [0 0 300 300] /Vertices [50 50 250 50 150 250]"
-                               " /IC [1 0 0] >>");
+    const Built filled = Build(
+        "<< /Type /Annot /Subtype /Polygon /Rect [0 0 300 300] /Vertices [50 50 250 50 150 250]"
+        " /IC [1 0 0] >>");
     EXPECT_EQ(filled.annot->HitTest(150, 100), 0);
     EXPECT_EQ(filled.annot->HitTest(150, 50.5f), 1);
 }
@@ -173,8 +182,9 @@ TEST(ShapeAppearance, HitTestsFollowTheDrawing) {
 TEST(ShapeAppearance, NumbersIgnoreTheLocale) {
     std::optional<pelcaro_test::DecimalCommaLocale> german(std::in_place);
     ASSERT_TRUE(german->Active()) << german->Problem();
-    const Built b = Build("<< /Type /Annot /Subtype /Line /Rect [0 0 1 1] /L [100.5 100.25 172.75 100]"
-                          " /IT /RulerDimension /C [0.2 0.4 0.6] /CA 0.5 >>");
+    const Built b = Build(
+        "<< /Type /Annot /Subtype /Line /Rect [0 0 1 1] /L [100.5 100.25 172.75 100]"
+        " /IT /RulerDimension /C [0.2 0.4 0.6] /CA 0.5 >>");
     const std::string content = b.Content();
     german.reset();
     EXPECT_EQ(content.find(','), std::string::npos) << content;
@@ -187,7 +197,8 @@ TEST(AppearanceStorage, StatesJoinAndStreamsAreReused) {
     DocumentPtr document = OpenPdf(PageWithAnnots(
         {"<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /AP << /N << /Off 6 0 R >> >> >>",
          "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] >>"},
-        "states.pdf", {pelcaro_test::RawStream("0 g 0 0 10 10 re f\n", "/Type /XObject /Subtype /Form /BBox [0 0 10 10]")}));
+        "states.pdf",
+        {pelcaro_test::RawStream("0 g 0 0 10 10 re f\n", "/Type /XObject /Subtype /Form /BBox [0 0 10 10]")}));
     Owned<IPDF_Page> page(document->LoadPage(0));
     pdf_document* doc = dynamic_cast<CPDSDK_PageImpl*>(page.get())->Pdf();
     IPDF_AnnotList* list = page->GetAnnotList();

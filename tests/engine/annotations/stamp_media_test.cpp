@@ -43,8 +43,8 @@ TEST(Stamps, DesignReadFromTheFileWithDefaults) {
     EXPECT_NE(content.find("/F1 23.00 Tf (APPROVED) Tj"), std::string::npos) << content;
     pdf_obj* normal = da::Get(da::Get(stamp->GetDict(), "AP"), "N");
 
-    EXPECT_TRUE(da::NameIs(da::Get(da::Get(da::Get(da::Get(normal, "Resources"), "Font"), "F1"), "BaseFont"),
-                           "Helvetica"));
+    EXPECT_TRUE(
+        da::NameIs(da::Get(da::Get(da::Get(da::Get(normal, "Resources"), "Font"), "F1"), "BaseFont"), "Helvetica"));
 }
 
 TEST(Stamps, PropertiesAreKeptAndDrawnAgainAfterReload) {
@@ -88,8 +88,9 @@ TEST(Stamps, WithoutTextTheStandardIconIsDrawn) {
     stamp->SetRect(PageRect{0, 0, 100, 50});
     stamp->SetStampProperties("", "cross", 0, 0, 0x0000FF, "");
     const std::string content = AppearanceText(stamp);
-    EXPECT_EQ(content, "1.000 0.000 0.000 RG\n1 w 0 J 1 j\n6.00 6.00 88.00 38.00 re S\n"
-                       "13.20 25.00 m 42.00 37.00 l 86.80 13.00 l S\n");
+    EXPECT_EQ(content,
+              "1.000 0.000 0.000 RG\n1 w 0 J 1 j\n6.00 6.00 88.00 38.00 re S\n"
+              "13.20 25.00 m 42.00 37.00 l 86.80 13.00 l S\n");
 }
 
 // A line with a character that Helvetica lacks keeps the characters Helvetica has when no
@@ -105,9 +106,8 @@ TEST(Stamps, EveryCharacterGetsAFontThatHasIt) {
     EXPECT_NE(content.find("/F1 23.00 Tf (Caf\xE9 ) Tj"), std::string::npos) << content;
     EXPECT_EQ(content.find("/F2"), std::string::npos);
 
-    da::StampCjkFont cjk{page.page->GetPageDict(), [](char32_t c) {
-                             return c == 0x5BA1 ? std::string("\xC9\xF3") : std::string();
-                         }};
+    da::StampCjkFont cjk{page.page->GetPageDict(),
+                         [](char32_t c) { return c == 0x5BA1 ? std::string("\xC9\xF3") : std::string(); }};
     da::BuildStampAppearance(doc, stamp->GetDict(), design, &cjk);
     const std::string both = AppearanceText(stamp);
     EXPECT_NE(both.find("/F1 23.00 Tf (Caf\xE9 ) Tj /F2 23.00 Tf <C9F3> Tj ET"), std::string::npos) << both;
@@ -155,8 +155,9 @@ TEST(IconAppearances, AttachmentsSoundsAndMovies) {
                "<< /Type /Annot /Subtype /Movie /Rect [0 0 50 50] >>"});
     IPDF_Annot* clip = page.list->GetAnnot(0);
     clip->GenerateAppearance();
-    EXPECT_EQ(AppearanceText(clip), "1.000 0.000 0.000 RG\n1 w 0 J 1 j\n2.40 0.96 15.20 21.00 re S\n"
-                                    "6.00 5.28 8.00 16.50 re S\n");
+    EXPECT_EQ(AppearanceText(clip),
+              "1.000 0.000 0.000 RG\n1 w 0 J 1 j\n2.40 0.96 15.20 21.00 re S\n"
+              "6.00 5.28 8.00 16.50 re S\n");
     IPDF_Annot* sound = page.list->GetAnnot(1);
     sound->GenerateAppearance();
     EXPECT_EQ(da::Numbers(da::Get(da::Get(da::Get(sound->GetDict(), "AP"), "N"), "BBox")),
@@ -193,8 +194,8 @@ TEST(IconAppearances, SurviveSaveAndRenderAlike) {
             type == kAnnotFileAttachment ? RenderWithPoppler(saved, 96) : RenderWithMutool(saved, 96);
         ASSERT_EQ(other.width, engine.width);
         EXPECT_LT(render_test::Compare(engine, other).meanAbsolute, 1.0);
-        const render_test::Difference blank = render_test::Compare(engine, render_test::RgbImage{
-            engine.width, engine.height, std::vector<uint8_t>(engine.rgb.size(), 255)});
+        const render_test::Difference blank = render_test::Compare(
+            engine, render_test::RgbImage{engine.width, engine.height, std::vector<uint8_t>(engine.rgb.size(), 255)});
         EXPECT_GT(blank.strongFraction, 0.0005);
     }
 }
@@ -216,14 +217,15 @@ TEST(KitSquares, ImageAppearanceAndKeptData) {
     ASSERT_NE(kit, nullptr);
     Owned<IPDF_DIBitmap> bitmap = GreyBitmap(4, 4, {255, 0, 128, 255});
     const std::string data = "producer\0data";
-    kit->SetAKExtras(bitmap.get(), reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()), 20,
-                     30, 100, 50);
+    kit->SetAKExtras(bitmap.get(), reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()), 20, 30,
+                     100, 50);
     EXPECT_EQ(bitmap->GetBuffer()[2 * 3], 55);  // 128 made linear
     EXPECT_EQ(NumbersOf(kit, "Rect"), (std::vector<double>{20, 30, 120, 80}));
     EXPECT_EQ(da::Number(da::Get(kit->GetDict(), "Flag")), 708);
     EXPECT_FALSE(da::Has(kit->GetDict(), "F"));
     EXPECT_EQ(da::Number(da::Get(da::Get(kit->GetDict(), "BS"), "W")), 0);
-    EXPECT_EQ(AppearanceText(kit), "q 0 0 100.000 50.000 re W n /Perceptual ri q 100.000 0 0 50.000 0 0 cm /Im1 Do Q Q ");
+    EXPECT_EQ(AppearanceText(kit),
+              "q 0 0 100.000 50.000 re W n /Perceptual ri q 100.000 0 0 50.000 0 0 cm /Im1 Do Q Q ");
     EXPECT_EQ(kit->GetAKExtras(nullptr, 0), static_cast<int>(data.size()));
     std::string read(data.size(), '\0');
     EXPECT_EQ(kit->GetAKExtras(reinterpret_cast<uint8_t*>(read.data()), static_cast<int>(read.size())),

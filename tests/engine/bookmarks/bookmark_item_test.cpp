@@ -38,8 +38,8 @@ TEST_F(BookmarkItem, ColourIsWrittenAsRgbAndReadAsColorref) {
     EXPECT_EQ(item_->GetColor(), 0u);
     item_->SetColor(0xFF0000);
     pdf_obj* c = pdf_dict_get(ctx, Dict(), PDF_NAME(C));
-    EXPECT_EQ(std::vector<float>({pdf_array_get_real(ctx, c, 0), pdf_array_get_real(ctx, c, 1),
-                                  pdf_array_get_real(ctx, c, 2)}),
+    EXPECT_EQ(std::vector<float>(
+                  {pdf_array_get_real(ctx, c, 0), pdf_array_get_real(ctx, c, 1), pdf_array_get_real(ctx, c, 2)}),
               std::vector<float>({1, 0, 0}));
     EXPECT_EQ(item_->GetColor(), 0x0000FFu);
     item_->SetColor(0x336699);
@@ -83,15 +83,15 @@ TEST_F(BookmarkItem, DestinationRoundTrip) {
         fz_drop_output(ctx, out);
         std::string expected = c.array;
         if (const std::size_t at = expected.find('P'); at != std::string::npos)
-            expected.replace(at, 1, std::to_string(pdf_to_num(ctx, pdf_lookup_page_obj(ctx, doc, c.written.pageIndex))) +
-                                        " 0 R");
+            expected.replace(
+                at, 1, std::to_string(pdf_to_num(ctx, pdf_lookup_page_obj(ctx, doc, c.written.pageIndex))) + " 0 R");
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(text->data), text->len), expected);
         fz_drop_buffer(ctx, text);
 
         PDSDK_Destination read{-1, -1, -1, -1, -1, -1};
         item_->GetDest(&read, document_.get());
-        EXPECT_EQ(std::vector<float>({float(read.pageIndex), float(read.fitType), read.coordinate1,
-                                      read.coordinate2, read.coordinate3, read.coordinate4}),
+        EXPECT_EQ(std::vector<float>({float(read.pageIndex), float(read.fitType), read.coordinate1, read.coordinate2,
+                                      read.coordinate3, read.coordinate4}),
                   std::vector<float>({float(c.read.pageIndex), float(c.read.fitType), c.read.coordinate1,
                                       c.read.coordinate2, c.read.coordinate3, c.read.coordinate4}))
             << c.array;
@@ -105,7 +105,8 @@ TEST_F(BookmarkItem, DestinationsThroughPagesNamesAndActions) {
     pdf_array_push(ctx, array, pdf_lookup_page_obj(ctx, doc, 2));
     pdf_array_push(ctx, array, PDF_NAME(FitV));
     pdf_array_push_real(ctx, array, 72);
-    pdf_obj* names = pdf_dict_put_dict(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(Dests), 1);
+    pdf_obj* names =
+        pdf_dict_put_dict(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(Dests), 1);
     pdf_dict_puts(ctx, names, "chapter", array);
     pdf_drop_obj(ctx, array);
 

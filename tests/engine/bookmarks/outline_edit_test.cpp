@@ -21,7 +21,8 @@ namespace {
 //   One.b
 std::filesystem::path Outlined(const std::filesystem::path& path) {
     PdfBuilder builder;
-    builder.AddPages(3).SetOutline({{"One", 0, {{"One.a", 1, {}}, {"One.b", 2, {}}}}, {"Two", 1, {}}, {"Three", 2, {}}});
+    builder.AddPages(3).SetOutline(
+        {{"One", 0, {{"One.a", 1, {}}, {"One.b", 2, {}}}}, {"Two", 1, {}}, {"Three", 2, {}}});
     return builder.WriteTo(path);
 }
 
@@ -98,9 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"retitle",
                  [](auto* t) { At(t, "Two")->SetTitleW(u"Zwei \u03a9"); },
                  {"One", "\tOne.a", "\tOne.b", "Zwei \u03a9", "Three"}},
-        EditCase{"remove_first_with_children",
-                 [](auto* t) { t->RemoveBookmark(At(t, "One").get()); },
-                 {"Two", "Three"}},
+        EditCase{
+            "remove_first_with_children", [](auto* t) { t->RemoveBookmark(At(t, "One").get()); }, {"Two", "Three"}},
         EditCase{"remove_middle",
                  [](auto* t) { t->RemoveBookmark(At(t, "Two").get()); },
                  {"One", "\tOne.a", "\tOne.b", "Three"}},
@@ -150,13 +150,15 @@ TEST(OutlineEdit, InsertingIntoADocumentWithoutOutlineMakesTheRoot) {
     EXPECT_EQ(MutoolOutline(saved), (std::vector<std::string>{"First", "Second", "\tChild"}));
     DocumentPtr reopened = Open(saved);
     pdf_document* doc = static_cast<CPDSDK_DocumentImpl*>(reopened.get())->Pdf();
-    EXPECT_TRUE(pdf_name_eq(pdsdk::Ctx(), pdf_dict_getp(pdsdk::Ctx(), pdf_trailer(pdsdk::Ctx(), doc), "Root/Outlines/Type"),
+    EXPECT_TRUE(pdf_name_eq(pdsdk::Ctx(),
+                            pdf_dict_getp(pdsdk::Ctx(), pdf_trailer(pdsdk::Ctx(), doc), "Root/Outlines/Type"),
                             PDF_NAME(Outlines)));
 }
 
 TEST(CorpusOutlines, LoadWithTheirFullTrees) {
     PELCARO_REQUIRE_CORPUS();
-    for (const char* relative : {"006-pdflatex-outline/pdflatex-outline.pdf", "014-outlines/mistitled_outlines_example.pdf"}) {
+    for (const char* relative :
+         {"006-pdflatex-outline/pdflatex-outline.pdf", "014-outlines/mistitled_outlines_example.pdf"}) {
         SCOPED_TRACE(relative);
         const auto path = CorpusDir() / relative;
         DocumentPtr document = Open(path);

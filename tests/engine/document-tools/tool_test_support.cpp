@@ -14,7 +14,6 @@
 
 namespace tools_test {
 
-
 PdfOptimizeOptions NoMeasures() { return PdfOptimizeOptions{}; }
 
 OptimizeRun RunOptimizer(const fs::path& in, const PdfOptimizeOptions& options, bool apply, const fs::path& out,
@@ -147,9 +146,10 @@ std::string PdfInfo(const fs::path& path, const std::string& key, int page) {
     const std::string text = pelcaro_test::ToolOutput(command);
     // pdfinfo names the size of page n "Page    n size", the number right-aligned in four places.
     const std::string number = std::to_string(page);
-    const std::string wanted = page > 0 && key == "Page size"
-                                   ? "Page " + std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number + " size"
-                                   : key;
+    const std::string wanted =
+        page > 0 && key == "Page size"
+            ? "Page " + std::string(number.size() < 4 ? 4 - number.size() : 0, ' ') + number + " size"
+            : key;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         if (line.compare(0, wanted.size(), wanted) != 0 || line.size() <= wanted.size() || line[wanted.size()] != ':')

@@ -27,8 +27,8 @@ struct OptimizeRun {
 // Loads in (with the password, when one is given), runs Audit (apply false) or Optimize with
 // the options and, when out is given, saves the document there (without object streams, so
 // that every object can be read).
-OptimizeRun RunOptimizer(const fs::path& in, const PdfOptimizeOptions& options, bool apply,
-                         const fs::path& out = {}, const std::string& password = "");
+OptimizeRun RunOptimizer(const fs::path& in, const PdfOptimizeOptions& options, bool apply, const fs::path& out = {},
+                         const std::string& password = "");
 
 // Writes bytes to a new file named name in a fresh folder; its path.
 fs::path WriteFixture(const std::string& name, const std::string& bytes);

@@ -28,13 +28,13 @@ TEST(ChineseFacePreference, ChoosesTheFaceToAskFor) {
         {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", 400, 0, yaHei},  // 微软雅黑 in GBK
         {"DengXian Light", 400, 0, "DengXian"},
         {"MySimSunExtra", 700, 0, "SimSun"},
-        {"\xBA\xDA\xCC\xE5", 400, 0, "SimHei"},  // 黑体 in GBK
+        {"\xBA\xDA\xCC\xE5", 400, 0, "SimHei"},           // 黑体 in GBK
         {"\xE5\xB9\xBC\xE5\x9C\x86", 400, 0, "YouYuan"},  // 幼圆 in UTF-8
         {"Unknown", 700, 0, "SimHei"},
         {"Unknown", 400, 0, "SimSun"},
         {"KaiTi_GB2312", 400, 0, "AR PL KaiTi"},
         {"\xBF\xAC\xCC\xE5", 400, 0, "AR PL KaiTi"},  // 楷体 in GBK: the face found before
-        {"FangSong", 400, 0, "SimSun"},                // no FangSong face installed
+        {"FangSong", 400, 0, "SimSun"},               // no FangSong face installed
     };
     int searches = 0;
     pdsdk::ChineseFacePreference preference([&](std::string_view english, std::string_view) {
@@ -50,7 +50,8 @@ std::string ChineseFont(const std::string& baseFont, int flags) {
     return "<< /Type /Font /Subtype /Type0 /BaseFont /" + baseFont +
            " /Encoding /UniGB-UCS2-H /DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" + baseFont +
            " /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 2 >> /FontDescriptor << /Type "
-           "/FontDescriptor /FontName /" + baseFont + " /Flags " + std::to_string(flags) +
+           "/FontDescriptor /FontName /" +
+           baseFont + " /Flags " + std::to_string(flags) +
            " /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >> >>] >>";
 }
 

@@ -22,12 +22,12 @@ struct LookupCase {
 
 TEST(ExternalFontMapper, LooksFacesUpUnderNormalisedNames) {
     const LookupCase cases[] = {
-        {"\xB7\xC2\xCB\xCE_GB2312", false, "fangsong"},                        // 仿宋 in GBK
-        {"\xE4\xBB\xBF\xE5\xAE\x8B", false, "fangsong"},                         // 仿宋 in UTF-8
+        {"\xB7\xC2\xCB\xCE_GB2312", false, "fangsong"},                              // 仿宋 in GBK
+        {"\xE4\xBB\xBF\xE5\xAE\x8B", false, "fangsong"},                             // 仿宋 in UTF-8
         {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA light", false, "microsoftyaheiuilight"},  // 微软雅黑
         {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", true, "microsoftyaheibold"},
-        {"\xB5\xC8\xCF\xDF Bold", false, "dengxianbold"},                       // 等线
-        {"\xBA\xDA\xCC\xE5", false, "simhei"},                                   // 黑体
+        {"\xB5\xC8\xCF\xDF Bold", false, "dengxianbold"},  // 等线
+        {"\xBA\xDA\xCC\xE5", false, "simhei"},             // 黑体
         {"Arial", true, "arialbold"},
         {"Arial,Bold", true, "arialbold"},
         {"Times New Roman", false, "timesnewroman"},
@@ -39,8 +39,8 @@ TEST(ExternalFontMapper, LooksFacesUpUnderNormalisedNames) {
 
 std::string TrueTypeFont(const std::string& baseFont, int flags) {
     return "<< /Type /Font /Subtype /TrueType /BaseFont /" + baseFont +
-           " /Encoding /WinAnsiEncoding /FontDescriptor << /Type /FontDescriptor /FontName /" + baseFont +
-           " /Flags " + std::to_string(flags) +
+           " /Encoding /WinAnsiEncoding /FontDescriptor << /Type /FontDescriptor /FontName /" + baseFont + " /Flags " +
+           std::to_string(flags) +
            " /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >> >>";
 }
 
@@ -52,10 +52,9 @@ TEST(ExternalFontMapper, AnswersMuPdfBeforeItsOwnFonts) {
     const auto folder = pelcaro_test::NewTempFolder("mapper");
     WriteWithNameReplaced(kDejaVuSans, folder / "sans.ttf", "DejaVu", "Mapped");
     WriteWithNameReplaced(kDejaVuSansBold, folder / "bold" / "sans-bold.ttf", "DejaVu", "Mapped");
-    const std::string pdf = PdfWithFonts({TrueTypeFont("MappedSans,Bold", kNonSymbolic),
-                                          TrueTypeFont("MappedSans", kNonSymbolic | kForceBold),
-                                          TrueTypeFont("NoSuchFace", kNonSymbolic),
-                                          TrueTypeFont("DejaVuSans,Bold", kNonSymbolic)});
+    const std::string pdf = PdfWithFonts(
+        {TrueTypeFont("MappedSans,Bold", kNonSymbolic), TrueTypeFont("MappedSans", kNonSymbolic | kForceBold),
+         TrueTypeFont("NoSuchFace", kNonSymbolic), TrueTypeFont("DejaVuSans,Bold", kNonSymbolic)});
     EXPECT_NE(LoadedFaceName(pdf, 4), "Mapped Sans Bold");
     EXPECT_NE(LoadedFaceName(pdf, 5), "Mapped Sans Bold");
     // Without a mapper a font that is not embedded gets the installed face of its family.
@@ -83,11 +82,19 @@ TEST(SystemFontLoader, OnlyTheStandardFontsKeepMuPdfsFacesWithoutASearch) {
         bool standard;
     };
     const NameCase cases[] = {
-        {"Helvetica", true},        {"Helvetica-BoldOblique", true}, {"Times-Roman", true},
-        {"Courier-Oblique", true},  {"Symbol", true},                {"ZapfDingbats", true},
+        {"Helvetica", true},
+        {"Helvetica-BoldOblique", true},
+        {"Times-Roman", true},
+        {"Courier-Oblique", true},
+        {"Symbol", true},
+        {"ZapfDingbats", true},
         // Aliases and look-alikes find their installed faces.
-        {"Arial", false},           {"Helvetica,Bold", false},       {"TimesNewRoman", false},
-        {"Times", false},           {"helvetica", false},            {"ABCDEF+Helvetica", false},
+        {"Arial", false},
+        {"Helvetica,Bold", false},
+        {"TimesNewRoman", false},
+        {"Times", false},
+        {"helvetica", false},
+        {"ABCDEF+Helvetica", false},
         {"", false},
     };
     for (const NameCase& c : cases)

@@ -102,7 +102,8 @@ std::string Drawn(const fs::path& path) {
 TEST(FontEmbedding, FontFilesTravelWithTheDocument) {
     const fs::path folder = pelcaro_test::NewTempFolder("embedding");
     const fs::path collection = folder / "dejavu.ttc";
-    pelcaro_test::WriteFile(collection, Collection({pelcaro_test::ReadFile(kDejaVuSans), pelcaro_test::ReadFile(kDejaVuSansBold)}));
+    pelcaro_test::WriteFile(collection,
+                            Collection({pelcaro_test::ReadFile(kDejaVuSans), pelcaro_test::ReadFile(kDejaVuSansBold)}));
     const fs::path plain = SavedWithFont(folder, "plain", kDejaVuSans, 0);
     ASSERT_EQ(EmbeddedColumn(plain), "yes");
     const std::string plainDrawing = Drawn(plain);

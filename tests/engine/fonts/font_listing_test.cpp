@@ -52,23 +52,31 @@ std::string FontsPdf() {
     return AssemblePdf({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
         {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 10 0 R /F2 13 0 R >> >> >>"},
-        {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 10 0 R /F9 16 0 R >> >> >>"},
-        {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /X1 11 0 R /Im 14 0 R >> >> >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 10 0 R /F2 13 0 R >> >> >>"},
+        {4,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 10 0 R /F9 16 0 R >> >> >>"},
+        {5,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /X1 11 0 R /Im 14 0 R >> >> "
+         ">>"},
         {10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
         {11, FormStream("<< /Font << /F1 10 0 R /F3 12 0 R /F5 << /Type /Font /Subtype /TrueType /BaseFont /Arial >> >>"
                         " /XObject << /X2 15 0 R >> >>")},
-        {12, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << >>"
-             " /Encoding << /Differences [] >> /FirstChar 0 /LastChar 0 /Widths [0] /Resources << >> >>"},
-        {13, "<< /Type /Font /Subtype /Type0 /BaseFont /SomeCIDFont /Encoding /Identity-H /DescendantFonts [17 0 R] >>"},
-        {14, "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8"
-             " /Length 1 >>\nstream\n\xff\nendstream"},
+        {12,
+         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << >>"
+         " /Encoding << /Differences [] >> /FirstChar 0 /LastChar 0 /Widths [0] /Resources << >> >>"},
+        {13,
+         "<< /Type /Font /Subtype /Type0 /BaseFont /SomeCIDFont /Encoding /Identity-H /DescendantFonts [17 0 R] >>"},
+        {14,
+         "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8"
+         " /Length 1 >>\nstream\n\xff\nendstream"},
         {15, FormStream("<< /Font << /F4 18 0 R >> >>")},
         {16, std::string("<< /Type /Font /Subtype /TrueType /BaseFont /") + kLongName + " >>"},
-        {17, "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /SomeCIDFont"
-             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-             " /FontDescriptor << /Type /FontDescriptor /FontName /SomeCIDFont /Flags 4 /ItalicAngle 0"
-             " /Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 /FontBBox [0 -120 1000 880] >> >>"},
+        {17,
+         "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /SomeCIDFont"
+         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+         " /FontDescriptor << /Type /FontDescriptor /FontName /SomeCIDFont /Flags 4 /ItalicAngle 0"
+         " /Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 /FontBBox [0 -120 1000 880] >> >>"},
         {18, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"},
     });
 }
@@ -104,11 +112,8 @@ TEST(FontListing, EachFontOnceFromPagesAndForms) {
         EXPECT_EQ(info.name.substr(32), std::string(8, '~')) << "no terminator and nothing past 32 units";
     }
     const std::map<std::string, int> expected{
-        {"Helvetica", 1},
-        {"SomeCIDFont", 1},
-        {std::string(kLongName).substr(0, 32), 2},
-        {"Arial", 2},
-        {"", -7},  // the Type3 font has no BaseFont, and its type code is left alone
+        {"Helvetica", 1}, {"SomeCIDFont", 1}, {std::string(kLongName).substr(0, 32), 2},
+        {"Arial", 2},     {"", -7},  // the Type3 font has no BaseFont, and its type code is left alone
     };
     EXPECT_EQ(typeByName, expected);
 

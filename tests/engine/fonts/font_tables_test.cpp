@@ -14,8 +14,8 @@ TEST(FontTables, CharsetCodePages) {
     const struct {
         int charset;
         int codePage;
-    } cases[] = {{0, 1252}, {1, 0}, {2, 42}, {128, 932}, {134, 936}, {136, 950}, {129, 949}, {130, 1361},
-                 {204, 1251}, {238, 1250}, {163, 1258}, {77, 10000}, {89, 10007}, {255, 850}, {3, 0}, {200, 0}};
+    } cases[] = {{0, 1252},   {1, 0},      {2, 42},     {128, 932},  {134, 936},  {136, 950}, {129, 949}, {130, 1361},
+                 {204, 1251}, {238, 1250}, {163, 1258}, {77, 10000}, {89, 10007}, {255, 850}, {3, 0},     {200, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(CharsetToCodePage(c.charset), c.codePage) << "charset " << c.charset;
 }
@@ -25,13 +25,13 @@ TEST(FontTables, ChineseFamilyNames) {
         const char* name;
         const char* expected;
     } cases[] = {
-        {"\xB7\xC2\xCB\xCE_GB2312", "FangSong"},                        // 仿宋_GB2312 in GBK
-        {"\xCB\xCE\xCC\xE5", "SimSun"},                                 // 宋体 in GBK
-        {"\xE5\xAE\x8B\xE4\xBD\x93", "SimSun"},                         // 宋体 in UTF-8
+        {"\xB7\xC2\xCB\xCE_GB2312", "FangSong"},  // 仿宋_GB2312 in GBK
+        {"\xCB\xCE\xCC\xE5", "SimSun"},           // 宋体 in GBK
+        {"\xE5\xAE\x8B\xE4\xBD\x93", "SimSun"},   // 宋体 in UTF-8
         {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA Light", "Microsoft YaHei Light"},
-        {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", "Microsoft YaHei"},        // before the 黑 of SimHei
-        {"\xBF\xAC\xCC\xE5", "KaiTi"},                                  // 楷体
-        {"\xBA\xDA\xCC\xE5", "SimHei"},                                 // 黑体
+        {"\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA", "Microsoft YaHei"},  // before the 黑 of SimHei
+        {"\xBF\xAC\xCC\xE5", "KaiTi"},                            // 楷体
+        {"\xBA\xDA\xCC\xE5", "SimHei"},                           // 黑体
         {"\xB5\xC8\xCF\xDF", "DengXian"},
         {"\xD3\xD7\xD4\xB2", "YouYuan"},
         {"Arial", "Arial"},

@@ -14,9 +14,7 @@ DocumentPtr NewDocument() {
 
 pdf_obj* DictOf(IPDF_Font* font) { return font ? static_cast<CPDSDK_Font*>(font)->FontDict() : nullptr; }
 
-pdf_obj* DescendantOf(pdf_obj* font) {
-    return pdf_array_get(Ctx(), pdf_dict_gets(Ctx(), font, "DescendantFonts"), 0);
-}
+pdf_obj* DescendantOf(pdf_obj* font) { return pdf_array_get(Ctx(), pdf_dict_gets(Ctx(), font, "DescendantFonts"), 0); }
 
 pdf_obj* DescriptorOf(pdf_obj* font) {
     pdf_obj* own = pdf_dict_gets(Ctx(), font, "FontDescriptor");

@@ -82,8 +82,8 @@ void ShowLines(CPDSDK_DocumentImpl* doc, const std::vector<Line>& lines) {
         pdf_obj* fonts = pdf_dict_put_dict(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)), PDF_NAME(Font), 4);
         for (const Line& line : lines)
             pdf_dict_puts(ctx, fonts, line.resource, static_cast<CPDSDK_Font*>(line.font)->FontDict());
-        fz_buffer* buffer = fz_new_buffer_from_copied_data(
-            ctx, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+        fz_buffer* buffer =
+            fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(content.data()), content.size());
         pdf_dict_put_drop(ctx, page, PDF_NAME(Contents), pdf_add_stream(ctx, pdf, buffer, nullptr, 0));
         fz_drop_buffer(ctx, buffer);
     }));
@@ -233,9 +233,8 @@ TEST(FontText, FontsFollowTheDocumentWhenItReadsItsFileAgain) {
         // The used font is the one the page names in the PDF read again.
         fz_context* ctx = Ctx();
         pdf_obj* named = nullptr;
-        ASSERT_TRUE(TryMu(ctx, [&] {
-            named = pdf_dict_getp(ctx, pdf_lookup_page_obj(ctx, doc.Pdf(), 0), "Resources/Font/F1");
-        }));
+        ASSERT_TRUE(TryMu(
+            ctx, [&] { named = pdf_dict_getp(ctx, pdf_lookup_page_obj(ctx, doc.Pdf(), 0), "Resources/Font/F1"); }));
         pdf_obj* dict = static_cast<CPDSDK_Font*>(used)->FontDict();
         EXPECT_EQ(pdf_get_bound_document(ctx, dict), doc.Pdf());
         EXPECT_EQ(pdf_to_num(ctx, dict), pdf_to_num(ctx, named));

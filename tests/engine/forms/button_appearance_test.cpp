@@ -51,8 +51,8 @@ Image RenderSaved(const std::filesystem::path& pdf, Reader reader) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("reader") / "page.ppm";
     if (reader == Reader::Poppler) {
         std::string ppm;
-        if (pelcaro_test::RunTool({"pdftoppm", "-r", std::to_string(kDpi), "-f", "1", "-l", "1",
-                                   pdf.string()}, &ppm) != 0)
+        if (pelcaro_test::RunTool({"pdftoppm", "-r", std::to_string(kDpi), "-f", "1", "-l", "1", pdf.string()}, &ppm) !=
+            0)
             return {};
         return ReadPpm(ppm);
     }
@@ -210,14 +210,16 @@ std::string BrokenButtonsPdf() {
             "/AP << /N << /On 3 >> >> /Rect [100 650 120 670] >>",
         // 7: a radio group; 8 has an empty dictionary for its on state, 9 is sound.
         "<< /FT /Btn /Ff 49152 /T (pick) /V /Off /Kids [8 0 R 9 0 R] /DA (/ZaDb 10 Tf 0 g) >>",
-        "<< " + widget + "/Parent 7 0 R /AS /Off /MK << /BC [1 0 0] >> /AP << /N << /A << >> >> >> "
-                         "/Rect [100 600 116 616] >>",
+        "<< " + widget +
+            "/Parent 7 0 R /AS /Off /MK << /BC [1 0 0] >> /AP << /N << /A << >> >> >> "
+            "/Rect [100 600 116 616] >>",
         "<< " + widget + "/Parent 7 0 R /AS /Off /AP << /N << /B 10 0 R /Off 11 0 R >> >> /Rect [140 600 156 616] >>",
         pelcaro_test::RawStream("0 g 4 4 8 8 re f", "/Type /XObject /Subtype /Form /BBox [0 0 16 16]"),
         pelcaro_test::RawStream("", "/Type /XObject /Subtype /Form /BBox [0 0 16 16]"),
         // 12: a check box that shows nothing while off: a sound on appearance only.
-        "<< " + widget + "/FT /Btn /T (marked) /V /Off /AS /Off /MK << /BG [1 1 1] /BC [0 0 0] >> "
-                         "/AP << /N << /Yes 10 0 R >> >> /Rect [200 600 216 616] >>",
+        "<< " + widget +
+            "/FT /Btn /T (marked) /V /Off /AS /Off /MK << /BG [1 1 1] /BC [0 0 0] >> "
+            "/AP << /N << /Yes 10 0 R >> >> /Rect [200 600 216 616] >>",
     };
     return pelcaro_test::RawPdf(objects);
 }
@@ -342,13 +344,14 @@ TEST(MissingAppearances, FieldsOfAFormThatNeedsAppearancesShowTheirValues) {
         // Every character is drawn, ʬ too, in a face that has it (MuPDF's standard fonts
         // lack it), which the saved file carries once however often the field was drawn.
         std::string shown;
-        ASSERT_EQ(pelcaro_test::RunTool({"mutool", "draw", "-q", "-F", "txt", "-o", "-", saved.string(),
-                                         "1"}, &shown), 0);
+        ASSERT_EQ(pelcaro_test::RunTool({"mutool", "draw", "-q", "-F", "txt", "-o", "-", saved.string(), "1"}, &shown),
+                  0);
         EXPECT_NE(shown.find("salad πʬ"), std::string::npos) << shown;
         std::string objects;
         ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--json=2", "--json-key=qpdf", saved.string()}, &objects), 0);
         size_t programs = 0;
-        for (size_t at = objects.find("\"/FontFile2\""); at != std::string::npos; at = objects.find("\"/FontFile2\"", at + 1))
+        for (size_t at = objects.find("\"/FontFile2\""); at != std::string::npos;
+             at = objects.find("\"/FontFile2\"", at + 1))
             ++programs;
         EXPECT_EQ(programs, 1u);
         // The face goes in cut down to the field's characters: whole, it adds over 700 KB.

@@ -116,11 +116,11 @@ TEST(FormCaret, MovesBetweenTheLinesOfAMultiLineField) {
     session.Form()->OnKeyDown(session.Page(), kKeyHome, 0);
     const PDSDK_FormCaret start = Caret(session);
 
-    EXPECT_LT(below.bottomY, start.bottomY - 5);      // the second line lies lower
+    EXPECT_LT(below.bottomY, start.bottomY - 5);                // the second line lies lower
     EXPECT_NEAR(lineStart.bottomX, start.bottomX, kTolerance);  // both lines start at the left
     EXPECT_NEAR(lineStart.bottomY, below.bottomY, kTolerance);
     EXPECT_NEAR(above.bottomY, start.bottomY, kTolerance);
-    EXPECT_GT(above.bottomX, start.bottomX);           // Up kept the column
+    EXPECT_GT(above.bottomX, start.bottomX);  // Up kept the column
     EXPECT_LE(above.bottomX, below.bottomX + kTolerance);
 }
 

@@ -42,8 +42,8 @@ TEST(FormFillEnvironment, FieldKindsAtPoints) {
     ASSERT_TRUE(form);
     EXPECT_EQ(form->CountFields(), 11);
     const std::pair<Place, int> cases[] = {
-        {kName, kFormFieldText},           {kAgree, kFormFieldCheckBox},   {kChoiceB, kFormFieldRadioButton},
-        {kCountry, kFormFieldComboBox},    {kColour, kFormFieldListBox},   {kWhen, kFormFieldText},
+        {kName, kFormFieldText},           {kAgree, kFormFieldCheckBox},  {kChoiceB, kFormFieldRadioButton},
+        {kCountry, kFormFieldComboBox},    {kColour, kFormFieldListBox},  {kWhen, kFormFieldText},
         {kSignature, kFormFieldSignature}, {kPush, kFormFieldPushButton}, {kEmpty, -1},
     };
     for (const auto& [place, kind] : cases)
@@ -260,7 +260,7 @@ TEST(FormFillEnvironment, CtrlASelectsTheFieldsTextForTheNextKey) {
     constexpr int kKeyBackspace = 8;
     constexpr int kKeyDelete = 46;
     struct Case {
-        int key;        // after Ctrl+A: a key-down, or 0 for typing "Z"
+        int key;  // after Ctrl+A: a key-down, or 0 for typing "Z"
         const char* value;
     };
     const Case cases[] = {{0, "u:Z"}, {kKeyBackspace, "u:"}, {kKeyDelete, "u:"}, {kKeyLeft, "u:ZAnn"}};

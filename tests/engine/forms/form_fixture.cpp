@@ -15,9 +15,7 @@ const char* kTextField = "/FT /Tx /DA (/Helv 10 Tf 0 g) ";
 
 std::string Field(const std::string& entries) { return std::string("<< ") + kWidget + entries + " >>"; }
 
-std::string DateAction(const std::string& script) {
-    return "/AA << /K << /S /JavaScript /JS (" + script + ") >> >> ";
-}
+std::string DateAction(const std::string& script) { return "/AA << /K << /S /JavaScript /JS (" + script + ") >> >> "; }
 
 }  // namespace
 

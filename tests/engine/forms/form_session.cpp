@@ -54,7 +54,8 @@ void FormSession::Type(const std::u16string& text) {
 
 bool FormSession::SaveTo(const std::filesystem::path& path) {
     IPDF_Creator* creator = PDSDK_NewCreator();
-    const bool saved = creator && creator->Attach(document_, 0) && creator->SaveToFile(path.c_str(), nullptr, nullptr) == kSaveDone;
+    const bool saved =
+        creator && creator->Attach(document_, 0) && creator->SaveToFile(path.c_str(), nullptr, nullptr) == kSaveDone;
     if (creator)
         creator->Release();
     return saved;
@@ -73,8 +74,9 @@ std::map<std::string, std::string> QpdfFieldValues(const std::filesystem::path& 
 
 std::vector<QpdfWidget> QpdfWidgets(const std::filesystem::path& path) {
     std::string output;
-    pelcaro_test::RunTool({"qpdf", "--json", "--json-key=acroform", "--json-key=qpdf", "--json-stream-data=inline",
-                           path.string()}, &output);
+    pelcaro_test::RunTool(
+        {"qpdf", "--json", "--json-key=acroform", "--json-key=qpdf", "--json-stream-data=inline", path.string()},
+        &output);
     Json::Value root;
     std::istringstream(output) >> root;
     const Json::Value& objects = root["qpdf"][1];
@@ -102,9 +104,9 @@ std::vector<QpdfWidget> QpdfWidgets(const std::filesystem::path& path) {
         if (normal.isObject() && !normal.isMember("stream")) {
             for (const std::string& state : normal.getMemberNames()) {
                 const Json::Value& appearance = resolve(normal[state]);
-                widget.stateAppearances[state] =
-                    appearance.isObject() && appearance.isMember("stream") ? appearance["stream"]["data"].asString()
-                                                                           : std::string();
+                widget.stateAppearances[state] = appearance.isObject() && appearance.isMember("stream")
+                                                     ? appearance["stream"]["data"].asString()
+                                                     : std::string();
             }
         }
         widgets.push_back(widget);

@@ -40,7 +40,8 @@ protected:
     std::string Read(size_t length) {
         std::string out(length, '\0');
         size_t n = 0;
-        EXPECT_TRUE(pdsdk::TryMu(ctx_, [&] { n = fz_read(ctx_, stream_, reinterpret_cast<unsigned char*>(out.data()), length); }));
+        EXPECT_TRUE(pdsdk::TryMu(
+            ctx_, [&] { n = fz_read(ctx_, stream_, reinterpret_cast<unsigned char*>(out.data()), length); }));
         out.resize(n);
         return out;
     }
@@ -91,17 +92,16 @@ TEST_P(BlockFileSeeks, ReadsWhatTheFileHoldsThere) {
     EXPECT_EQ(Tell(), from + static_cast<int64_t>(expected.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BlockFileSeeks,
-    ::testing::Values(SeekCase{"WholeFile", false, 0, SEEK_SET, kFileBytes + 10},
-                      SeekCase{"AcrossTheFirstBoundaries", false, 4095, SEEK_SET, 70000},
-                      SeekCase{"LastByte", false, kFileBytes - 1, SEEK_SET, 10},
-                      SeekCase{"PastTheEnd", false, kFileBytes + 5000, SEEK_SET, 10},
-                      SeekCase{"FromTheEnd", false, -1000, SEEK_END, 2000},
-                      SeekCase{"BackToTheStartAfterTheEnd", true, 3, SEEK_SET, 20000},
-                      SeekCase{"MiddleAfterTheEnd", true, 150000, SEEK_SET, 9000},
-                      SeekCase{"FromTheEndAfterTheEnd", true, -70000, SEEK_END, 70000}),
-    [](const ::testing::TestParamInfo<SeekCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BlockFileSeeks,
+                         ::testing::Values(SeekCase{"WholeFile", false, 0, SEEK_SET, kFileBytes + 10},
+                                           SeekCase{"AcrossTheFirstBoundaries", false, 4095, SEEK_SET, 70000},
+                                           SeekCase{"LastByte", false, kFileBytes - 1, SEEK_SET, 10},
+                                           SeekCase{"PastTheEnd", false, kFileBytes + 5000, SEEK_SET, 10},
+                                           SeekCase{"FromTheEnd", false, -1000, SEEK_END, 2000},
+                                           SeekCase{"BackToTheStartAfterTheEnd", true, 3, SEEK_SET, 20000},
+                                           SeekCase{"MiddleAfterTheEnd", true, 150000, SEEK_SET, 9000},
+                                           SeekCase{"FromTheEndAfterTheEnd", true, -70000, SEEK_END, 70000}),
+                         [](const ::testing::TestParamInfo<SeekCase>& info) { return std::string(info.param.name); });
 
 // The way a parser reads: many short reads at scattered places, a byte read and put back.
 TEST_F(BlockFile, ScatteredShortReadsMatchTheFile) {

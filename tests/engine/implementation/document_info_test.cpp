@@ -111,7 +111,8 @@ std::filesystem::path WriteSignatureFile(const std::vector<int64_t>& byteRange, 
     pdf_dict_put(ctx, field, PDF_NAME(V), value);
     pdf_dict_put(ctx, field, PDF_NAME(Subtype), PDF_NAME(Widget));
     pdf_dict_put(ctx, field, PDF_NAME(P), page);
-    pdf_obj* form = pdf_dict_put_dict(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(AcroForm), 2);
+    pdf_obj* form =
+        pdf_dict_put_dict(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(AcroForm), 2);
     pdf_array_push(ctx, pdf_dict_put_array(ctx, form, PDF_NAME(Fields), 1), field);
     pdf_write_options options = pdf_default_write_options;
     pdf_save_document(ctx, doc, path.c_str(), &options);
@@ -161,11 +162,11 @@ TEST(DocumentSignatures, FieldInfoAndSignedBytes) {
 
 TEST(DocumentSignatures, BadByteRangesReadNothing) {
     const std::vector<std::vector<int64_t>> ranges = {
-        {0, 10, 20},                 // three numbers
-        {0, 0, 0, 0},                // nothing signed
-        {0, 10, 99999999, 10},       // past the end of the file
-        {-5, 10, 20, 5},             // negative offset
-        {0, 99999999, 20, 5},        // length past the end
+        {0, 10, 20},            // three numbers
+        {0, 0, 0, 0},           // nothing signed
+        {0, 10, 99999999, 10},  // past the end of the file
+        {-5, 10, 20, 5},        // negative offset
+        {0, 99999999, 20, 5},   // length past the end
     };
     int index = 0;
     for (const auto& range : ranges) {

@@ -29,9 +29,10 @@ DocumentPtr Load(const std::string& bytes) {
 // One page with a line of text in each of two groups, the second off by default, and a line
 // in neither.
 std::string TwoLayers() {
-    const std::string content = "/OC /L1 BDC BT /F1 24 Tf 72 700 Td (first) Tj ET EMC\n"
-                                "/OC /L2 BDC BT /F1 24 Tf 72 650 Td (second) Tj ET EMC\n"
-                                "BT /F1 24 Tf 72 600 Td (always) Tj ET\n";
+    const std::string content =
+        "/OC /L1 BDC BT /F1 24 Tf 72 700 Td (first) Tj ET EMC\n"
+        "/OC /L2 BDC BT /F1 24 Tf 72 650 Td (second) Tj ET EMC\n"
+        "BT /F1 24 Tf 72 600 Td (always) Tj ET\n";
     return RawPdf({
         "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] "
         "/D << /Order [5 0 R 6 0 R] /OFF [6 0 R] >> >> >>",

@@ -65,12 +65,9 @@ TEST(DocumentLoad, ResultCodes) {
         int pages;
     };
     const Case cases[] = {
-        {folder / "missing.pdf", kLoadCannotOpen, 0},
-        {folder, kLoadCannotOpen, 0},
-        {folder / "text.pdf", kLoadNotPdf, 0},
-        {folder / "empty.pdf", kLoadNotPdf, 0},
-        {folder / "truncated.pdf", kLoadNotPdf, 0},
-        {folder / "repairable.pdf", kLoadSuccess, 2},
+        {folder / "missing.pdf", kLoadCannotOpen, 0}, {folder, kLoadCannotOpen, 0},
+        {folder / "text.pdf", kLoadNotPdf, 0},        {folder / "empty.pdf", kLoadNotPdf, 0},
+        {folder / "truncated.pdf", kLoadNotPdf, 0},   {folder / "repairable.pdf", kLoadSuccess, 2},
         {folder / "good.pdf", kLoadSuccess, 2},
     };
     for (const Case& c : cases) {
@@ -174,8 +171,7 @@ TEST(DocumentPassword, ATryAfterTheSourceChangedReadsTheNewBytes) {
         {"a plain file", PdfBuilder().AddPages(3), "user1", 3},
         {"a file with another password", PdfBuilder().AddPages(2).SetPasswords("user2", "owner2"), "user2", 2},
         // Same builder, same size: only the file's times tell the new bytes from the old.
-        {"the same size with another password", PdfBuilder().AddPages(1).SetPasswords("user3", "owner1"), "user3",
-         1},
+        {"the same size with another password", PdfBuilder().AddPages(1).SetPasswords("user3", "owner1"), "user3", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,13 +206,13 @@ TEST(DocumentPassword, EmptyPasswordOpensAes256AsItShould) {
         int owns;
     };
     const Case cases[] = {
-        {"", "owner1", false, kLoadSuccess, 0},  {"", "", false, kLoadSuccess, 1},
+        {"", "owner1", false, kLoadSuccess, 0},       {"", "", false, kLoadSuccess, 1},
         {"user1", "owner1", false, kLoadPassword, 0}, {"user1", "", false, kLoadPassword, 0},
         {"", "owner1", true, kLoadSuccess, 0},
     };
     for (const Case& c : cases) {
-        const std::string label = std::string("user '") + c.user + "' owner '" + c.owner + "'" +
-                                  (c.damagedPerms ? " damaged /Perms" : "");
+        const std::string label =
+            std::string("user '") + c.user + "' owner '" + c.owner + "'" + (c.damagedPerms ? " damaged /Perms" : "");
         std::string bytes = PdfBuilder()
                                 .AddPages(2)
                                 .SetInfo("Keywords", "relief")

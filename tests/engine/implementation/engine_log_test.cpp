@@ -27,8 +27,8 @@ TEST(EngineLog, WritesHostLinesAndWarningsOnlyWhileOn) {
     const auto log = folder / "engine.log";
     const auto damaged = folder / "damaged.pdf";
     WriteFile(damaged, BreakXref(PdfBuilder().AddPages(1).Bytes()));
-    const auto locked = PdfBuilder().AddPages(1).SetPasswords("user-secret-1", "owner-secret-2").WriteTo(
-        folder / "locked.pdf");
+    const auto locked =
+        PdfBuilder().AddPages(1).SetPasswords("user-secret-1", "owner-secret-2").WriteTo(folder / "locked.pdf");
 
     PDSDK_Log("before the path %d", 1);
     PDSDK_SetLogPath(log.c_str());

@@ -19,7 +19,7 @@ const std::string kDecoded = "Hello, stream";
 
 struct LengthCase {
     const char* name;
-    std::string length;       // as written in the stream dictionary
+    std::string length;        // as written in the stream dictionary
     std::string lengthObject;  // object 4, for a length given by reference
     bool kept;
 };
@@ -60,17 +60,16 @@ TEST_P(StreamLoad, ReadsTheWholeDataWhateverTheLengthSays) {
     EXPECT_EQ(pdf_dict_get(ctx, stream.get(), PDF_NAME(Length)) != nullptr, c.kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, StreamLoad,
-    testing::Values(LengthCase{"Sound", std::to_string(kStored.size()), "", true},
-                    LengthCase{"SoundByReference", "4 0 R", std::to_string(kStored.size()), true},
-                    LengthCase{"LeastInt", "-2147483648", "", false},
-                    LengthCase{"MinusOne", "-1", "", false},
-                    LengthCase{"LargestInt64", "9223372036854775807", "", false},
-                    LengthCase{"PastTheFile", "4000000000", "", false},
-                    LengthCase{"NegativeByReference", "4 0 R", "-2147483648", false},
-                    LengthCase{"NotANumber", "(27)", "", false}),
-    pelcaro_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Lengths, StreamLoad,
+                         testing::Values(LengthCase{"Sound", std::to_string(kStored.size()), "", true},
+                                         LengthCase{"SoundByReference", "4 0 R", std::to_string(kStored.size()), true},
+                                         LengthCase{"LeastInt", "-2147483648", "", false},
+                                         LengthCase{"MinusOne", "-1", "", false},
+                                         LengthCase{"LargestInt64", "9223372036854775807", "", false},
+                                         LengthCase{"PastTheFile", "4000000000", "", false},
+                                         LengthCase{"NegativeByReference", "4 0 R", "-2147483648", false},
+                                         LengthCase{"NotANumber", "(27)", "", false}),
+                         pelcaro_test::CaseName());
 
 TEST(StreamLoad, WhatIsNoStreamIsAnError) {
     fz_context* ctx = pdsdk::Ctx();

@@ -32,9 +32,12 @@ constexpr auto kBlockedWait = std::chrono::milliseconds(200);
 
 // Documents with text in several scripts, images of several kinds and rotated pages.
 const char* const kRenderFiles[] = {
-    "004-pdflatex-4-pages/pdflatex-4-pages.pdf",  "007-imagemagick-images/imagemagick-images.pdf",
-    "015-arabic/habibi-rotated.pdf",              "011-google-doc-document/google-doc-document.pdf",
-    "023-cmyk-image/cmyk-image.pdf",              "026-latex-multicolumn/multicolumn.pdf",
+    "004-pdflatex-4-pages/pdflatex-4-pages.pdf",
+    "007-imagemagick-images/imagemagick-images.pdf",
+    "015-arabic/habibi-rotated.pdf",
+    "011-google-doc-document/google-doc-document.pdf",
+    "023-cmyk-image/cmyk-image.pdf",
+    "026-latex-multicolumn/multicolumn.pdf",
 };
 
 // Every page of the file at 72 dpi on white, as raw RGB rows.

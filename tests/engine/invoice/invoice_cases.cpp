@@ -39,8 +39,14 @@ void ModernParties(InvoiceCase& c) {
 }
 
 void SeparateHeaders(InvoiceCase& c) {
-    c.layout.Row(225, {{40, u"项目名称"}, {150, u"规格型号"}, {215, u"单位"}, {255, u"数量"}, {300, u"单价"},
-                       {360, u"金额"}, {420, u"税率/征收率"}, {500, u"税额"}});
+    c.layout.Row(225, {{40, u"项目名称"},
+                       {150, u"规格型号"},
+                       {215, u"单位"},
+                       {255, u"数量"},
+                       {300, u"单价"},
+                       {360, u"金额"},
+                       {420, u"税率/征收率"},
+                       {500, u"税额"}});
     c.shownInPlace.push_back({u"项目名称", u"规格型号", u"单位", u"数量", u"单价", u"金额", u"税率/征收率", u"税额"});
 }
 
@@ -52,10 +58,22 @@ void RunTogetherHeaders(InvoiceCase& c) {
 }
 
 void TwoItems(InvoiceCase& c) {
-    c.layout.Row(210, {{40, u"*餐饮服务*餐费"}, {150, u"标准"}, {217, u"次"}, {260, u"1"}, {300, u"100.00"},
-                       {360, u"100.00"}, {430, u"6%"}, {500, u"6.00"}});
-    c.layout.Row(196, {{40, u"*住宿服务*住宿费"}, {150, u"大床房"}, {217, u"晚"}, {260, u"2"}, {300, u"200.00"},
-                       {360, u"400.00"}, {430, u"6%"}, {500, u"24.00"}});
+    c.layout.Row(210, {{40, u"*餐饮服务*餐费"},
+                       {150, u"标准"},
+                       {217, u"次"},
+                       {260, u"1"},
+                       {300, u"100.00"},
+                       {360, u"100.00"},
+                       {430, u"6%"},
+                       {500, u"6.00"}});
+    c.layout.Row(196, {{40, u"*住宿服务*住宿费"},
+                       {150, u"大床房"},
+                       {217, u"晚"},
+                       {260, u"2"},
+                       {300, u"200.00"},
+                       {360, u"400.00"},
+                       {430, u"6%"},
+                       {500, u"24.00"}});
     c.items = {{u"*餐饮服务*餐费", u"标准", u"次", 1, 100, 100, 6, 6},
                {u"*住宿服务*住宿费", u"大床房", u"晚", 2, 200, 400, 6, 24}};
     c.shownInPlace.push_back({u"*餐饮服务*餐费", u"标准", u"次", u"1", u"100.00", u"100.00", u"6%", u"6.00"});
@@ -113,8 +131,14 @@ InvoiceCase YenAndThousandsInvoice() {
     ModernHeading(c, kDate, kDate, PrintedDate);
     ModernParties(c);
     SeparateHeaders(c);
-    c.layout.Row(210, {{40, u"*办公用品*打印纸"}, {150, u"A4"}, {217, u"箱"}, {260, u"10"}, {300, u"1,000.00"},
-                       {360, u"10,000.00"}, {430, u"13%"}, {500, u"1,300.00"}});
+    c.layout.Row(210, {{40, u"*办公用品*打印纸"},
+                       {150, u"A4"},
+                       {217, u"箱"},
+                       {260, u"10"},
+                       {300, u"1,000.00"},
+                       {360, u"10,000.00"},
+                       {430, u"13%"},
+                       {500, u"1,300.00"}});
     // The only item's model goes on under it.
     c.layout.Text(150, 200, u"70g");
     c.layout.Text(80, 160, u"合计").Text(360, 160, u"¥10,000.00").InLatinFont().Text(500, 160, u"￥1,300.00");
@@ -126,7 +150,8 @@ InvoiceCase YenAndThousandsInvoice() {
     c.totalTax = 1300;
     c.totalInWords = u"壹万壹仟叁佰圆整";
     c.totalInFigures = 11300;
-    c.shownInPlace.push_back({u"*办公用品*打印纸", u"A4", u"箱", u"10", u"1,000.00", u"10,000.00", u"13%", u"1,300.00"});
+    c.shownInPlace.push_back(
+        {u"*办公用品*打印纸", u"A4", u"箱", u"10", u"1,000.00", u"10,000.00", u"13%", u"1,300.00"});
     c.shownInPlace.push_back({u"合计", u"¥10,000.00", u"￥1,300.00"});
     c.shownInPlace.push_back({u"价税合计（大写）", u"壹万壹仟叁佰圆整", u"（小写）", u"￥11,300.00"});
     return c;
@@ -148,10 +173,22 @@ InvoiceCase OlderInvoice() {
     l.Stacked(330, 300, 14, u"密码区");
     l.Text(345, 293, u"03<*6>+9/-<1*8>2<<5");
     l.Text(345, 279, u"<97+>3/*01-6>-+<*4");
-    l.Row(240, {{40, u"货物或应税劳务、服务名称"}, {155, u"规格型号"}, {215, u"单位"}, {255, u"数量"}, {300, u"单价"},
-                {360, u"金额"}, {430, u"税率"}, {500, u"税额"}});
-    l.Row(225, {{40, u"*信息技术服务*软件服务费"}, {155, u"V2"}, {217, u"项"}, {260, u"3"}, {300, u"1000.00"},
-                {360, u"3000.00"}, {430, u"6%"}, {500, u"180.00"}});
+    l.Row(240, {{40, u"货物或应税劳务、服务名称"},
+                {155, u"规格型号"},
+                {215, u"单位"},
+                {255, u"数量"},
+                {300, u"单价"},
+                {360, u"金额"},
+                {430, u"税率"},
+                {500, u"税额"}});
+    l.Row(225, {{40, u"*信息技术服务*软件服务费"},
+                {155, u"V2"},
+                {217, u"项"},
+                {260, u"3"},
+                {300, u"1000.00"},
+                {360, u"3000.00"},
+                {430, u"6%"},
+                {500, u"180.00"}});
     l.Text(80, 170, u"合计").Text(360, 170, u"￥3000.00").Text(500, 170, u"￥180.00");
     l.Text(40, 150, u"价税合计(大写)").After(7, u"叁仟壹佰捌拾圆整");
     l.Text(400, 150, u"(小写)").After(7, u"￥3180.00");
@@ -218,9 +255,9 @@ std::vector<InvoiceCase> InvoiceCases() {
         l.After(8, u"15").After(8, u"日", kGray);
     }));
     cases.push_back(ModernInvoice("date_with_hyphens", SeparateHeaders, u"2024-03-15", u"2024-03-15",
-                                [](InvoiceLayout& l) { l.After(7, u"2024-03-15"); }));
+                                  [](InvoiceLayout& l) { l.After(7, u"2024-03-15"); }));
     cases.push_back(ModernInvoice("date_as_eight_digits", SeparateHeaders, u"20240315", kDate,
-                                [](InvoiceLayout& l) { l.After(7, u"20240315"); }));
+                                  [](InvoiceLayout& l) { l.After(7, u"20240315"); }));
     cases.push_back(ModernInvoice("run_together_headers", RunTogetherHeaders));
     cases.push_back(ItemRunningOnInvoice());
     cases.push_back(YenAndThousandsInvoice());

@@ -90,9 +90,18 @@ TEST(InvoiceFaults, NumbersReadThousandsSeparatorsAndBothYenSigns) {
         float number;
     };
     const NumberCase numbers[] = {
-        {u"1,060.00", 1060},   {u"¥1,060.00", 1060}, {u"￥1060.00", 1060}, {u"13%", 13},
-        {u"-2.5", -2.5f},      {u"+3", 3},           {u"1060.00元", 1060}, {u"12,345,678.5", 12345678.5f},
-        {u"1,2", 1},           {u"1,0600", 1},       {u".5", 0},           {u"abc", 0},
+        {u"1,060.00", 1060},
+        {u"¥1,060.00", 1060},
+        {u"￥1060.00", 1060},
+        {u"13%", 13},
+        {u"-2.5", -2.5f},
+        {u"+3", 3},
+        {u"1060.00元", 1060},
+        {u"12,345,678.5", 12345678.5f},
+        {u"1,2", 1},
+        {u"1,0600", 1},
+        {u".5", 0},
+        {u"abc", 0},
         {u"", 0},
     };
     for (const NumberCase& c : numbers)
@@ -102,8 +111,13 @@ TEST(InvoiceFaults, NumbersReadThousandsSeparatorsAndBothYenSigns) {
         int32_t integer;
     };
     const IntegerCase integers[] = {
-        {u"2.5", 2}, {u"+3", 0}, {u"-7", -7}, {u"1,200", 1200}, {u"99999999999", INT32_MAX},
-        {u"-99999999999", INT32_MIN}, {u"", 0},
+        {u"2.5", 2},
+        {u"+3", 0},
+        {u"-7", -7},
+        {u"1,200", 1200},
+        {u"99999999999", INT32_MAX},
+        {u"-99999999999", INT32_MIN},
+        {u"", 0},
     };
     for (const IntegerCase& c : integers)
         EXPECT_EQ(ReadFapiaoInteger(c.text), c.integer) << Utf8(c.text);

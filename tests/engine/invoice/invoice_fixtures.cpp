@@ -152,9 +152,8 @@ std::filesystem::path WriteInvoice(const InvoiceLayout& layout, const std::strin
     float baseline = 0;
     for (const PrintedText& text : layout.Texts()) {
         const float y = text.afterPrevious ? baseline : text.y;
-        IPDF_PageObject* object =
-            page->AddTextObject(text.text.c_str(), text.afterPrevious ? 0 : text.x, y,
-                                                       text.latin ? latin : cjk, text.size, text.color);
+        IPDF_PageObject* object = page->AddTextObject(text.text.c_str(), text.afterPrevious ? 0 : text.x, y,
+                                                      text.latin ? latin : cjk, text.size, text.color);
         EXPECT_NE(object, nullptr) << Utf8(text.text);
         if (!object)
             continue;
@@ -193,8 +192,9 @@ std::filesystem::path OverlayThroughNestedForms(const std::filesystem::path& bas
     source.processFile(overlay.c_str());
     QPDFObjectHandle inner = target.copyForeignObject(FormOfPage(source, FirstPage(source)));
     QPDFObjectHandle outer = QPDFObjectHandle::newStream(&target, "q 1 0 0 1 0 " + Number(lift) + " cm /In Do Q\n");
-    outer.replaceDict(QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Form /BBox [-1000 -1000 2000 2000] "
-                                              "/Resources << /XObject << >> >> >>"));
+    outer.replaceDict(
+        QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Form /BBox [-1000 -1000 2000 2000] "
+                                "/Resources << /XObject << >> >> >>"));
     outer.getDict().getKey("/Resources").getKey("/XObject").replaceKey("/In", inner);
     QPDFPageObjectHelper page(FirstPage(target));
     QPDFObjectHandle resources = page.getAttribute("/Resources", true);

@@ -25,9 +25,10 @@ TEST(InvoiceHost, AProgramLinkingOnlyTheLibraryReadsAnInvoice) {
     const std::filesystem::path file = WriteInvoice(PlainInvoiceLayout(), "host_invoice");
     // The host has no test main to load fontconfig's configuration before leak checking: its
     // allocation stacks unwind in full, so that the suppression can name the loader.
-    ASSERT_EQ(pelcaro_test::RunTool({"env", "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0", host.string(),
-                                     file.string()}, &output),
-              0);
+    ASSERT_EQ(
+        pelcaro_test::RunTool(
+            {"env", "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0", host.string(), file.string()}, &output),
+        0);
     EXPECT_EQ(output,
               "code=\n"
               "number=24312000000012345678\n"

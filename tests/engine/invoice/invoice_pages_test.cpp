@@ -16,9 +16,9 @@ namespace {
 std::string TextForm(const std::string& next) {
     const std::string content = std::string("BT /F1 10 Tf 10 10 Td (a) Tj ET") + (next.empty() ? "" : " /X Do");
     const std::string xobjects = next.empty() ? "" : "/XObject << /X " + next + " >> ";
-    return objects_test::Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << " + xobjects +
-                                    "/Font << /F1 5 0 R >> >>",
-                                content);
+    return objects_test::Stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << " + xobjects + "/Font << /F1 5 0 R >> >>",
+        content);
 }
 
 // Recognises the page and answers whether it came back with empty fields.

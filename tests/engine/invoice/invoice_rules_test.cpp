@@ -82,9 +82,10 @@ TEST(InvoicePieces, CodesWithoutUnicodeStandForThemselves) {
         "/ToUnicode 8 0 R >>",
         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Bare /CIDSystemInfo << /Registry (Adobe) "
         "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 9 0 R /DW 1000 >>",
-        objects_test::Stream("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
-                                 "/CMapName /Bare def 1 begincodespacerange <0000> <FFFF> endcodespacerange "
-                                 "1 beginbfchar <0041> <6587> endbfchar endcmap end end"),
+        objects_test::Stream("",
+                             "/CIDInit /ProcSet findresource begin 12 dict begin begincmap "
+                             "/CMapName /Bare def 1 begincodespacerange <0000> <FFFF> endcodespacerange "
+                             "1 beginbfchar <0041> <6587> endbfchar endcmap end end"),
         "<< /Type /FontDescriptor /FontName /Bare /Flags 4 /FontBBox [0 -200 1000 800] /ItalicAngle 0 "
         "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>",
     };
@@ -100,7 +101,10 @@ TEST(InvoicePieces, CodesWithoutUnicodeStandForThemselves) {
 TEST(InvoicePieces, TrimmedBoxLeavesOutTheRoomOfOuterSpaces) {
     // Chinese characters of the written font advance one em (10 units at size 10).
     InvoiceLayout layout;
-    layout.Text(40, 300, u"   名称", 10).Text(40, 280, u"名称   ", 10).Text(40, 260, u"   ", 10).Text(40, 240, u"名称", 10);
+    layout.Text(40, 300, u"   名称", 10)
+        .Text(40, 280, u"名称   ", 10)
+        .Text(40, 260, u"   ", 10)
+        .Text(40, 240, u"名称", 10);
     LayoutPieces pieces(layout);
     ASSERT_EQ(pieces.size(), 4u);
     const FapiaoBox leading = pieces[0].GetTrimmedBox();
@@ -212,10 +216,9 @@ TEST(InvoiceValues, AValueStandsRightOfItsKeywordOrJustOverItsEnd) {
     const Case cases[] = {
         {kFapiaoInvoiceNumber, 462, 350, true},   // starts 3 units before the keyword's end
         {kFapiaoInvoiceNumber, 460, 350, false},  // 5 units before it
-        {kFapiaoInvoiceNumber, 474.5f, 350, true},
-        {kFapiaoInvoiceNumber, 475, 350, false},  // 10 units right of it
-        {kFapiaoInvoiceNumber, 470, 341, true},   // a baseline 9 lower
-        {kFapiaoInvoiceNumber, 470, 340, false},  // 10 lower
+        {kFapiaoInvoiceNumber, 474.5f, 350, true}, {kFapiaoInvoiceNumber, 475, 350, false},  // 10 units right of it
+        {kFapiaoInvoiceNumber, 470, 341, true},                                              // a baseline 9 lower
+        {kFapiaoInvoiceNumber, 470, 340, false},                                             // 10 lower
         {kFapiaoTotalInFigures, 536, 140, true},  // the grand total may stand up to 120 right
         {kFapiaoTotalInFigures, 556, 140, false},
     };

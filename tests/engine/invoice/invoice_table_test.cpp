@@ -13,8 +13,14 @@ namespace {
 // the quantity's header moved.
 InvoiceLayout Headers(const std::u16string& itemNames = u"项目名称", float quantityX = 255) {
     InvoiceLayout layout;
-    layout.Row(225, {{40, itemNames}, {150, u"规格型号"}, {215, u"单位"}, {quantityX, u"数量"}, {300, u"单价"},
-                     {360, u"金额"}, {420, u"税率"}, {500, u"税额"}});
+    layout.Row(225, {{40, itemNames},
+                     {150, u"规格型号"},
+                     {215, u"单位"},
+                     {quantityX, u"数量"},
+                     {300, u"单价"},
+                     {360, u"金额"},
+                     {420, u"税率"},
+                     {500, u"税额"}});
     return layout;
 }
 
@@ -24,8 +30,13 @@ TEST(InvoiceTable, ALineOverTwoColumnsIsSplitBetweenThem) {
     // 单位 spans 215 to 233 and 数量 240 to 258; "个" (224 to 233) and "2" are 3 units apart, so
     // they join into one line that reaches under both.
     InvoiceLayout layout = Headers(u"项目名称", 240);
-    layout.Row(210, {{40, u"*餐饮服务*餐费"}, {150, u"标准"}, {224, u"个"}, {236, u"2"}, {300, u"100.00"},
-                     {360, u"200.00"}, {420, u"6%"}});
+    layout.Row(210, {{40, u"*餐饮服务*餐费"},
+                     {150, u"标准"},
+                     {224, u"个"},
+                     {236, u"2"},
+                     {300, u"100.00"},
+                     {360, u"200.00"},
+                     {420, u"6%"}});
     // The tax amount ends a few units before its header, right of the tax-rate header.
     layout.Text(472, 210, u"12.00");
     RecognizedInvoice invoice(WriteInvoice(layout, "split_line"));

@@ -41,9 +41,11 @@ const std::string kExtGState = "<< /ca 0.5 /CA 0.25 /BM /Screen /LW 3 >>";
 const std::string kAxial =
     "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
     "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>";
-const std::string kSpot = "[/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 0] /N 1 >>]";
+const std::string kSpot =
+    "[/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [1 0 0] /N 1 >>]";
 const std::string kOuterForm = Stream(
-    "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 10 10] /Resources << /XObject << /Fm2 7 0 R >> >>",
+    "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 10 10] /Resources << /XObject << /Fm2 7 0 R >> "
+    ">>",
     "/Fm2 Do");
 const std::string kInnerForm =
     Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Matrix [2 0 0 2 0 0]", "1 0 0 rg 0 0 10 10 re f");
@@ -76,29 +78,29 @@ TEST_P(ContentParse, GivesTheObjectsWithTheirBoundsAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     HandMadePages, ContentParse,
-    testing::Values(
-        ParseCase{"PathUnderAClip",
-                  {"q 10 10 50 50 re W n 0 0 1 rg 0 0 100 100 re f Q 20 20 m 40 40 l S"},
-                  {{CPDF_PageObject::kPath, {10, 10, 60, 60}, 0xFF0000},
-                   {CPDF_PageObject::kPath, {19.5, 19.5, 40.5, 40.5}, 0}}},
-        ParseCase{"InlineImage",
-                  {"q 20 0 0 10 5 5 cm BI /W 2 /H 1 /CS /RGB /BPC 8 ID \x01\x02\x03\x04\x05\x06 EI Q"},
-                  {{CPDF_PageObject::kImage, {5, 5, 25, 15}}}},
-        ParseCase{"FormInsideForm",
-                  {"q 1 0 0 1 20 20 cm /Fm1 Do Q", "/XObject << /Fm1 6 0 R >>", {kOuterForm, kInnerForm}},
-                  {{CPDF_PageObject::kForm, {30, 30, 50, 50}}}},
-        ParseCase{"ShadingFillsItsClip",
-                  {"q 10 10 80 40 re W n /Sh0 sh Q", "/Shading << /Sh0 6 0 R >>", {kAxial}},
-                  {{CPDF_PageObject::kShading, {10, 10, 90, 50}}}},
-        ParseCase{"SpotAndDeviceColours",
-                  {"/CS0 cs 0.5 scn 0 0 10 10 re f 0 1 0 RG 1 0 0 rg 0 0 5 5 re B", "/ColorSpace << /CS0 6 0 R >>",
-                   {kSpot}},
-                  {{CPDF_PageObject::kPath, {0, 0, 10, 10}, 0xFF | 0x80 << 8 | 0x80 << 16},
-                   {CPDF_PageObject::kPath, {-0.5, -0.5, 5.5, 5.5}, 0x0000FF}}},
-        ParseCase{"BlendModeThatNeedsAlpha",
-                  {"/G1 gs 0 0 10 10 re f", "/ExtGState << /G1 6 0 R >>", {kExtGState}},
-                  {{CPDF_PageObject::kPath, {0, 0, 10, 10}, 0}},
-                  true}),
+    testing::Values(ParseCase{"PathUnderAClip",
+                              {"q 10 10 50 50 re W n 0 0 1 rg 0 0 100 100 re f Q 20 20 m 40 40 l S"},
+                              {{CPDF_PageObject::kPath, {10, 10, 60, 60}, 0xFF0000},
+                               {CPDF_PageObject::kPath, {19.5, 19.5, 40.5, 40.5}, 0}}},
+                    ParseCase{"InlineImage",
+                              {"q 20 0 0 10 5 5 cm BI /W 2 /H 1 /CS /RGB /BPC 8 ID \x01\x02\x03\x04\x05\x06 EI Q"},
+                              {{CPDF_PageObject::kImage, {5, 5, 25, 15}}}},
+                    ParseCase{"FormInsideForm",
+                              {"q 1 0 0 1 20 20 cm /Fm1 Do Q", "/XObject << /Fm1 6 0 R >>", {kOuterForm, kInnerForm}},
+                              {{CPDF_PageObject::kForm, {30, 30, 50, 50}}}},
+                    ParseCase{"ShadingFillsItsClip",
+                              {"q 10 10 80 40 re W n /Sh0 sh Q", "/Shading << /Sh0 6 0 R >>", {kAxial}},
+                              {{CPDF_PageObject::kShading, {10, 10, 90, 50}}}},
+                    ParseCase{"SpotAndDeviceColours",
+                              {"/CS0 cs 0.5 scn 0 0 10 10 re f 0 1 0 RG 1 0 0 rg 0 0 5 5 re B",
+                               "/ColorSpace << /CS0 6 0 R >>",
+                               {kSpot}},
+                              {{CPDF_PageObject::kPath, {0, 0, 10, 10}, 0xFF | 0x80 << 8 | 0x80 << 16},
+                               {CPDF_PageObject::kPath, {-0.5, -0.5, 5.5, 5.5}, 0x0000FF}}},
+                    ParseCase{"BlendModeThatNeedsAlpha",
+                              {"/G1 gs 0 0 10 10 re f", "/ExtGState << /G1 6 0 R >>", {kExtGState}},
+                              {{CPDF_PageObject::kPath, {0, 0, 10, 10}, 0}},
+                              true}),
     pelcaro_test::CaseName());
 
 TEST(ContentParse, InlineImageKeepsItsDictionaryAndData) {
@@ -118,7 +120,8 @@ TEST(ContentParse, InlineImageKeepsItsDictionaryAndData) {
 }
 
 TEST(ContentParse, NestedFormsKeepTheirObjectListsAndMatrices) {
-    OpenedPage opened(HandMadePage{"q 1 0 0 1 20 20 cm /Fm1 Do Q", "/XObject << /Fm1 6 0 R >>", {kOuterForm, kInnerForm}});
+    OpenedPage opened(
+        HandMadePage{"q 1 0 0 1 20 20 cm /Fm1 Do Q", "/XObject << /Fm1 6 0 R >>", {kOuterForm, kInnerForm}});
     const CPDF_FormObject* outer = opened.Model().GetObjectByIndex(0)->AsForm();
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(outer->Matrix().e, 20);
@@ -138,7 +141,8 @@ TEST(ContentParse, NestedFormsKeepTheirObjectListsAndMatrices) {
 TEST(ContentParse, EveryRenderModeIsKeptAndClippingModesClipWhatFollows) {
     for (int mode = 0; mode < 8; ++mode) {
         SCOPED_TRACE(mode);
-        OpenedPage opened(HandMadePage{"BT /F1 10 Tf " + std::to_string(mode) + " Tr 20 100 Td (Hi) Tj ET 0 0 200 200 re f"});
+        OpenedPage opened(
+            HandMadePage{"BT /F1 10 Tf " + std::to_string(mode) + " Tr 20 100 Td (Hi) Tj ET 0 0 200 200 re f"});
         CPDF_Page& page = opened.Model();
         ASSERT_EQ(page.CountObjects(), 2);
         const CPDF_TextObject* text = page.GetObjectByIndex(0)->AsText();
@@ -211,17 +215,20 @@ TEST(ContentParse, NeighboursShareUnchangedStateRecords) {
 // more components than a colour holds in place; the packed RGB follows each colour.
 TEST(ContentParse, ColourOperatorsReachOnlyTheObjectsDrawnAfterThem) {
     const std::string fiveInks = "[/DeviceN [/A /B /C /D /E] /DeviceGray 7 0 R]";
-    const std::string firstInk = Stream("/FunctionType 4 /Domain [0 1 0 1 0 1 0 1 0 1] /Range [0 1]", "{ pop pop pop pop }");
-    OpenedPage opened(HandMadePage{"1 0 0 rg 0 0 1 RG 0 0 5 5 re B "
-                                   "0 1 0 rg 0 0 5 5 re B "
-                                   "0 1 0 rg 1 0 0 RG 0 0 5 5 re B "
-                                   "0.5 g 0 0 5 5 re f "
-                                   "0.25 g 0 0 5 5 re f "
-                                   "0 0 0 1 k 0 0 5 5 re f "
-                                   "0 1 1 0 k 0 0 5 5 re f "
-                                   "/CS0 cs 0.1 0.2 0.3 0.4 0.5 scn 0 0 5 5 re f "
-                                   "0.5 0.4 0.3 0.2 0.1 scn 0 0 5 5 re f",
-                                   "/ColorSpace << /CS0 6 0 R >>", {fiveInks, firstInk}});
+    const std::string firstInk =
+        Stream("/FunctionType 4 /Domain [0 1 0 1 0 1 0 1 0 1] /Range [0 1]", "{ pop pop pop pop }");
+    OpenedPage opened(
+        HandMadePage{"1 0 0 rg 0 0 1 RG 0 0 5 5 re B "
+                     "0 1 0 rg 0 0 5 5 re B "
+                     "0 1 0 rg 1 0 0 RG 0 0 5 5 re B "
+                     "0.5 g 0 0 5 5 re f "
+                     "0.25 g 0 0 5 5 re f "
+                     "0 0 0 1 k 0 0 5 5 re f "
+                     "0 1 1 0 k 0 0 5 5 re f "
+                     "/CS0 cs 0.1 0.2 0.3 0.4 0.5 scn 0 0 5 5 re f "
+                     "0.5 0.4 0.3 0.2 0.1 scn 0 0 5 5 re f",
+                     "/ColorSpace << /CS0 6 0 R >>",
+                     {fiveInks, firstInk}});
     CPDF_Page& page = opened.Model();
     const CPDF_Color red = CPDF_Color::Rgb(1, 0, 0);
     const CPDF_Color green = CPDF_Color::Rgb(0, 1, 0);

@@ -18,9 +18,8 @@ const CPDF_TextObject* TextAt(CPDF_Page& page, int index) { return page.GetObjec
 
 TEST(ModelFont, OneFontPerDictionaryComparedByIdentity) {
     const std::string copy = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
-    OpenedPage opened(HandMadePage{"BT /F1 10 Tf (a) Tj /F1 12 Tf (b) Tj /F2 10 Tf (c) Tj ET",
-                                   "/Font << /F1 5 0 R /F2 6 0 R >>",
-                                   {copy}});
+    OpenedPage opened(HandMadePage{
+        "BT /F1 10 Tf (a) Tj /F1 12 Tf (b) Tj /F2 10 Tf (c) Tj ET", "/Font << /F1 5 0 R /F2 6 0 R >>", {copy}});
     CPDF_Page& page = opened.Model();
     ASSERT_EQ(page.CountObjects(), 3);
     EXPECT_EQ(TextAt(page, 0)->Font(), TextAt(page, 1)->Font());

@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, FormCycles, testing::ValuesIn(CyclePages()), pel
 // read, so a drawing of itself inside adds nothing, as in any reader, and it is read once.
 TEST(FormCycles, AFormReadOnItsOwnIsNotEnteredAgainFromInside) {
     HandMadePage page;
-    page.objects = {Form("BT /F1 12 Tf 20 120 Td (Form text) Tj ET /X Do",
-                         "/Font << /F1 5 0 R >> /XObject << /X 6 0 R >>")};
+    page.objects = {
+        Form("BT /F1 12 Tf 20 120 Td (Form text) Tj ET /X Do", "/Font << /F1 5 0 R >> /XObject << /X 6 0 R >>")};
     OpenedPage opened(page.Bytes());
     ASSERT_TRUE(opened.Loaded());
     auto* document = static_cast<CPDSDK_DocumentImpl*>(opened.Document());

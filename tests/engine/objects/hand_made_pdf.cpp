@@ -25,8 +25,8 @@ std::string HandMadePage::Bytes() const {
     std::vector<std::string> bodies = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox + "] /Resources << /Font << /F1 5 0 R >> " +
-            resources + " >> /Contents 4 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox + "] /Resources << /Font << /F1 5 0 R >> " + resources +
+            " >> /Contents 4 0 R >>",
         Stream("", content),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
     };
@@ -34,8 +34,7 @@ std::string HandMadePage::Bytes() const {
     return pelcaro_test::RawPdf(bodies);
 }
 
-OpenedPage::OpenedPage(const std::string& pdfBytes, int pageIndex)
-    : bytes_(pdfBytes), document_(PDSDK_NewDocument()) {
+OpenedPage::OpenedPage(const std::string& pdfBytes, int pageIndex) : bytes_(pdfBytes), document_(PDSDK_NewDocument()) {
     if (document_->LoadFromMemory(bytes_.data(), static_cast<uint32_t>(bytes_.size())) == kLoadSuccess)
         page_ = document_->LoadPage(pageIndex);
 }

@@ -79,7 +79,8 @@ TEST(NestedForms, APageDrawnPastTheBudgetIsPartlyReadAndNeverWrittenBackNorErase
 
 TEST(NestedForms, AFormDrawnUnderAnotherStateGetsItsOwnList) {
     const std::string form = Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 5 5 re f");
-    OpenedPage opened(HandMadePage{"/Fm Do q 1 0 0 1 20 0 cm /Fm Do Q 1 0 0 rg /Fm Do", "/XObject << /Fm 6 0 R >>", {form}});
+    OpenedPage opened(
+        HandMadePage{"/Fm Do q 1 0 0 1 20 0 cm /Fm Do Q 1 0 0 rg /Fm Do", "/XObject << /Fm 6 0 R >>", {form}});
     ASSERT_TRUE(opened.Loaded());
     const CPDF_Page& page = opened.Model();
     ASSERT_EQ(page.CountObjects(), 3);
@@ -93,7 +94,8 @@ TEST(NestedForms, AFormDrawnUnderAnotherStateGetsItsOwnList) {
 TEST(NestedForms, EditingOneDrawingOfASharedFormLeavesTheOthersAsTheyWere) {
     const std::string form =
         Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "0 0 10 10 re f 50 50 10 10 re f");
-    OpenedPage opened(HandMadePage{"/Fm Do q 1 0 0 1 100 0 cm /Fm Do Q", "/XObject << /Fm 6 0 R >>", {form}, "0 0 300 200"});
+    OpenedPage opened(
+        HandMadePage{"/Fm Do q 1 0 0 1 100 0 cm /Fm Do Q", "/XObject << /Fm 6 0 R >>", {form}, "0 0 300 200"});
     ASSERT_TRUE(opened.Loaded());
     IPDF_Page& page = *opened.Page();
     page.ParseContent();
@@ -153,8 +155,7 @@ TEST(NestedForms, EveryCorpusPageIsReadWhole) {
             continue;
         // The pages of the file that lost its page tree name fonts and colour spaces that were
         // lost with it: their content is read only up to what is missing.
-        const bool resourcesLost =
-            entry.path() == pelcaro_test::CorpusDir() / pelcaro_test::kCorpusLostPageTree;
+        const bool resourcesLost = entry.path() == pelcaro_test::CorpusDir() / pelcaro_test::kCorpusLostPageTree;
         for (int i = 0; i < first.Document()->GetPageCount(); ++i) {
             OpenedPage opened(bytes, i);
             ASSERT_TRUE(opened.Loaded());

@@ -30,9 +30,10 @@ std::string RedBlueImage() {
     });
     std::string data(reinterpret_cast<char*>(deflated), size);
     fz_free(ctx, deflated);
-    return Stream("/Type /XObject /Subtype /Image /Width 4 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
-                  "/Filter /FlateDecode",
-                  data);
+    return Stream(
+        "/Type /XObject /Subtype /Image /Width 4 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+        "/Filter /FlateDecode",
+        data);
 }
 
 HandMadePage ImagePage(const std::string& placement) {
@@ -177,7 +178,8 @@ TEST(PageObject, PathPointsInTheEnginesEncoding) {
         ASSERT_EQ(rect->GetPoint(i, &kind, &p), 1);
         kinds.push_back(kind);
     }
-    EXPECT_EQ(kinds, (std::vector<int>{kPathMoveTo, kPathLineTo, kPathLineTo, kPathLineTo, kPathLineTo | kPathCloseFlag}));
+    EXPECT_EQ(kinds,
+              (std::vector<int>{kPathMoveTo, kPathLineTo, kPathLineTo, kPathLineTo, kPathLineTo | kPathCloseFlag}));
     int kind = 0;
     FloatPoint p{};
     EXPECT_EQ(rect->GetPoint(5, &kind, &p), 0);
@@ -191,7 +193,8 @@ TEST(PageObject, PathPointsInTheEnginesEncoding) {
 }
 
 TEST(PageObject, FormChildrenAreReachedInPageSpace) {
-    const std::string form = Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "0 0 10 10 re f 50 50 10 10 re f");
+    const std::string form =
+        Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "0 0 10 10 re f 50 50 10 10 re f");
     OpenedPage opened(HandMadePage{"q 2 0 0 2 20 20 cm /Fm Do Q", "/XObject << /Fm 6 0 R >>", {form}});
     IPDF_FormObject* view = First(opened)->AsFormObject();
     ASSERT_NE(view, nullptr);

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, InsertObject,
                                          InsertCase{-1, {0, 1, 2, 9}}),
                          [](const auto& info) {
                              const int at = info.param.position;
-                             return pelcaro_test::TestName((at < 0 ? "at minus " : "at ") + std::to_string(std::abs(at)));
+                             return pelcaro_test::TestName((at < 0 ? "at minus " : "at ") +
+                                                           std::to_string(std::abs(at)));
                          });
 
 struct MoveCase {
@@ -123,7 +124,10 @@ TEST(PageObjects, EveryWayInBuildsTheListOfAPageNotParsedYet) {
     const Case cases[] = {
         {"count", [](IPDF_Page* page) { return page->CountObjects() == 2; }},
         {"by index", [](IPDF_Page* page) { return page->GetObject(1) != nullptr; }},
-        {"at a point", [](IPDF_Page* page) { return page->GetObjectAtPoint({75, 75}) != nullptr; }},
+        {"at a point",
+         [](IPDF_Page* page) {
+             return page->GetObjectAtPoint({75, 75}) != nullptr;
+         }},
         {"blending", [](IPDF_Page* page) { return page->NeedsBackgroundAlpha() == 1; }},
     };
     for (const Case& c : cases) {

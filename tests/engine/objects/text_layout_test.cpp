@@ -100,13 +100,14 @@ TEST_P(TextPlacement, CharactersStandWhereMuPdfDrawsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operators, TextPlacement,
-    testing::Values("BT /F1 12 Tf 20 100 Td (Plain text) Tj ET",
-                    "BT /F1 12 Tf 20 100 Td [-300 (Ke) 120 (rn) -1500 (ed) 40] TJ (After) Tj ET",
-                    "BT /F1 10 Tf 2 Tc 5 Tw 20 100 Td (Spaced out words) Tj ET",
-                    "BT /F1 10 Tf 50 Tz 4 Ts 20 100 Td (Squeezed and raised) Tj ET",
-                    "BT /F1 10 Tf 14 TL 20 150 Td (One) Tj T* (Two) ' 3 1 (Three) \" ET",
-                    "q 0.8 0.6 -0.6 0.8 50 20 cm 1.5 0 0 1.5 0 0 cm BT /F1 9 Tf 0.9 0.1 0 1.1 10 10 Tm (Turned) Tj ET Q",
-                    "BT /F1 -12 Tf 1 0 0 -1 20 150 Tm (Upside) Tj ET"),
+    testing::Values(
+        "BT /F1 12 Tf 20 100 Td (Plain text) Tj ET",
+        "BT /F1 12 Tf 20 100 Td [-300 (Ke) 120 (rn) -1500 (ed) 40] TJ (After) Tj ET",
+        "BT /F1 10 Tf 2 Tc 5 Tw 20 100 Td (Spaced out words) Tj ET",
+        "BT /F1 10 Tf 50 Tz 4 Ts 20 100 Td (Squeezed and raised) Tj ET",
+        "BT /F1 10 Tf 14 TL 20 150 Td (One) Tj T* (Two) ' 3 1 (Three) \" ET",
+        "q 0.8 0.6 -0.6 0.8 50 20 cm 1.5 0 0 1.5 0 0 cm BT /F1 9 Tf 0.9 0.1 0 1.1 10 10 Tm (Turned) Tj ET Q",
+        "BT /F1 -12 Tf 1 0 0 -1 20 150 Tm (Upside) Tj ET"),
     [](const auto& info) { return pelcaro_test::TestName(info.param); });
 
 TEST(TextPlacement, VerticalTextRunsDownwards) {
@@ -115,8 +116,8 @@ TEST(TextPlacement, VerticalTextRunsDownwards) {
         "/Subtype /CIDFontType0 /BaseFont /Ryumin /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) "
         "/Supplement 2 >> /FontDescriptor << /Type /FontDescriptor /FontName /Ryumin /Flags 4 /FontBBox [0 -120 1000 "
         "880] /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >> /DW2 [880 -1000] >>] >>";
-    const HandMadePage hand{"BT /F2 10 Tf 100 150 Td 2 Tc <0011 0012> Tj [<0013> 300 <0014>] TJ ET", "/Font << /F2 6 0 R >>",
-                            {font}};
+    const HandMadePage hand{
+        "BT /F2 10 Tf 100 150 Td 2 Tc <0011 0012> Tj [<0013> 300 <0014>] TJ ET", "/Font << /F2 6 0 R >>", {font}};
     OpenedPage opened(hand);
     CPDF_Page& page = opened.Model();
     ASSERT_EQ(page.CountObjects(), 2);
@@ -138,8 +139,8 @@ TEST(TextPlacement, VerticalTextRunsDownwards) {
 TEST(TextPlacement, CorpusTextStandsWhereMuPdfDrawsIt) {
     PELCARO_REQUIRE_CORPUS();
     const char* const files[] = {"002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf",
-                                 "011-google-doc-document/google-doc-document.pdf",
-                                 "015-arabic/habibi-rotated.pdf", "022-pdfkit/pdfkit.pdf"};
+                                 "011-google-doc-document/google-doc-document.pdf", "015-arabic/habibi-rotated.pdf",
+                                 "022-pdfkit/pdfkit.pdf"};
     for (const char* name : files) {
         SCOPED_TRACE(name);
         const std::string bytes = pelcaro_test::ReadFile(pelcaro_test::CorpusDir() / name);

@@ -28,9 +28,14 @@ std::string WordStream(const std::string& word) { return RawStream("BT /F1 20 Tf
 // The catalog (1), the tree (2, when given), the font (3), the pages One (6), Two (4) and
 // Three (5) standing in the file in that order, and their words (7 to 9).
 std::string PagesInFileOrder(const std::string& tree) {
-    std::vector<NumberedObject> objects = {{1, "<< /Type /Catalog /Pages 2 0 R >>"}, {3, kHelvetica},
-                                           {6, LoosePage(7)}, {4, LoosePage(8)}, {5, LoosePage(9)},
-                                           {7, WordStream("One")}, {8, WordStream("Two")}, {9, WordStream("Three")}};
+    std::vector<NumberedObject> objects = {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                           {3, kHelvetica},
+                                           {6, LoosePage(7)},
+                                           {4, LoosePage(8)},
+                                           {5, LoosePage(9)},
+                                           {7, WordStream("One")},
+                                           {8, WordStream("Two")},
+                                           {9, WordStream("Three")}};
     if (!tree.empty())
         objects.push_back({2, tree});
     return RawPdfNumbered(objects);
@@ -39,8 +44,11 @@ std::string PagesInFileOrder(const std::string& tree) {
 // As PagesInFileOrder without a tree, the pages held in an object stream in that order, and
 // no cross-reference table: MuPDF finds the objects by repairing the file.
 std::string PagesInObjectStream() {
-    return RawPdfWithoutXref({{1, "<< /Type /Catalog /Pages 2 0 R >>"}, {3, kHelvetica},
-                              {7, WordStream("One")}, {8, WordStream("Two")}, {9, WordStream("Three")},
+    return RawPdfWithoutXref({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                              {3, kHelvetica},
+                              {7, WordStream("One")},
+                              {8, WordStream("Two")},
+                              {9, WordStream("Three")},
                               {10, RawObjectStream({{6, LoosePage(7)}, {4, LoosePage(8)}, {5, LoosePage(9)}})}});
 }
 

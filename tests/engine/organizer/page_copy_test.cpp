@@ -37,8 +37,8 @@ std::string Render(const DocumentPtr& document, int index) {
     fz_context* ctx = pdsdk::Ctx();
     fz_pixmap* pixmap = nullptr;
     pdsdk::TryMu(ctx, [&] {
-        pixmap = fz_new_pixmap_from_page_number(ctx, &PdfOf(document)->super, index, fz_identity,
-                                                fz_device_rgb(ctx), 0);
+        pixmap =
+            fz_new_pixmap_from_page_number(ctx, &PdfOf(document)->super, index, fz_identity, fz_device_rgb(ctx), 0);
     });
     if (!pixmap)
         return {};

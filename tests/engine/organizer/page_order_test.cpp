@@ -72,24 +72,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OrderCase{"exchange", kThree, [](auto* o, auto*) { o->MovePage(0, 2); }, {"C", "B", "A"}},
         OrderCase{"exchange_outside", kThree, [](auto* o, auto*) { o->MovePage(0, 3); }, kThree},
-        OrderCase{"move_front_pair_back", kFive, [](auto* o, auto*) { MovePages(o, 3, {0, 1}); },
+        OrderCase{"move_front_pair_back",
+                  kFive,
+                  [](auto* o, auto*) {
+                      MovePages(o, 3, {0, 1});
+                  },
                   {"C", "A", "B", "D", "E"}},
-        OrderCase{"move_tail_forward", kFive, [](auto* o, auto*) { MovePages(o, 1, {3, 4}); },
+        OrderCase{"move_tail_forward",
+                  kFive,
+                  [](auto* o, auto*) {
+                      MovePages(o, 1, {3, 4});
+                  },
                   {"A", "D", "E", "B", "C"}},
-        OrderCase{"move_from_both_sides", kFive, [](auto* o, auto*) { MovePages(o, 2, {0, 4}); },
+        OrderCase{"move_from_both_sides",
+                  kFive,
+                  [](auto* o, auto*) {
+                      MovePages(o, 2, {0, 4});
+                  },
                   {"B", "A", "E", "C", "D"}},
-        OrderCase{"move_unsorted_repeated", kFive, [](auto* o, auto*) { MovePages(o, 2, {4, 0, 0, 9}); },
+        OrderCase{"move_unsorted_repeated",
+                  kFive,
+                  [](auto* o, auto*) {
+                      MovePages(o, 2, {4, 0, 0, 9});
+                  },
                   {"B", "A", "E", "C", "D"}},
         OrderCase{"move_to_end", kFive, [](auto* o, auto*) { MovePages(o, 5, {1}); }, {"A", "C", "D", "E", "B"}},
         OrderCase{"delete_middle", kFive, [](auto* o, auto*) { o->DeletePages(1, 2); }, {"A", "D", "E"}},
         OrderCase{"delete_past_end", kFive, [](auto* o, auto*) { o->DeletePages(4, 3); }, {"A", "B", "C", "D"}},
-        OrderCase{"insert_blank", kThree, [](auto* o, auto*) { o->InsertBlankPage(1, 200, 300); },
-                  {"A", "", "B", "C"}},
+        OrderCase{"insert_blank", kThree, [](auto* o, auto*) { o->InsertBlankPage(1, 200, 300); }, {"A", "", "B", "C"}},
         OrderCase{"insert_blank_outside", kThree, [](auto* o, auto*) { o->InsertBlankPage(4, 200, 300); }, kThree},
-        OrderCase{"import", kThree, [](auto* o, auto* s) { Import(o, s, 1, {2, 0}); }, {"A", "Z", "X", "B", "C"}},
-        OrderCase{"import_append_skips_missing", kThree, [](auto* o, auto* s) { Import(o, s, 3, {1, 7}); },
+        OrderCase{"import",
+                  kThree,
+                  [](auto* o, auto* s) {
+                      Import(o, s, 1, {2, 0});
+                  },
+                  {"A", "Z", "X", "B", "C"}},
+        OrderCase{"import_append_skips_missing",
+                  kThree,
+                  [](auto* o, auto* s) {
+                      Import(o, s, 3, {1, 7});
+                  },
                   {"A", "B", "C", "Y"}},
-        OrderCase{"replace", kFive,
+        OrderCase{"replace",
+                  kFive,
                   [](auto* o, auto* s) {
                       const int indexes[] = {2};
                       o->ReplacePages(1, 2, s, indexes, 1);

@@ -85,7 +85,7 @@ TEST(MarkSourceNames, PdfNamesAreToldApartWithoutLetterCase) {
     const struct {
         const char16_t* name;
         int kind;
-    } cases[] = {{u"a.pdf", CMarkSource::kPdf}, {u"a.PDF", CMarkSource::kPdf}, {u"a.Pdf", CMarkSource::kPdf},
+    } cases[] = {{u"a.pdf", CMarkSource::kPdf},  {u"a.PDF", CMarkSource::kPdf},   {u"a.Pdf", CMarkSource::kPdf},
                  {u".pdf", CMarkSource::kImage}, {u"a.png", CMarkSource::kImage}, {u"apdf", CMarkSource::kImage}};
     for (const auto& c : cases)
         EXPECT_EQ(CMarkSource::KindOfName(c.name), c.kind);
@@ -100,8 +100,7 @@ TEST(MarkColourXml, EveryByteReadsBackUnchanged) {
         const auto read = Read<CHeaderFooterSettings>(settings.ToXml());
         ASSERT_EQ(read.colour, settings.colour) << byte;
     }
-    const auto spilled = Read<CBackGroundSettings>(
-        "<B version=\"8\"><Color r=\"1.7\" g=\"-0.5\" b=\"0.5\"/></B>");
+    const auto spilled = Read<CBackGroundSettings>("<B version=\"8\"><Color r=\"1.7\" g=\"-0.5\" b=\"0.5\"/></B>");
     EXPECT_EQ(spilled.colour, 0x8000FFu);
 }
 
@@ -118,8 +117,9 @@ TEST(HeaderFooterSettingsXml, FontNamesAreEscaped) {
     CHeaderFooterSettings settings;
     settings.fontName = u"Odd \"Font\" <&>";
     const std::string xml = settings.ToXml();
-    EXPECT_NE(xml.find("<Font name=\"Odd &quot;Font&quot; &lt;&amp;&gt;\" size=\"11.0\" charset=\"0\" Embed =\"true\"/>"),
-              std::string::npos)
+    EXPECT_NE(
+        xml.find("<Font name=\"Odd &quot;Font&quot; &lt;&amp;&gt;\" size=\"11.0\" charset=\"0\" Embed =\"true\"/>"),
+        std::string::npos)
         << xml;
     EXPECT_EQ(Read<CHeaderFooterSettings>(xml).fontName, settings.fontName);
 }

@@ -54,7 +54,8 @@ TEST(PageMacros, BatesTokenRecognition) {
 }
 
 TEST(PageMacros, MacrosSurviveTheSettingsText) {
-    for (const char16_t* macro : {u"<<1 of n>>", u"<<1/n>>", u"<<Page 1>>", u"<<m/d>>", u"<<mm/yyyy>>", u"<<yy-mm-dd>>"}) {
+    for (const char16_t* macro :
+         {u"<<1 of n>>", u"<<1/n>>", u"<<Page 1>>", u"<<m/d>>", u"<<mm/yyyy>>", u"<<yy-mm-dd>>"}) {
         CHeaderFooterSettings settings;
         settings.texts[kFooterLeft] = macro;
         const std::string xml = settings.ToXml();

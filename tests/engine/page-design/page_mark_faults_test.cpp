@@ -29,7 +29,6 @@ using mark_test::DesignerPtr;
 
 namespace {
 
-
 pdf_document* PdfOf(IPDF_Document* document) { return static_cast<CPDSDK_DocumentImpl*>(document)->Pdf(); }
 
 DocumentPtr Created(int pages) {
@@ -264,8 +263,8 @@ struct Bands {
 
 Bands DarkBands(const std::filesystem::path& file) {
     const std::filesystem::path prefix = NewTempFolder("bands") / "page";
-    EXPECT_EQ(pelcaro_test::RunTool({"pdftoppm", "-gray", "-singlefile", "-r", "36", file.string(),
-                                     prefix.string()}), 0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftoppm", "-gray", "-singlefile", "-r", "36", file.string(), prefix.string()}),
+              0);
     const std::string bytes = ReadFile(prefix.string() + ".pgm");
     std::istringstream in(bytes);
     std::string magic;

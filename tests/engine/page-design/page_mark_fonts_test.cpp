@@ -58,8 +58,8 @@ std::string Drawn(const std::filesystem::path& file, bool installedFonts) {
     const std::filesystem::path folder = NewTempFolder("drawn");
     std::vector<std::string> command = {"env"};
     if (!installedFonts) {
-        WriteFile(folder / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + folder.string() +
-                                             "</cachedir></fontconfig>\n");
+        WriteFile(folder / "fonts.conf",
+                  "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + folder.string() + "</cachedir></fontconfig>\n");
         command.push_back("FONTCONFIG_FILE=" + (folder / "fonts.conf").string());
     }
     const std::filesystem::path prefix = folder / "page";
@@ -102,14 +102,17 @@ TEST_P(PageMarkFonts, EveryMarkEmbedsASubsetOfItsFace) {
         ASSERT_TRUE(font);
         ASSERT_FALSE(font->IsEmbedded());
         DesignerPtr designer(document->CreatePageDesigner());
-        for (const int type : {IPDF_PageDesigner::kHeaderFooter, IPDF_PageDesigner::kBates, IPDF_PageDesigner::kWatermark})
+        for (const int type :
+             {IPDF_PageDesigner::kHeaderFooter, IPDF_PageDesigner::kBates, IPDF_PageDesigner::kWatermark})
             designer->SetFont(type, font, GetParam().face, 14, 0, 0);
         designer->SetHeaderTexts(IPDF_PageDesigner::kHeaderFooter, u"Quarterly report", nullptr, nullptr);
         designer->SetFooterTexts(IPDF_PageDesigner::kHeaderFooter, nullptr, u"Page <<1 of n>>", nullptr);
         designer->SetBatesNumbering(6, 100, u"ACME-", u"");
         designer->SetFooterTexts(IPDF_PageDesigner::kBates, nullptr, nullptr, u"<<Bates Number#6#100#ACME-#>>");
-        designer->SetSource(IPDF_PageDesigner::kWatermark, IPDF_PageDesigner::kSourceText, u"DRAFT", nullptr, nullptr, 0);
-        for (const int type : {IPDF_PageDesigner::kHeaderFooter, IPDF_PageDesigner::kBates, IPDF_PageDesigner::kWatermark})
+        designer->SetSource(IPDF_PageDesigner::kWatermark, IPDF_PageDesigner::kSourceText, u"DRAFT", nullptr, nullptr,
+                            0);
+        for (const int type :
+             {IPDF_PageDesigner::kHeaderFooter, IPDF_PageDesigner::kBates, IPDF_PageDesigner::kWatermark})
             ApplyToEveryPage(document.get(), designer.get(), type);
         ASSERT_EQ(Save(document.get(), file), 1);
     }
@@ -133,9 +136,9 @@ TEST_P(PageMarkFonts, EveryMarkEmbedsASubsetOfItsFace) {
     ASSERT_EQ(texts.size(), size_t{kPages});
     for (int i = 0; i < kPages; ++i) {
         SCOPED_TRACE("page " + std::to_string(i));
-        for (const std::string& expected : {std::string("Quarterly report"), std::string("DRAFT"),
-                                           "Page " + std::to_string(i + 1) + " of " + std::to_string(kPages),
-                                           "ACME-000" + std::to_string(100 + i)})
+        for (const std::string& expected :
+             {std::string("Quarterly report"), std::string("DRAFT"),
+              "Page " + std::to_string(i + 1) + " of " + std::to_string(kPages), "ACME-000" + std::to_string(100 + i)})
             EXPECT_NE(texts[i].find(expected), std::string::npos) << expected << " in " << texts[i];
     }
 }
@@ -143,6 +146,8 @@ TEST_P(PageMarkFonts, EveryMarkEmbedsASubsetOfItsFace) {
 // C059 has CFF outlines, DejaVu Sans TrueType ones.
 INSTANTIATE_TEST_SUITE_P(InstalledFaces, PageMarkFonts,
                          testing::Values(FaceCase{u"C059", "C059"}, FaceCase{u"DejaVu Sans", "DejaVuSans"}),
-                         [](const testing::TestParamInfo<FaceCase>& info) { return info.index == 0 ? "Cff" : "TrueType"; });
+                         [](const testing::TestParamInfo<FaceCase>& info) {
+                             return info.index == 0 ? "Cff" : "TrueType";
+                         });
 
 }  // namespace

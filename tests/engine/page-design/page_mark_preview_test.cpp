@@ -18,8 +18,8 @@
 
 using namespace pelcaro_test;
 using namespace render_test;
-using save_test::Save;
 using mark_test::DesignerPtr;
+using save_test::Save;
 
 namespace {
 
@@ -220,7 +220,8 @@ TEST(PageMarkPreview, PreviewReplacesThePagesOwnMark) {
     DesignerPtr designer(document->CreatePageDesigner());
     watermark(u"NEW")(*designer);
     const RgbImage preview = Preview(document.get(), designer.get(), 0, IPDF_PageDesigner::kWatermark);
-    EXPECT_EQ(Compare(preview, Applied(marked, 0, IPDF_PageDesigner::kWatermark, watermark(u"NEW"))).strongFraction, 0.0);
+    EXPECT_EQ(Compare(preview, Applied(marked, 0, IPDF_PageDesigner::kWatermark, watermark(u"NEW"))).strongFraction,
+              0.0);
 }
 
 TEST(PageMarkPreview, PageNumbersFollowThePreviewContext) {
@@ -247,10 +248,10 @@ TEST(PageMarkPreview, PageNumbersFollowThePreviewContext) {
 // does not follow the chain to its end.
 TEST(PageMarkPreview, LongChainsOnThePageAreCutShort) {
     constexpr int kActions = 100000;
-    std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
-        "<< /Type /Annot /Subtype /Link /Rect [72 72 144 144] /A 5 0 R >>"};
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+                                        "<< /Type /Annot /Subtype /Link /Rect [72 72 144 144] /A 5 0 R >>"};
     for (int i = 0; i < kActions; ++i)
         objects.push_back("<< /S /URI /URI (https://example.invalid/) /Next " + std::to_string(objects.size() + 2) +
                           " 0 R >>");

@@ -33,7 +33,6 @@ namespace {
 
 constexpr int kDpi = 36;
 
-
 struct Gray {
     int width = 0;
     int height = 0;
@@ -173,7 +172,6 @@ int RemoveAll(IPDF_Document* document, IPDF_PageDesigner* designer, int type) {
 
 namespace {
 
-
 std::filesystem::path CorpusFile(const char* folder, const char* name) { return CorpusDir() / folder / name; }
 
 struct MarkCase {
@@ -237,7 +235,8 @@ std::vector<MarkCase> MarkCases(const std::filesystem::path& picture) {
         {"FixedPrintWatermark", IPDF_PageDesigner::kWatermark,
          [](IPDF_PageDesigner& d) {
              d.SetFixedPrint(IPDF_PageDesigner::kWatermark, 1);
-             d.SetSource(IPDF_PageDesigner::kWatermark, IPDF_PageDesigner::kSourceText, u"PRINTED", nullptr, nullptr, 0);
+             d.SetSource(IPDF_PageDesigner::kWatermark, IPDF_PageDesigner::kSourceText, u"PRINTED", nullptr, nullptr,
+                         0);
              d.SetScaleRotationOpacity(IPDF_PageDesigner::kWatermark, -0.3f, 0, 0.6f);
              d.SetPlacement(IPDF_PageDesigner::kWatermark, 1, 0, 4, 0, 0, 10);
          },

@@ -41,8 +41,8 @@ struct FormFixture {
             pdf_obj* dict = pdf_new_dict(ctx, doc, 3);
             pdf_dict_put(ctx, dict, PDF_NAME(Subtype), PDF_NAME(Form));
             pdf_dict_put_drop(ctx, dict, PDF_NAME(Resources), ParseObject(ctx, doc, resources));
-            fz_buffer* data = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(content),
-                                                             strlen(content));
+            fz_buffer* data =
+                fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(content), strlen(content));
             form = pdf_add_stream(ctx, doc, data, dict, 0);
             fz_drop_buffer(ctx, data);
             pdf_drop_obj(ctx, dict);

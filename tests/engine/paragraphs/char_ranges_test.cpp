@@ -27,21 +27,20 @@ TEST_P(RangeEdit, GivesTheListThePartsDescribe) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, RangeEdit,
-    testing::Values(
-        RangeCase{"AddJoinsOverlapped", {{0, 3}, {7, 9}}, 2, 5, true, {{0, 5}, {7, 9}}, true},
-        RangeCase{"AddExtendsTheEntryHoldingItsEnd", {{0, 3}, {7, 9}}, 4, 8, true, {{0, 3}, {4, 9}}, true},
-        RangeCase{"AddBridgesTwoEntries", {{0, 3}, {7, 9}}, 2, 8, true, {{0, 9}}, true},
-        RangeCase{"AddAbsorbsCoveredEntries", {{2, 3}, {5, 6}, {9, 9}}, 1, 7, true, {{1, 7}, {9, 9}}, true},
-        RangeCase{"AddInsertsInOrder", {{0, 1}, {8, 9}}, 4, 5, true, {{0, 1}, {4, 5}, {8, 9}}, true},
-        RangeCase{"TouchingEntriesStaySeparate", {{0, 3}}, 4, 6, true, {{0, 3}, {4, 6}}, true},
-        RangeCase{"AddMinusOneClears", {{0, 3}}, -1, 4, true, {}, true},
-        RangeCase{"AddOtherNegativeFails", {{0, 3}}, -2, 4, true, {{0, 3}}, false},
-        RangeCase{"RemoveSplits", {{0, 9}}, 3, 4, false, {{0, 2}, {5, 9}}, true},
-        RangeCase{"RemoveCutsTheHead", {{0, 9}}, 0, 4, false, {{5, 9}}, true},
-        RangeCase{"RemoveCutsTheTail", {{0, 9}}, 6, 9, false, {{0, 5}}, true},
-        RangeCase{"RemoveEqualDeletes", {{0, 3}, {5, 6}}, 5, 6, false, {{0, 3}}, true},
-        RangeCase{"RemoveOutsideFails", {{0, 3}}, 2, 6, false, {{0, 3}}, false},
-        RangeCase{"RemoveMinusOneClears", {{0, 3}}, 1, -1, false, {}, true}),
+    testing::Values(RangeCase{"AddJoinsOverlapped", {{0, 3}, {7, 9}}, 2, 5, true, {{0, 5}, {7, 9}}, true},
+                    RangeCase{"AddExtendsTheEntryHoldingItsEnd", {{0, 3}, {7, 9}}, 4, 8, true, {{0, 3}, {4, 9}}, true},
+                    RangeCase{"AddBridgesTwoEntries", {{0, 3}, {7, 9}}, 2, 8, true, {{0, 9}}, true},
+                    RangeCase{"AddAbsorbsCoveredEntries", {{2, 3}, {5, 6}, {9, 9}}, 1, 7, true, {{1, 7}, {9, 9}}, true},
+                    RangeCase{"AddInsertsInOrder", {{0, 1}, {8, 9}}, 4, 5, true, {{0, 1}, {4, 5}, {8, 9}}, true},
+                    RangeCase{"TouchingEntriesStaySeparate", {{0, 3}}, 4, 6, true, {{0, 3}, {4, 6}}, true},
+                    RangeCase{"AddMinusOneClears", {{0, 3}}, -1, 4, true, {}, true},
+                    RangeCase{"AddOtherNegativeFails", {{0, 3}}, -2, 4, true, {{0, 3}}, false},
+                    RangeCase{"RemoveSplits", {{0, 9}}, 3, 4, false, {{0, 2}, {5, 9}}, true},
+                    RangeCase{"RemoveCutsTheHead", {{0, 9}}, 0, 4, false, {{5, 9}}, true},
+                    RangeCase{"RemoveCutsTheTail", {{0, 9}}, 6, 9, false, {{0, 5}}, true},
+                    RangeCase{"RemoveEqualDeletes", {{0, 3}, {5, 6}}, 5, 6, false, {{0, 3}}, true},
+                    RangeCase{"RemoveOutsideFails", {{0, 3}}, 2, 6, false, {{0, 3}}, false},
+                    RangeCase{"RemoveMinusOneClears", {{0, 3}}, 1, -1, false, {}, true}),
     [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
 
 TEST(DecorationRanges, InsertionShiftsOrExtendsTheRanges) {

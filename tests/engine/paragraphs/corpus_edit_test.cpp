@@ -37,8 +37,8 @@ struct GreyPage {
 
 GreyPage Render(const fs::path& file) {
     const fs::path prefix = pelcaro_test::NewTempFolder("render") / "page";
-    EXPECT_EQ(pelcaro_test::RunTool({"pdftoppm", "-gray", "-singlefile", "-f", "1", "-l", "1", "-r",
-                                     std::to_string(kDpi), file, prefix}),
+    EXPECT_EQ(pelcaro_test::RunTool(
+                  {"pdftoppm", "-gray", "-singlefile", "-f", "1", "-l", "1", "-r", std::to_string(kDpi), file, prefix}),
               0);
     const std::string bytes = pelcaro_test::ReadFile(prefix.string() + ".pgm");
     std::istringstream in(bytes);
@@ -102,8 +102,8 @@ Area Union(const Area& a, const Area& b) {
 // The corpus page with the "Lorem ipsum" paragraph, opened and analysed.
 struct LoremPage {
     LoremPage() {
-        const fs::path source = pelcaro_test::CorpusDir() / "002-trivial-libre-office-writer" /
-                                "002-trivial-libre-office-writer.pdf";
+        const fs::path source =
+            pelcaro_test::CorpusDir() / "002-trivial-libre-office-writer" / "002-trivial-libre-office-writer.pdf";
         if (document->LoadFromFile(source.c_str(), 0) != kLoadSuccess)
             return;
         page.reset(document->LoadPage(0));

@@ -36,8 +36,8 @@ const std::set<std::string> kNotSingleColumn = {
 
 // Pages of the book whose formulas, figure labels and diagrams put pieces on one baseline out of
 // content order: recognition orders a line's pieces by position, MuPDF keeps content order.
-const std::set<int> kBookPagesWithFormulas = {8,  13, 19, 28, 30, 33, 34, 35, 36, 37, 38, 40, 43, 49, 55, 57,
-                                              58, 59, 60, 61, 62, 63, 65, 70, 71, 72, 76, 79, 83, 84, 85, 86,
+const std::set<int> kBookPagesWithFormulas = {8,  13, 19, 28, 30, 33, 34, 35, 36, 37,  38,  40,  43,  49, 55, 57,
+                                              58, 59, 60, 61, 62, 63, 65, 70, 71, 72,  76,  79,  83,  84, 85, 86,
                                               87, 88, 90, 91, 92, 95, 96, 97, 98, 100, 101, 104, 105, 113};
 const char kBook[] = "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
 
@@ -121,8 +121,8 @@ std::string CountDifference(const std::u16string& ours, const std::u16string& th
     std::string out;
     for (const auto& [c, n] : count)
         if (n != 0)
-            out += (n > 0 ? " +" : " -") + std::to_string(std::abs(n)) + "x" + pdsdk::Utf16ToUtf8(std::u16string(1, c)) +
-                   "(" + std::to_string(int(c)) + ")";
+            out += (n > 0 ? " +" : " -") + std::to_string(std::abs(n)) + "x" +
+                   pdsdk::Utf16ToUtf8(std::u16string(1, c)) + "(" + std::to_string(int(c)) + ")";
     return out;
 }
 

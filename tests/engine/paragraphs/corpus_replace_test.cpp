@@ -30,8 +30,7 @@ namespace fs = std::filesystem;
 std::string PageText(const fs::path& file, int page) {
     std::string text;
     const std::string number = std::to_string(page + 1);
-    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", number, "-l", number, file, "-"}, &text),
-              0);
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", number, "-l", number, file, "-"}, &text), 0);
     return text;
 }
 
@@ -177,8 +176,10 @@ TEST_P(CorpusReplace, SavedPageReadsAsBeforeWithOnlyTheWordsReplaced) {
 INSTANTIATE_TEST_SUITE_P(
     Corpus, CorpusReplace,
     ::testing::Values(
-        Replacement{"GapSpacedWordsOne", "011-google-doc-document/google-doc-document.pdf", 0, u"better", u"BETTER", 1, true},
-        Replacement{"GapSpacedWordsAll", "011-google-doc-document/google-doc-document.pdf", 0, u"better", u"BETTER", -1, true},
+        Replacement{"GapSpacedWordsOne", "011-google-doc-document/google-doc-document.pdf", 0, u"better", u"BETTER", 1,
+                    true},
+        Replacement{"GapSpacedWordsAll", "011-google-doc-document/google-doc-document.pdf", 0, u"better", u"BETTER", -1,
+                    true},
         Replacement{"TypesetPageOne", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"the", u"THE", 1, false},
         Replacement{"TypesetPageMany", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"the", u"THE", 12, false},
         // Typeset words end in a word gap made by a TJ adjustment: a word in the text's own font
@@ -189,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         Replacement{"TypesetLongerAtLineEnd", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"text", u"texts", 6,
                     false, true},
-        Replacement{"TypesetShorterEverywhere", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"the", u"a", -1,
-                    false, true}),
+        Replacement{"TypesetShorterEverywhere", "004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, u"the", u"a", -1, false,
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -85,7 +85,8 @@ TEST(FontStyle, AVariantFaceMustBeOfTheSameFamily) {
 TEST(FontStyle, AFaceOfAnotherFamilyIsNoVariant) {
     // The document embeds its TeX fonts; the system has no face of their family, and the face
     // fontconfig falls back to belongs to another one.
-    objects_test::OpenedPage document(ReadFile((pelcaro_test::CorpusLocation() / "001-trivial/minimal-document.pdf").c_str()));
+    objects_test::OpenedPage document(
+        ReadFile((pelcaro_test::CorpusLocation() / "001-trivial/minimal-document.pdf").c_str()));
     if (!document.Loaded())
         GTEST_SKIP() << "the corpus folder " << pelcaro_test::CorpusLocation() << " is absent";
     CParaRecognizer recognizer(&document.Model(), false);

@@ -48,8 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Every break inside the address, including one inside "http:" or after its dots,
         // moves the whole address to the next line.
-        WrapCase{"WebAddressMovesWhole", "BT /F1 12 Tf 20 150 Td (see http://example.com/path) Tj ET",
-                 {5, 7, 9, 12, 18, 21, 25}, 0, 4},
+        WrapCase{"WebAddressMovesWhole",
+                 "BT /F1 12 Tf 20 150 Td (see http://example.com/path) Tj ET",
+                 {5, 7, 9, 12, 18, 21, 25},
+                 0,
+                 4},
         WrapCase{"SecureAddressMovesWhole", "BT /F1 12 Tf 20 150 Td (at HTTPS://a.b.org/x) Tj ET", {4, 10, 13}, 0, 3},
         // Inside a word the break goes back after the last space.
         WrapCase{"WordGoesToTheNextLine", "BT /F1 12 Tf 20 150 Td (one two) Tj ET", {5, 6}, 0, 4},
@@ -58,8 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A word without a break before it breaks at the first character past the width.
         WrapCase{"LongWordBreaksAtTheEdge", "BT /F1 12 Tf 20 150 Td (certifications) Tj ET", {9}, 0, 9},
         // Words spaced by text-positioning adjustments instead of space characters.
-        WrapCase{"WordAfterAnAdjustmentGoesToTheNextLine", "BT /F1 12 Tf 20 150 Td [(one) -400 (two) -400 (six)] TJ ET",
-                 {6, 7}, 0, 6},
+        WrapCase{"WordAfterAnAdjustmentGoesToTheNextLine",
+                 "BT /F1 12 Tf 20 150 Td [(one) -400 (two) -400 (six)] TJ ET",
+                 {6, 7},
+                 0,
+                 6},
         // An opening quote goes with the word after it.
         WrapCase{"OpeningQuoteGoesWithItsWord", "BT /F1 12 Tf 20 150 Td (say \223hi\224) Tj ET", {4, 5}, 0, 4}),
     [](const auto& info) { return info.param.name; });
@@ -104,8 +110,9 @@ TEST(WrapPoint, CjkTextBreaksBeforeIdeographsAndNeverBeforeClosingPunctuation) {
 }
 
 TEST(Justify, EveryGapBetweenPiecesTakesAnEqualShareAndTheLineEndsAtTheRightEdge) {
-    Recognized page("BT /F3 10 Tf 20 150 Td (ab) Tj ET BT /F3 10 Tf 37 150 Td (cd) Tj ET "
-                    "BT /F3 10 Tf 54 150 Td (ef) Tj ET");
+    Recognized page(
+        "BT /F3 10 Tf 20 150 Td (ab) Tj ET BT /F3 10 Tf 37 150 Td (cd) Tj ET "
+        "BT /F3 10 Tf 54 150 Td (ef) Tj ET");
     CParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 3);
     line.Justify(20, 100);

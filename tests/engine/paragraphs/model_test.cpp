@@ -89,7 +89,8 @@ TEST(ParagraphModel, ALineStartsWhereItsFirstGlyphsAdvanceDoes) {
 }
 
 TEST(ParagraphModel, MovingLinesFromOneOnMovesTheRestAndTheBlocksBottom) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET BT /F1 12 Tf 20 122 Td (three) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET BT /F1 12 Tf 20 122 Td (three) Tj ET");
     CParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 3u);
     const float top = block.box.Top();
@@ -167,8 +168,8 @@ TEST(ParagraphModel, FirstTextOfAnEmptyLineFollowsTheLineAbove) {
     CParaTextPiece* upper = block.lines.front()->FirstPiece();
     const std::shared_ptr<CPDF_Font>& font = upper->TextObject()->TextState()->font;
     CPDF_PageObjects& holder = page.page.Model();
-    CParaTextPiece* added = block.StartTextInLine(*line, &holder, holder.end(), u"below", {font, false, false}, 12,
-                                                  0xFF000000, 0);
+    CParaTextPiece* added =
+        block.StartTextInLine(*line, &holder, holder.end(), u"below", {font, false, false}, 12, 0xFF000000, 0);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(holder.GetIndex(added->TextObject()), 1);
     EXPECT_EQ(added->TextObject()->Origin().x, 20);

@@ -133,8 +133,9 @@ TEST(ParagraphQueries, StylesAreReadFromTheCharacterBeforeTheCaretExceptAtALineS
 }
 
 TEST(ParagraphQueries, SelectionRectanglesPerLineAreOneUnitWiderAtTheirEnd) {
-    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
-                      "BT /F1 12 Tf 20 122 Td (six) Tj ET");
+    AnalysedPage page(
+        "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
+        "BT /F1 12 Tf 20 122 Td (six) Tj ET");
     IPDF_Paragraph* paragraph = page.Paragraph(0);
     ASSERT_EQ(LineCount(paragraph), 3);
     const int secondEnd = paragraph->GetLineEndIndex(paragraph->MoveIndex(0, 2));
@@ -287,8 +288,9 @@ TEST(ParagraphStyleEdits, ColourAndSizeChangeTheRangeAndTheSelectionStays) {
 // selection keeps the text it held, also when it ends on a line whose words come up and the
 // places of that line's indent go.
 TEST(ParagraphStyleEdits, TheSelectionKeepsItsTextWhenTheWordsBelowComeUp) {
-    AnalysedPage probe("BT /F1 12 Tf 20 150 Td (one two three four) Tj ET BT /F1 12 Tf 40 136 Td (five six) Tj ET "
-                       "BT /F1 12 Tf 20 122 Td (seven eight) Tj ET");
+    AnalysedPage probe(
+        "BT /F1 12 Tf 20 150 Td (one two three four) Tj ET BT /F1 12 Tf 40 136 Td (five six) Tj ET "
+        "BT /F1 12 Tf 20 122 Td (seven eight) Tj ET");
     const std::u16string all = Text(probe.Paragraph(0));
     const struct {
         const char16_t* from;  // the selection runs from the first of these texts
@@ -296,10 +298,12 @@ TEST(ParagraphStyleEdits, TheSelectionKeepsItsTextWhenTheWordsBelowComeUp) {
     } ranges[] = {{u"one", u"four"}, {u"two", u"five"}, {u"three", u"six"}, {u"five", u"sev"}, {u"six", u"eight"}};
     for (const auto& range : ranges) {
         const int start = static_cast<int>(all.find(range.from));
-        const int end = static_cast<int>(all.find(range.to, static_cast<size_t>(start)) + std::u16string(range.to).size());
+        const int end =
+            static_cast<int>(all.find(range.to, static_cast<size_t>(start)) + std::u16string(range.to).size());
         SCOPED_TRACE(std::string(all.begin() + start, all.begin() + end));
-        AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three four) Tj ET BT /F1 12 Tf 40 136 Td (five six) Tj ET "
-                          "BT /F1 12 Tf 20 122 Td (seven eight) Tj ET");
+        AnalysedPage page(
+            "BT /F1 12 Tf 20 150 Td (one two three four) Tj ET BT /F1 12 Tf 40 136 Td (five six) Tj ET "
+            "BT /F1 12 Tf 20 122 Td (seven eight) Tj ET");
         IPDF_Paragraph* paragraph = page.Paragraph(0);
         ASSERT_EQ(LineCount(paragraph), 3);
         const std::u16string selected = Text(paragraph, start, end);
@@ -330,8 +334,9 @@ TEST(ParagraphStyleEdits, AnUnknownAlignmentMovesNothingButIsRecorded) {
 }
 
 TEST(ParagraphStyleEdits, LineSpacingWithinOneLineDoesNothingAndAcrossLinesRespacesTheRest) {
-    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
-                      "BT /F1 12 Tf 20 122 Td (six) Tj ET");
+    AnalysedPage page(
+        "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
+        "BT /F1 12 Tf 20 122 Td (six) Tj ET");
     auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
     paragraph->SetLineSpacing(0, 2, 5, nullptr);
     EXPECT_FLOAT_EQ(paragraph->Block().lines.back()->FirstPiece()->TextObject()->Origin().y, 122);
@@ -362,8 +367,9 @@ TEST(ParagraphGeometry, ResizingTheRightEdgeWrapsAndWideningPullsWordsBack) {
 }
 
 TEST(ParagraphGeometry, MovingLinesStaysInsideTheBlock) {
-    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
-                      "BT /F1 12 Tf 20 122 Td (six) Tj ET");
+    AnalysedPage page(
+        "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
+        "BT /F1 12 Tf 20 122 Td (six) Tj ET");
     auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
     ASSERT_EQ(paragraph->GetLineCount(), 3);
     const float top = paragraph->Block().box.Top();
@@ -418,8 +424,9 @@ struct UndoCase {
 class ParagraphEditUndo : public ::testing::TestWithParam<UndoCase> {};
 
 TEST_P(ParagraphEditUndo, UndoRestoresThePageAndRedoRepeatsTheEdit) {
-    AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four five) Tj ET "
-                      "BT /F1 12 Tf 20 122 Td (six) Tj ET");
+    AnalysedPage page(
+        "BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four five) Tj ET "
+        "BT /F1 12 Tf 20 122 Td (six) Tj ET");
     IPDF_Paragraph* paragraph = page.Paragraph(0);
     const std::u16string content = page.WrittenText();
     const std::u16string text = Text(paragraph);
@@ -442,7 +449,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) {
                      p->InsertText(4, p->GetFont(1), 12, 0, u"and ", 0, 0, 0, u);
                  }},
-        UndoCase{"LineBreak", 1, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->InsertText(4, p->GetFont(1), 12, 0, u"\r", 0, 0, 0, u); }},
+        UndoCase{
+            "LineBreak", 1,
+            [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->InsertText(4, p->GetFont(1), 12, 0, u"\r", 0, 0, 0, u); }},
         UndoCase{"DeletingAcrossLines", 2, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->DeleteRange(4, 20, u); }},
         UndoCase{"Backspace", 2, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->DeleteChar(3, u); }},
         UndoCase{"Bold", 6, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->ToggleBold(4, 7, u); }},
@@ -461,13 +470,17 @@ TEST(ParagraphUndoItems, UndoingAFaceChangeBringsTheOldFaceBack) {
         int end;
         // The new face is one the document did not use yet, as the font box adds it.
         bool added;
-    } cases[] = {{"first word", 0, 3, false},     {"middle word", 4, 7, false},  {"whole first line", 0, 13, false},
-                 {"across lines", 8, 18, false},  {"added face, middle word", 4, 7, true},
+    } cases[] = {{"first word", 0, 3, false},
+                 {"middle word", 4, 7, false},
+                 {"whole first line", 0, 13, false},
+                 {"across lines", 8, 18, false},
+                 {"added face, middle word", 4, 7, true},
                  {"added face, across lines", 8, 18, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
-        AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four five) Tj ET "
-                          "BT /F3 12 Tf 20 40 Td (courier) Tj ET");
+        AnalysedPage page(
+            "BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four five) Tj ET "
+            "BT /F3 12 Tf 20 40 Td (courier) Tj ET");
         IPDF_Paragraph* paragraph = page.ParagraphStartingWith(u"one");
         IPDF_Paragraph* other = page.ParagraphStartingWith(u"courier");
         ASSERT_TRUE(paragraph && other);

@@ -13,8 +13,9 @@ namespace {
 CParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
 
 TEST(RangeStyling, ALargerMiddlePiecePushesTheThirdByItsGrowth) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (aaa) Tj ET BT /F1 12 Tf 45 150 Td (bbb) Tj ET "
-                    "BT /F1 12 Tf 70 150 Td (ccc) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 150 Td (aaa) Tj ET BT /F1 12 Tf 45 150 Td (bbb) Tj ET "
+        "BT /F1 12 Tf 70 150 Td (ccc) Tj ET");
     CParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 3);
     CParaTextPiece* middle = line.Piece(1);
@@ -26,8 +27,9 @@ TEST(RangeStyling, ALargerMiddlePiecePushesTheThirdByItsGrowth) {
 }
 
 TEST(RangeStyling, AFontThatCannotShowAPieceLeavesThatPieceAlone) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /C1 12 Tf 36 150 Td <4E2D> Tj ET "
-                    "BT /F1 12 Tf 50 150 Td (cd) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /C1 12 Tf 36 150 Td <4E2D> Tj ET "
+        "BT /F1 12 Tf 50 150 Td (cd) Tj ET");
     CParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 3);
     Recognized courier("BT /F3 12 Tf 20 150 Td (x) Tj ET");

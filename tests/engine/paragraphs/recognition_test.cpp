@@ -60,19 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "~[Tilted] || [Flat]"},
         PageCase{"SlantedTextIsNotSkewed", "BT /F1 12 Tf 1 0 0.3333 1 20 100 Tm (Slanted) Tj ET", "[Slanted]"},
         PageCase{"VerticalChineseIsOnePiece", "BT /V1 12 Tf 100 180 Td <4E2D65875B57> Tj ET", "[中文字]"},
-        PageCase{"ChineseRunsJoinALine",
-                 "BT /C1 12 Tf 20 150 Td <4E2D6587> Tj ET BT /C1 12 Tf 44 150 Td <5B57> Tj ET", "[中文][字]"},
+        PageCase{"ChineseRunsJoinALine", "BT /C1 12 Tf 20 150 Td <4E2D6587> Tj ET BT /C1 12 Tf 44 150 Td <5B57> Tj ET",
+                 "[中文][字]"},
         PageCase{"MixedFontsSideBySide", "BT /F1 12 Tf 20 150 Td (Plain ) Tj /F2 12 Tf (Bold) Tj ET", "[Plain ][Bold]"},
-        PageCase{"MixedFontsFarApartSplit",
-                 "BT /F1 12 Tf 20 150 Td (Left) Tj ET BT /F2 12 Tf 150 150 Td (Right) Tj ET", "[Left] || [Right]"},
-        PageCase{"SameFontFarApartJoins",
-                 "BT /F1 12 Tf 20 150 Td (Left) Tj ET BT /F1 12 Tf 150 150 Td (Right) Tj ET", "[Left][Right]"},
+        PageCase{"MixedFontsFarApartSplit", "BT /F1 12 Tf 20 150 Td (Left) Tj ET BT /F2 12 Tf 150 150 Td (Right) Tj ET",
+                 "[Left] || [Right]"},
+        PageCase{"SameFontFarApartJoins", "BT /F1 12 Tf 20 150 Td (Left) Tj ET BT /F1 12 Tf 150 150 Td (Right) Tj ET",
+                 "[Left][Right]"},
         PageCase{"SuperscriptInsideTheExtentJoins",
                  "BT /F1 24 Tf 20 100 Td (Hg) Tj ET BT /F1 10 Tf 52 106 Td (2) Tj ET", "[Hg][2]"},
         PageCase{"SubscriptOnTheBaselineJoins", "BT /F1 12 Tf 20 100 Td (H) Tj ET BT /F1 7 Tf 29 97 Td (2) Tj ET",
                  "[H][2]"},
-        PageCase{"LoweredOutsideTheExtentIsANewLine",
-                 "BT /F1 12 Tf 20 100 Td (x) Tj ET BT /F1 7 Tf 28 94 Td (2) Tj ET", "[x] || [2]"},
+        PageCase{"LoweredOutsideTheExtentIsANewLine", "BT /F1 12 Tf 20 100 Td (x) Tj ET BT /F1 7 Tf 28 94 Td (2) Tj ET",
+                 "[x] || [2]"},
         PageCase{"LinesOfAParagraph",
                  "BT /F1 12 Tf 20 150 Td (aaaa bbbb) Tj ET BT /F1 12 Tf 20 136 Td (aaaa bbbb) Tj ET "
                  "BT /F1 12 Tf 20 122 Td (aa) Tj ET",
@@ -80,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"ABulletOpensABlock",
                  "BT /F1 12 Tf 20 150 Td (First line) Tj ET BT /F1 12 Tf 20 136 Td (\225 item) Tj ET",
                  "[First line] || [\u2022 item]"},
-        PageCase{"ALoneFullStopTakesNoLine",
-                 "BT /F1 12 Tf 20 150 Td (.) Tj ET BT /F1 12 Tf 20 136 Td (next) Tj ET", "[.] || [next]"},
-        PageCase{"AWideGapClosesTheBlock",
-                 "BT /F1 12 Tf 20 150 Td (above) Tj ET BT /F1 12 Tf 20 100 Td (below) Tj ET", "[above] || [below]"},
+        PageCase{"ALoneFullStopTakesNoLine", "BT /F1 12 Tf 20 150 Td (.) Tj ET BT /F1 12 Tf 20 136 Td (next) Tj ET",
+                 "[.] || [next]"},
+        PageCase{"AWideGapClosesTheBlock", "BT /F1 12 Tf 20 150 Td (above) Tj ET BT /F1 12 Tf 20 100 Td (below) Tj ET",
+                 "[above] || [below]"},
         PageCase{"TwoColumns",
                  "BT /F1 12 Tf 20 150 Td (aaa) Tj ET BT /F1 12 Tf 20 136 Td (bbb) Tj ET "
                  "BT /F1 12 Tf 120 150 Td (ccc) Tj ET BT /F1 12 Tf 120 136 Td (ddd) Tj ET",
@@ -94,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
 
 TEST(Recognition, JustifiedLinesMakeAJustifiedBlockThatAShortLineCloses) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (aaaa bbbb) Tj ET BT /F1 12 Tf 20 136 Td (aaaa bbbb) Tj ET "
-                    "BT /F1 12 Tf 20 122 Td (aa) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 150 Td (aaaa bbbb) Tj ET BT /F1 12 Tf 20 136 Td (aaaa bbbb) Tj ET "
+        "BT /F1 12 Tf 20 122 Td (aa) Tj ET");
     ASSERT_EQ(page.recognizer->Blocks().size(), 1u);
     const CParaBlock& block = page.Block(0);
     EXPECT_EQ(block.alignment, kAlignJustify);

@@ -57,7 +57,8 @@ std::string PageWithFonts(const std::string& content, const std::string& mediaBo
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox +
-            "] /Resources << /Font << /F1 5 0 R /F2 6 0 R /C1 7 0 R /V1 10 0 R /F3 12 0 R /F4 13 0 R >> /ExtGState << /G0 11 0 R >> /XObject << /X1 14 0 R >> >> "
+            "] /Resources << /Font << /F1 5 0 R /F2 6 0 R /C1 7 0 R /V1 10 0 R /F3 12 0 R /F4 13 0 R >> /ExtGState << "
+            "/G0 11 0 R >> /XObject << /X1 14 0 R >> >> "
             "/Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",

@@ -68,8 +68,9 @@ TEST(Reflow, ALineEndingInAHardBreakIsBrokenIntoNewLinesOneAdvanceApart) {
 
 // "three" goes in front of "four", which no longer fits and goes on in front of "five".
 TEST(Reflow, TextOfAParagraphThatGoesOnFlowsIntoTheFollowingLines) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four) Tj ET "
-                    "BT /F1 12 Tf 20 122 Td (five) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four) Tj ET "
+        "BT /F1 12 Tf 20 122 Td (five) Tj ET");
     CParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 3u);
     SetBlockWidth(block, 20, 70);
@@ -83,8 +84,9 @@ TEST(Reflow, TextOfAParagraphThatGoesOnFlowsIntoTheFollowingLines) {
 }
 
 TEST(Reflow, RemovingLinesClosesTheGapAndTakesTheirTextOffThePage) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
-                    "BT /F1 12 Tf 20 122 Td (three) Tj ET BT /F1 12 Tf 20 108 Td (four) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
+        "BT /F1 12 Tf 20 122 Td (three) Tj ET BT /F1 12 Tf 20 108 Td (four) Tj ET");
     CParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 4u);
     std::vector<CParaLine*> lines;
@@ -122,8 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Boxes, TextBoxAdvance,
                          [](const auto& info) { return info.param.name; });
 
 TEST(Reflow, OnAPageTheAdvanceIsTheNearerBaselineDistance) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
-                    "BT /F1 12 Tf 20 124 Td (three) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
+        "BT /F1 12 Tf 20 124 Td (three) Tj ET");
     CParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 3u);
     CPDSDK_ParaImpl paragraph(block);
@@ -138,8 +141,9 @@ TEST(Reflow, OnAPageTheAdvanceIsTheNearerBaselineDistance) {
 namespace {
 
 TEST(PullUp, ANextLineThatFitsIsJoinedAndItsHardBreakPassesOn) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET "
-                    "BT /F1 12 Tf 20 122 Td (four) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET "
+        "BT /F1 12 Tf 20 122 Td (four) Tj ET");
     CParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 3u);
     SetBlockWidth(block, 20, 100);

@@ -42,14 +42,14 @@ TEST_P(ScriptRuns, RaiseLowerAndRestoreTheRun) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, ScriptRuns,
-    testing::Values(ScriptCase{"Latin", "BT /F1 12 Tf 20 150 Td (x2) Tj ET", 12},
-                    ScriptCase{"Chinese", "BT /C1 10.5 Tf 20 150 Td <4E2D6587> Tj ET", 10.5f}),
-    [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptRuns,
+                         testing::Values(ScriptCase{"Latin", "BT /F1 12 Tf 20 150 Td (x2) Tj ET", 12},
+                                         ScriptCase{"Chinese", "BT /C1 10.5 Tf 20 150 Td <4E2D6587> Tj ET", 10.5f}),
+                         [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
 TEST(ScriptRuns, ARaisedPieceMovesTheRestOfTheLineByItsShrinking) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (E=mc) Tj ET BT /F1 12 Tf 54.7 150 Td (2) Tj ET BT /F1 12 Tf 70 150 Td (ok) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 150 Td (E=mc) Tj ET BT /F1 12 Tf 54.7 150 Td (2) Tj ET BT /F1 12 Tf 70 150 Td (ok) Tj ET");
     CParaLine& line = *page.Block(0).lines.front();
     ASSERT_EQ(line.CountPieces(), 3);
     const float widthBefore = line.Piece(1)->Box().Width();

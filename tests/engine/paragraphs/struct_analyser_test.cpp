@@ -20,8 +20,9 @@ using namespace paragraphs_test;
 
 namespace {
 
-const std::string kThreeParagraphs = "BT /F1 12 Tf 20 180 Td (first) Tj ET BT /F1 12 Tf 20 110 Td (second) Tj ET "
-                                     "BT /F1 12 Tf 20 40 Td (third) Tj ET";
+const std::string kThreeParagraphs =
+    "BT /F1 12 Tf 20 180 Td (first) Tj ET BT /F1 12 Tf 20 110 Td (second) Tj ET "
+    "BT /F1 12 Tf 20 40 Td (third) Tj ET";
 
 TEST(StructAnalyser, APointJustOutsideABlockStillHitsIt) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
@@ -53,7 +54,8 @@ TEST(StructAnalyser, ADeletedParagraphComesBackAtItsIndexAndGoesAgainOnRedo) {
     AnalysedPage page(kThreeParagraphs);
     auto* analyser = static_cast<CPDSDK_LogicalStructAnalyser*>(page.analyser.get());
     pelcaro_test::Released<IPDF_ParaUndoItem> undo(PDSDK_CreateParaUndoItem(0, 0));
-    ASSERT_TRUE(analyser->RemoveParagraph(analyser->Paragraph(1), static_cast<CPDSDK_Undo_DeleteParaItem*>(undo.get())));
+    ASSERT_TRUE(
+        analyser->RemoveParagraph(analyser->Paragraph(1), static_cast<CPDSDK_Undo_DeleteParaItem*>(undo.get())));
     EXPECT_EQ(page.WrittenText(), u"first|third|");
     ASSERT_EQ(undo->Undo(analyser), 1);
     EXPECT_EQ(page.WrittenText(), u"first|second|third|");

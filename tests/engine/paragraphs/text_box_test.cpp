@@ -61,9 +61,9 @@ TEST(TextBox, TwoLineFeedsMakeAnEmptyLineAsTallAndWideAsTheTextLines) {
     EXPECT_TRUE(lines[1]->pieces.empty());
     const fz_rect widest = lines[2]->FirstPiece()->TextObject()->GetRect();
     EXPECT_FLOAT_EQ(lines[1]->box.Width(), widest.x1 - widest.x0);
-    EXPECT_FLOAT_EQ(lines[1]->box.Height(),
-                    std::max(lines[0]->FirstPiece()->TextObject()->GetRect().y1 - lines[0]->FirstPiece()->TextObject()->GetRect().y0,
-                             widest.y1 - widest.y0));
+    EXPECT_FLOAT_EQ(lines[1]->box.Height(), std::max(lines[0]->FirstPiece()->TextObject()->GetRect().y1 -
+                                                         lines[0]->FirstPiece()->TextObject()->GetRect().y0,
+                                                     widest.y1 - widest.y0));
 }
 
 TEST(TextBox, ATrailingLineFeedGivesALastLineWithAnEmptyTextObject) {

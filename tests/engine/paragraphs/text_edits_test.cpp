@@ -135,8 +135,9 @@ TEST(TextEdits, InsertingBeforeAFarPieceMovesNothing) {
 }
 
 TEST(TextEdits, DeletingFromTheLineStartIntoTheThirdPieceLeavesItsTailInPlace) {
-    Recognized page("BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 44 150 Td (bbb) Tj ET "
-                    "BT /F3 10 Tf 68 150 Td (cccc) Tj ET BT /F3 10 Tf 98 150 Td (dd) Tj ET");
+    Recognized page(
+        "BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 44 150 Td (bbb) Tj ET "
+        "BT /F3 10 Tf 68 150 Td (cccc) Tj ET BT /F3 10 Tf 98 150 Td (dd) Tj ET");
     CParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 4);
     const float dd = line.Piece(3)->Box().Left();
@@ -148,8 +149,9 @@ TEST(TextEdits, DeletingFromTheLineStartIntoTheThirdPieceLeavesItsTailInPlace) {
 
 TEST(TextEdits, DeletingWholePiecesTakesOutTheirExtentAndKeepsTheGapsAround) {
     // Words spaced by gaps, not by space characters: the gaps stay when the words between go.
-    Recognized page("BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 44 150 Td (bbb) Tj ET "
-                    "BT /F3 10 Tf 68 150 Td (ccc) Tj ET BT /F3 10 Tf 92 150 Td (ddd) Tj ET");
+    Recognized page(
+        "BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 44 150 Td (bbb) Tj ET "
+        "BT /F3 10 Tf 68 150 Td (ccc) Tj ET BT /F3 10 Tf 92 150 Td (ddd) Tj ET");
     CParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 4);
     const float gapBefore = line.Piece(1)->Box().Left() - line.Piece(0)->Box().Right();
@@ -205,8 +207,7 @@ TEST(TextEdits, NewTextInARaisedRunIsRaisedOnItsBaseline) {
     float size = 0, offset = 0;
     line.SetScript(1, 1, kScriptSuper, true, size, offset);
     CParaTextPiece* raised = line.Piece(1);
-    CParaTextPiece* added =
-        line.InsertText(raised, 1, u"3", FontOf(*raised), size, 0xFFFF0000, 0, 0, kScriptSuper);
+    CParaTextPiece* added = line.InsertText(raised, 1, u"3", FontOf(*raised), size, 0xFFFF0000, 0, 0, kScriptSuper);
     ASSERT_NE(added, raised);
     EXPECT_EQ(added->script, kScriptSuper);
     EXPECT_EQ(added->TextObject()->Origin().y, raised->TextObject()->Origin().y);

@@ -27,8 +27,9 @@ TEST(TextQueries, AFullStopIsASentenceOfItsOwnAndADecimalPointEndsNone) {
 }
 
 TEST(TextQueries, HardParagraphsEndAtLinesThatBreakHard) {
-    Recognized page("BT /F3 10 Tf 20 150 Td (First para ends.) Tj ET BT /F3 10 Tf 20 138 Td (second runs on) Tj ET "
-                    "BT /F3 10 Tf 20 126 Td (and on) Tj ET");
+    Recognized page(
+        "BT /F3 10 Tf 20 150 Td (First para ends.) Tj ET BT /F3 10 Tf 20 138 Td (second runs on) Tj ET "
+        "BT /F3 10 Tf 20 126 Td (and on) Tj ET");
     CParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 3u);
     ASSERT_EQ(block.lines.front()->hardBreak, 1);

@@ -53,8 +53,9 @@ CParaBlock& BlockWithText(Recognized& page, const std::u16string& start) {
 
 // Deleting "two" lets the lines below come up into the first one; undo gives back all three.
 TEST(ParagraphUndo, UndoingADeletionThatJoinedLinesRestoresEveryLineInItsContentOrder) {
-    Recognized page("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET "
-                    "BT /F1 12 Tf 20 122 Td (four) Tj ET BT /F1 12 Tf 20 40 Td (elsewhere) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET "
+        "BT /F1 12 Tf 20 122 Td (four) Tj ET BT /F1 12 Tf 20 40 Td (elsewhere) Tj ET");
     CParaBlock& block = BlockWithText(page, u"one");
     ASSERT_EQ(block.lines.size(), 3u);
     block.box = ParaQuad::FromEdges(20, block.box.Bottom(), 100, block.box.Top());
@@ -105,8 +106,9 @@ TEST(ParagraphUndo, AnEditInsideOneLineRestoresThatLineAndLeavesTheOthers) {
 // The paragraph's text stood between "above" and "below"; after its removal the object at its old
 // position is "below", and the text goes back in front of it.
 TEST(ParagraphUndo, ADeletedParagraphComesBackBeforeTheObjectNowAtItsPosition) {
-    Recognized page("BT /F1 12 Tf 20 180 Td (above) Tj ET BT /F1 12 Tf 20 110 Td (first) Tj ET "
-                    "BT /F1 12 Tf 20 96 Td (second) Tj ET BT /F1 12 Tf 20 20 Td (below) Tj ET");
+    Recognized page(
+        "BT /F1 12 Tf 20 180 Td (above) Tj ET BT /F1 12 Tf 20 110 Td (first) Tj ET "
+        "BT /F1 12 Tf 20 96 Td (second) Tj ET BT /F1 12 Tf 20 20 Td (below) Tj ET");
     CPDF_PageObjects& holder = page.page.Model();
     const std::vector<Placed> before = Placement(holder);
     CParaBlock& block = BlockWithText(page, u"first");

@@ -87,26 +87,35 @@ TEST_P(EmbeddedFileFilter, OpensOrAsksForThePassword) {
     const FilterCase& c = GetParam();
     const auto path = EditedFile(NewTempFolder(c.name), c.cipher, c.edit);
     EXPECT_EQ(LoadResult(path, "user"), c.expected);
-    EXPECT_EQ(LoadResult(path, "wrong"), c.expected == kLoadUnsupportedSecurity ? kLoadUnsupportedSecurity : kLoadPassword);
+    EXPECT_EQ(LoadResult(path, "wrong"),
+              c.expected == kLoadUnsupportedSecurity ? kLoadUnsupportedSecurity : kLoadPassword);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, EmbeddedFileFilter,
     ::testing::Values(
-        FilterCase{"doc_open_other_key_length", TestCipher::Aes128, {"EffCF", "V2", 40, "DocOpen", "EffCF", nullptr},
+        FilterCase{"doc_open_other_key_length",
+                   TestCipher::Aes128,
+                   {"EffCF", "V2", 40, "DocOpen", "EffCF", nullptr},
                    kLoadPassword},
-        FilterCase{"doc_open_same_key_length", TestCipher::Aes128, {"EffCF", "AESV2", 128, "DocOpen", "EffCF", nullptr},
+        FilterCase{"doc_open_same_key_length",
+                   TestCipher::Aes128,
+                   {"EffCF", "AESV2", 128, "DocOpen", "EffCF", nullptr},
                    kLoadSuccess},
-        FilterCase{"string_filter_at_doc_open", TestCipher::Aes128, {"StdCF", "AESV2", 128, "DocOpen", "StdCF", nullptr},
+        FilterCase{"string_filter_at_doc_open",
+                   TestCipher::Aes128,
+                   {"StdCF", "AESV2", 128, "DocOpen", "StdCF", nullptr},
                    kLoadSuccess},
-        FilterCase{"embedded_file_open", TestCipher::Aes128, {"EffCF", "V2", 40, "EFOpen", "EffCF", nullptr},
-                   kLoadSuccess},
+        FilterCase{
+            "embedded_file_open", TestCipher::Aes128, {"EffCF", "V2", 40, "EFOpen", "EffCF", nullptr}, kLoadSuccess},
         FilterCase{"no_auth_event", TestCipher::Aes128, {"EffCF", "V2", 40, nullptr, "EffCF", nullptr}, kLoadSuccess},
-        FilterCase{"missing_filter", TestCipher::Aes128, {nullptr, nullptr, 0, nullptr, "Nowhere", nullptr},
-                   kLoadSuccess},
-        FilterCase{"below_version_4", TestCipher::Rc4_128, {"EffCF", "V2", 40, "DocOpen", "EffCF", nullptr},
-                   kLoadSuccess},
-        FilterCase{"unsupported_handler", TestCipher::Aes128, {nullptr, nullptr, 0, nullptr, nullptr, "FooBar"},
+        FilterCase{
+            "missing_filter", TestCipher::Aes128, {nullptr, nullptr, 0, nullptr, "Nowhere", nullptr}, kLoadSuccess},
+        FilterCase{
+            "below_version_4", TestCipher::Rc4_128, {"EffCF", "V2", 40, "DocOpen", "EffCF", nullptr}, kLoadSuccess},
+        FilterCase{"unsupported_handler",
+                   TestCipher::Aes128,
+                   {nullptr, nullptr, 0, nullptr, nullptr, "FooBar"},
                    kLoadUnsupportedSecurity}),
     pelcaro_test::CaseName());
 
@@ -179,8 +188,8 @@ TEST(StandardPasswordCheck, AcceptsBothPasswordsAtTheFileKeyLengthOnly) {
             const char* password;
             int keyLength;
             bool accepted;
-        } cases[] = {{"user", 16, true}, {"owner", 16, true}, {"other", 16, false}, {"user", 5, false},
-                     {"owner", 5, false}};
+        } cases[] = {
+            {"user", 16, true}, {"owner", 16, true}, {"other", 16, false}, {"user", 5, false}, {"owner", 5, false}};
         for (const auto& c : cases)
             EXPECT_EQ(pdfext::CheckStandardPassword(values, c.password, c.keyLength), c.accepted)
                 << c.password << " at " << c.keyLength;

@@ -104,8 +104,8 @@ std::string WithoutPageType(std::string pdf) {
 // object kept and every stream decoded.
 bool HoldsKeptContent(const std::filesystem::path& file) {
     const auto decoded = file.string() + ".qdf";
-    if (pelcaro_test::RunTool({"qpdf", "--qdf", "--object-streams=disable", "--preserve-unreferenced", file.string(),
-                               decoded}) > 3)
+    if (pelcaro_test::RunTool(
+            {"qpdf", "--qdf", "--object-streams=disable", "--preserve-unreferenced", file.string(), decoded}) > 3)
         return false;
     return ReadFile(decoded).find(kContent) != std::string::npos;
 }
@@ -246,7 +246,6 @@ TEST(SaveRepairedEncryptedFile, KeepsItsSecurity) {
     }
 }
 
-
 // Objects that cannot be read read as nothing: a file whose objects are listed in an object
 // stream that is not one (the compressed cross-reference stream itself) or in one cut short
 // opens without them, and every save writes them as null where the writer would give up. (The
@@ -287,11 +286,11 @@ std::string ObjectZeroInObjectStream() {
     return RawPdfWithoutXref({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
-            "/Resources << /Font << /F1 5 0 R >> >> >>"},
+        {3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+         "/Resources << /Font << /F1 5 0 R >> >> >>"},
         {4, RawStream(kContent)},
-        {6, RawObjectStream({{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
-                             {0, "<< /Stray true >>"}})},
+        {6, RawObjectStream({{5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}, {0, "<< /Stray true >>"}})},
     });
 }
 
@@ -323,8 +322,8 @@ std::string DarkImagePage(JpegWrapping wrapping, const std::string& filterEntrie
     constexpr int kPixels = 16;
     const std::vector<uint8_t> pixels(kPixels * kPixels * 3, 40);
     std::vector<uint8_t> encoded;
-    pdsdk::EngineJpegProvider()->Encode(FX_JpegSource{pixels.data(), kPixels, kPixels, kPixels * 3, 24}, &encoded,
-                                        90, nullptr, 0);
+    pdsdk::EngineJpegProvider()->Encode(FX_JpegSource{pixels.data(), kPixels, kPixels, kPixels * 3, 24}, &encoded, 90,
+                                        nullptr, 0);
     const std::string jpeg(encoded.begin(), encoded.end());
     return RawPdf({
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -333,8 +332,10 @@ std::string DarkImagePage(JpegWrapping wrapping, const std::string& filterEntrie
         "/Resources << /Font << /F1 5 0 R >> /XObject << /Im0 6 0 R >> >> >>",
         RawStream("q 200 0 0 100 0 0 cm /Im0 Do Q " + kContent),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-        RawStream(wrapping == JpegWrapping::kHex ? Hex(jpeg) : Deflated(jpeg), "/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceRGB "
-                             "/BitsPerComponent 8 " + filterEntries),
+        RawStream(wrapping == JpegWrapping::kHex ? Hex(jpeg) : Deflated(jpeg),
+                  "/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceRGB "
+                  "/BitsPerComponent 8 " +
+                      filterEntries),
     });
 }
 
@@ -342,8 +343,8 @@ std::string DarkImagePage(JpegWrapping wrapping, const std::string& filterEntrie
 // -1 when it cannot be drawn.
 int CentreGrey(const std::filesystem::path& file) {
     const auto drawn = file.string() + ".pgm";
-    if (pelcaro_test::RunTool({"pdftoppm", "-q", "-gray", "-r", "18", "-f", "1", "-l", "1", "-singlefile", file.string(),
-                               file.string()}) != 0)
+    if (pelcaro_test::RunTool({"pdftoppm", "-q", "-gray", "-r", "18", "-f", "1", "-l", "1", "-singlefile",
+                               file.string(), file.string()}) != 0)
         return -1;
     std::istringstream in(ReadFile(drawn));
     std::string magic;
@@ -402,13 +403,12 @@ INSTANTIATE_TEST_SUITE_P(
                           true},
         WriterRefusalCase{"parameters for one of hex and JPEG",
                           DarkImagePage(JpegWrapping::kHex, "/Filter [/AHx /DCTDecode] /DecodeParms [null]"), true},
-        WriterRefusalCase{"parameters for each of hex and JPEG",
-                          DarkImagePage(JpegWrapping::kHex,
-                                        "/Filter [/ASCIIHexDecode /DCTDecode] /DecodeParms [null null]"),
-                          true},
+        WriterRefusalCase{
+            "parameters for each of hex and JPEG",
+            DarkImagePage(JpegWrapping::kHex, "/Filter [/ASCIIHexDecode /DCTDecode] /DecodeParms [null null]"), true},
         WriterRefusalCase{"hex and JPEG without parameters",
                           DarkImagePage(JpegWrapping::kHex, "/Filter [/ASCIIHexDecode /DCTDecode]"), true},
-        WriterRefusalCase{"parameters for one of Flate and JPEG",
-                          DarkImagePage(JpegWrapping::kDeflated, "/Filter [/FlateDecode /DCTDecode] /DecodeParms [null]"),
-                          true}),
+        WriterRefusalCase{
+            "parameters for one of Flate and JPEG",
+            DarkImagePage(JpegWrapping::kDeflated, "/Filter [/FlateDecode /DCTDecode] /DecodeParms [null]"), true}),
     CaseName());

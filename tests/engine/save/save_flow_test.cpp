@@ -211,7 +211,9 @@ TEST(SaveInPlace, TheDocumentAndItsLoadedPagesRebindToTheWrittenFile) {
     ASSERT_TRUE(page);
     document->SetTitle("Saved in place");
     ASSERT_EQ(Save(document.get(), source, 12,
-                   [](IPDF_Creator* c) { c->SetStandardSecurity({-4, "owner", "user", kCipherAes, 16, 1}); }),
+                   [](IPDF_Creator* c) {
+                       c->SetStandardSecurity({-4, "owner", "user", kCipherAes, 16, 1});
+                   }),
               kSaveDone);
 
     EXPECT_EQ(document->IsEncrypted(), 1);

@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     IPDF_Creator* creator = PDSDK_NewCreator();
     int saved = 0;
     if (creator->Attach(document, 0) &&
-        creator->SetStandardSecurity({-4, "host-owner", "host-user", aes256 ? kCipherAesRevision6 : kCipherAes,
-                                      aes256 ? 32 : 16, 1}))
+        creator->SetStandardSecurity(
+            {-4, "host-owner", "host-user", aes256 ? kCipherAesRevision6 : kCipherAes, aes256 ? 32 : 16, 1}))
         saved = creator->SaveToFile(argv[2], nullptr, nullptr) == kSaveDone ? 1 : 0;
     std::printf("saved=%d\nqpdf-after=%d\n", saved, QpdfLoaded() ? 1 : 0);
     creator->Release();

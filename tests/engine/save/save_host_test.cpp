@@ -31,7 +31,8 @@ TEST(SaveHost, TheSharedLibraryLoadsTheSecondPassOnlyWhenASaveNeedsIt) {
         SCOPED_TRACE(c.bits);
         std::string output;
         ASSERT_EQ(pelcaro_test::RunTool({"env", "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0", host.string(),
-                                         source.string(), target.string(), c.bits}, &output),
+                                         source.string(), target.string(), c.bits},
+                                        &output),
                   0);
         EXPECT_EQ(output, c.output);
         EXPECT_EQ(QpdfCheck(target, "host-user"), 0);

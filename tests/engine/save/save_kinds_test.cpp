@@ -35,12 +35,14 @@ struct SaveKind {
     void (*secure)(IPDF_Creator*);  // null: the source's security stays
     const char* user;               // opens the file written; empty for a file anyone opens
     const char* owner;
-    const char* permissions;        // qpdf's P line of the file written; empty without security
+    const char* permissions;  // qpdf's P line of the file written; empty without security
 };
 
 void PrintTo(const SaveKind& kind, std::ostream* os) { *os << kind.name; }
 
-void Aes256R6(IPDF_Creator* c) { c->SetStandardSecurity({kNoPrintNoChange, "owner", "user", kCipherAesRevision6, 32, 1}); }
+void Aes256R6(IPDF_Creator* c) {
+    c->SetStandardSecurity({kNoPrintNoChange, "owner", "user", kCipherAesRevision6, 32, 1});
+}
 void Aes256R5(IPDF_Creator* c) { c->SetStandardSecurity({kNoPrintNoChange, "owner", "user", kCipherAes, 32, 1}); }
 void Aes256PlainMetadata(IPDF_Creator* c) {
     c->SetStandardSecurity({kNoPrintNoChange, "owner", "user", kCipherAesRevision6, 32, 0});
@@ -93,10 +95,11 @@ TEST_P(SaveKinds, TheFileWrittenChecksOutTakesAnUpdateAndSurvivesAStoppedSave) {
     DocumentPtr document = Open(WriteSource(folder, kind.source), sourceLocked ? "o0" : "");
     ASSERT_TRUE(document);
     const auto target = folder / "saved.pdf";
-    ASSERT_EQ(Save(document.get(), target, kind.flags, [&](IPDF_Creator* c) {
-                  if (kind.secure)
-                      kind.secure(c);
-              }),
+    ASSERT_EQ(Save(document.get(), target, kind.flags,
+                   [&](IPDF_Creator* c) {
+                       if (kind.secure)
+                           kind.secure(c);
+                   }),
               kSaveDone);
 
     const std::string user = kind.user;
@@ -143,19 +146,16 @@ TEST_P(SaveKinds, TheFileWrittenChecksOutTakesAnUpdateAndSurvivesAStoppedSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SaveKinds,
-    ::testing::Values(SaveKind{"classic", Source::kPlain, 0, nullptr, "", "", ""},
-                      SaveKind{"object_streams", Source::kPlain, kObjectStreams, nullptr, "", "", ""},
-                      SaveKind{"aes256_r6_object_streams", Source::kPlain, kObjectStreams, Aes256R6, "user", "owner",
-                               kP.c_str()},
-                      SaveKind{"aes256_r6_classic", Source::kPlain, 0, Aes256R6, "user", "owner", kP.c_str()},
-                      SaveKind{"aes256_r5_object_streams", Source::kPlain, kObjectStreams, Aes256R5, "user", "owner",
-                               kP.c_str()},
-                      SaveKind{"aes256_plain_metadata", Source::kPlain, kObjectStreams, Aes256PlainMetadata, "user",
-                               "owner", kP.c_str()},
-                      SaveKind{"aes128_object_streams", Source::kPlain, kObjectStreams, Aes128, "user", "owner",
-                               kP.c_str()},
-                      SaveKind{"new_aes256_over_aes256", Source::kAes256, kObjectStreams, Aes256R6, "user", "owner",
-                               kP.c_str()},
-                      SaveKind{"kept_aes256", Source::kAes256, kObjectStreams, nullptr, "u0", "o0", "P = -4"},
-                      SaveKind{"security_removed", Source::kAes256, kObjectStreams, NoSecurity, "", "", ""}),
+    ::testing::Values(
+        SaveKind{"classic", Source::kPlain, 0, nullptr, "", "", ""},
+        SaveKind{"object_streams", Source::kPlain, kObjectStreams, nullptr, "", "", ""},
+        SaveKind{"aes256_r6_object_streams", Source::kPlain, kObjectStreams, Aes256R6, "user", "owner", kP.c_str()},
+        SaveKind{"aes256_r6_classic", Source::kPlain, 0, Aes256R6, "user", "owner", kP.c_str()},
+        SaveKind{"aes256_r5_object_streams", Source::kPlain, kObjectStreams, Aes256R5, "user", "owner", kP.c_str()},
+        SaveKind{"aes256_plain_metadata", Source::kPlain, kObjectStreams, Aes256PlainMetadata, "user", "owner",
+                 kP.c_str()},
+        SaveKind{"aes128_object_streams", Source::kPlain, kObjectStreams, Aes128, "user", "owner", kP.c_str()},
+        SaveKind{"new_aes256_over_aes256", Source::kAes256, kObjectStreams, Aes256R6, "user", "owner", kP.c_str()},
+        SaveKind{"kept_aes256", Source::kAes256, kObjectStreams, nullptr, "u0", "o0", "P = -4"},
+        SaveKind{"security_removed", Source::kAes256, kObjectStreams, NoSecurity, "", "", ""}),
     pelcaro_test::CaseName());

@@ -21,8 +21,9 @@ constexpr int32_t kNoPrintNoModify = ~(1 | 2 | 4 | 8 | 2048);
 std::filesystem::path PlainSource(const std::filesystem::path& folder) {
     PdfBuilder builder;
     builder.AddPage(WordPage("Confidential"));
-    builder.SetXmp("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
-                   "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>");
+    builder.SetXmp(
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>");
     return builder.WriteTo(folder / "plain.pdf");
 }
 
@@ -42,7 +43,7 @@ struct SecurityCase {
     int32_t keyLength;
     bool encryptMetadata;
     const char* revision;  // as qpdf shows it
-    const char* method;  // qpdf names none below version 4
+    const char* method;    // qpdf names none below version 4
 };
 
 void PrintTo(const SecurityCase& c, std::ostream* os) { *os << c.name; }
@@ -59,8 +60,8 @@ TEST_P(StandardSecurity, OpensWithItsPasswordsOnlyAndKeepsThePermissions) {
     const auto target = folder / "secured.pdf";
     ASSERT_EQ(Save(document.get(), target, 12,
                    [&](IPDF_Creator* creator) {
-                       creator->SetStandardSecurity({kNoPrintNoModify, "owner-pw", "user-pw", c.cipher, c.keyLength,
-                                                     c.encryptMetadata ? 1 : 0});
+                       creator->SetStandardSecurity(
+                           {kNoPrintNoModify, "owner-pw", "user-pw", c.cipher, c.keyLength, c.encryptMetadata ? 1 : 0});
                    }),
               kSaveDone);
 
@@ -94,16 +95,15 @@ TEST_P(StandardSecurity, OpensWithItsPasswordsOnlyAndKeepsThePermissions) {
     EXPECT_EQ(asOwner->IsOwner(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ciphers, StandardSecurity,
-    ::testing::Values(SecurityCase{"rc4_40", kCipherRc4, 5, true, "2", ""},
-                      SecurityCase{"rc4_128", kCipherRc4, 16, true, "3", ""},
-                      SecurityCase{"rc4_128_plain_metadata", kCipherRc4, 16, false, "4", "RC4"},
-                      SecurityCase{"aes_128", kCipherAes, 16, true, "4", "AESv2"},
-                      SecurityCase{"aes_128_plain_metadata", kCipherAes, 16, false, "4", "AESv2"},
-                      SecurityCase{"aes_256_r5", kCipherAes, 32, true, "5", "AESv3"},
-                      SecurityCase{"aes_256_r6", kCipherAesRevision6, 32, true, "6", "AESv3"}),
-    pelcaro_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Ciphers, StandardSecurity,
+                         ::testing::Values(SecurityCase{"rc4_40", kCipherRc4, 5, true, "2", ""},
+                                           SecurityCase{"rc4_128", kCipherRc4, 16, true, "3", ""},
+                                           SecurityCase{"rc4_128_plain_metadata", kCipherRc4, 16, false, "4", "RC4"},
+                                           SecurityCase{"aes_128", kCipherAes, 16, true, "4", "AESv2"},
+                                           SecurityCase{"aes_128_plain_metadata", kCipherAes, 16, false, "4", "AESv2"},
+                                           SecurityCase{"aes_256_r5", kCipherAes, 32, true, "5", "AESv3"},
+                                           SecurityCase{"aes_256_r6", kCipherAesRevision6, 32, true, "6", "AESv3"}),
+                         pelcaro_test::CaseName());
 
 TEST(StandardSecurityKeys, TwoSavesInTheSameSecondGetDifferentKeys) {
     const auto folder = NewTempFolder("keys");
@@ -113,7 +113,9 @@ TEST(StandardSecurityKeys, TwoSavesInTheSameSecondGetDifferentKeys) {
     for (int i = 0; i < 2; ++i) {
         const auto target = folder / ("secured" + std::to_string(i) + ".pdf");
         ASSERT_EQ(Save(document.get(), target, 0,
-                       [](IPDF_Creator* c) { c->SetStandardSecurity({-4, "o", "u", kCipherAesRevision6, 32, 1}); }),
+                       [](IPDF_Creator* c) {
+                           c->SetStandardSecurity({-4, "o", "u", kCipherAesRevision6, 32, 1});
+                       }),
                   kSaveDone);
         keys[i] = KeyOf(ShowEncryption(target, "u"));
     }
@@ -127,7 +129,9 @@ TEST(StandardSecurityKeys, AnEmptyOwnerPasswordDoesNotHandOutOwnerRights) {
     ASSERT_TRUE(document);
     const auto target = folder / "secured.pdf";
     ASSERT_EQ(Save(document.get(), target, 0,
-                   [](IPDF_Creator* c) { c->SetStandardSecurity({kNoPrintNoModify, nullptr, "u", kCipherAes, 16, 1}); }),
+                   [](IPDF_Creator* c) {
+                       c->SetStandardSecurity({kNoPrintNoModify, nullptr, "u", kCipherAes, 16, 1});
+                   }),
               kSaveDone);
     DocumentPtr reopened = Open(target, "u");
     ASSERT_TRUE(reopened);
@@ -188,11 +192,10 @@ TEST_P(Aes256Passwords, NewPasswordsReplaceTheOldOnesAndPermissionsChange) {
     DocumentPtr document = Open(builder.WriteTo(folder / "aes256.pdf"), "o0");
     ASSERT_TRUE(document);
     const auto target = folder / "changed.pdf";
-    ASSERT_EQ(Save(document.get(), target, 12,
-                   [&](IPDF_Creator* creator) {
-                       creator->SetAES256Security(kNoPrintNoModify, c.owner, c.user, 0, 0, 1);
-                   }),
-              kSaveDone);
+    ASSERT_EQ(
+        Save(document.get(), target, 12,
+             [&](IPDF_Creator* creator) { creator->SetAES256Security(kNoPrintNoModify, c.owner, c.user, 0, 0, 1); }),
+        kSaveDone);
     for (const std::string& password : c.opening) {
         EXPECT_EQ(QpdfCheck(target, password), 0) << password;
         EXPECT_EQ(PageWords(target, password), std::vector<std::string>{"Guarded"}) << password;
@@ -203,13 +206,12 @@ TEST_P(Aes256Passwords, NewPasswordsReplaceTheOldOnesAndPermissionsChange) {
         EXPECT_NE(QpdfCheck(target, password), 0) << password;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, Aes256Passwords,
-    ::testing::Values(Aes256Case{"both", "o1", "u1", {"u1", "o1"}, {"u0", "o0"}},
-                      Aes256Case{"owner_only", "o1", nullptr, {"u0", "o1"}, {"o0"}},
-                      Aes256Case{"user_only", nullptr, "u1", {"u1"}, {"u0", "o0"}},
-                      Aes256Case{"permissions_only", nullptr, nullptr, {"u0", "o0"}, {"u1"}}),
-    pelcaro_test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Changes, Aes256Passwords,
+                         ::testing::Values(Aes256Case{"both", "o1", "u1", {"u1", "o1"}, {"u0", "o0"}},
+                                           Aes256Case{"owner_only", "o1", nullptr, {"u0", "o1"}, {"o0"}},
+                                           Aes256Case{"user_only", nullptr, "u1", {"u1"}, {"u0", "o0"}},
+                                           Aes256Case{"permissions_only", nullptr, nullptr, {"u0", "o0"}, {"u1"}}),
+                         pelcaro_test::CaseName());
 
 TEST(Aes256PasswordsOnOlderSecurity, Revision4SourceKeepsItsSecurity) {
     const auto folder = NewTempFolder("aes256-on-r4");
@@ -218,8 +220,7 @@ TEST(Aes256PasswordsOnOlderSecurity, Revision4SourceKeepsItsSecurity) {
     DocumentPtr document = Open(builder.WriteTo(folder / "r4.pdf"), "u0");
     ASSERT_TRUE(document);
     const auto target = folder / "saved.pdf";
-    ASSERT_EQ(Save(document.get(), target, 12,
-                   [](IPDF_Creator* c) { c->SetAES256Security(-4, "o1", "u1", 0, 0, 1); }),
+    ASSERT_EQ(Save(document.get(), target, 12, [](IPDF_Creator* c) { c->SetAES256Security(-4, "o1", "u1", 0, 0, 1); }),
               kSaveDone);
     EXPECT_EQ(QpdfCheck(target, "u0"), 0);
     EXPECT_NE(QpdfCheck(target, "u1"), 0);

@@ -64,11 +64,13 @@ int CountOccurrences(const std::string& text, const std::string& word) {
 
 std::vector<WordBox> PdftotextBoxes(const CorpusWord& c) {
     const std::string xhtml = Pdftotext({"-bbox"}, c);
-    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     std::vector<WordBox> boxes;
     for (std::sregex_iterator it(xhtml.begin(), xhtml.end(), word), end; it != end; ++it) {
         if ((*it)[5] == c.word)
-            boxes.push_back(WordBox{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+            boxes.push_back(
+                WordBox{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
     }
     return boxes;
 }
@@ -112,24 +114,23 @@ TEST_P(CorpusSearch, FindsWhatPdftotextShowsWithBoxesAroundTheGlyphs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, CorpusSearch,
-    testing::Values(CorpusWord{"001-trivial/minimal-document.pdf", 0, "Lorem"},
-                    CorpusWord{"001-trivial/minimal-document.pdf", 0, "sed"},
-                    CorpusWord{"004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, "information"},
-                    CorpusWord{"004-pdflatex-4-pages/pdflatex-4-pages.pdf", 2, "text"},
-                    CorpusWord{"009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", 9, "Metrik"},
-                    CorpusWord{"009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", 9, "Räume"},
-                    CorpusWord{"011-google-doc-document/google-doc-document.pdf", 0, "better"},
-                    CorpusWord{"016-libre-office-link/libre-office-link.pdf", 0, "awesome"},
-                    CorpusWord{"021-pdfa/crazyones-pdfa.pdf", 0, "crazy"},
-                    CorpusWord{"021-pdfa/crazyones-pdfa.pdf", 0, "them"},
-                    CorpusWord{"026-latex-multicolumn/multicolumn.pdf", 0, "purus"}),
-    [](const auto& info) {
-        const CorpusWord& c = info.param;
-        return pelcaro_test::TestName(std::string(c.word) + " page " + std::to_string(c.page) + " " +
-                                      std::filesystem::path(c.file).stem().string());
-    });
+INSTANTIATE_TEST_SUITE_P(Words, CorpusSearch,
+                         testing::Values(CorpusWord{"001-trivial/minimal-document.pdf", 0, "Lorem"},
+                                         CorpusWord{"001-trivial/minimal-document.pdf", 0, "sed"},
+                                         CorpusWord{"004-pdflatex-4-pages/pdflatex-4-pages.pdf", 0, "information"},
+                                         CorpusWord{"004-pdflatex-4-pages/pdflatex-4-pages.pdf", 2, "text"},
+                                         CorpusWord{"009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", 9, "Metrik"},
+                                         CorpusWord{"009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", 9, "Räume"},
+                                         CorpusWord{"011-google-doc-document/google-doc-document.pdf", 0, "better"},
+                                         CorpusWord{"016-libre-office-link/libre-office-link.pdf", 0, "awesome"},
+                                         CorpusWord{"021-pdfa/crazyones-pdfa.pdf", 0, "crazy"},
+                                         CorpusWord{"021-pdfa/crazyones-pdfa.pdf", 0, "them"},
+                                         CorpusWord{"026-latex-multicolumn/multicolumn.pdf", 0, "purus"}),
+                         [](const auto& info) {
+                             const CorpusWord& c = info.param;
+                             return pelcaro_test::TestName(std::string(c.word) + " page " + std::to_string(c.page) +
+                                                           " " + std::filesystem::path(c.file).stem().string());
+                         });
 
 struct OrderCase {
     const char* file;

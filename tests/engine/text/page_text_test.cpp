@@ -161,16 +161,15 @@ TEST(PageText, TextAroundStopsAtSeparators) {
         {u"abcdefghij", 0, 5, u"abcdef"},
         {u"abcdefghij", 5, 2, u"defgh"},
         {u"one, two. three", 6, 30, u" two"},
-        {u"one, two. three", 3, 30, u" two"},      // a separator at the index starts after it
-        {u"abcdef", 2, 0, u"cd"},                  // reach 0 still takes one character forward
+        {u"one, two. three", 3, 30, u" two"},               // a separator at the index starts after it
+        {u"abcdef", 2, 0, u"cd"},                           // reach 0 still takes one character forward
         {u"Καλημέρα κόσμε", 4, 30, u"Καλημέρα κόσμε\r\n"},  // Greek letters do not cut the text
         {u"Привет, мир", 2, 30, u"Привет"},
         {u"中文。日本語", 4, 30, u"日本語\r\n"},
     };
     for (const AroundCase& c : cases) {
         OpenedPage opened(Page({c.page}), 0);
-        EXPECT_EQ(std::u16string(opened.Text()->GetTextAround(c.index, c.reach)), c.expected)
-            << "index " << c.index;
+        EXPECT_EQ(std::u16string(opened.Text()->GetTextAround(c.index, c.reach)), c.expected) << "index " << c.index;
     }
 }
 

@@ -15,7 +15,8 @@ const CPDF_Color kBlack = CPDF_Color::Gray(0);
 
 // The operators of interest in the order they appear, separated by spaces.
 std::string Skeleton(const std::string& content) {
-    static const char* const kKept[] = {"q", "Q", "BT", "ET", "W", "W*", "re", "f", "S", "Tj", "TJ", "Do", "BMC", "BDC", "EMC"};
+    static const char* const kKept[] = {"q", "Q",  "BT", "ET", "W",   "W*",  "re", "f",
+                                        "S", "Tj", "TJ", "Do", "BMC", "BDC", "EMC"};
     std::istringstream in(content);
     std::string token, skeleton;
     while (in >> token) {

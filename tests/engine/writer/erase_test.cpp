@@ -81,9 +81,8 @@ TEST(EraseUnderRects, TextLosesTheCharactersUnderTheRectangle) {
 }
 
 TEST(EraseUnderRects, ObjectsWithinHalfAUnitOfTheRectangleGoWhole) {
-    LoadedDocument doc(
-        HandMadePdf("slack", "BT /F1 20 Tf 20 150 Td (ABCDEFGHIJ) Tj ET 0 0 1 rg 30 30 40 40 re f",
-                    "<< /Font << /F1 5 0 R >> >>", {kHelvetica}));
+    LoadedDocument doc(HandMadePdf("slack", "BT /F1 20 Tf 20 150 Td (ABCDEFGHIJ) Tj ET 0 0 1 rg 30 30 40 40 re f",
+                                   "<< /Font << /F1 5 0 R >> >>", {kHelvetica}));
     doc.EditPage(0, [](IPDF_Page& page) {
         std::vector<PageRect> rects;
         for (int i = 0; i < page.CountObjects(); ++i) {
@@ -111,18 +110,28 @@ TEST(EraseUnderRects, PathsImagesAndFormsLoseWhatIsCovered) {
     const Case cases[] = {
         {"filled and stroked path", "0 0 1 rg 1 0 0 RG 6 w 50 50 200 200 re B", "<< >>", {}, 1},
         {"curve", "0 0.5 0 RG 8 w 30 150 m 100 300 200 0 270 150 c S", "<< >>", {}, 1},
-        {"image", "q 200 0 0 200 50 50 cm /Im1 Do Q", "<< /XObject << /Im1 5 0 R >> >>",
+        {"image",
+         "q 200 0 0 200 50 50 cm /Im1 Do Q",
+         "<< /XObject << /Im1 5 0 R >> >>",
          {StreamObject("/Type /XObject /Subtype /Image /Width 20 /Height 20 /BitsPerComponent 8 /ColorSpace /DeviceRGB",
                        pixels)},
          1},
-        {"inline image", "q 200 0 0 200 50 50 cm BI /W 20 /H 20 /BPC 8 /CS /RGB ID\n" + pixels + "\nEI Q", "<< >>", {}, 1},
-        {"stencil mask", "1 0 0 rg q 200 0 0 200 50 50 cm /Im1 Do Q", "<< /XObject << /Im1 5 0 R >> >>",
+        {"inline image",
+         "q 200 0 0 200 50 50 cm BI /W 20 /H 20 /BPC 8 /CS /RGB ID\n" + pixels + "\nEI Q",
+         "<< >>",
+         {},
+         1},
+        {"stencil mask",
+         "1 0 0 rg q 200 0 0 200 50 50 cm /Im1 Do Q",
+         "<< /XObject << /Im1 5 0 R >> >>",
          {StreamObject("/Type /XObject /Subtype /Image /Width 20 /Height 20 /BitsPerComponent 1 /ImageMask true",
                        std::string(60, '\0'))},
          1},
-        {"form drawn twice", "q 1 0 0 1 20 20 cm /Fm1 Do Q q 1 0 0 1 160 160 cm /Fm1 Do Q",
+        {"form drawn twice",
+         "q 1 0 0 1 20 20 cm /Fm1 Do Q q 1 0 0 1 160 160 cm /Fm1 Do Q",
          "<< /XObject << /Fm1 5 0 R >> >>",
-         {StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 120 120]", "0 0 1 rg 0 0 120 120 re f")}, 2},
+         {StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 120 120]", "0 0 1 rg 0 0 120 120 re f")},
+         2},
     };
     const PageRect cut{100, 0, 200, 300};
     for (const Case& c : cases) {
@@ -133,7 +142,8 @@ TEST(EraseUnderRects, PathsImagesAndFormsLoseWhatIsCovered) {
         const Rendering before = RenderPage(original, 0);
         const Rendering after = RenderPage(erased.saved, 0);
         const Rendering blank = RenderPage(HandMadePdf("blank", "", "<< >>"), 0);
-        EXPECT_TRUE(SameWithin(after, blank, cut.left, cut.bottom, cut.right, cut.top, false)) << "nothing left under it";
+        EXPECT_TRUE(SameWithin(after, blank, cut.left, cut.bottom, cut.right, cut.top, false))
+            << "nothing left under it";
         // Beside the rectangle (and the anti-aliased edge) everything stays.
         EXPECT_TRUE(SameWithin(before, after, cut.left - 7, cut.bottom, cut.right + 7, cut.top, true));
         std::string report;
@@ -153,8 +163,7 @@ TEST(EraseUnderRects, ErasedContentLeavesTheFile) {
     EXPECT_EQ(ExtractText(erased.saved, 0), "Public");
     std::string uncompressed;
     const std::string plain = (pelcaro_test::NewTempFolder("plain") / "plain.pdf").string();
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--qdf", "--object-streams=disable", erased.saved.string(), plain}),
-              0);
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--qdf", "--object-streams=disable", erased.saved.string(), plain}), 0);
     const std::string bytes = pelcaro_test::ReadFile(plain);
     EXPECT_EQ(bytes.find("SECRET"), std::string::npos);
     EXPECT_EQ(bytes.find("HiddenPicture"), std::string::npos);

@@ -125,7 +125,8 @@ TEST(PageCreation, ImagesAreMadeFromWhatTheFileHolds) {
         EXPECT_FLOAT_EQ(r.top, 160);
         if (c.bytes == jpeg) {
             std::string stored(static_cast<size_t>(image->AsImageObject()->GetStreamData(nullptr, 0)), '\0');
-            image->AsImageObject()->GetStreamData(reinterpret_cast<uint8_t*>(stored.data()), static_cast<int>(stored.size()));
+            image->AsImageObject()->GetStreamData(reinterpret_cast<uint8_t*>(stored.data()),
+                                                  static_cast<int>(stored.size()));
             EXPECT_EQ(stored, jpeg) << "JPEG data is embedded unchanged";
         }
         const Rendering page = RenderPage(blank.Save(), 0);
@@ -140,7 +141,8 @@ TEST(PageCreation, ReplacedImageKeepsItsPlaceAndMatrix) {
     const std::u16string red = Wide(WriteImage("red.png", PngBytes(4, 4, 0xFF0000)).string().c_str());
     const std::u16string blue = Wide(WriteImage("blue.png", PngBytes(4, 4, 0x0000FF)).string().c_str());
     IPDF_PageObject* below = blank.page->AddImageFromFileW(red.c_str(), 20, 20, 100, 100, 1, nullptr);
-    blank.page->AddPathObject(1, -1, 0x00FF00, std::vector<FloatPoint>{{100, 100}, {200, 100}, {200, 200}, {100, 200}}.data(),
+    blank.page->AddPathObject(1, -1, 0x00FF00,
+                              std::vector<FloatPoint>{{100, 100}, {200, 100}, {200, 200}, {100, 200}}.data(),
                               std::vector<int>{kPathMoveTo, kPathLineTo, kPathLineTo, kPathLineTo}.data(), 4);
     IPDF_PageObject* replaced = blank.page->ReplaceImageFromFileW(below, blue.c_str());
     ASSERT_NE(replaced, nullptr);

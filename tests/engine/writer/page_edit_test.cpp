@@ -21,18 +21,31 @@ TEST(PageEdit, EditedObjectChangesAloneInTheRendering) {
         int probeColor;
     };
     const Case cases[] = {
-        {"moved up", [](IPDF_Page&, IPDF_PageObject& o) { o.SetMatrix(0, 100); }, {120, 20, 180, 180}, 150, 150,
+        {"moved up",
+         [](IPDF_Page&, IPDF_PageObject& o) { o.SetMatrix(0, 100); },
+         {120, 20, 180, 180},
+         150,
+         150,
          0x00FF00},
-        {"recoloured", [](IPDF_Page&, IPDF_PageObject& o) { o.SetFillColor(0x00FFFF); }, {120, 20, 180, 80}, 150, 50,
+        {"recoloured",
+         [](IPDF_Page&, IPDF_PageObject& o) { o.SetFillColor(0x00FFFF); },
+         {120, 20, 180, 80},
+         150,
+         50,
          0xFFFF00},
-        {"deleted", [](IPDF_Page& p, IPDF_PageObject& o) { p.RemoveObject(&o); }, {120, 20, 180, 80}, 150, 50,
+        {"deleted",
+         [](IPDF_Page& p, IPDF_PageObject& o) { p.RemoveObject(&o); },
+         {120, 20, 180, 80},
+         150,
+         50,
          0xFFFFFF},
     };
-    const std::filesystem::path original = HandMadePdf(
-        "three", "1 0 0 rg 20 20 60 60 re f 0 1 0 rg 120 20 60 60 re f 0 0 1 rg 220 20 60 60 re f "
-                 "BT /F1 18 Tf 20 250 Td (Unchanged text) Tj ET",
-        "<< /Font << /F1 5 0 R >> >>",
-        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"});
+    const std::filesystem::path original =
+        HandMadePdf("three",
+                    "1 0 0 rg 20 20 60 60 re f 0 1 0 rg 120 20 60 60 re f 0 0 1 rg 220 20 60 60 re f "
+                    "BT /F1 18 Tf 20 250 Td (Unchanged text) Tj ET",
+                    "<< /Font << /F1 5 0 R >> >>",
+                    {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"});
     const Rendering before = RenderPage(original, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -76,8 +76,7 @@ TEST(PathCutter, OutlineIsCutWhereItCrossesTheRectangle) {
 
 TEST(PathCutter, ClosedOutlineCutOnceStaysOnePiece) {
     bool cut = false;
-    const std::vector<OutlinePiece> pieces =
-        StrokeOutside({Square(0, 0, 100)}, {{40, -5, 60, 5}}, fz_identity, &cut);
+    const std::vector<OutlinePiece> pieces = StrokeOutside({Square(0, 0, 100)}, {{40, -5, 60, 5}}, fz_identity, &cut);
     EXPECT_TRUE(cut);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_FALSE(pieces[0].line.closed);

@@ -135,10 +135,10 @@ TEST(ExtGStateRegistry, ReuseOnlyStatesWithKnownKeys) {
     };
     const Case cases[] = {
         {"<< /Type /ExtGState /ca 0.5 >>", true},
-        {"<< /ca 0.5 /OP true >>", true},    // known key the writer never sets
-        {"<< /ca 0.5 /LW 3 >>", false},      // line width would change too
-        {"<< /ca 0.5 /CA 0.5 >>", false},    // stroke alpha is not wanted at 0.5
-        {"<< /CA 1 >>", false},              // does not set the fill alpha
+        {"<< /ca 0.5 /OP true >>", true},  // known key the writer never sets
+        {"<< /ca 0.5 /LW 3 >>", false},    // line width would change too
+        {"<< /ca 0.5 /CA 0.5 >>", false},  // stroke alpha is not wanted at 0.5
+        {"<< /CA 1 >>", false},            // does not set the fill alpha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.existing);

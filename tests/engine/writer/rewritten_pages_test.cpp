@@ -96,7 +96,8 @@ TEST(RewrittenPage, TextUnderATinyScaleKeepsItsBox) {
         const std::string content = "q " + Fixed(scale) + " 0 0 " + Fixed(scale) + " 0 0 cm BT /F1 " +
                                     Fixed(24 / scale) + " Tf " + Fixed(20 / scale) + " " + Fixed(150 / scale) +
                                     " Td (Tiny) Tj ET Q";
-        const std::filesystem::path original = HandMadePdf("tiny", content, "<< /Font << /F1 5 0 R >> >>", {kHelvetica});
+        const std::filesystem::path original =
+            HandMadePdf("tiny", content, "<< /Font << /F1 5 0 R >> >>", {kHelvetica});
         const std::vector<ReadLine> before = MuPdfLines(original, 0);
         ASSERT_EQ(before.size(), 1u);
         ASSERT_EQ(before[0].text, "Tiny");
@@ -114,11 +115,11 @@ TEST(RewrittenPage, TextUnderATinyScaleKeepsItsBox) {
 TEST(RewrittenPage, HairlineRulesStillDraw) {
     // Rules of no height or no width drawn with "re", alone and several in one path, and a
     // figure of lines enclosing nothing, which draws nothing before or after.
-    const std::filesystem::path original = HandMadePdf(
-        "rules",
-        "0 0 0 rg 20 250.5 260 0 re f 20 200.5 260 0 re 20 180.5 260 0 re f 150.5 20 0 140 re f "
-        "20 100.5 m 280 100.5 l 280 100.5 l 20 100.5 l h f",
-        "<< >>");
+    const std::filesystem::path original =
+        HandMadePdf("rules",
+                    "0 0 0 rg 20 250.5 260 0 re f 20 200.5 260 0 re 20 180.5 260 0 re f 150.5 20 0 140 re f "
+                    "20 100.5 m 280 100.5 l 280 100.5 l 20 100.5 l h f",
+                    "<< >>");
     const Rendering before = RenderPage(original, 0);
     for (const float y : {250.5f, 200.5f, 180.5f})
         ASSERT_NE(ColorAt(before, 100, y), 0xFFFFFF) << "the rule at " << y << " draws";
@@ -139,7 +140,8 @@ TEST(RewrittenPage, ContentStreamThatIsAlsoAFormKeepsDrawingAsTheForm) {
          StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources << /Font << /F1 6 0 R >> >>",
                       "BT /F1 24 Tf 20 150 Td (SHARED) Tj ET 1 0 0 rg 20 20 50 50 re f"),
          kHelvetica, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>",
-         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 8 0 R /Resources << /XObject << /Fm 4 0 R >> >> >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 8 0 R /Resources << /XObject << /Fm 4 0 R >> "
+         ">> >>",
          StreamObject("", "q 1 0 0 1 0 -100 cm /Fm Do Q")});
 
     LoadedDocument doc(original);
@@ -167,9 +169,9 @@ TEST(RewrittenPage, LargePageWrittenAgainGainsNothing) {
         content += "/G" + std::to_string(i % 2) + " gs BT /F1 4 Tf " + x + " " + y + " Td (a) Tj ET 1 0 0 rg " + x +
                    " " + y + " 3 3 re f\n";
     }
-    const std::filesystem::path original = HandMadePdf(
-        "large", content, "<< /Font << /F1 5 0 R >> /ExtGState << /G0 << /ca 1 >> /G1 << /ca 0.5 >> >> >>",
-        {kHelvetica});
+    const std::filesystem::path original =
+        HandMadePdf("large", content, "<< /Font << /F1 5 0 R >> /ExtGState << /G0 << /ca 1 >> /G1 << /ca 0.5 >> >> >>",
+                    {kHelvetica});
 
     LoadedDocument doc(original);
     ASSERT_TRUE(doc.Loaded());

@@ -148,8 +148,8 @@ std::string XmlUnescaped(std::string text) {
 
 std::vector<ReadLine> MuPdfLines(const std::filesystem::path& file, int index) {
     std::string xml;
-    pelcaro_test::RunTool({"mutool", "draw", "-q", "-F", "stext", "-o", "-", file.string(),
-                           std::to_string(index + 1)}, &xml);
+    pelcaro_test::RunTool({"mutool", "draw", "-q", "-F", "stext", "-o", "-", file.string(), std::to_string(index + 1)},
+                          &xml);
     std::vector<ReadLine> lines;
     for (size_t line = xml.find("<line "); line != std::string::npos; line = xml.find("<line ", line + 1)) {
         ReadLine read;

@@ -15,7 +15,9 @@ void Check(bool ok) {
 
 }  // namespace
 
-ScratchPdf::ScratchPdf() : ctx_(pdsdk::Ctx()) { Check(TryMu(ctx_, [&] { doc_ = pdf_create_document(ctx_); })); }
+ScratchPdf::ScratchPdf() : ctx_(pdsdk::Ctx()) {
+    Check(TryMu(ctx_, [&] { doc_ = pdf_create_document(ctx_); }));
+}
 
 ScratchPdf::~ScratchPdf() {
     for (pdf_obj* obj : kept_)
@@ -26,8 +28,8 @@ ScratchPdf::~ScratchPdf() {
 pdf_obj* ScratchPdf::AddStream(const std::string& text) {
     pdf_obj* ref = nullptr;
     Check(TryMu(ctx_, [&] {
-        fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx_, reinterpret_cast<const unsigned char*>(text.data()),
-                                                           text.size());
+        fz_buffer* buffer =
+            fz_new_buffer_from_copied_data(ctx_, reinterpret_cast<const unsigned char*>(text.data()), text.size());
         fz_try(ctx_) { ref = pdf_add_stream(ctx_, doc_, buffer, nullptr, 0); }
         fz_always(ctx_) { fz_drop_buffer(ctx_, buffer); }
         fz_catch(ctx_) { fz_rethrow(ctx_); }

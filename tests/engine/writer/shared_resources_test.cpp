@@ -34,8 +34,7 @@ constexpr const char* kMarkTag = "ADBE_CompoundType";
 std::filesystem::path SharedResourcesPdf() {
     const std::filesystem::path source = pelcaro_test::CorpusDir() / "004-pdflatex-4-pages" / "pdflatex-4-pages.pdf";
     const std::filesystem::path made = pelcaro_test::NewTempFolder("shared-resources") / "shared.pdf";
-    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--empty", "--pages", source, "1-4", source, "1", "--", made}),
-              0);
+    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--empty", "--pages", source, "1-4", source, "1", "--", made}), 0);
     return made;
 }
 
@@ -93,10 +92,12 @@ bool WatermarkAddedAndRemoved(LoadedDocument& document) {
     const mark_test::DesignerPtr designer(document.Doc().CreatePageDesigner());
     ConfigureWatermark(*designer);
     for (int i = 0; i < kPages; ++i)
-        document.EditPage(i, [&](IPDF_Page& page) { EXPECT_EQ(designer->AddToPage(&page, i, designer->kWatermark), 1); });
+        document.EditPage(i,
+                          [&](IPDF_Page& page) { EXPECT_EQ(designer->AddToPage(&page, i, designer->kWatermark), 1); });
     int removed = 0;
     for (int i = 0; i < kPages; ++i)
-        document.EditPage(i, [&](IPDF_Page& page) { removed += designer->RemoveFromPage(&page, designer->kWatermark); });
+        document.EditPage(i,
+                          [&](IPDF_Page& page) { removed += designer->RemoveFromPage(&page, designer->kWatermark); });
     return removed == kPages;
 }
 

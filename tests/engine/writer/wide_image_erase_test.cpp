@@ -48,12 +48,11 @@ TEST(WideImageErase, SoftMaskOfTheRemainingPixelsIsKept) {
         maskData[x] = static_cast<char>(MaskValue(x));
     const std::string size = "/Width " + std::to_string(kWidth) + " /Height 1 /BitsPerComponent 8";
     // The image fills the page's width, 300 units: the rectangle covers its first fifth.
-    const auto file = HandMadePdf("wide", "q 300 0 0 10 0 100 cm /Im0 Do Q", "<< /XObject << /Im0 5 0 R >> >>",
-                                  {StreamObject("/Type /XObject /Subtype /Image /ColorSpace /DeviceGray " + size +
-                                                    " /SMask 6 0 R",
-                                                std::string(kWidth, '\x40')),
-                                   StreamObject("/Type /XObject /Subtype /Image /ColorSpace /DeviceGray " + size,
-                                                maskData)});
+    const auto file =
+        HandMadePdf("wide", "q 300 0 0 10 0 100 cm /Im0 Do Q", "<< /XObject << /Im0 5 0 R >> >>",
+                    {StreamObject("/Type /XObject /Subtype /Image /ColorSpace /DeviceGray " + size + " /SMask 6 0 R",
+                                  std::string(kWidth, '\x40')),
+                     StreamObject("/Type /XObject /Subtype /Image /ColorSpace /DeviceGray " + size, maskData)});
     LoadedDocument doc(file);
     ASSERT_TRUE(doc.Loaded());
     const PageRect left{0, 0, 60, 300};

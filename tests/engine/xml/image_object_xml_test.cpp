@@ -130,8 +130,9 @@ TEST(ImageObjectXml, StencilMasksAreWrittenInTheirFillColour) {
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
         "/Resources << /XObject << /Im1 5 0 R >> >> >>",
         pelcaro_test::RawStream("q 0 0 1 rg 80 0 0 10 10 10 cm /Im1 Do Q"),
-        pelcaro_test::RawStream(std::string(1, '\x0F'),
-                                "/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true /BitsPerComponent 1"),
+        pelcaro_test::RawStream(
+            std::string(1, '\x0F'),
+            "/Type /XObject /Subtype /Image /Width 8 /Height 1 /ImageMask true /BitsPerComponent 1"),
     });
     OpenedImagePage opened(pdf);
     IPDF_PageObject* image = opened.FirstOfType(kPageObjectImage);

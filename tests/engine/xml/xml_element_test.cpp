@@ -30,7 +30,7 @@ TEST(XmlElement, AttributesKeepFirstPositionAndMatchAnyPrefix) {
     element->SetAttributeW("x", u"1");
     element->SetAttributeW("p:y", u"2");
     element->SetAttributeW("x", u"3");
-    element->SetAttributeW("y", u"4");  // matches p:y whatever its prefix
+    element->SetAttributeW("y", u"4");    // matches p:y whatever its prefix
     element->SetAttributeW("q:y", u"5");  // a prefix that differs makes a new attribute
     EXPECT_EQ(SerializeXml(element.get()), "<a x=\"3\" p:y=\"4\" q:y=\"5\"/>\r\n");
     EXPECT_EQ(element->HasAttribute("y"), 1);
@@ -60,9 +60,17 @@ struct FloatText {
 };
 
 TEST(XmlElement, FloatsAreWrittenWithoutExponentOrLocale) {
-    const FloatText cases[] = {{0.0f, u"0"},       {0.1f, u"0.1"},       {-2.0f, u"-2"},      {1.5f, u"1.5"},
-                               {0.25f, u"0.25"},   {123456.7f, u"123457"}, {72.0f, u"72"},     {1e-7f, u"0"},
-                               {-0.5f, u"-0.5"},   {612.375f, u"612.375"}, {1e20f, u"100000002004087734272"}};
+    const FloatText cases[] = {{0.0f, u"0"},
+                               {0.1f, u"0.1"},
+                               {-2.0f, u"-2"},
+                               {1.5f, u"1.5"},
+                               {0.25f, u"0.25"},
+                               {123456.7f, u"123457"},
+                               {72.0f, u"72"},
+                               {1e-7f, u"0"},
+                               {-0.5f, u"-0.5"},
+                               {612.375f, u"612.375"},
+                               {1e20f, u"100000002004087734272"}};
     XmlHandle element = NewElement("", "a");
     for (const FloatText& c : cases) {
         element->SetAttributeFloat("v", c.value);
@@ -73,8 +81,8 @@ TEST(XmlElement, FloatsAreWrittenWithoutExponentOrLocale) {
 TEST(XmlElement, NumbersAreReadUpToTheFirstOtherCharacter) {
     const std::pair<std::u16string, int> integers[] = {
         {u"12abc", 12}, {u"-7", -7}, {u"+3", 0}, {u" 4", 0}, {u"99999999999", INT_MAX}, {u"-99999999999", INT_MIN}};
-    const std::pair<std::u16string, float> floats[] = {
-        {u"1.5x", 1.5f}, {u"-2.25", -2.25f}, {u"+3", 3.0f}, {u"1e5", 1.0f}, {u".5", 0.5f}, {u"abc", 0.0f}};
+    const std::pair<std::u16string, float> floats[] = {{u"1.5x", 1.5f}, {u"-2.25", -2.25f}, {u"+3", 3.0f},
+                                                       {u"1e5", 1.0f},  {u".5", 0.5f},      {u"abc", 0.0f}};
     XmlHandle element = NewElement("", "a");
     for (const auto& [text, value] : integers) {
         element->SetAttributeW("v", text.c_str());

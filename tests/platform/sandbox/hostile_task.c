@@ -52,8 +52,10 @@ static int Socket(const char* family) {
         const char* name;
         int family;
         int type;
-    } kFamilies[] = {{"unix", AF_UNIX, SOCK_STREAM},     {"inet", AF_INET, SOCK_DGRAM},
-                     {"inet6", AF_INET6, SOCK_DGRAM},    {"netlink", AF_NETLINK, SOCK_RAW},
+    } kFamilies[] = {{"unix", AF_UNIX, SOCK_STREAM},
+                     {"inet", AF_INET, SOCK_DGRAM},
+                     {"inet6", AF_INET6, SOCK_DGRAM},
+                     {"netlink", AF_NETLINK, SOCK_RAW},
                      {"packet", AF_PACKET, SOCK_DGRAM}};
     for (size_t i = 0; i < sizeof kFamilies / sizeof kFamilies[0]; ++i) {
         if (strcmp(family, kFamilies[i].name) != 0)

@@ -74,9 +74,9 @@ bool ExtractPack(const fs::path& pack, const fs::path& destination, const PackLi
         if (next == ARCHIVE_EOF)
             break;
         if (next != ARCHIVE_OK)
-            return Fail(message, "The installer pack is damaged: " + std::string(archive_error_string(reader.get())
-                                                                                     ? archive_error_string(reader.get())
-                                                                                     : "unreadable header"));
+            return Fail(message, "The installer pack is damaged: " +
+                                     std::string(archive_error_string(reader.get()) ? archive_error_string(reader.get())
+                                                                                    : "unreadable header"));
         if (++members > limits.members)
             return Fail(message, "The installer pack holds too many files");
         const char* rawPath = archive_entry_pathname(entry);

@@ -161,9 +161,9 @@ TEST(OptimizerRuns, FailuresAnswerTheirCodeAndWriteNothing) {
     std::string check;
     std::string errors;
     // The copy keeps the protection of its source.
-    EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", "--password=" + std::string(kLockedPassword),
-                                     (folder / "c.pdf").string()},
-                                    &check, &errors),
+    EXPECT_EQ(pelcaro_test::RunTool(
+                  {"qpdf", "--check", "--password=" + std::string(kLockedPassword), (folder / "c.pdf").string()},
+                  &check, &errors),
               0)
         << check << errors;
 }

@@ -16,8 +16,13 @@ TEST(AttachmentFiles, SizeTextTruncatesToWholeKilobytesAndMegabytes) {
         int64_t bytes;
         const char* text;
     } cases[] = {
-        {0, "0 KB"},       {1023, "0 KB"},         {1536, "1 KB"},          {1048576, "1 MB"},
-        {1572864, "1 MB"}, {-5, "0 KB"},           {5'000'000'000LL, "4768 MB"},
+        {0, "0 KB"},
+        {1023, "0 KB"},
+        {1536, "1 KB"},
+        {1048576, "1 MB"},
+        {1572864, "1 MB"},
+        {-5, "0 KB"},
+        {5'000'000'000LL, "4768 MB"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AttachmentSizeText(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
@@ -37,7 +42,10 @@ TEST(AttachmentFiles, ExtensionsAndSafeNames) {
 TEST(AttachmentFiles, OnlyDataIsOpenedAndPdfStaysInTheProgram) {
     const QByteArray pdf("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
     const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-    const QByteArray elf("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3e\0", 20);
+    const QByteArray elf(
+        "\x7f"
+        "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3e\0",
+        20);
     const QByteArray text("just some words\n");
     const struct {
         const char* name;

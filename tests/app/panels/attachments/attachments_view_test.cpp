@@ -193,8 +193,7 @@ TEST_F(AttachmentsViewTest, OpeningWritesIntoAPrivateFolderAndRefusesScripts) {
     struct stat info {};
     ASSERT_EQ(stat(QFile::encodeName(opened.absolutePath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(pelcaro_test::ReadFile(opened.filePath().toStdString()),
-              QpdfAttachment(window_->file, "image.png"));
+    EXPECT_EQ(pelcaro_test::ReadFile(opened.filePath().toStdString()), QpdfAttachment(window_->file, "image.png"));
 
     const std::filesystem::path script = folder_ / "install.sh";
     pelcaro_test::WriteFile(script, "#!/bin/sh\necho hi\n");

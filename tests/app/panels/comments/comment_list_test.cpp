@@ -420,12 +420,12 @@ TEST(CommentCardsTest, TypesShowTheirPicturesAndLinksAndPopupsAreNotListed) {
         int image;
     };
     const Case cases[] = {
-        {kAnnotText, -1, -1, 11},          {kAnnotFreeText, 1, -1, 12},  {kAnnotFreeText, 2, -1, 14},
-        {kAnnotFreeText, -1, -1, 13},      {kAnnotLine, -1, 1, 17},      {kAnnotLine, -1, -1, 5},
-        {kAnnotSquare, -1, -1, 7},         {kAnnotCircle, -1, -1, 8},    {kAnnotPolygon, -1, 3, 19},
-        {kAnnotPolygon, -1, -1, 9},        {kAnnotPolyLine, -1, 2, 18},  {kAnnotPolyLine, -1, -1, 10},
-        {kAnnotInk, -1, -1, 15},           {kAnnotHighlight, -1, -1, 1}, {kAnnotUnderline, -1, -1, 2},
-        {kAnnotStrikeOut, -1, -1, 3},      {kAnnotStamp, -1, -1, 0},
+        {kAnnotText, -1, -1, 11},     {kAnnotFreeText, 1, -1, 12},  {kAnnotFreeText, 2, -1, 14},
+        {kAnnotFreeText, -1, -1, 13}, {kAnnotLine, -1, 1, 17},      {kAnnotLine, -1, -1, 5},
+        {kAnnotSquare, -1, -1, 7},    {kAnnotCircle, -1, -1, 8},    {kAnnotPolygon, -1, 3, 19},
+        {kAnnotPolygon, -1, -1, 9},   {kAnnotPolyLine, -1, 2, 18},  {kAnnotPolyLine, -1, -1, 10},
+        {kAnnotInk, -1, -1, 15},      {kAnnotHighlight, -1, -1, 1}, {kAnnotUnderline, -1, -1, 2},
+        {kAnnotStrikeOut, -1, -1, 3}, {kAnnotStamp, -1, -1, 0},
     };
     for (const Case& c : cases) {
         IPDF_Annot* annotation = list->CreateAnnot(c.type);
@@ -446,7 +446,7 @@ TEST(CommentCardsTest, ThePanelsTextsComeFromTheStringTable) {
     view_test::StartQtEngineAndTheme();
     EXPECT_EQ(CommentPageTitle(2), QStringLiteral("Page 3"));
     const std::pair<unsigned, const char*> texts[] = {
-        {strings::kNoComment, "No Comment"},       {strings::kSortComments, "Sort"},
+        {strings::kNoComment, "No Comment"},         {strings::kSortComments, "Sort"},
         {strings::kExpandAllComments, "Expand all"}, {strings::kCollapseAllComments, "Collapse all"},
         {strings::kSearchComment, "Search comment"},
     };

@@ -39,7 +39,6 @@ constexpr char kForm[] = "012-libreoffice-form/libreoffice-form.pdf";
 // The centre of the form's "Last Name" field, in page space.
 constexpr FloatPoint kLastName{315, 714};
 
-
 // The top-level titles of the outline, each followed by "|".
 std::string TopLevelTitles(const fs::path& file) {
     std::istringstream lines(panel_test::Outline(file));
@@ -204,18 +203,20 @@ private:
 struct EditCase {
     const char* what;
     const char* corpusFile;
-    std::function<void(Window&)> prepare;  // made and saved before the two edits; may be empty
+    std::function<void(Window&)> prepare;          // made and saved before the two edits; may be empty
     std::function<void(Window&, int round)> edit;  // round 1 before the save, 2 after it
     std::function<std::string(const fs::path&)> read;
     std::vector<std::string> present;  // in what the reader shows after both edits
     std::vector<std::string> absent;
 };
 
-std::string Attachments(const fs::path& file) { return pelcaro_test::ToolOutput({"qpdf", "--list-attachments",
-                                                                                 "--verbose", file}); }
+std::string Attachments(const fs::path& file) {
+    return pelcaro_test::ToolOutput({"qpdf", "--list-attachments", "--verbose", file});
+}
 
-std::string FieldValues(const fs::path& file) { return pelcaro_test::ToolOutput({"qpdf", "--json", "--json-key=acroform",
-                                                                                 file}); }
+std::string FieldValues(const fs::path& file) {
+    return pelcaro_test::ToolOutput({"qpdf", "--json", "--json-key=acroform", file});
+}
 
 // pdfinfo's page lines with every run of blanks made one ("Page 1 rot: 90").
 std::string PageRotations(const fs::path& file) {
@@ -230,48 +231,78 @@ std::string PageRotations(const fs::path& file) {
 std::string Round(const char* text, int round) { return text + std::to_string(round); }
 
 const EditCase kCases[] = {
-    {"adding a bookmark", kOutlines, {},
+    {"adding a bookmark",
+     kOutlines,
+     {},
      [](Window& w, int round) {
          w.Bookmarks().OnCommand(kAddButton);
          w.TypeTitle(QString::fromStdString(Round("Added ", round)), true);
      },
-     TopLevelTitles, {"Nineteenth|Added 1|Added 2|"}, {}},
-    {"renaming a bookmark", kOutlines, {},
+     TopLevelTitles,
+     {"Nineteenth|Added 1|Added 2|"},
+     {}},
+    {"renaming a bookmark",
+     kOutlines,
+     {},
      [](Window& w, int round) {
          w.ClickBookmark(round - 1);
          w.Bookmarks().OnCommand(kRenameButton);
          w.TypeTitle(QString::fromStdString(Round("Renamed ", round)), true);
      },
-     TopLevelTitles, {"Renamed 1|Renamed 2|Fifteenth|"}, {}},
-    {"renaming a bookmark, the title still in its box when the save starts", kOutlines, {},
+     TopLevelTitles,
+     {"Renamed 1|Renamed 2|Fifteenth|"},
+     {}},
+    {"renaming a bookmark, the title still in its box when the save starts",
+     kOutlines,
+     {},
      [](Window& w, int round) {
          w.ClickBookmark(round - 1);
          w.Bookmarks().OnCommand(kRenameButton);
          w.TypeTitle(QString::fromStdString(Round("Typed ", round)), false);
      },
-     TopLevelTitles, {"Typed 1|Typed 2|Fifteenth|"}, {}},
-    {"moving a bookmark", kOutlines, {}, [](Window& w, int) { w.DragBookmarkToTheEnd(0); }, TopLevelTitles,
-     {"Fifteenth|Eighteenth|Nineteenth|First|Tenth|"}, {}},
-    {"setting a bookmark's destination", kOutlines, {},
+     TopLevelTitles,
+     {"Typed 1|Typed 2|Fifteenth|"},
+     {}},
+    {"moving a bookmark",
+     kOutlines,
+     {},
+     [](Window& w, int) { w.DragBookmarkToTheEnd(0); },
+     TopLevelTitles,
+     {"Fifteenth|Eighteenth|Nineteenth|First|Tenth|"},
+     {}},
+    {"setting a bookmark's destination",
+     kOutlines,
+     {},
      [](Window& w, int round) {
          w.ClickBookmark(round - 1);
          w.Bookmarks().SetSelectedDestination(round + 1, 1.0f, 0, 500);
      },
-     panel_test::Outline, {"\"First\"\t#page=3", "\"Tenth\"\t#page=4"}, {}},
-    {"adding an attachment", kAttachment, {},
+     panel_test::Outline,
+     {"\"First\"\t#page=3", "\"Tenth\"\t#page=4"},
+     {}},
+    {"adding an attachment",
+     kAttachment,
+     {},
      [](Window& w, int round) {
          w.Answers().files = QStringList{w.NewFile(Round("added-", round) + ".txt")};
          w.Attachments().OnAddAttachment();
      },
-     Attachments, {"preferred name: added-1.txt", "preferred name: added-2.txt", "preferred name: image.png"}, {}},
-    {"describing an attachment", kAttachment, {},
+     Attachments,
+     {"preferred name: added-1.txt", "preferred name: added-2.txt", "preferred name: image.png"},
+     {}},
+    {"describing an attachment",
+     kAttachment,
+     {},
      [](Window& w, int round) {
          w.ClickAttachment(0);
          w.Answers().description = QString::fromStdString(Round("Described ", round));
          w.Attachments().OnEditDescription();
      },
-     Attachments, {"Described 2"}, {"Described 1"}},
-    {"deleting an attachment", kAttachment,
+     Attachments,
+     {"Described 2"},
+     {"Described 1"}},
+    {"deleting an attachment",
+     kAttachment,
      [](Window& w) {
          w.Answers().files = QStringList{w.NewFile("kept.txt"), w.NewFile("doomed.txt")};
          w.Attachments().OnAddAttachment();
@@ -280,8 +311,12 @@ const EditCase kCases[] = {
          w.ClickAttachment(w.AttachmentRow(round == 1 ? "kept.txt" : "doomed.txt"));
          w.Attachments().OnDeleteAttachment();
      },
-     Attachments, {"preferred name: image.png"}, {"kept.txt", "doomed.txt"}},
-    {"adding an annotation", kOutlines, {},
+     Attachments,
+     {"preferred name: image.png"},
+     {"kept.txt", "doomed.txt"}},
+    {"adding an annotation",
+     kOutlines,
+     {},
      [](Window& w, int round) {
          IPDF_Annot* note = w.PageView().GetPageItem(round - 1)->GetPage()->GetAnnotList()->CreateAnnot(kAnnotText);
          note->SetRect({100, 600, 120, 620});
@@ -289,20 +324,30 @@ const EditCase kCases[] = {
          note->GenerateAppearance();
          w.Document().SetModified(1);
      },
-     Annotations, {"1 Text Note 1", "2 Text Note 2"}, {}},
-    {"filling a field", kForm, {},
+     Annotations,
+     {"1 Text Note 1", "2 Text Note 2"},
+     {}},
+    {"filling a field",
+     kForm,
+     {},
      [](Window& w, int round) {
          w.ClickPage(kLastName);
          w.Key(Qt::Key_End);
          w.Type(QString::fromStdString(Round("R", round)));
      },
-     FieldValues, {"\"value\": \"u:R1R2\""}, {}},
-    {"rotating a page", kOutlines, {},
+     FieldValues,
+     {"\"value\": \"u:R1R2\""},
+     {}},
+    {"rotating a page",
+     kOutlines,
+     {},
      [](Window& w, int round) {
          ASSERT_EQ(w.Document().RotatePage(round - 1, 1), 1);
          w.Document().SetModified(1);
      },
-     PageRotations, {"Page 1 rot: 90", "Page 2 rot: 90"}, {}},
+     PageRotations,
+     {"Page 1 rot: 90", "Page 2 rot: 90"},
+     {}},
 };
 
 TEST(EditsAfterASave, EveryKindOfEditBeforeAndAfterASaveReachesTheFile) {

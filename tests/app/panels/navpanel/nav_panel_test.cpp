@@ -185,8 +185,9 @@ TEST_F(NavPanelTest, TheLayersPanelShowsItsEmptyState) {
 // One page with a line of text in each of two optional-content groups, the second off by
 // default.
 std::filesystem::path TwoLayerFile() {
-    const std::string content = "/OC /L1 BDC BT /F1 24 Tf 72 700 Td (first) Tj ET EMC\n"
-                                "/OC /L2 BDC BT /F1 24 Tf 72 650 Td (second) Tj ET EMC\n";
+    const std::string content =
+        "/OC /L1 BDC BT /F1 24 Tf 72 700 Td (first) Tj ET EMC\n"
+        "/OC /L2 BDC BT /F1 24 Tf 72 650 Td (second) Tj ET EMC\n";
     const auto file = pelcaro_test::NewTempFolder("layers") / "layers.pdf";
     pelcaro_test::WriteFile(file, pelcaro_test::RawPdf({
                                       "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] "
@@ -267,18 +268,47 @@ TEST(NavPanelConfigurationTest, TheConfigurationChoosesButtonsPanelAndState) {
         bool expanded;
     };
     const Case cases[] = {
-        {"a hidden first button: the next opens", R"({"sidebar_hidden":["ID_NAVBTN_PAGES"]})", 1, kThumbnails,
-         {kThumbnails}, kBookmarks, true},
-        {"left collapsed: the panel stays shut", R"({"sidebar_hidden":["ID_NAVBTN_PAGES"]})", 0, kThumbnails,
-         {kThumbnails}, 0, false},
+        {"a hidden first button: the next opens",
+         R"({"sidebar_hidden":["ID_NAVBTN_PAGES"]})",
+         1,
+         kThumbnails,
+         {kThumbnails},
+         kBookmarks,
+         true},
+        {"left collapsed: the panel stays shut",
+         R"({"sidebar_hidden":["ID_NAVBTN_PAGES"]})",
+         0,
+         kThumbnails,
+         {kThumbnails},
+         0,
+         false},
         {"the default panel, named in lower case, wins over the stored one",
-         R"({"sidebar_default_open":["id_navbtn_search"]})", 1, kBookmarks, {}, kSearch, true},
+         R"({"sidebar_default_open":["id_navbtn_search"]})",
+         1,
+         kBookmarks,
+         {},
+         kSearch,
+         true},
         {"a hidden default panel is passed over",
-         R"({"toolbar_hidden":["ID_NAVBTN_SEARCH"],"sidebar_default_open":["ID_NAVBTN_SEARCH","ID_NAVBTN_LAYER"]})", 1,
-         kBookmarks, {kSearch}, kLayers, true},
-        {"expanded by the configuration though left collapsed", R"({"sidebar_expanded":true})", 0, kBookmarks, {},
-         kThumbnails, true},
-        {"collapsed by the configuration though left expanded", R"({"sidebar_expanded":false})", 1, kBookmarks, {}, 0,
+         R"({"toolbar_hidden":["ID_NAVBTN_SEARCH"],"sidebar_default_open":["ID_NAVBTN_SEARCH","ID_NAVBTN_LAYER"]})",
+         1,
+         kBookmarks,
+         {kSearch},
+         kLayers,
+         true},
+        {"expanded by the configuration though left collapsed",
+         R"({"sidebar_expanded":true})",
+         0,
+         kBookmarks,
+         {},
+         kThumbnails,
+         true},
+        {"collapsed by the configuration though left expanded",
+         R"({"sidebar_expanded":false})",
+         1,
+         kBookmarks,
+         {},
+         0,
          false},
     };
     for (const Case& c : cases) {
@@ -314,7 +344,8 @@ TEST(NavPanelConfigurationTest, TheConfigurationChoosesButtonsPanelAndState) {
 // panel of a button that went gives way, and the sidebar value opens or shuts the panel.
 TEST_F(NavPanelTest, ANewConfigurationMovesAwayFromAHiddenPanel) {
     ASSERT_EQ(panel_->CurrentButton(), kThumbnails);
-    panel_->ApplyUiConfig(Configuration(R"({"sidebar_hidden":["ID_NAVBTN_PAGES"],"sidebar_default_open":["ID_NAVBTN_ANNOTS"]})"));
+    panel_->ApplyUiConfig(
+        Configuration(R"({"sidebar_hidden":["ID_NAVBTN_PAGES"],"sidebar_default_open":["ID_NAVBTN_ANNOTS"]})"));
     EXPECT_FALSE(panel_->Column().FindItem(kThumbnails)->IsVisible());
     EXPECT_EQ(panel_->CurrentButton(), kComments);
     ASSERT_NE(panel_->View(kComments), nullptr);

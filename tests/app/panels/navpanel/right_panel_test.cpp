@@ -65,11 +65,11 @@ std::filesystem::path SignedFile() {
     QPDF pdf;
     pdf.processFile(plain.string().c_str());
     const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
-    QPDFObjectHandle value = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /Name (Signer)"
-        " /M (D:20240101000000Z) /ByteRange [0 10 20 5] /Contents <3082ABCD> >>"));
-    QPDFObjectHandle signedField =
-        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /FT /Sig /T (Approval) /Subtype /Widget /Rect [0 0 0 0] >>"));
+    QPDFObjectHandle value = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /Name (Signer)"
+                                " /M (D:20240101000000Z) /ByteRange [0 10 20 5] /Contents <3082ABCD> >>"));
+    QPDFObjectHandle signedField = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /FT /Sig /T (Approval) /Subtype /Widget /Rect [0 0 0 0] >>"));
     signedField.replaceKey("/V", value);
     signedField.replaceKey("/P", pages[1]);
     QPDFObjectHandle emptyField =
@@ -146,8 +146,8 @@ TEST_F(RightPanelTest, EachKindShowsItsPage) {
 
     const TranslationResultView* translation = RightPanel()->TranslationPage();
     const std::pair<int, bool> commands[] = {
-        {TranslationResultView::kCopySourceText, true},    {TranslationResultView::kCopyTranslatedText, false},
-        {TranslationResultView::kCopyBothTexts, false},    {TranslationResultView::kLockTranslatedText, true},
+        {TranslationResultView::kCopySourceText, true},     {TranslationResultView::kCopyTranslatedText, false},
+        {TranslationResultView::kCopyBothTexts, false},     {TranslationResultView::kLockTranslatedText, true},
         {TranslationResultView::kResultShowingMode, false}, {TranslationResultView::kZoom, false},
     };
     for (const auto& [command, enabled] : commands) {
@@ -238,7 +238,8 @@ TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.summaries.empty(); }, 20000));
     ASSERT_EQ(services.summaries.size(), 1u);
     const QString& summary = services.summaries.front();
-    EXPECT_TRUE(summary.startsWith(QStringLiteral("This document contains 1 digital signature:"))) << summary.toStdString();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("This document contains 1 digital signature:")))
+        << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Signer (Could not verify)"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Field: Approval \u00b7 Page 2"))) << summary.toStdString();
     EXPECT_FALSE(summary.contains(QStringLiteral("Later")));

@@ -230,8 +230,8 @@ TEST_F(AdvancedSearchTest, OpenDocumentsAreListedByTheirPathsAndAClickShowsTheMa
     PELCARO_REQUIRE_CORPUS();
     // An open encrypted document is searched without asking for its password.
     const fs::path lockedFile = pelcaro_test::NewTempFolder("advanced-open") / "locked.pdf";
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--", Corpus(kLorem).string(),
-                                     lockedFile.string()}),
+    ASSERT_EQ(pelcaro_test::RunTool(
+                  {"qpdf", "--encrypt", "", "owner-secret", "256", "--", Corpus(kLorem).string(), lockedFile.string()}),
               0);
     const QString lockedPath = QString::fromStdString(lockedFile.string());
     ViewServices services;

@@ -45,8 +45,7 @@ TEST(PdfFolderScan, FindsEachPdfFileInAnyCaseInEveryFolderOnceDespiteLinks) {
 
     const std::atomic<bool> stop{false};
     const std::vector<std::string> found = Relative(PdfFilesUnder(root, stop), root);
-    const std::vector<std::string> expected = {"A.PDF", "b.pdf", "folder.pdf/e.pdf", "shortcut/d.pdf",
-                                               "sub/c.Pdf"};
+    const std::vector<std::string> expected = {"A.PDF", "b.pdf", "folder.pdf/e.pdf", "shortcut/d.pdf", "sub/c.Pdf"};
     EXPECT_EQ(found, expected);
 }
 

@@ -311,14 +311,13 @@ TEST_P(TypesetReplaceTest, WordsKeepTheirSpacesAndUndoGivesTheLinesBack) {
     EXPECT_TRUE(told.empty()) << told.front().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typeset, TypesetReplaceTest,
-    ::testing::Values(TypesetReplacement{"OneSameLength", "blind", "bnild", false, false},
-                      TypesetReplacement{"OneSameLengthSaved", "blind", "bnild", false, true},
-                      TypesetReplacement{"AllLonger", "blind", "blinder", true, false},
-                      TypesetReplacement{"OneLonger", "text", "texts", false, false},
-                      TypesetReplacement{"AllSameLength", "blind", "bnild", true, false},
-                      TypesetReplacement{"AllShorter", "some", "any", true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Typeset, TypesetReplaceTest,
+                         ::testing::Values(TypesetReplacement{"OneSameLength", "blind", "bnild", false, false},
+                                           TypesetReplacement{"OneSameLengthSaved", "blind", "bnild", false, true},
+                                           TypesetReplacement{"AllLonger", "blind", "blinder", true, false},
+                                           TypesetReplacement{"OneLonger", "text", "texts", false, false},
+                                           TypesetReplacement{"AllSameLength", "blind", "bnild", true, false},
+                                           TypesetReplacement{"AllShorter", "some", "any", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

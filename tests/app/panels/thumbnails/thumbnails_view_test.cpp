@@ -43,8 +43,7 @@ using namespace thumbnail_commands;
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 
 // The first words of each page of the four-page file.
-const char* const kPageStarts[] = {"Hello, here is", "information. Really?", "you information",
-                                   "in of the original"};
+const char* const kPageStarts[] = {"Hello, here is", "information. Really?", "you information", "in of the original"};
 
 // Answers the page commands' questions as a test sets them.
 class ScriptedPrompts final : public ThumbnailPrompts {
@@ -177,7 +176,8 @@ protected:
                 continue;
             }
             EXPECT_NE(text.find(kPageStarts[originalPages[i]]), std::string::npos)
-                << "page " << i + 1 << " should be original page " << originalPages[i] + 1 << ": " << text.substr(0, 60);
+                << "page " << i + 1 << " should be original page " << originalPages[i] + 1 << ": "
+                << text.substr(0, 60);
         }
     }
 
@@ -377,8 +377,8 @@ TEST_F(ThumbnailsViewTest, ReplacingTwoPagesWithThreeInsertsTheSurplusAfterThem)
 // unlocked document over, so the command does not ask for its password again.
 TEST_F(ThumbnailsViewTest, AProtectedSourceIsAskedForItsPasswordOnce) {
     const std::filesystem::path protectedSource = pelcaro_test::NewTempFolder("replace") / "protected.pdf";
-    pelcaro_test::CopyWritable(pelcaro_test::CorpusDir() / "005-libreoffice-writer-password/libreoffice-writer-password.pdf",
-                               protectedSource);
+    pelcaro_test::CopyWritable(
+        pelcaro_test::CorpusDir() / "005-libreoffice-writer-password/libreoffice-writer-password.pdf", protectedSource);
     const QString sourcePath = QString::fromStdString(protectedSource.string());
     struct Case {
         const char* name;
@@ -430,7 +430,11 @@ TEST_F(ThumbnailsViewTest, ASourceThatKeepsItsPagesGivesThemOnlyWithItsPermissio
     const Case cases[] = {
         {"the permission prompt cancelled", "openpassword", {}, 1, 0, false},
         {"the open password typed again", "openpassword", {"openpassword"}, 1, 1, false},
-        {"the permission password after a wrong one", "openpassword", {"openpassword", "permissionpassword"}, 1, 1,
+        {"the permission password after a wrong one",
+         "openpassword",
+         {"openpassword", "permissionpassword"},
+         1,
+         1,
          true},
         {"opened with the permission password", "permissionpassword", {}, 0, 0, true},
     };
@@ -500,20 +504,19 @@ std::filesystem::path BookmarkToThirdPage() {
         return pelcaro_test::RawStream(std::string("BT /F1 24 Tf 72 200 Td (") + word + ") Tj ET");
     };
     const auto path = pelcaro_test::NewTempFolder("bookmark") / "bookmark.pdf";
-    pelcaro_test::WriteFile(
-        path, pelcaro_test::RawPdf({
-                  "<</Type/Catalog/Pages 2 0 R/Outlines 3 0 R>>",
-                  "<</Type/Pages/Kids[5 0 R 6 0 R 7 0 R]/Count 3/MediaBox[0 0 300 300]>>",
-                  "<</Type/Outlines/First 8 0 R/Last 8 0 R/Count 1>>",
-                  "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>",
-                  "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 9 0 R>>",
-                  "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 10 0 R>>",
-                  "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 11 0 R>>",
-                  "<</Title(Three)/Parent 3 0 R/Dest[7 0 R/Fit]>>",
-                  content("One"),
-                  content("Two"),
-                  content("Three"),
-              }));
+    pelcaro_test::WriteFile(path, pelcaro_test::RawPdf({
+                                      "<</Type/Catalog/Pages 2 0 R/Outlines 3 0 R>>",
+                                      "<</Type/Pages/Kids[5 0 R 6 0 R 7 0 R]/Count 3/MediaBox[0 0 300 300]>>",
+                                      "<</Type/Outlines/First 8 0 R/Last 8 0 R/Count 1>>",
+                                      "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>",
+                                      "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 9 0 R>>",
+                                      "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 10 0 R>>",
+                                      "<</Type/Page/Parent 2 0 R/Resources<</Font<</F1 4 0 R>>>>/Contents 11 0 R>>",
+                                      "<</Title(Three)/Parent 3 0 R/Dest[7 0 R/Fit]>>",
+                                      content("One"),
+                                      content("Two"),
+                                      content("Three"),
+                                  }));
     return path;
 }
 
@@ -714,8 +717,8 @@ TEST(ThumbnailsWorkerTest, AnUnsavedRotationShowsInTheThumbnail) {
     const QImage reference = view_test::MutoolFirstPage(QString::fromStdString(window->file.string()), turned.height())
                                  .transformed(QTransform().rotate(90));
     ASSERT_FALSE(reference.isNull());
-    const view_test::Comparison comparison =
-        view_test::Compare(shown.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32));
+    const view_test::Comparison comparison = view_test::Compare(shown.convertToFormat(QImage::Format_RGB32),
+                                                                reference.convertToFormat(QImage::Format_RGB32));
     EXPECT_LT(comparison.meanDifference, 12.0);
 }
 

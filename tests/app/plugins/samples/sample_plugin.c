@@ -63,10 +63,10 @@ static void Paint(PluginWindow* window, PluginPainter* painter, void* userData) 
 static PluginWindow* CreatePanel(PluginWindow* parent, int64_t entryId, void* userData) {
     (void)entryId;
     (void)userData;
-    const PluginControlDesc button = {sizeof(PluginControlDesc), PELCARO_CONTROL_PUSH_BUTTON, u"Count pages", 101,
-                                      0, -1, PELCARO_CONTROL_PRIMARY};
-    const PluginControlDesc choice = {sizeof(PluginControlDesc), PELCARO_CONTROL_DROP_DOWN, 0, 102,
-                                      u" All pages ; ;Current page", 1, 0};
+    const PluginControlDesc button = {
+        sizeof(PluginControlDesc), PELCARO_CONTROL_PUSH_BUTTON, u"Count pages", 101, 0, -1, PELCARO_CONTROL_PRIMARY};
+    const PluginControlDesc choice = {
+        sizeof(PluginControlDesc), PELCARO_CONTROL_DROP_DOWN, 0, 102, u" All pages ; ;Current page", 1, 0};
     const PluginRect buttonRect = {8, 8, 160, 36};
     const PluginRect choiceRect = {8, 44, 160, 72};
     g_ui.createControl(parent, &button, &buttonRect);
@@ -96,14 +96,24 @@ static void Initialize(IVktPlugin* plugin, const IPluginHost* host) {
     host->RegisterEntry(host, &command);
     const PluginRibbonTabDesc tab = {sizeof tab, "sample-tab", u"Sample", &g_icon, 0, &g_tabSlot};
     services->RegisterRibbonTab(host, &tab);
-    const PluginRibbonButtonDesc button = {sizeof button, "sample-button", u"Say hello", &g_icon, 0, g_tabSlot,
-                                           (void*)(SAMPLE_NAME u" ribbon button pressed"), OnInvoke};
+    const PluginRibbonButtonDesc button = {sizeof button,
+                                           "sample-button",
+                                           u"Say hello",
+                                           &g_icon,
+                                           0,
+                                           g_tabSlot,
+                                           (void*)(SAMPLE_NAME u" ribbon button pressed"),
+                                           OnInvoke};
     services->RegisterRibbonButton(host, &button);
-    const PluginMenuItemDesc item = {sizeof item, "sample-menu", u"Sample: note this page", PELCARO_MENU_DOCUMENT_VIEW,
-                                     (void*)(SAMPLE_NAME u" menu item chosen"), OnInvoke};
+    const PluginMenuItemDesc item = {sizeof item,
+                                     "sample-menu",
+                                     u"Sample: note this page",
+                                     PELCARO_MENU_DOCUMENT_VIEW,
+                                     (void*)(SAMPLE_NAME u" menu item chosen"),
+                                     OnInvoke};
     services->RegisterContextMenuItem(host, &item);
-    const PluginNavPanelDesc panel = {sizeof panel, "sample-panel", &g_icon, 0, u"Sample panel", 0, CreatePanel,
-                                      DestroyPanel};
+    const PluginNavPanelDesc panel = {sizeof panel, "sample-panel", &g_icon, 0, u"Sample panel", 0,
+                                      CreatePanel,  DestroyPanel};
     services->RegisterNavPanel(host, &panel);
     Say(SAMPLE_NAME u" initialised");
 }

@@ -225,8 +225,9 @@ TEST_F(HandSignatureToolTest, AClickPlacesTheSignatureADragMovesItAndDeleteRemov
     ASSERT_NE(tool_->Selected(), nullptr) << "the placed signature is there after reopening";
     EXPECT_EQ(tool_->OnKeyDown(kVkDelete, 0), 1);
     EXPECT_EQ(tool_->Selected(), nullptr);
-    EXPECT_EQ(Item()->GetPage()->GetFillSignObject((resized.left + resized.right) / 2, (resized.top + resized.bottom) / 2),
-              nullptr);
+    EXPECT_EQ(
+        Item()->GetPage()->GetFillSignObject((resized.left + resized.right) / 2, (resized.top + resized.bottom) / 2),
+        nullptr);
     EXPECT_TRUE(document_->IsModified());
     SaveAndDescribe();
     images.clear();

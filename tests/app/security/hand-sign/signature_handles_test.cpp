@@ -21,10 +21,10 @@ TEST(SignatureHandlesTest, EachPartOfTheRectangleHasItsHandle) {
         int part;
     };
     const Case cases[] = {
-        {{100, 100}, handles::kTopLeft},     {{203, 98}, handles::kTopRight},  {{199, 149}, handles::kBottomRight},
-        {{97, 153}, handles::kBottomLeft},   {{150, 105}, handles::kTop},      {{195, 125}, handles::kRight},
-        {{150, 145}, handles::kBottom},      {{105, 125}, handles::kLeft},     {{150, 125}, handles::kInside},
-        {{300, 125}, handles::kOutside},     {{106, 106}, handles::kOutside},
+        {{100, 100}, handles::kTopLeft},   {{203, 98}, handles::kTopRight}, {{199, 149}, handles::kBottomRight},
+        {{97, 153}, handles::kBottomLeft}, {{150, 105}, handles::kTop},     {{195, 125}, handles::kRight},
+        {{150, 145}, handles::kBottom},    {{105, 125}, handles::kLeft},    {{150, 125}, handles::kInside},
+        {{300, 125}, handles::kOutside},   {{106, 106}, handles::kOutside},
     };
     for (const Case& c : cases)
         EXPECT_EQ(handles::HitTest(kRect, c.point), c.part) << c.point.x << "," << c.point.y;

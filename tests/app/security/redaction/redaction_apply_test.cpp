@@ -78,16 +78,16 @@ TEST_F(RedactionApplyTest, WhatLayUnderAMarkIsGoneFromTheSavedFile) {
     for (const char* kept : {"visible", "KEEPBETA", "again", "FORMKEEP"})
         EXPECT_EQ(Count(text, kept), 1) << kept << "\n" << text;
 
-    const std::string objects = pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved,
-                                                                 "-"});
+    const std::string objects =
+        pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved, "-"});
     for (const char* gone : {"FORMSECRET", "ANNOTSECRET", "/Redact"})
         EXPECT_EQ(Count(objects, gone), 0) << gone;
     EXPECT_EQ(Count(objects, "HIDDENALPHA"), 1) << "only the second line's copy is left";
     EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", saved}), 0);
 
     // Nor can it be read off the drawn page.
-    pelcaro_test::CheckedToolOutput({"pdftoppm", "-r", "200", "-png", "-singlefile", saved,
-                                     folder_.string() + "/drawn"});
+    pelcaro_test::CheckedToolOutput(
+        {"pdftoppm", "-r", "200", "-png", "-singlefile", saved, folder_.string() + "/drawn"});
     const std::string read = pelcaro_test::CheckedToolOutput({"tesseract", folder_.string() + "/drawn.png", "-"});
     EXPECT_EQ(Count(read, "FORMSECRET"), 0) << read;
     EXPECT_EQ(Count(read, "HIDDENALPHA"), 1) << read;
@@ -119,9 +119,10 @@ TEST_F(RedactionApplyTest, ThePageDrawsAsBeforeOutsideTheMarks) {
     const std::string before = folder_.string() + "/before.pdf";
     std::filesystem::copy_file(original, before);
     const std::string saved = RedactFixture();
-    pelcaro_test::CheckedToolOutput({"pdftoppm", "-r", "72", "-png", "-singlefile", before,
-                                     folder_.string() + "/before"});
-    pelcaro_test::CheckedToolOutput({"pdftoppm", "-r", "72", "-png", "-singlefile", saved, folder_.string() + "/after"});
+    pelcaro_test::CheckedToolOutput(
+        {"pdftoppm", "-r", "72", "-png", "-singlefile", before, folder_.string() + "/before"});
+    pelcaro_test::CheckedToolOutput(
+        {"pdftoppm", "-r", "72", "-png", "-singlefile", saved, folder_.string() + "/after"});
     const QImage a(QString::fromStdString(folder_.string() + "/before.png"));
     const QImage b(QString::fromStdString(folder_.string() + "/after.png"));
     ASSERT_EQ(a.size(), b.size());
@@ -164,26 +165,26 @@ std::string CoveredPhotoBytes() {
 // page draws them.
 TEST_F(RedactionApplyTest, PagesSharingTheResourcesKeepOnlyWhatTheyDraw) {
     using redaction_test::ResourceSharing;
-    for (const ResourceSharing sharing : {ResourceSharing::kSharedDictionary, ResourceSharing::kInherited,
-                                          ResourceSharing::kSecondPageDrawsPhoto,
-                                          ResourceSharing::kSecondPageFormDrawsPhoto}) {
+    for (const ResourceSharing sharing :
+         {ResourceSharing::kSharedDictionary, ResourceSharing::kInherited, ResourceSharing::kSecondPageDrawsPhoto,
+          ResourceSharing::kSecondPageFormDrawsPhoto}) {
         SCOPED_TRACE(static_cast<int>(sharing));
-        const bool secondDrawsPhoto = sharing == ResourceSharing::kSecondPageDrawsPhoto ||
-                                      sharing == ResourceSharing::kSecondPageFormDrawsPhoto;
+        const bool secondDrawsPhoto =
+            sharing == ResourceSharing::kSecondPageDrawsPhoto || sharing == ResourceSharing::kSecondPageFormDrawsPhoto;
         OpenFixture(redaction_test::SharedResourcesFixturePdf(sharing));
         for (const PageRect& rect : {redaction_test::kPhotoLeftHalf, redaction_test::kFormWord})
             ASSERT_NE(Mark(rect), nullptr);
         ASSERT_EQ(Apply().status, RedactApplyResult::kApplied);
         ASSERT_EQ(document_->Save(), 1);
         const std::string saved = SavedPath();
-        const std::string objects = pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved,
-                                                                     "-"});
+        const std::string objects =
+            pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved, "-"});
         EXPECT_EQ(Count(objects, CoveredPhotoBytes()), secondDrawsPhoto ? 1 : 0);
         EXPECT_EQ(Count(objects, "FORMSECRET"), 0);
         EXPECT_EQ(Count(objects, "FORMKEEP"), 1);
         EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", saved}), 0);
-        EXPECT_EQ(Count(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "2", "-l", "2", saved,
-                                                         "-"}), "SECONDPAGE"), 1);
+        EXPECT_EQ(Count(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "2", "-l", "2", saved, "-"}), "SECONDPAGE"),
+                  1);
         // The images the second page's resources name: the photo when it draws it, else none.
         const std::string pages = pelcaro_test::CheckedToolOutput({"qpdf", "--show-pages", "--with-images", saved});
         const size_t second = pages.find("page 2:");
@@ -225,8 +226,8 @@ TEST_F(RedactionApplyTest, TheMetadataGoesWhenAskedUnlessChangesAreForbidden) {
         const std::filesystem::path plain = OpenFixture(redaction_test::MetadataFixturePdf());
         if (locked) {
             const std::string lockedPath = folder_.string() + "/locked.pdf";
-            ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--",
-                                             plain.string(), lockedPath}),
+            ASSERT_EQ(pelcaro_test::RunTool(
+                          {"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", plain.string(), lockedPath}),
                       0);
             OpenFile(lockedPath);
         }
@@ -280,9 +281,9 @@ TEST_F(RedactionApplyTest, ApplyingRemovesTheMarksAndTheUndoHistory) {
 TEST_F(RedactionApplyTest, ADocumentThatForbidsChangesKeepsEverything) {
     const std::filesystem::path plain = OpenFixture();
     const std::string locked = folder_.string() + "/locked.pdf";
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", plain.string(),
-                                     locked}),
-              0);
+    ASSERT_EQ(
+        pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner", "256", "--modify=none", "--", plain.string(), locked}),
+        0);
     OpenFile(locked);
     ASSERT_TRUE(document_);
     ASSERT_NE(Mark(redaction_test::kFormWord), nullptr);
@@ -330,7 +331,8 @@ TEST_F(RedactionApplyTest, APageThatCannotBeWrittenLeavesEveryPageAndMarkAsItWas
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >>"
             " /Contents 6 0 R >>",
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >>"
-            " /Contents " + c.secondContents + " >>",
+            " /Contents " +
+                c.secondContents + " >>",
             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
             pelcaro_test::RawStream("BT /F1 14 Tf 72 700 Td (HIDDENALPHA visible) Tj ET\n"),
             pelcaro_test::RawStream("BT /F1 14 Tf 72 700 Td (SECONDPAGE) Tj ET\n"),
@@ -362,11 +364,12 @@ TEST_F(RedactionApplyTest, APageThatCannotBeWrittenLeavesEveryPageAndMarkAsItWas
         EngineHandle<IPDF_Creator> creator(PDSDK_NewCreator());
         ASSERT_TRUE(creator->Attach(document_->GetPDFDocument(), 0));
         ASSERT_EQ(creator->SaveToFile(copy.c_str(), nullptr, nullptr), kSaveDone);
-        EXPECT_EQ(Count(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "1", "-l", "1", copy,
-                                                         "-"}), "HIDDENALPHA"), 1)
+        EXPECT_EQ(Count(pelcaro_test::CheckedToolOutput({"pdftotext", "-f", "1", "-l", "1", copy, "-"}), "HIDDENALPHA"),
+                  1)
             << "the first page draws what it drew";
-        EXPECT_EQ(Count(pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", copy,
-                                                         "-"}), "/Redact"), 2);
+        EXPECT_EQ(
+            Count(pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", copy, "-"}), "/Redact"),
+            2);
     }
 }
 
@@ -384,8 +387,8 @@ TEST_F(RedactionApplyTest, AWholePageMarkCoversExactlyTheVisiblePage) {
     ASSERT_EQ(document_->Save(), 1);
     const std::string saved = SavedPath();
     EXPECT_EQ(pelcaro_test::CheckedToolOutput({"pdftotext", saved, "-"}).find_first_not_of("\f\n "), std::string::npos);
-    pelcaro_test::CheckedToolOutput({"pdftoppm", "-cropbox", "-r", "36", "-png", "-singlefile", saved,
-                                     folder_.string() + "/whole"});
+    pelcaro_test::CheckedToolOutput(
+        {"pdftoppm", "-cropbox", "-r", "36", "-png", "-singlefile", saved, folder_.string() + "/whole"});
     const QImage page(QString::fromStdString(folder_.string() + "/whole.png"));
     ASSERT_EQ(page.size(), QSize(qRound(640 * 0.5), qRound(460 * 0.5))) << "turned a quarter";
     int light = 0;

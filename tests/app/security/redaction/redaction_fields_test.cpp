@@ -77,8 +77,10 @@ protected:
     static std::multimap<std::string, std::string> FieldValues(const std::string& file) {
         const std::string json = pelcaro_test::CheckedToolOutput({"qpdf", "--json", "--json-key=acroform", file});
         std::multimap<std::string, std::string> values;
-        const QJsonArray fields =
-            QJsonDocument::fromJson(QByteArray::fromStdString(json)).object()["acroform"].toObject()["fields"].toArray();
+        const QJsonArray fields = QJsonDocument::fromJson(QByteArray::fromStdString(json))
+                                      .object()["acroform"]
+                                      .toObject()["fields"]
+                                      .toArray();
         for (const QJsonValue& field : fields) {
             const QJsonObject object = field.toObject();
             const QJsonValue value = object["value"];
@@ -91,8 +93,8 @@ protected:
 
 TEST_F(RedactionFieldsTest, NoValueOfAFieldUnderAMarkStaysInTheSavedFile) {
     const std::string saved = RedactFields();
-    const std::string objects = pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved,
-                                                                 "-"});
+    const std::string objects =
+        pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved, "-"});
     for (const char* gone : {"FIELDSECRET", "FIELDDEFAULT", "KIDSECRET"})
         EXPECT_EQ(Count(objects, gone), 0) << gone << " is still in the file";
     EXPECT_EQ(Count(objects, "KEEPVALUE"), 2) << "the field away from the marks keeps its value and appearance";
@@ -103,8 +105,8 @@ TEST_F(RedactionFieldsTest, AFieldLeavesTheFormWithItsLastWidget) {
     const std::string saved = RedactFields();
     const std::multimap<std::string, std::string> expected{{"shared", ""}, {"kept", "u:KEEPVALUE"}};
     EXPECT_EQ(FieldValues(saved), expected);
-    const std::string objects = pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved,
-                                                                 "-"});
+    const std::string objects =
+        pelcaro_test::CheckedToolOutput({"qpdf", "--qdf", "--object-streams=disable", saved, "-"});
     EXPECT_EQ(Count(objects, "(single)"), 0) << "the field's name goes with it";
 }
 

@@ -69,7 +69,10 @@ TEST(RedactionReportFile, IsUtf8WithAByteOrderMarkAndCrLfLines) {
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     const std::string text = bytes.substr(3);
     EXPECT_NE(text.find("Time: 2026-03-04 05:06:07\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Source file: /home/u/\xC3\x9C" "berblick.pdf\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Source file: /home/u/\xC3\x9C"
+                        "berblick.pdf\r\n"),
+              std::string::npos)
+        << text;
     for (const char* line :
          {"Marks applied: 3\r\n", "Pages covered: 2\r\n", "Objects removed (page content and annotations): 7\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;

@@ -35,8 +35,9 @@ constexpr const char* kAnnot =
     "<< /Type /Annot /Subtype /Square /Rect [60 690 200 720] /C [0 0 1] /Contents (ANNOTSECRET) >>";
 
 std::string PhotoStream() {
-    return pelcaro_test::RawStream(PhotoBytes(), "/Type /XObject /Subtype /Image /Width 8 /Height 8 "
-                                                 "/ColorSpace /DeviceRGB /BitsPerComponent 8");
+    return pelcaro_test::RawStream(PhotoBytes(),
+                                   "/Type /XObject /Subtype /Image /Width 8 /Height 8 "
+                                   "/ColorSpace /DeviceRGB /BitsPerComponent 8");
 }
 
 std::string FormStream() {
@@ -64,8 +65,9 @@ std::string RedactionFixturePdf(const std::string& mediaBox, const std::string& 
         page += " /CropBox [" + cropBox + "]";
     if (rotate != 0)
         page += " /Rotate " + std::to_string(rotate);
-    page += " /Resources << /Font << /F1 5 0 R >> /XObject << /Im1 6 0 R /Fm1 7 0 R >> >>"
-            " /Contents 4 0 R /Annots [8 0 R] >>";
+    page +=
+        " /Resources << /Font << /F1 5 0 R >> /XObject << /Im1 6 0 R /Fm1 7 0 R >> >>"
+        " /Contents 4 0 R /Annots [8 0 R] >>";
     return pelcaro_test::RawPdf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -98,7 +100,8 @@ std::string SharedResourcesFixturePdf(ResourceSharing sharing) {
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]" + resources + " /Contents 11 0 R >>",
         "<< /Font << /F1 5 0 R >> /XObject << /Im1 6 0 R /Fm1 7 0 R /Fm2 12 0 R >> >>",
         pelcaro_test::RawStream(secondContent),
-        pelcaro_test::RawStream("q 200 0 0 200 0 0 cm /Im1 Do Q\n", "/Type /XObject /Subtype /Form /BBox [0 0 200 200]"),
+        pelcaro_test::RawStream("q 200 0 0 200 0 0 cm /Im1 Do Q\n",
+                                "/Type /XObject /Subtype /Form /BBox [0 0 200 200]"),
     });
 }
 

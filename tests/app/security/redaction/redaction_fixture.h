@@ -30,9 +30,9 @@ std::string RedactionFixturePdf(const std::string& mediaBox = "0 0 612 792", con
                                 int rotate = 0);
 // How the second page of a two-page fixture comes by the first page's resources.
 enum class ResourceSharing {
-    kSharedDictionary,      // both pages name one resources dictionary
-    kInherited,             // both inherit it from the page tree
-    kSecondPageDrawsPhoto,  // one dictionary, and the second page draws the photo too
+    kSharedDictionary,          // both pages name one resources dictionary
+    kInherited,                 // both inherit it from the page tree
+    kSecondPageDrawsPhoto,      // one dictionary, and the second page draws the photo too
     kSecondPageFormDrawsPhoto,  // one dictionary; the second page draws a form that draws
                                 // the photo with the page's resources
 };

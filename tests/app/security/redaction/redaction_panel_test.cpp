@@ -97,8 +97,7 @@ TEST_F(RedactionPanelTest, TheCurrentPageRangeWithMarksElsewhereAppliesNothing) 
     // The fixture has one page: a range beyond it stands for "marks on other pages".
     Drag({At(100, 500), At(160, 540)});
     panel_->RefreshMarks(true);
-    const RedactApplyResult result =
-        ApplyRedactionMarks(document_.get(), panel_->Appearance(), nullptr, 3, 3, nullptr);
+    const RedactApplyResult result = ApplyRedactionMarks(document_.get(), panel_->Appearance(), nullptr, 3, 3, nullptr);
     EXPECT_EQ(result.status, RedactApplyResult::kNoMarks);
     EXPECT_EQ(CollectRedactionMarks(document_.get()).size(), 1u);
 }
@@ -221,8 +220,7 @@ TEST_F(RedactionPanelTest, TheListNamesEachMarkByItsKind) {
     for (int i = 0; i < static_cast<int>(panel_->Marks().size()); ++i)
         rows << panel_->RowText(i).join(QStringLiteral(" / "));
     rows.sort();
-    const QStringList expected = {QStringLiteral("Area / Page 1 · Area"),
-                                  QStringLiteral("CLASSIFIED / Page 1 · Area"),
+    const QStringList expected = {QStringLiteral("Area / Page 1 · Area"), QStringLiteral("CLASSIFIED / Page 1 · Area"),
                                   QStringLiteral("Search result / Page 1 · Search result"),
                                   QStringLiteral("Text / Page 1 · Text"),
                                   QStringLiteral("Whole page / Page 1 · Whole page")};
@@ -235,8 +233,8 @@ TEST_F(RedactionPanelTest, TheResultDialogSavesACompleteCopyBesideTheFile) {
               RedactApplyResult::kApplied);
     QString told;
     RedactionResultDialog dialog(RedactionReport{1, 1, 1, {}, {}}, document_->GetPDFDocument(),
-                            QString::fromStdString(path_.string()), nullptr,
-                            {[&told](const QString& message, bool) { told = message; }, nullptr});
+                                 QString::fromStdString(path_.string()), nullptr,
+                                 {[&told](const QString& message, bool) { told = message; }, nullptr});
     ASSERT_TRUE(dialog.SaveCopy()) << told.toStdString();
     const std::string copy = path_.string() + ".redacted.pdf";
     std::string text;

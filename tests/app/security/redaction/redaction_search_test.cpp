@@ -61,31 +61,45 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, RedactSearchPatterns,
     testing::Values(
         FindCase{"id_alone", K::IdCard, "ID 110101199003074514 issued", {"110101199003074514"}},
-        FindCase{"id_ending_in_x", K::IdCard, "no. 11010119900307451X, 11010119900307451x.",
+        FindCase{"id_ending_in_x",
+                 K::IdCard,
+                 "no. 11010119900307451X, 11010119900307451x.",
                  {"11010119900307451X", "11010119900307451x"}},
         FindCase{"id_inside_twenty_digits", K::IdCard, "run 11010119900307451412 end", {}},
-        FindCase{"mobile_spaced_and_hyphened", K::Mobile, "call 138 1234 5678 or 139-8765-4321 now",
+        FindCase{"mobile_spaced_and_hyphened",
+                 K::Mobile,
+                 "call 138 1234 5678 or 139-8765-4321 now",
                  {"138 1234 5678", "139-8765-4321"}},
         FindCase{"mobile_plain", K::Mobile, "tel:13912345678", {"13912345678"}},
         FindCase{"mobile_second_digit_two", K::Mobile, "tel 12912345678", {}},
         FindCase{"mobile_inside_longer_run", K::Mobile, "1391234567890", {}},
         FindCase{"mobile_leaves_other_countries", K::Mobile, "SF 415 555 0199, London +44 7700 900123", {}},
-        FindCase{"plus_grouped", K::InternationalPhone, "London +44 7700 900123, US +1 (415) 555-0199.",
+        FindCase{"plus_grouped",
+                 K::InternationalPhone,
+                 "London +44 7700 900123, US +1 (415) 555-0199.",
                  {"+44 7700 900123", "+1 (415) 555-0199"}},
-        FindCase{"plus_unspaced_dotted_and_trunk", K::InternationalPhone,
+        FindCase{"plus_unspaced_dotted_and_trunk",
+                 K::InternationalPhone,
                  "+447700900123; +33.1.23.45.67.89; +44 (0)20 7946 0958",
                  {"+447700900123", "+33.1.23.45.67.89", "+44 (0)20 7946 0958"}},
-        FindCase{"plus_no_break_spaces_and_dashes", K::InternationalPhone, "tel +49\u00a030\u2009123\u20114567",
+        FindCase{"plus_no_break_spaces_and_dashes",
+                 K::InternationalPhone,
+                 "tel +49\u00a030\u2009123\u20114567",
                  {"+49\u00a030\u2009123\u20114567"}},
-        FindCase{"plus_too_short_or_long", K::InternationalPhone, "score +12 34; +1234 5678 9012 3456; C+44 7700 900123",
+        FindCase{"plus_too_short_or_long",
+                 K::InternationalPhone,
+                 "score +12 34; +1234 5678 9012 3456; C+44 7700 900123",
                  {}},
-        FindCase{"groups_of_several_countries", K::GroupedPhone,
+        FindCase{"groups_of_several_countries",
+                 K::GroupedPhone,
                  "SF 415 555 0199; (415) 555-0199; 415.555.0199; UK 020 7946 0958; FR 01 23 45 67 89",
                  {"415 555 0199", "(415) 555-0199", "415.555.0199", "020 7946 0958", "01 23 45 67 89"}},
-        FindCase{"groups_never_the_tail_of_a_plus_number", K::GroupedPhone, "+44 7700 900123 and +1 (415) 555-0199",
+        FindCase{
+            "groups_never_the_tail_of_a_plus_number", K::GroupedPhone, "+44 7700 900123 and +1 (415) 555-0199", {}},
+        FindCase{"groups_leave_dates_amounts_cards_and_plain_runs",
+                 K::GroupedPhone,
+                 "2024-01-15, 1 250.00 EUR, 6222 0212 3456 7890, 4155550199, 12 34",
                  {}},
-        FindCase{"groups_leave_dates_amounts_cards_and_plain_runs", K::GroupedPhone,
-                 "2024-01-15, 1 250.00 EUR, 6222 0212 3456 7890, 4155550199, 12 34", {}},
         FindCase{"card_sixteen_grouped", K::BankCard, "card 6222 0212 3456 7890 ok", {"6222 0212 3456 7890"}},
         FindCase{"card_nineteen_grouped", K::BankCard, "card 6222-0212-3456-7890-123 ok", {"6222-0212-3456-7890-123"}},
         FindCase{"card_nineteen_plain", K::BankCard, "card 6222021234567890123 ok", {"6222021234567890123"}},
@@ -116,10 +130,10 @@ TEST(RedactSearchDigits, CheckTheDigitsOfEachKind) {
     EXPECT_FALSE(ValidateRedactMatch(RedactSearchKind::BankCard, QStringLiteral("5222 0212 3456 7890 1234")));
     EXPECT_TRUE(ValidateRedactMatch(RedactSearchKind::Email, QStringLiteral("anything")));
     const std::pair<K, std::pair<const char*, const char*>> phoneLimits[] = {
-        {K::InternationalPhone, {"+12 345 678", "+1234 567"}},            // 8 digits and 7
+        {K::InternationalPhone, {"+12 345 678", "+1234 567"}},                       // 8 digits and 7
         {K::InternationalPhone, {"+123 456 789 012 345", "+1234 567 890 123 456"}},  // 15 and 16
-        {K::GroupedPhone, {"123 456 789", "1234 5678"}},                  // 9 digits and 8
-        {K::GroupedPhone, {"1234 5678 9012", "1234 5678 9012 3"}},        // 12 and 13
+        {K::GroupedPhone, {"123 456 789", "1234 5678"}},                             // 9 digits and 8
+        {K::GroupedPhone, {"1234 5678 9012", "1234 5678 9012 3"}},                   // 12 and 13
     };
     for (const auto& [kind, texts] : phoneLimits) {
         EXPECT_TRUE(ValidateRedactMatch(kind, QString::fromLatin1(texts.first))) << texts.first;

@@ -96,10 +96,21 @@ TEST_F(RedactToolTest, EachMarkIsNamedByHowItWasMadeAndIsOneUndoStep) {
         std::function<void()> mark;
         const char* name;
     } cases[] = {
-        {"drag over text", [this] { Drag({At(74, 704), At(120, 704), At(170, 704)}); }, "Text"},
+        {"drag over text",
+         [this] {
+             Drag({At(74, 704), At(120, 704), At(170, 704)});
+         },
+         "Text"},
         {"drag over two lines",
-         [this] { Drag({At(74, 704), At(120, 650), At(150, 604)}); }, "Text"},
-        {"drag on an empty area", [this] { Drag({At(100, 500), At(160, 540)}); }, "Area"},
+         [this] {
+             Drag({At(74, 704), At(120, 650), At(150, 604)});
+         },
+         "Text"},
+        {"drag on an empty area",
+         [this] {
+             Drag({At(100, 500), At(160, 540)});
+         },
+         "Area"},
         {"double click on the photo",
          [this] {
              const QPoint photo = At(450, 500);
@@ -169,14 +180,13 @@ TEST_P(RedactionMarkKinds, CountAsMarksByTypeAndSubject) {
     EXPECT_EQ(IsRedactionMark(annot), GetParam().mark);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Subjects, RedactionMarkKinds,
-    testing::Values(MarkKind{"redact_of_another_program", kAnnotRedact, u"Their mark", true},
-                    MarkKind{"redact_without_subject", kAnnotRedact, nullptr, true},
-                    MarkKind{"square_of_this_program", kAnnotSquare, u"Pelcaro-Redact", true},
-                    MarkKind{"plain_square", kAnnotSquare, u"Rectangle", false},
-                    MarkKind{"black_box_left_behind", kAnnotRedact, u"Pelcaro-Redacted", false}),
-    [](const testing::TestParamInfo<MarkKind>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Subjects, RedactionMarkKinds,
+                         testing::Values(MarkKind{"redact_of_another_program", kAnnotRedact, u"Their mark", true},
+                                         MarkKind{"redact_without_subject", kAnnotRedact, nullptr, true},
+                                         MarkKind{"square_of_this_program", kAnnotSquare, u"Pelcaro-Redact", true},
+                                         MarkKind{"plain_square", kAnnotSquare, u"Rectangle", false},
+                                         MarkKind{"black_box_left_behind", kAnnotRedact, u"Pelcaro-Redacted", false}),
+                         [](const testing::TestParamInfo<MarkKind>& info) { return std::string(info.param.name); });
 
 TEST_F(RedactToolTest, ClearingRemovesEveryMarkAndNothingElse) {
     EXPECT_EQ(ClearRedactionMarks(document_.get()), 0);

@@ -48,12 +48,9 @@ TEST_F(CertifiedEditTest, WhatTheCertificationForbidsIsRefusedBeforeAnythingChan
         const char* tool;
         bool permitted;
     } cases[] = {
-        {1, view_commands::kHighlight, "Highlight", false},
-        {1, view_commands::kRectangle, "Rectangle", false},
-        {2, view_commands::kHighlight, "Highlight", false},
-        {2, view_commands::kRedaction, "Redact", false},
-        {3, view_commands::kHighlight, "Highlight", true},
-        {3, view_commands::kRedaction, "Redact", false},
+        {1, view_commands::kHighlight, "Highlight", false}, {1, view_commands::kRectangle, "Rectangle", false},
+        {2, view_commands::kHighlight, "Highlight", false}, {2, view_commands::kRedaction, "Redact", false},
+        {3, view_commands::kHighlight, "Highlight", true},  {3, view_commands::kRedaction, "Redact", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " with /P " + std::to_string(c.p));

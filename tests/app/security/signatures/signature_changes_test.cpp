@@ -88,19 +88,19 @@ int NextObjectNumber(const fs::path& file) {
 
 // A red square drawn over page 1 by a content stream added after the page's own.
 void DrawOnFirstPage(const fs::path& file) {
-    const int page = Number(pelcaro_test::ToolOutputWithErrors({"qpdf", "--show-pages",
-                                                                file.string()}), R"(page 1: (\d+) 0 R)");
-    std::string dict = pelcaro_test::ToolOutputWithErrors({"qpdf", "--show-object=" + std::to_string(page),
-                                                           file.string()});
+    const int page =
+        Number(pelcaro_test::ToolOutputWithErrors({"qpdf", "--show-pages", file.string()}), R"(page 1: (\d+) 0 R)");
+    std::string dict =
+        pelcaro_test::ToolOutputWithErrors({"qpdf", "--show-object=" + std::to_string(page), file.string()});
     const int drawing = NextObjectNumber(file);
     const std::string content = "1 0 0 rg 100 100 200 200 re f";
     std::smatch contents;
     ASSERT_TRUE(std::regex_search(dict, contents, std::regex(R"(/Contents\s+(\d+\s+0\s+R))")));
     dict = contents.prefix().str() + "/Contents [" + contents[1].str() + " " + std::to_string(drawing) + " 0 R]" +
            contents.suffix().str();
-    AppendUpdate(file, {{drawing, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                                      "\nendstream"},
-                        {page, dict}});
+    AppendUpdate(file,
+                 {{drawing, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"},
+                  {page, dict}});
 }
 
 // A new document information dictionary, named by the update's trailer.
@@ -112,8 +112,8 @@ void ChangeTitle(const fs::path& file) {
 void ChangePageLayout(const fs::path& file) {
     const std::string bytes = pelcaro_test::ReadFile(file);
     const int root = Number(bytes.substr(bytes.rfind("/Root")), R"(/Root\s+(\d+)\s+0\s+R)");
-    const std::string catalog = pelcaro_test::ToolOutputWithErrors({"qpdf", "--show-object=" + std::to_string(root),
-                                                                    file.string()});
+    const std::string catalog =
+        pelcaro_test::ToolOutputWithErrors({"qpdf", "--show-object=" + std::to_string(root), file.string()});
     AppendUpdate(file, {{root, catalog.substr(0, catalog.rfind(">>")) + " /PageLayout /SinglePage >>"}});
 }
 
@@ -225,7 +225,8 @@ TEST_F(SignatureChangesTest, EachUpdateAfterSigningIsNamedAndMarked) {
         const QStringList lines = SignatureResultLines(opened.first);
         if (c.named) {
             EXPECT_TRUE(lines.contains(QString::fromLatin1(c.named))) << lines.join('\n').toStdString();
-            EXPECT_TRUE(opened.summary.text.contains(QString::fromLatin1(c.named))) << opened.summary.text.toStdString();
+            EXPECT_TRUE(opened.summary.text.contains(QString::fromLatin1(c.named)))
+                << opened.summary.text.toStdString();
         } else {
             EXPECT_FALSE(opened.summary.text.contains(QLatin1String("Changed after signing")));
         }

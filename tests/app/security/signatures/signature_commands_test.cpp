@@ -130,9 +130,9 @@ TEST_F(SignatureCommandsTest, VerifyAllSummarisesEverySignatureAndThePanelToggle
         ModalAnswers answers;
         EXPECT_TRUE(window_->OnCommand(view_commands::kVerifyAllSignatures));
         EXPECT_EQ(answers.messages,
-                  std::vector<QString>{QStringLiteral(
-                      "0 signatures:\nvalid 0, intact but the signer is unknown 0, invalid 0, certificate expired 0, could not "
-                      "verify 0.")});
+                  std::vector<QString>{QStringLiteral("0 signatures:\nvalid 0, intact but the signer is unknown 0, "
+                                                      "invalid 0, certificate expired 0, could not "
+                                                      "verify 0.")});
         EXPECT_TRUE(PanelShown());
     }
     SignatureRequest request;
@@ -148,9 +148,9 @@ TEST_F(SignatureCommandsTest, VerifyAllSummarisesEverySignatureAndThePanelToggle
         ModalAnswers answers;
         EXPECT_TRUE(window_->OnCommand(view_commands::kVerifyAllSignatures));
         EXPECT_EQ(answers.messages,
-                  std::vector<QString>{QStringLiteral(
-                      "1 signature:\nvalid 1, intact but the signer is unknown 0, invalid 0, certificate expired 0, could not "
-                      "verify 0.")});
+                  std::vector<QString>{QStringLiteral("1 signature:\nvalid 1, intact but the signer is unknown 0, "
+                                                      "invalid 0, certificate expired 0, could not "
+                                                      "verify 0.")});
     }
     Open(plain);
     EXPECT_FALSE(PanelShown());

@@ -96,7 +96,8 @@ TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
     QString text = PanelText(*panel);
     EXPECT_TRUE(text.contains(QStringLiteral("Signature valid"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Signer identity trusted"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Signed by: ") + QLatin1String(signature_test::kSharedIdHolder))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Signed by: ") + QLatin1String(signature_test::kSharedIdHolder)))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Name given: Someone Else"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("covers the whole document"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Revocation: not checked"))) << text.toStdString();
@@ -110,8 +111,9 @@ TEST(SignaturesPanel, ListsTheSignatureAndTrustsOnlyTheUsersOwnIds) {
     copy.id.Remove();
     panel->Refresh(true);
     text = PanelText(*panel);
-    EXPECT_TRUE(text.contains(QStringLiteral("\nSignature intact, but the signer is unknown\nSigner unknown: no "
-                                             "certificate you trust vouches for it")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("\nSignature intact, but the signer is unknown\nSigner unknown: no "
+                                     "certificate you trust vouches for it")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Signature valid"))) << text.toStdString();
     EXPECT_EQ(FirstMark(*panel), StatusIcon::UnknownSigner);

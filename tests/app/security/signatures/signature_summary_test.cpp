@@ -35,11 +35,13 @@ TEST(SignatureSummary, ValidateAllCountsAnUnknownSignerApart) {
         const char* summary;
     } cases[] = {
         {{Checked(SignatureStatus::Valid, false)},
-         "1 signature:\nvalid 0, intact but the signer is unknown 1, invalid 0, certificate expired 0, could not verify 0."},
+         "1 signature:\nvalid 0, intact but the signer is unknown 1, invalid 0, certificate expired 0, could not "
+         "verify 0."},
         {{Checked(SignatureStatus::Valid, true), Checked(SignatureStatus::Valid, false),
           Checked(SignatureStatus::Invalid, true), Checked(SignatureStatus::Expired, false),
           Checked(SignatureStatus::NotVerified, false)},
-         "5 signatures:\nvalid 1, intact but the signer is unknown 1, invalid 1, certificate expired 1, could not verify 1."},
+         "5 signatures:\nvalid 1, intact but the signer is unknown 1, invalid 1, certificate expired 1, could not "
+         "verify 1."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VerificationSummary(c.signatures).toStdString(), c.summary);
@@ -69,9 +71,13 @@ TEST(SignatureSummary, TheMarkAndTheInvalidNoteFollowTheWorstSignature) {
          StatusIcon::Expired,
          nullptr},
         {"valid and unchecked", {StatusIcon::Valid, StatusIcon::Unknown}, StatusIcon::Unknown, nullptr},
-        {"valid and an unknown signer", {StatusIcon::Valid, StatusIcon::UnknownSigner}, StatusIcon::UnknownSigner,
+        {"valid and an unknown signer",
+         {StatusIcon::Valid, StatusIcon::UnknownSigner},
+         StatusIcon::UnknownSigner,
          nullptr},
-        {"unknown signer and unchecked", {StatusIcon::Unknown, StatusIcon::UnknownSigner}, StatusIcon::UnknownSigner,
+        {"unknown signer and unchecked",
+         {StatusIcon::Unknown, StatusIcon::UnknownSigner},
+         StatusIcon::UnknownSigner,
          nullptr},
         {"unknown signer and expired", {StatusIcon::UnknownSigner, StatusIcon::Expired}, StatusIcon::Expired, nullptr},
         {"one invalid among others",
@@ -107,15 +113,20 @@ TEST(SignatureSummary, WhatEditingDoesFollowsTheStrictestCertification) {
         QString note;
     };
     const Case cases[] = {
-        {"plain signatures", {kCertificationNone, kCertificationNone},
+        {"plain signatures",
+         {kCertificationNone, kCertificationNone},
          SignatureText(signature_texts::kChangesKeepSignatures)},
-        {"form filling", {kCertificationNone, kCertificationFormFill},
+        {"form filling",
+         {kCertificationNone, kCertificationFormFill},
          SignatureText(signature_texts::kCertifiedKeepsFormFill)},
-        {"comments", {kCertificationAnnotateAndFormFill, kCertificationNone},
+        {"comments",
+         {kCertificationAnnotateAndFormFill, kCertificationNone},
          SignatureText(signature_texts::kCertifiedKeepsAnnotate)},
-        {"comments and a stricter form filling", {kCertificationAnnotateAndFormFill, kCertificationFormFill},
+        {"comments and a stricter form filling",
+         {kCertificationAnnotateAndFormFill, kCertificationFormFill},
          SignatureText(signature_texts::kCertifiedKeepsFormFill)},
-        {"no changes", {kCertificationFormFill, kCertificationNoChanges},
+        {"no changes",
+         {kCertificationFormFill, kCertificationNoChanges},
          LoadLangString(strings::kSignedDocumentEditWarning)},
     };
     for (const Case& c : cases) {

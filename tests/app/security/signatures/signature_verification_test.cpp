@@ -44,7 +44,8 @@ SecretText Secret(const std::string& text) { return SecretText(text.data(), text
 
 // Puts an ID whose certificate ended yesterday into the store.
 StoredId PutExpiredId(const DigitalIdStore& store) {
-    platform::crypto::DigitalId id = platform::crypto::CreateSelfSignedId({"Expired Signer", "", "", "", ""}, kValidDays);
+    platform::crypto::DigitalId id =
+        platform::crypto::CreateSelfSignedId({"Expired Signer", "", "", "", ""}, kValidDays);
     X509_gmtime_adj(X509_getm_notBefore(id.certificate.get()), -10L * 24 * 3600);
     X509_gmtime_adj(X509_getm_notAfter(id.certificate.get()), -1L * 24 * 3600);
     X509_sign(id.certificate.get(), id.key.get(), EVP_sha256());
@@ -69,7 +70,8 @@ void MakeCertificateAuthority(X509* certificate, EVP_PKEY* key) {
 }
 
 StoredId PutAuthorityIssuedId(const DigitalIdStore& store, const fs::path& folder, fs::path* authorityFile) {
-    platform::crypto::DigitalId authority = platform::crypto::CreateSelfSignedId({"Test Authority", "", "", "", ""}, kValidDays);
+    platform::crypto::DigitalId authority =
+        platform::crypto::CreateSelfSignedId({"Test Authority", "", "", "", ""}, kValidDays);
     MakeCertificateAuthority(authority.certificate.get(), authority.key.get());
     platform::crypto::DigitalId id = platform::crypto::CreateSelfSignedId({kSignerName, "", "", "", ""}, kValidDays);
     X509_set_issuer_name(id.certificate.get(), X509_get_subject_name(authority.certificate.get()));
@@ -146,13 +148,12 @@ void AppendCatalogUpdate(const fs::path& file) {
     const std::string lastSize = bytes.substr(bytes.rfind("/Size"));
     ASSERT_TRUE(std::regex_search(lastSize, size, std::regex(R"(/Size\s+(\d+))")));
     const int rootNumber = std::stoi(root[1]);
-    const std::string catalog = pelcaro_test::ToolOutputWithErrors({"qpdf",
-                                                                    "--show-object=" + std::to_string(rootNumber),
-                                                                    file.string()});
+    const std::string catalog =
+        pelcaro_test::ToolOutputWithErrors({"qpdf", "--show-object=" + std::to_string(rootNumber), file.string()});
     const size_t startXref = bytes.rfind("startxref");
     const std::string previous = std::to_string(std::stoll(bytes.substr(startXref + 9)));
-    std::string update = "\n" + std::to_string(rootNumber) + " 0 obj\n" +
-                         catalog.substr(0, catalog.rfind(">>")) + " /PageLayout /SinglePage >>\nendobj\n";
+    std::string update = "\n" + std::to_string(rootNumber) + " 0 obj\n" + catalog.substr(0, catalog.rfind(">>")) +
+                         " /PageLayout /SinglePage >>\nendobj\n";
     const size_t objectOffset = bytes.size() + 1;
     const size_t xrefOffset = bytes.size() + update.size();
     char entry[32];
@@ -167,8 +168,7 @@ void Apply(Change change, const fs::path& file) {
     std::string bytes = pelcaro_test::ReadFile(file);
     switch (change) {
     case Change::None:
-    case Change::SignAgain:
-        return;
+    case Change::SignAgain: return;
     case Change::FlipSignedByte: {
         // A byte of the page's content, inside the first signed range.
         const size_t at = bytes.find("stream") + 10;
@@ -181,9 +181,7 @@ void Apply(Change change, const fs::path& file) {
         bytes.replace(at, 20, "/adbe.pkcs7.sha1    ");
         break;
     }
-    case Change::AppendUpdate:
-        AppendCatalogUpdate(file);
-        return;
+    case Change::AppendUpdate: AppendCatalogUpdate(file); return;
     }
     pelcaro_test::WriteFile(file, bytes);
 }
@@ -228,27 +226,28 @@ TEST_P(SignatureVerification, FindsWhatChangedAndWhoSigned) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignatureVerification,
-    ::testing::Values(
-        VerificationCase{"intact_untrusted", IdKind::Own, Trust::Nothing, kSignerName, Change::None, SignatureStatus::Valid,
-                         FileCoverage::WholeFile, false},
-        VerificationCase{"own_id_trusted", IdKind::Own, Trust::OwnIds, kSignerName, Change::None, SignatureStatus::Valid,
-                         FileCoverage::WholeFile, true},
-        VerificationCase{"byte_changed", IdKind::Own, Trust::OwnIds, kSignerName, Change::FlipSignedByte, SignatureStatus::Invalid,
-                         FileCoverage::WholeFile, true},
-        VerificationCase{"update_appended", IdKind::Own, Trust::Nothing, kSignerName, Change::AppendUpdate, SignatureStatus::Valid,
-                         FileCoverage::ChangedAfterSigning, false},
-        VerificationCase{"authority_trusted", IdKind::AuthorityIssued, Trust::Authority, kSignerName, Change::None,
-                         SignatureStatus::Valid, FileCoverage::WholeFile, true},
-        VerificationCase{"authority_not_trusted", IdKind::AuthorityIssued, Trust::Nothing, kSignerName,
-                         Change::None, SignatureStatus::Valid, FileCoverage::WholeFile, false},
-        VerificationCase{"signed_again", IdKind::Own, Trust::Nothing, kSignerName, Change::SignAgain, SignatureStatus::Valid,
-                         FileCoverage::LaterFormFillOnly, false},
-        VerificationCase{"expired_certificate", IdKind::Expired, Trust::Nothing, "Expired Signer", Change::None, SignatureStatus::Expired,
-                         FileCoverage::WholeFile, false},
-        VerificationCase{"sha1_sub_filter", IdKind::Own, Trust::Nothing, kSignerName, Change::Sha1SubFilter,
-                         SignatureStatus::NotVerified, FileCoverage::WholeFile, false},
-        VerificationCase{"forged_name", IdKind::Own, Trust::Nothing, "Somebody Else", Change::None, SignatureStatus::Valid,
-                         FileCoverage::WholeFile, false}),
+    ::testing::Values(VerificationCase{"intact_untrusted", IdKind::Own, Trust::Nothing, kSignerName, Change::None,
+                                       SignatureStatus::Valid, FileCoverage::WholeFile, false},
+                      VerificationCase{"own_id_trusted", IdKind::Own, Trust::OwnIds, kSignerName, Change::None,
+                                       SignatureStatus::Valid, FileCoverage::WholeFile, true},
+                      VerificationCase{"byte_changed", IdKind::Own, Trust::OwnIds, kSignerName, Change::FlipSignedByte,
+                                       SignatureStatus::Invalid, FileCoverage::WholeFile, true},
+                      VerificationCase{"update_appended", IdKind::Own, Trust::Nothing, kSignerName,
+                                       Change::AppendUpdate, SignatureStatus::Valid, FileCoverage::ChangedAfterSigning,
+                                       false},
+                      VerificationCase{"authority_trusted", IdKind::AuthorityIssued, Trust::Authority, kSignerName,
+                                       Change::None, SignatureStatus::Valid, FileCoverage::WholeFile, true},
+                      VerificationCase{"authority_not_trusted", IdKind::AuthorityIssued, Trust::Nothing, kSignerName,
+                                       Change::None, SignatureStatus::Valid, FileCoverage::WholeFile, false},
+                      VerificationCase{"signed_again", IdKind::Own, Trust::Nothing, kSignerName, Change::SignAgain,
+                                       SignatureStatus::Valid, FileCoverage::LaterFormFillOnly, false},
+                      VerificationCase{"expired_certificate", IdKind::Expired, Trust::Nothing, "Expired Signer",
+                                       Change::None, SignatureStatus::Expired, FileCoverage::WholeFile, false},
+                      VerificationCase{"sha1_sub_filter", IdKind::Own, Trust::Nothing, kSignerName,
+                                       Change::Sha1SubFilter, SignatureStatus::NotVerified, FileCoverage::WholeFile,
+                                       false},
+                      VerificationCase{"forged_name", IdKind::Own, Trust::Nothing, "Somebody Else", Change::None,
+                                       SignatureStatus::Valid, FileCoverage::WholeFile, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SignatureVerification, SignedFileChecksOutWithIndependentTools) {
@@ -274,14 +273,12 @@ TEST_F(SignatureVerification, SignedFileChecksOutWithIndependentTools) {
     pelcaro_test::WriteFile(folder_ / "ranges.bin", std::string(reinterpret_cast<char*>(signedBytes), signedLength));
     pelcaro_test::WriteFile(folder_ / "signature.der", std::string(reinterpret_cast<char*>(contents), contentsLength));
     document->FreeSignatureContents(signedBytes, contents);
-    const std::string cms = pelcaro_test::ToolOutputWithErrors({"openssl", "cms", "-verify", "-binary", "-inform", "DER",
-                                                                "-noverify", "-in", (folder_ / "signature.der").string(),
-                                                                "-content", (folder_ / "ranges.bin").string(), "-out",
-                                                                "/dev/null"});
+    const std::string cms = pelcaro_test::ToolOutputWithErrors(
+        {"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-noverify", "-in",
+         (folder_ / "signature.der").string(), "-content", (folder_ / "ranges.bin").string(), "-out", "/dev/null"});
     EXPECT_NE(cms.find("Verification successful"), std::string::npos) << cms;
-    const std::string algorithm = pelcaro_test::ToolOutputWithErrors({"openssl", "cms", "-cmsout", "-print", "-inform",
-                                                                      "DER", "-in",
-                                                                      (folder_ / "signature.der").string()});
+    const std::string algorithm = pelcaro_test::ToolOutputWithErrors(
+        {"openssl", "cms", "-cmsout", "-print", "-inform", "DER", "-in", (folder_ / "signature.der").string()});
     EXPECT_NE(algorithm.find("sha256WithRSAEncryption"), std::string::npos);
 }
 
@@ -320,8 +317,8 @@ TEST_F(SignatureVerification, HiddenCertificationChecksOutWithIndependentTools) 
     EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", certified.string()}), 0);
     const std::string cms = OpensslCmsVerify(certified, folder_);
     EXPECT_NE(cms.find("Verification successful"), std::string::npos) << cms;
-    const std::string objects = pelcaro_test::ToolOutputWithErrors({"qpdf", "--qdf", "--object-streams=disable",
-                                                                    certified.string(), "-"});
+    const std::string objects =
+        pelcaro_test::ToolOutputWithErrors({"qpdf", "--qdf", "--object-streams=disable", certified.string(), "-"});
     EXPECT_NE(objects.find("/DocMDP"), std::string::npos);
     EXPECT_TRUE(std::regex_search(objects, std::regex(R"(/P\s+1\b)")));
 }
@@ -329,12 +326,13 @@ TEST_F(SignatureVerification, HiddenCertificationChecksOutWithIndependentTools) 
 // Signing over the rectangle of a page's unsigned signature field fills that field: the file
 // has one signature field, named as before, and it checks out.
 TEST_F(SignatureVerification, AnUnsignedFieldIsSignedWhereItStands) {
-    pelcaro_test::WriteFile(source_, pelcaro_test::RawPdf({
-        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
-        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [100 600 300 660] /F 4 /P 3 0 R >>",
-    }));
+    pelcaro_test::WriteFile(
+        source_, pelcaro_test::RawPdf({
+                     "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>",
+                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+                     "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Approval) /Rect [100 600 300 660] /F 4 /P 3 0 R >>",
+                 }));
     const StoredId id = PutSharedId();
     const fs::path signedFile = folder_ / "signed.pdf";
     SignatureRequest request = Request(id.details.thumbprint, kSignerName, signedFile);
@@ -368,8 +366,10 @@ TEST_F(SignatureVerification, WrongPassphraseWritesNothing) {
 
 TEST_F(SignatureVerification, StoreKeepsIdsPrivateAndEncrypted) {
     StoredId first, second;
-    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &first), IdStoreError::None);
-    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &second), IdStoreError::None);
+    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &first),
+              IdStoreError::None);
+    ASSERT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(kPassphrase), &second),
+              IdStoreError::None);
     EXPECT_NE(first.idFile, second.idFile);
     EXPECT_EQ(store_.List().size(), 2u);
     struct stat info {};
@@ -379,9 +379,9 @@ TEST_F(SignatureVerification, StoreKeepsIdsPrivateAndEncrypted) {
         ASSERT_EQ(::stat(file.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
     }
-    const std::string dump = pelcaro_test::ToolOutputWithErrors({"openssl", "pkcs12", "-info", "-noout", "-passin",
-                                                                 "pass:" + std::string(kPassphrase), "-in",
-                                                                 first.idFile.string()});
+    const std::string dump =
+        pelcaro_test::ToolOutputWithErrors({"openssl", "pkcs12", "-info", "-noout", "-passin",
+                                            "pass:" + std::string(kPassphrase), "-in", first.idFile.string()});
     EXPECT_NE(dump.find("PBKDF2, AES-256-CBC, Iteration 600000"), std::string::npos) << "the key" << dump;
     EXPECT_NE(dump.find("MAC: sha256, Iteration 600000"), std::string::npos) << "the file's check" << dump;
     EXPECT_EQ(store_.Create({kSignerName, "", "", "", ""}, kValidDays, Secret(""), nullptr),

@@ -126,7 +126,8 @@ TEST_F(SignedSaveTest, APermittedChangeIsAppendedAndTheSignatureStaysValid) {
         const QString summary = SummarizeSignatures({checked}).text;
         EXPECT_FALSE(summary.contains(QLatin1String("makes its signatures invalid"))) << summary.toStdString();
         // A certified document's summary says which changes its certification lets stay valid.
-        EXPECT_TRUE(summary.contains(QLatin1String(c.certify ? "keep the signatures valid" : "the signatures stay valid")))
+        EXPECT_TRUE(
+            summary.contains(QLatin1String(c.certify ? "keep the signatures valid" : "the signatures stay valid")))
             << summary.toStdString();
     }
 }

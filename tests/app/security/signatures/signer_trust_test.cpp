@@ -155,14 +155,16 @@ TEST_P(SignerTrust, OnlyAWholeChainToAnAcceptedCertificateWithASigningUsage) {
                                 {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, kAuthorityUsage}});
     CertificatePtr intermediate =
         Issue("Test Intermediate Authority", keys.intermediate.get(), root.get(), keys.root.get(), 2,
-              {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, kAuthorityUsage},
+              {{NID_basic_constraints, "critical,CA:TRUE"},
+               {NID_key_usage, kAuthorityUsage},
                {NID_ext_key_usage, c.intermediateExtendedUsage}});
     DigitalId id;
     id.key.reset(EVP_PKEY_dup(keys.signer.get()));
-    id.certificate = Issue(signature_test::kSharedIdHolder, keys.signer.get(), intermediate.get(),
-                           keys.intermediate.get(), 3,
-                           {{NID_basic_constraints, "CA:FALSE"}, {NID_key_usage, c.signerKeyUsage},
-                            {NID_ext_key_usage, c.signerExtendedUsage}});
+    id.certificate =
+        Issue(signature_test::kSharedIdHolder, keys.signer.get(), intermediate.get(), keys.intermediate.get(), 3,
+              {{NID_basic_constraints, "CA:FALSE"},
+               {NID_key_usage, c.signerKeyUsage},
+               {NID_ext_key_usage, c.signerExtendedUsage}});
     id.chain.reset(sk_X509_new_null());
     sk_X509_push(id.chain.get(), X509_dup(intermediate.get()));
 
@@ -192,8 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"tls_server_marked_trusted", kServerKeyUsage, kServerOnly, nullptr, Anchor::Signer, false},
         TrustCase{"email_signer_under_trusted_root", kSignerKeyUsage, "emailProtection", nullptr, Anchor::Root, true},
         TrustCase{"document_signing_usage", kSignerKeyUsage, "1.3.6.1.4.1.311.10.3.12", nullptr, Anchor::Root, true},
-        TrustCase{"other_document_signing_usage", kSignerKeyUsage, "1.2.840.113583.1.1.5", nullptr, Anchor::Root,
-                  true},
+        TrustCase{"other_document_signing_usage", kSignerKeyUsage, "1.2.840.113583.1.1.5", nullptr, Anchor::Root, true},
         TrustCase{"any_purpose", "critical,digitalSignature", "anyExtendedKeyUsage", nullptr, Anchor::Root, true},
         TrustCase{"no_extended_usage", "critical,nonRepudiation", nullptr, nullptr, Anchor::Root, true},
         TrustCase{"key_for_encipherment_only", "critical,keyEncipherment", "emailProtection", nullptr, Anchor::Root,

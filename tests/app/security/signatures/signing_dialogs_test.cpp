@@ -127,7 +127,8 @@ TEST_F(SigningDialogs, SignChecksThePassphraseBeforeAskingWhereToSave) {
         saveAs->selectFile(QString::fromStdString(output.string()));
         static_cast<QDialog*>(saveAs)->accept();
     });
-    for (const DigitalSignatureDialog::Mode mode : {DigitalSignatureDialog::Mode::Sign, DigitalSignatureDialog::Mode::Certify}) {
+    for (const DigitalSignatureDialog::Mode mode :
+         {DigitalSignatureDialog::Mode::Sign, DigitalSignatureDialog::Mode::Certify}) {
         DigitalSignatureDialog dialog(mode, Request(), nullptr);
         dialog.findChild<PasswordField*>()->SetText(QStringLiteral("not the passphrase"));
         ButtonNamed(dialog, QStringLiteral("Sign"))->click();
@@ -144,8 +145,8 @@ TEST_F(SigningDialogs, SignChecksThePassphraseBeforeAskingWhereToSave) {
     ButtonNamed(dialog, QStringLiteral("Sign"))->click();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_NE(pelcaro_test::ToolOutputWithErrors({"pdfsig",
-                                                  output.string()}).find("Signature is Valid"), std::string::npos);
+    EXPECT_NE(pelcaro_test::ToolOutputWithErrors({"pdfsig", output.string()}).find("Signature is Valid"),
+              std::string::npos);
 }
 
 // A dragged field is signed at once with the last ID, asking only its passphrase: a wrong one
@@ -173,8 +174,8 @@ TEST_F(SigningDialogs, InstantSigningUsesTheLastIdAndNeverReplacesAFile) {
     EXPECT_TRUE(problem.contains(QStringLiteral("passphrase"))) << problem.toStdString();
     const fs::path first = folder_ / "contract_signed.pdf";
     EXPECT_EQ(request.outputPath.toStdString(), first.string());
-    EXPECT_NE(pelcaro_test::ToolOutputWithErrors({"pdfsig",
-                                                  first.string()}).find("Signature is Valid"), std::string::npos);
+    EXPECT_NE(pelcaro_test::ToolOutputWithErrors({"pdfsig", first.string()}).find("Signature is Valid"),
+              std::string::npos);
     {
         EngineDocument document(PDSDK_NewDocument());
         ASSERT_EQ(document->LoadFromFile(first.c_str(), 0), kLoadSuccess);
@@ -258,8 +259,8 @@ TEST(SignatureAppearance, ShowsTheSignedByLineAndOnlyTheDetailsThereAre) {
 // list and its details shown.
 TEST_F(SigningDialogs, TheIdsDialogImportsAFileWithItsPassphrase) {
     platform::crypto::DigitalId made = platform::crypto::CreateSelfSignedId({"Imported Signer", "", "", "", ""}, 30);
-    PKCS12* pkcs12 = PKCS12_create("import secret", "imported", made.key.get(), made.certificate.get(), nullptr, 0, 0,
-                                   0, 0, 0);
+    PKCS12* pkcs12 =
+        PKCS12_create("import secret", "imported", made.key.get(), made.certificate.get(), nullptr, 0, 0, 0, 0, 0);
     const fs::path file = folder_ / "imported.p12";
     BIO* bio = BIO_new_file(file.c_str(), "wb");
     i2d_PKCS12_bio(bio, pkcs12);
@@ -274,7 +275,8 @@ TEST_F(SigningDialogs, TheIdsDialogImportsAFileWithItsPassphrase) {
     EXPECT_EQ(dialog.RowCount(), before + 1);
     const std::string imported = dialog.SelectedThumbprint();
     EXPECT_EQ(imported, platform::crypto::DetailsOf(made.certificate.get()).thumbprint);
-    EXPECT_TRUE(dialog.DetailsShown().contains(QString::fromStdString(imported))) << dialog.DetailsShown().toStdString();
+    EXPECT_TRUE(dialog.DetailsShown().contains(QString::fromStdString(imported)))
+        << dialog.DetailsShown().toStdString();
     for (const StoredId& id : UserDigitalIdStore().List())
         if (id.details.thumbprint == imported) {
             fs::remove(id.idFile);

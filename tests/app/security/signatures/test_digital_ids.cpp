@@ -29,8 +29,8 @@ std::vector<uint8_t> BytesOf(BIO* bio) {
 std::vector<uint8_t> Pkcs12Bytes(const DigitalId& id, const std::string& passphrase) {
     const std::string friendlyName = platform::crypto::DetailsOf(id.certificate.get()).commonName;
     Pkcs12Ptr pkcs12(PKCS12_create_ex(passphrase.c_str(), friendlyName.c_str(), id.key.get(), id.certificate.get(),
-                                      id.chain.get(), NID_aes_256_cbc, kNoCertificateEncryption, kFewRounds,
-                                      kFewRounds, 0, nullptr, nullptr));
+                                      id.chain.get(), NID_aes_256_cbc, kNoCertificateEncryption, kFewRounds, kFewRounds,
+                                      0, nullptr, nullptr));
     BioPtr bio(BIO_new(BIO_s_mem()));
     if (!pkcs12 || !bio || i2d_PKCS12_bio(bio.get(), pkcs12.get()) != 1)
         return {};

@@ -56,7 +56,8 @@ protected:
         PELCARO_REQUIRE_CORPUS();
         view_test::StartQtEngineAndTheme();
         file_ = pelcaro_test::NewTempFolder("selection") / "four.pdf";
-        pelcaro_test::CopyWritable(view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf").toStdString(), file_);
+        pelcaro_test::CopyWritable(view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf").toStdString(),
+                                   file_);
         services_.host.InstallDefaultHandlers();
         module_.reset(CreateAnnotationToolModule(nullptr, &services_.host));
         services_.host.AddModule(module_.get());
@@ -102,8 +103,8 @@ protected:
 // The objects of the saved file as qpdf reads them.
 std::string QpdfObjects(const fs::path& file) {
     QProcess json;
-    json.start(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"),
-                                        QString::fromStdString(file.string())});
+    json.start(QStringLiteral("qpdf"),
+               {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"), QString::fromStdString(file.string())});
     json.waitForFinished();
     return json.readAllStandardOutput().toStdString();
 }
@@ -190,7 +191,10 @@ TEST_F(SelectionCommandsTest, NoteLinkAndBookmarkWorkOnTheSelection) {
     EXPECT_FALSE(sc::Run(services_.host, Item(0), sc::kLink, cancel));
     EXPECT_EQ(Count(0), before) << "a cancelled link adds nothing";
     sc::Prompts web;
-    web.linkTarget = [](QWidget*) { return std::optional<LinkSettings>(LinkSettings{LinkSettings::Target::WebAddress, QStringLiteral("https://example.org/"), 0}); };
+    web.linkTarget = [](QWidget*) {
+        return std::optional<LinkSettings>(
+            LinkSettings{LinkSettings::Target::WebAddress, QStringLiteral("https://example.org/"), 0});
+    };
     ASSERT_TRUE(sc::Run(services_.host, Item(0), sc::kLink, web));
     EXPECT_EQ(Last(0)->GetType(), kAnnotLink);
     EXPECT_STREQ(Last(0)->GetURI(), "https://example.org/");
@@ -272,7 +276,8 @@ TEST_F(SelectionCommandsTest, TheToolbarsMenuSendsExplainAndSummary) {
         QStringList offered;
         ChooseInMenu(QString::fromUtf8(label), &offered);
         QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.ButtonRect(FloatingViewToolbar::kMenuArrow).center());
-        EXPECT_EQ(offered, (QStringList{QStringLiteral("Translation"), QStringLiteral("Explain"), QStringLiteral("Summary")}));
+        EXPECT_EQ(offered,
+                  (QStringList{QStringLiteral("Translation"), QStringLiteral("Explain"), QStringLiteral("Summary")}));
         EXPECT_EQ(asked, std::vector<int>{mode}) << label;
         asked.clear();
     }

@@ -54,7 +54,8 @@ TEST_P(ViewToolbarTest, TheLabelledButtonRunsOnlyACommandThatCanRun) {
     EXPECT_TRUE(run.empty());
 
     delete bar;
-    bar = new FloatingViewToolbar(window.owner, [this](int command) { run.push_back(command); }, 57633);
+    bar = new FloatingViewToolbar(
+        window.owner, [this](int command) { run.push_back(command); }, 57633);
     bar->resize(bar->GetIdealSize());
     bar->show();
     EXPECT_TRUE(bar->IsCommandAvailable(FloatingViewToolbar::kLabelled));

@@ -93,9 +93,9 @@ TEST_P(GroupTest, AMinimumSizeRaisesSmallItems) {
 }
 
 struct HiddenCase {
-    const char* layout;  // b: button, s: separator
+    const char* layout;               // b: button, s: separator
     std::vector<const char*> hidden;  // hides buttons by the names of ids 34721.. in order
-    const char* visible;  // what shows afterwards: b, s or - per item
+    const char* visible;              // what shows afterwards: b, s or - per item
 };
 
 class HiddenIds : public GroupTest {};

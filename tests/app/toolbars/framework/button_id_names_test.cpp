@@ -34,9 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"ID_MBTN_VIEW_ZOOMIN", 34723}, NameCase{"id_mbtn_view_zoomin", std::nullopt},
                     NameCase{"ID_MBTN_VIEW_ZOOMIN ", std::nullopt}, NameCase{"", std::nullopt},
                     NameCase{"ID_MBTN_PAEGS_ROTATELEFT", 33057}, NameCase{"ID_FILE_EMAIL", 134},
-                    NameCase{"PLUGIN_TAB_3", 35153}, NameCase{"PLUGIN_TAB_0", 35150},
-                    NameCase{"PLUGIN_TAB_49", 35199}, NameCase{"PLUGIN_TAB_50", std::nullopt},
-                    NameCase{"PLUGIN_TAB_03", std::nullopt}, NameCase{"PLUGIN_TAB_", std::nullopt},
-                    NameCase{"PLUGIN_TAB_3x", std::nullopt}, NameCase{"PLUGIN_TAB_-1", std::nullopt}));
+                    NameCase{"PLUGIN_TAB_3", 35153}, NameCase{"PLUGIN_TAB_0", 35150}, NameCase{"PLUGIN_TAB_49", 35199},
+                    NameCase{"PLUGIN_TAB_50", std::nullopt}, NameCase{"PLUGIN_TAB_03", std::nullopt},
+                    NameCase{"PLUGIN_TAB_", std::nullopt}, NameCase{"PLUGIN_TAB_3x", std::nullopt},
+                    NameCase{"PLUGIN_TAB_-1", std::nullopt}));
 
 }  // namespace

@@ -24,7 +24,7 @@ struct RecordingWindow {
     std::unique_ptr<QWidget> window;
     QWidget* owner = nullptr;  // a child of the window, where items live
     CommandRouter* router = nullptr;
-    std::vector<int> sent;  // commands that reached the route, in order
+    std::vector<int> sent;                 // commands that reached the route, in order
     std::map<int, CommandAnswer> answers;  // what the route says about a command
 };
 

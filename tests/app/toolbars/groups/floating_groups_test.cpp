@@ -44,9 +44,15 @@ TEST(FloatingGroupPlacementTest, TheInsetMakesRoomForTheDockedGroups) {
         int layoutCase, file, tab, zoom, inset;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 12},  {1, 0, 0, 0, 12},     {2, 80, 90, 70, 12},  {7, 80, 90, 70, 12},
-        {0, 80, 90, 0, 80 + 22 + 90 + 34},       {0, 0, 90, 0, 90 + 34}, {1, 80, 90, 0, 90 + 34},
-        {0, 0, 0, 70, 70 + 34},                  {1, 80, 0, 200, 200 + 34},
+        {0, 0, 0, 0, 12},
+        {1, 0, 0, 0, 12},
+        {2, 80, 90, 70, 12},
+        {7, 80, 90, 70, 12},
+        {0, 80, 90, 0, 80 + 22 + 90 + 34},
+        {0, 0, 90, 0, 90 + 34},
+        {1, 80, 90, 0, 90 + 34},
+        {0, 0, 0, 70, 70 + 34},
+        {1, 80, 0, 200, 200 + 34},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatingGroupsInset(c.layoutCase, c.file, c.tab, c.zoom), c.inset)

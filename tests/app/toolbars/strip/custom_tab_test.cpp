@@ -29,7 +29,8 @@ class CustomTabBuild : public ToolbarTest {};
 TEST_P(CustomTabBuild, TakesButtonsOutOfTheSetsInConfigurationOrder) {
     const CustomTabCase cases[] = {
         {"zoom in and redaction", R"("ID_MBTN_VIEW_ZOOMIN","ID_MBTN_PROTECT_REDACTION")", {34723, 12820}},
-        {"hand twice: the Read set's, then the Edit set's", R"("ID_MBTN_VIEW_HAND","ID_MBTN_VIEW_HAND")",
+        {"hand twice: the Read set's, then the Edit set's",
+         R"("ID_MBTN_VIEW_HAND","ID_MBTN_VIEW_HAND")",
          {34721, 34721}},
         {"lower case resolves to nothing", R"("id_mbtn_view_zoomin")", {}},
         {"plugin tabs belong to no set", R"("PLUGIN_TAB_3","ID_MBTN_CONVERT_WORD")", {12821}},

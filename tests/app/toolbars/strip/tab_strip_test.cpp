@@ -46,8 +46,8 @@ protected:
 TEST_P(StripTest, EveryTabBuildsItsSetWithItsIdsInOrder) {
     const std::vector<std::vector<int>> expected = {
         {34720, 33078, 34721, 34722, 34723, 34724, 34725, 33078, 34727, 34728, 33078, 34729},
-        {34720, 33078, 34721, 34722, 34723, 33078, 12782, 12783, 12784, 12787, 33078, 12790, 12811, 12789, 12813,
-         33078, 12808, 33078, 34729},
+        {34720, 33078, 34721, 34722, 34723, 33078, 12782, 12783, 12784, 12787, 33078, 12790, 12811, 12789, 12813, 33078,
+         12808, 33078, 34729},
         {33078, 34721, 33078, 12793, 12794, 12795, 33078, 33109, 33200, 33201, 12802, 33202, 33078, 12792},
         {12821, 12822, 12823, 12825, 33078, 34729},
         {12804, 33047, 12805, 12806, 12810, 33078, 33057, 12807, 12809},
@@ -236,9 +236,12 @@ TEST_P(StripTest, EveryButtonStaysOnTheStripOrInItsMoreMenuAtEveryWidth) {
             EXPECT_EQ(sortedReachable, sortedAll) << "tab " << tab << " width " << width;
             EXPECT_EQ(reachable.size(), all.size()) << "no button both shown and folded";
             EXPECT_EQ(strip->Overflow().IsShown(), !folded.empty());
-            EXPECT_TRUE(std::is_sorted(folded.begin(), folded.end(), [&all](auto* a, auto* b) {
-                return std::find(all.begin(), all.end(), a) < std::find(all.begin(), all.end(), b);
-            })) << "tab " << tab << " width " << width;
+            EXPECT_TRUE(std::is_sorted(folded.begin(), folded.end(),
+                                       [&all](auto* a, auto* b) {
+                                           return std::find(all.begin(), all.end(), a) <
+                                                  std::find(all.begin(), all.end(), b);
+                                       }))
+                << "tab " << tab << " width " << width;
             EXPECT_LE(strip->GetIdealSize().width(), std::max(width, 120)) << "tab " << tab << " width " << width;
             if (strip->Overflow().IsShown()) {
                 const QRect more = strip->Overflow().Button().Rect();

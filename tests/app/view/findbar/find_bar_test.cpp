@@ -205,7 +205,8 @@ TEST(FirstLineOfMatchTest, TheShownRectangleIsTheHitsFirstLine) {
         {"pieces of one line", {{10, 100, 30, 112}, {30, 99, 50, 113}}, {10, 99, 50, 113}},
         {"the next line starts left", {{200, 100, 250, 112}, {10, 86, 40, 98}}, {200, 100, 250, 112}},
         {"a piece below the line", {{10, 100, 30, 112}, {35, 80, 60, 92}}, {10, 100, 30, 112}},
-        {"a third line is not reached", {{200, 100, 250, 112}, {10, 86, 300, 98}, {10, 72, 40, 84}},
+        {"a third line is not reached",
+         {{200, 100, 250, 112}, {10, 86, 300, 98}, {10, 72, 40, 84}},
          {200, 100, 250, 112}},
     };
     for (const Case& c : cases) {
@@ -247,7 +248,8 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     EXPECT_TRUE(bar->NextButton()->isEnabled());
     EXPECT_EQ(bar->PositionText(), QString());
     // Each hit is counted among the document's: "2 of 12 (page 2)".
-    const std::map<int, int> perPage = view_test::PdftotextHits(view_test::CorpusPath(kFourPages).toStdString(), "Kjift");
+    const std::map<int, int> perPage =
+        view_test::PdftotextHits(view_test::CorpusPath(kFourPages).toStdString(), "Kjift");
     int inDocument = 0;
     for (const auto& [page, count] : perPage)
         inDocument += count;
@@ -396,7 +398,8 @@ TEST_F(FindBarTest, EndingTheSearchEndsTheCount) {
         std::function<void()> end;
     } ends[] = {
         {"a new text", [&] { QTest::keyClicks(bar->TextBox(), QStringLiteral("e")); }},
-        {"the close box", [&] {
+        {"the close box",
+         [&] {
              const QPoint close = bar->CloseBox().center();
              QMouseEvent press(QEvent::MouseButtonPress, QPointF(close), QPointF(bar->mapToGlobal(close)),
                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

@@ -21,7 +21,7 @@ using Outcome = PageNumberEdit::Outcome;
 
 struct Case {
     const char* name;
-    int page;       // index shown before
+    int page;  // index shown before
     int count;
     int caret;
     int selectionStart;

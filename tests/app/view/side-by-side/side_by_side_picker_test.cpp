@@ -193,7 +193,8 @@ TEST_F(SideBySidePickerTest, TemplateTextsAndPlaces) {
     const QRect close = picker_.CloseBox();
     EXPECT_EQ(close.size(), QSize(28, 28));
     EXPECT_EQ(close.topRight(), picker_.ControlRect(cross_reading::kCloseAnchor).topRight());
-    EXPECT_TRUE(picker_.ControlRect(cross_reading::kLeftFrame).contains(picker_.ControlRect(cross_reading::kLeftPanel)));
+    EXPECT_TRUE(
+        picker_.ControlRect(cross_reading::kLeftFrame).contains(picker_.ControlRect(cross_reading::kLeftPanel)));
     EXPECT_TRUE(picker_.rect().contains(picker_.CancelButton()->geometry()));
 }
 

@@ -5,7 +5,6 @@
 // by name while both stay byte for byte as they were.
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -53,8 +52,8 @@ std::vector<std::string> PageLabels(const fs::path& file) {
     std::vector<std::string> labels;
     for (int page = 1; page <= pages; ++page) {
         std::string text;
-        pelcaro_test::RunTool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), file.string(),
-                               "-"}, &text);
+        pelcaro_test::RunTool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), file.string(), "-"},
+                              &text);
         labels.push_back(QString::fromStdString(text).simplified().toStdString());
     }
     return labels;
@@ -131,11 +130,11 @@ TEST(FileTitleTest, NameBetweenTheLastSeparatorAndTheLastDot) {
     const Case cases[] = {
         {"/docs/report.pdf", "report"},
         {"/x/summary.final.pdf", "summary.final"},
-        {"/data.v2/notes", ""},          // the only dot lies in a folder name
-        {"/docs/README", ""},            // no dot
-        {"/docs/.pdf", ""},              // the only dot leads the name
+        {"/data.v2/notes", ""},  // the only dot lies in a folder name
+        {"/docs/README", ""},    // no dot
+        {"/docs/.pdf", ""},      // the only dot leads the name
         {"/docs/.hidden.pdf", ".hidden"},
-        {"report.pdf", ""},              // no folder
+        {"report.pdf", ""},  // no folder
         {"/docs/Bericht über Öl.pdf", "Bericht über Öl"},
         {"", ""},
     };
@@ -234,9 +233,9 @@ TEST_F(SideBySideTest, NonAsciiPasswordsOpenBothSides) {
     const fs::path left = LabelledFile(folder_, "L", 2, "ключ", "owner");
     const fs::path right = LabelledFile(folder_, "R", 1, "pässwörd", "owner");
     SteadyProgress progress;
-    CrossReadingResult built = BuildCrossReadingDocument({QString::fromStdString(left.string()), "ключ"},
-                                                         {QString::fromStdString(right.string()), "pässwörd"},
-                                                         progress);
+    CrossReadingResult built =
+        BuildCrossReadingDocument({QString::fromStdString(left.string()), "ключ"},
+                                  {QString::fromStdString(right.string()), "pässwörd"}, progress);
     ASSERT_EQ(built.end, CrossReadingResult::End::Built) << built.problem.toStdString();
     EXPECT_EQ(built.document->GetPageCount(), 3);
 }
@@ -246,13 +245,13 @@ TEST_F(SideBySideTest, FilesThatCannotTakePartAreRefusedByNameAndStayUntouched) 
     const fs::path damaged = folder_ / "damaged.pdf";
     pelcaro_test::WriteFile(damaged, "This is a letter, not a PDF document.\n");
     const fs::path empty = folder_ / "empty.pdf";
-    pelcaro_test::WriteFile(empty, pelcaro_test::RawPdf({"<< /Type /Catalog /Pages 2 0 R >>",
-                                                         "<< /Type /Pages /Kids [] /Count 0 >>"}));
+    pelcaro_test::WriteFile(
+        empty, pelcaro_test::RawPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"}));
     const fs::path locked = LabelledFile(folder_, "locked", 2, "secret", "owner");
     const fs::path plain = LabelledFile(folder_, "plain", 2);
     const fs::path sealed = folder_ / "sealed.pdf";
-    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--extract=n", "--assemble=n", "--",
-                                     plain.string(), sealed.string()}),
+    ASSERT_EQ(pelcaro_test::RunTool({"qpdf", "--encrypt", "", "owner-secret", "256", "--extract=n", "--assemble=n",
+                                     "--", plain.string(), sealed.string()}),
               0);
     struct Case {
         const char* name;
@@ -275,8 +274,8 @@ TEST_F(SideBySideTest, FilesThatCannotTakePartAreRefusedByNameAndStayUntouched) 
             const CrossReadingSide bad{QString::fromStdString(c.file.string()), c.password};
             const CrossReadingSide fine{QString::fromStdString(good.string()), {}};
             SteadyProgress progress;
-            const CrossReadingResult result =
-                onLeft ? BuildCrossReadingDocument(bad, fine, progress) : BuildCrossReadingDocument(fine, bad, progress);
+            const CrossReadingResult result = onLeft ? BuildCrossReadingDocument(bad, fine, progress)
+                                                     : BuildCrossReadingDocument(fine, bad, progress);
             EXPECT_EQ(result.end, CrossReadingResult::End::Refused);
             EXPECT_FALSE(result.document);
             EXPECT_TRUE(result.problem.contains(QString::fromStdString(c.file.filename().string())))
@@ -301,8 +300,8 @@ TEST_F(SideBySideTest, OwnerPasswordLiftsTheCopyingRefusal) {
         SteadyProgress progress;
         const CrossReadingResult result = BuildCrossReadingDocument(
             {QString::fromStdString(good.string()), {}}, {QString::fromStdString(sealed.string()), password}, progress);
-        EXPECT_EQ(result.end, std::string(password) == "user" ? CrossReadingResult::End::Refused
-                                                               : CrossReadingResult::End::Built);
+        EXPECT_EQ(result.end,
+                  std::string(password) == "user" ? CrossReadingResult::End::Refused : CrossReadingResult::End::Built);
     }
 }
 
@@ -312,8 +311,8 @@ TEST_F(SideBySideTest, CancellingTheCopyingOpensNothing) {
     for (int at : {1, 3}) {
         SCOPED_TRACE(at);
         CancellingProgress progress(at);
-        const CrossReadingResult result = BuildCrossReadingDocument({QString::fromStdString(left.string()), {}},
-                                                                    {QString::fromStdString(right.string()), {}}, progress);
+        const CrossReadingResult result = BuildCrossReadingDocument(
+            {QString::fromStdString(left.string()), {}}, {QString::fromStdString(right.string()), {}}, progress);
         EXPECT_EQ(result.end, CrossReadingResult::End::Cancelled);
         EXPECT_FALSE(result.document);
         EXPECT_EQ(progress.positions.back(), at);

@@ -39,8 +39,9 @@ std::string TargetText(const QpdfObjects& objects, const Json::Value& item) {
     std::string text = page == pages.end() ? "not a page reference: " + dest[0].toStyledString()
                                            : std::to_string(page - pages.begin());
     for (Json::ArrayIndex i = 1; i < dest.size(); ++i)
-        text += " " + (dest[i].isNull() ? std::string("null") : dest[i].isString() ? dest[i].asString()
-                                                                                   : std::to_string(dest[i].asInt()));
+        text += " " + (dest[i].isNull()     ? std::string("null")
+                       : dest[i].isString() ? dest[i].asString()
+                                            : std::to_string(dest[i].asInt()));
     return text;
 }
 
@@ -48,7 +49,8 @@ std::vector<ReadItem> ReadLevel(const QpdfObjects& objects, const Json::Value& p
     std::vector<ReadItem> items;
     Json::Value item = objects.Resolve(parent["/First"]);
     for (int guard = 0; item.isObject() && guard < 100 && depth < 10; ++guard) {
-        items.push_back({item["/Title"].asString().substr(2), TargetText(objects, item), ReadLevel(objects, item, depth + 1)});
+        items.push_back(
+            {item["/Title"].asString().substr(2), TargetText(objects, item), ReadLevel(objects, item, depth + 1)});
         if (!item.isMember("/Next"))
             break;
         item = objects.Resolve(item["/Next"]);
@@ -98,7 +100,8 @@ TEST(CombinedOutline, EachInputGetsAnItemWithItsOwnOutlineMoved) {
 TEST(CombinedOutline, OtherModesLeaveTheDocumentWithoutOutline) {
     CombinerPtr combiner(PDSDK_NewPDFCombinner());
     EXPECT_EQ(combiner->MergeOutlines(1), 0);
-    ASSERT_EQ(combiner->AddFileUtf8(tools_test::WriteFixture("three.pdf", ThreePagesWithOutline()).c_str(), "T", nullptr), 0);
+    ASSERT_EQ(
+        combiner->AddFileUtf8(tools_test::WriteFixture("three.pdf", ThreePagesWithOutline()).c_str(), "T", nullptr), 0);
     EXPECT_EQ(combiner->MergeOutlines(0), 1);
     EXPECT_TRUE(CombinedOutline(combiner.get()).empty());
 }

@@ -52,22 +52,31 @@ std::string ThreePagesWithOutline() {
 
 std::string FivePagesWithEveryDestination() {
     const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>";
-    return pelcaro_test::RawPdf({
-        /* 1 */ "<< /Type /Catalog /Pages 2 0 R /Outlines 8 0 R /Names << /Dests << /Names [(chapter) [6 0 R /FitH 500]] >> >> >>",
-        /* 2 */ "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 >>",
-        /* 3 */ page, page, page, page, page,
-        /* 8 */ "<< /Type /Outlines /First 9 0 R /Last 16 0 R /Count 8 >>",
-        /* 9 */ "<< /Title (FitR) /Parent 8 0 R /Next 11 0 R /First 10 0 R /Last 10 0 R /Count 1 "
-                "/Dest [5 0 R /FitR 10 20 300 400] >>",
-        /* 10 */ "<< /Title (Child) /Parent 9 0 R /Dest [7 0 R /Fit] >>",
-        /* 11 */ "<< /Title (XYZ) /Parent 8 0 R /Prev 9 0 R /Next 12 0 R /Dest [0 /XYZ 72 720 0] >>",
-        /* 12 */ "<< /Title (FitB) /Parent 8 0 R /Prev 11 0 R /Next 13 0 R /Dest [1 /FitB] >>",
-        /* 13 */ "<< /Title (Keep) /Parent 8 0 R /Prev 12 0 R /Next 14 0 R /Dest [3 0 R /XYZ null null null] >>",
-        /* 14 */ "<< /Title (Remote) /Parent 8 0 R /Prev 13 0 R /Next 15 0 R "
-                 "/A << /S /GoToR /F (other.pdf) /D [0 /Fit] >> >>",
-        /* 15 */ "<< /Title (Web) /Parent 8 0 R /Prev 14 0 R /Next 16 0 R /A << /S /URI /URI (https://example.org/) >> >>",
-        /* 16 */ "<< /Title (Named) /Parent 8 0 R /Prev 15 0 R /Dest (chapter) >>",
-    });
+    return pelcaro_test::RawPdf(
+        {
+            /* 1 */ "<< /Type /Catalog /Pages 2 0 R /Outlines 8 0 R /Names << /Dests << /Names [(chapter) [6 0 R /FitH "
+                    "500]] >> >> >>",
+            /* 2 */ "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 >>",
+            /* 3 */ page,
+            page,
+            page,
+            page,
+            page,
+            /* 8 */ "<< /Type /Outlines /First 9 0 R /Last 16 0 R /Count 8 >>",
+            /* 9 */
+            "<< /Title (FitR) /Parent 8 0 R /Next 11 0 R /First 10 0 R /Last 10 0 R /Count 1 "
+            "/Dest [5 0 R /FitR 10 20 300 400] >>",
+            /* 10 */ "<< /Title (Child) /Parent 9 0 R /Dest [7 0 R /Fit] >>",
+            /* 11 */ "<< /Title (XYZ) /Parent 8 0 R /Prev 9 0 R /Next 12 0 R /Dest [0 /XYZ 72 720 0] >>",
+            /* 12 */ "<< /Title (FitB) /Parent 8 0 R /Prev 11 0 R /Next 13 0 R /Dest [1 /FitB] >>",
+            /* 13 */ "<< /Title (Keep) /Parent 8 0 R /Prev 12 0 R /Next 14 0 R /Dest [3 0 R /XYZ null null null] >>",
+            /* 14 */
+            "<< /Title (Remote) /Parent 8 0 R /Prev 13 0 R /Next 15 0 R "
+            "/A << /S /GoToR /F (other.pdf) /D [0 /Fit] >> >>",
+            /* 15 */
+            "<< /Title (Web) /Parent 8 0 R /Prev 14 0 R /Next 16 0 R /A << /S /URI /URI (https://example.org/) >> >>",
+            /* 16 */ "<< /Title (Named) /Parent 8 0 R /Prev 15 0 R /Dest (chapter) >>",
+        });
 }
 
 }  // namespace combiner_test

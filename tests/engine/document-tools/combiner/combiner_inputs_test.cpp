@@ -70,7 +70,8 @@ TEST(CombinerInputs, PdfPagesAndImagePagesFollowInOrder) {
     for (const tools_test::ImageRow& row : ListImages(out))
         encodings[row.page] = row.encoding + " " + std::to_string(row.width) + "x" + std::to_string(row.height);
     // JPEG files keep their data; the PNG is decoded.
-    EXPECT_EQ(encodings, (std::map<int, std::string>{{9, "jpeg 2480x3508"}, {10, "image 200x100"}, {11, "jpeg 100x50"}}));
+    EXPECT_EQ(encodings,
+              (std::map<int, std::string>{{9, "jpeg 2480x3508"}, {10, "image 200x100"}, {11, "jpeg 100x50"}}));
 }
 
 TEST(CombinerInputs, ImagePagesAreSizedByPixelsAndResolution) {
@@ -105,10 +106,10 @@ TEST(CombinerInputs, RefusedInputsAddNothing) {
         fs::path path;
         int result;
     };
-    for (const Case& c : {Case{folder / "scan", -1}, Case{folder / "scans.2024" / "page", -1},
-                          Case{folder / "notes.txt", -1}, Case{folder / "missing.pdf", kLoadCannotOpen},
-                          Case{folder / "garbage.pdf", kLoadNotPdf}, Case{folder / "missing.png", -1},
-                          Case{folder / "broken.jpg", -1}}) {
+    for (const Case& c :
+         {Case{folder / "scan", -1}, Case{folder / "scans.2024" / "page", -1}, Case{folder / "notes.txt", -1},
+          Case{folder / "missing.pdf", kLoadCannotOpen}, Case{folder / "garbage.pdf", kLoadNotPdf},
+          Case{folder / "missing.png", -1}, Case{folder / "broken.jpg", -1}}) {
         CombinerPtr combiner(PDSDK_NewPDFCombinner());
         EXPECT_EQ(Append(combiner.get(), c.path), c.result) << c.path;
         EXPECT_LE(PageCount(combiner.get()), 0) << c.path;

@@ -36,7 +36,8 @@ TestAnnot EighthTurn() {
             kMarkedSquare};
 }
 TestAnnot NoteWithPopup() {
-    return {"/Subtype /Text /Rect [360 360 380 380] /Contents (Note)", "/BBox [0 0 20 20]", "1 0.8 0 rg 0 0 20 20 re f"};
+    return {"/Subtype /Text /Rect [360 360 380 380] /Contents (Note)", "/BBox [0 0 20 20]",
+            "1 0.8 0 rg 0 0 20 20 re f"};
 }
 TestAnnot Popup(int owner) {
     TestAnnot popup{"/Subtype /Popup /Rect [300 300 390 350] /Open false", "", ""};
@@ -102,7 +103,8 @@ TEST(FormPlacement, TheTransformedBoxIsMappedOntoTheRectangle) {
         {"box moved by the matrix", {0, 0, 100, 50}, {0, 0, 100, 50}, {1, 0, 0, 1, 30, 40}, {1, 1, -30, -40}},
     };
     for (const Case& c : cases) {
-        const std::optional<doctools::FormPlacement> placement = doctools::ComputeFormPlacement(c.rect, c.box, c.matrix);
+        const std::optional<doctools::FormPlacement> placement =
+            doctools::ComputeFormPlacement(c.rect, c.box, c.matrix);
         ASSERT_TRUE(placement) << c.name;
         EXPECT_NEAR(placement->sx, c.expected.sx, 1e-3) << c.name;
         EXPECT_NEAR(placement->sy, c.expected.sy, 1e-3) << c.name;
@@ -113,9 +115,9 @@ TEST(FormPlacement, TheTransformedBoxIsMappedOntoTheRectangle) {
 }
 
 TEST(FlattenPass, AnnotationsAreDrawnWhereTheyWereShown) {
-    const fs::path in = WriteFixture(
-        "annots.pdf", AnnotatedPagePdf({Square(), Link(), Hidden(), QuarterTurn(), EighthTurn(), NoteWithPopup(),
-                                        Popup(5), TextField()}));
+    const fs::path in =
+        WriteFixture("annots.pdf", AnnotatedPagePdf({Square(), Link(), Hidden(), QuarterTurn(), EighthTurn(),
+                                                     NoteWithPopup(), Popup(5), TextField()}));
     const fs::path out = OutputPath("flat.pdf");
     const OptimizeRun run = RunOptimizer(in, Flatten(false, true), true, out);
     EXPECT_EQ(run.code, kOptimizeDone);
@@ -127,7 +129,8 @@ TEST(FlattenPass, AnnotationsAreDrawnWhereTheyWereShown) {
 }
 
 TEST(FlattenPass, FlattenedWidgetsLeaveTheForm) {
-    const fs::path in = WriteFixture("fields.pdf", AnnotatedPagePdf({TextField(), GroupedField(), CheckBox(), Square()}));
+    const fs::path in =
+        WriteFixture("fields.pdf", AnnotatedPagePdf({TextField(), GroupedField(), CheckBox(), Square()}));
     ASSERT_EQ(FieldNames(QpdfObjects(in)), (std::vector<std::string>{"u:Name", "u:Check", "u:Group"}));
     const fs::path out = OutputPath("flat.pdf");
     EXPECT_EQ(RunOptimizer(in, Flatten(true, false), true, out).code, kOptimizeDone);

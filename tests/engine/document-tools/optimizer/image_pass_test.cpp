@@ -70,8 +70,8 @@ TEST(ImagePass, AnImageBecomesNoSmallerThanOnePixel) {
 TEST(ImagePass, AnImageDrawnTwiceIsHandledOnceAtItsFirstDrawingsSize) {
     // 300 dpi on page 1, 600 dpi on page 2, and again on page 2 even larger.
     const fs::path in = WriteFixture(
-        "shared.pdf", ImagePagesPdf({RgbImage(600, 600)},
-                                    {{{0, kAt300Dpi}}, {{0, "72 0 0 72 10 10"}, {0, "288 0 0 288 100 100"}}}));
+        "shared.pdf",
+        ImagePagesPdf({RgbImage(600, 600)}, {{{0, kAt300Dpi}}, {{0, "72 0 0 72 10 10"}, {0, "288 0 0 288 100 100"}}}));
     OptimizeRun run;
     const std::vector<ImageRow> images = OptimizedImages(in, ImageOptions(150, 0), &run);
     ASSERT_EQ(images.size(), 3u);
@@ -86,7 +86,8 @@ TEST(ImagePass, GreyStaysGreyAndPaletteImagesBecomeRgb) {
                             std::string(16, '\1')};
     indexed.data[5] = '\0';
     const fs::path in = WriteFixture(
-        "kinds.pdf", ImagePagesPdf({GreyImage(200, 100), indexed}, {{{0, "200 0 0 100 10 10"}, {1, "40 0 0 40 300 300"}}}));
+        "kinds.pdf",
+        ImagePagesPdf({GreyImage(200, 100), indexed}, {{{0, "200 0 0 100 10 10"}, {1, "40 0 0 40 300 300"}}}));
     const std::vector<ImageRow> images = OptimizedImages(in, ImageOptions(0, 0));
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0].color, "gray");
@@ -102,10 +103,9 @@ TEST(ImagePass, MaskedImagesAndStencilsAreLeftAsTheyAre) {
     TestImageStream keyed = RgbImage(100, 100);
     keyed.entries += " /Mask [0 40 0 40 0 255]";
     const TestImageStream stencil{64, 64, "/ImageMask true", std::string(8 * 64, '\x0f')};
-    const fs::path in = WriteFixture("masked.pdf", ImagePagesPdf({withSoftMask, softMask, keyed, stencil},
-                                                                 {{{0, "100 0 0 100 10 10"},
-                                                                   {2, "100 0 0 100 200 10"},
-                                                                   {3, "64 0 0 64 10 200"}}}));
+    const fs::path in = WriteFixture(
+        "masked.pdf", ImagePagesPdf({withSoftMask, softMask, keyed, stencil},
+                                    {{{0, "100 0 0 100 10 10"}, {2, "100 0 0 100 200 10"}, {3, "64 0 0 64 10 200"}}}));
     OptimizeRun run;
     const std::vector<ImageRow> images = OptimizedImages(in, ImageOptions(72, 0), &run);
     EXPECT_EQ(run.result.imageBytes, 0);
@@ -122,7 +122,8 @@ TEST(ImagePass, OneBitScansBecomeGroupFourAndLookTheSame) {
         TestImageStream image;
         const char* color;
     };
-    for (const Case& c : {Case{"grey", ScanImage(800, 1000), "gray"}, Case{"palette", PaletteScanImage(800, 1000), "index"}}) {
+    for (const Case& c :
+         {Case{"grey", ScanImage(800, 1000), "gray"}, Case{"palette", PaletteScanImage(800, 1000), "index"}}) {
         const std::vector<std::vector<DrawnImage>> page{{{0, "400 0 0 500 100 100"}}};
         const fs::path in = WriteFixture("scan.pdf", ImagePagesPdf({c.image}, page));
         fs::path out;
@@ -139,9 +140,9 @@ TEST(ImagePass, OneBitScansBecomeGroupFourAndLookTheSame) {
 }
 
 TEST(ImagePass, EachKindOfImageFollowsOnlyItsOwnMode) {
-    const fs::path in = WriteFixture(
-        "mixed.pdf", ImagePagesPdf({ScanImage(160, 160), RgbImage(160, 160)},
-                                   {{{0, "160 0 0 160 10 10"}, {1, "160 0 0 160 200 10"}}}));
+    const fs::path in =
+        WriteFixture("mixed.pdf", ImagePagesPdf({ScanImage(160, 160), RgbImage(160, 160)},
+                                                {{{0, "160 0 0 160 10 10"}, {1, "160 0 0 160 200 10"}}}));
     PdfOptimizeOptions colourOnly = ImageOptions(0, 0);
     colourOnly.monoImageMode = 0;
     std::vector<ImageRow> images = OptimizedImages(in, colourOnly);

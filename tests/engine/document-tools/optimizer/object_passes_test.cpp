@@ -159,9 +159,10 @@ TEST(FontPass, OnlySimpleNonSymbolicFontsLoseTheirPrograms) {
     std::map<std::string, bool> embedded;
     for (const FontRow& row : ListFonts(out))
         embedded[row.name] = row.embedded;
-    EXPECT_EQ(embedded, (std::map<std::string, bool>{
-                            {"NonSymbolic", false}, {"Symbolic", true}, {"NoFlags", false}, {"Composite", true},
-                            {"[none]", true}}));
+    EXPECT_EQ(
+        embedded,
+        (std::map<std::string, bool>{
+            {"NonSymbolic", false}, {"Symbolic", true}, {"NoFlags", false}, {"Composite", true}, {"[none]", true}}));
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ fs::path ThreePageImages() {
 // The percentages a hook saw, and when to ask for a stop.
 struct HookLog {
     std::vector<int> percents;
-    int stopAt = -1;        // the call (0-based) that answers non-zero
-    int flagAt = -1;        // the call that sets the stop flag instead
+    int stopAt = -1;  // the call (0-based) that answers non-zero
+    int flagAt = -1;  // the call that sets the stop flag instead
     bool flagWasClear = true;
 };
 
@@ -129,8 +129,9 @@ TEST(OptimizerCalls, AStopRequestEndsTheCallWithMinusOne) {
         int flagAt;
         bool imageCounted;
     };
-    for (const Case& c : {Case{"answer at the first report", 0, -1, false}, Case{"flag at the first report", -1, 0, false},
-                          Case{"answer on the second page", 1, -1, true}}) {
+    for (const Case& c :
+         {Case{"answer at the first report", 0, -1, false}, Case{"flag at the first report", -1, 0, false},
+          Case{"answer on the second page", 1, -1, true}}) {
         HookLog log;
         log.stopAt = c.stopAt;
         log.flagAt = c.flagAt;

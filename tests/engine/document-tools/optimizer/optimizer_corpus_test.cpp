@@ -44,8 +44,8 @@ void Everything(PdfOptimizeOptions& o) {
 }
 
 const Measure kMeasures[] = {
-    {"images", Images},         {"streams", Streams},        {"sweep", Sweep},        {"fonts", Fonts},
-    {"discards", Discards},     {"flattening", Flattening},  {"clean-ups", CleanUps}, {"everything", Everything},
+    {"images", Images},     {"streams", Streams},       {"sweep", Sweep},        {"fonts", Fonts},
+    {"discards", Discards}, {"flattening", Flattening}, {"clean-ups", CleanUps}, {"everything", Everything},
 };
 
 std::vector<fs::path> CorpusFiles() {

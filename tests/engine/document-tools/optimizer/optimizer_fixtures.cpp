@@ -97,7 +97,8 @@ TestImageStream GreyImage(int width, int height) {
     image.data.resize(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.data[static_cast<size_t>(y) * width + x] = static_cast<char>((x + 2 * y) * 255 / (width + 2 * height));
+            image.data[static_cast<size_t>(y) * width + x] =
+                static_cast<char>((x + 2 * y) * 255 / (width + 2 * height));
     return image;
 }
 
@@ -112,8 +113,8 @@ TestImageStream PaletteScanImage(int width, int height) {
             ScanBits(width, height, false)};
 }
 
-std::string ImagePagesPdf(const std::vector<TestImageStream>& images,
-                          const std::vector<std::vector<DrawnImage>>& pages, bool deflate) {
+std::string ImagePagesPdf(const std::vector<TestImageStream>& images, const std::vector<std::vector<DrawnImage>>& pages,
+                          bool deflate) {
     std::vector<std::string> objects(2);
     std::string xobjects;
     for (size_t i = 0; i < images.size(); ++i) {
@@ -131,8 +132,8 @@ std::string ImagePagesPdf(const std::vector<TestImageStream>& images,
             content += "q " + drawn.matrix + " cm /Im" + std::to_string(drawn.image) + " Do Q\n";
         objects.push_back(RawStream(content));
         const size_t contentNumber = objects.size();
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << " +
-                          xobjects + ">> >> /Contents " + Ref(contentNumber) + " >>");
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << " + xobjects +
+                          ">> >> /Contents " + Ref(contentNumber) + " >>");
         kids += Ref(objects.size()) + " ";
     }
     objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
@@ -221,29 +222,35 @@ std::string LzwStreamsPdf(const std::string& contentText) {
 }
 
 std::string FontsAndOrphansPdf() {
-    const std::string descriptor = "/Type /FontDescriptor /FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 "
-                                   "/Descent -200 /CapHeight 700 /StemV 80 ";
+    const std::string descriptor =
+        "/Type /FontDescriptor /FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 "
+        "/Descent -200 /CapHeight 700 /StemV 80 ";
     return RawPdf({
         /* 1 */ "<< /Type /Catalog /Pages 2 0 R /Self 1 0 R >>",
         /* 2 */ "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        /* 3 */ "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Resources << /Font << "
-                "/F1 5 0 R /F2 7 0 R /F3 9 0 R /F4 11 0 R /F5 13 0 R >> >> >>",
+        /* 3 */
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Resources << /Font << "
+        "/F1 5 0 R /F2 7 0 R /F3 9 0 R /F4 11 0 R /F5 13 0 R >> >> >>",
         /* 4 */ RawStream("BT /F1 12 Tf 10 250 Td (NonSymbolic) Tj ET"),
-        /* 5 */ "<< /Type /Font /Subtype /TrueType /BaseFont /NonSymbolic /FirstChar 32 /LastChar 126 "
-                "/FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>",
+        /* 5 */
+        "<< /Type /Font /Subtype /TrueType /BaseFont /NonSymbolic /FirstChar 32 /LastChar 126 "
+        "/FontDescriptor 6 0 R /Encoding /WinAnsiEncoding >>",
         /* 6 */ "<< " + descriptor + "/FontName /NonSymbolic /Flags 32 /FontFile2 16 0 R >>",
         /* 7 */ "<< /Type /Font /Subtype /TrueType /BaseFont /Symbolic /FontDescriptor 8 0 R >>",
         /* 8 */ "<< " + descriptor + "/FontName /Symbolic /Flags 4 /FontFile2 17 0 R >>",
-        /* 9 */ "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
-                "/CharProcs << >> /Encoding << /Type /Encoding /Differences [] >> /FirstChar 0 /LastChar 0 "
-                "/Widths [0] /Resources << >> /FontDescriptor 10 0 R >>",
+        /* 9 */
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+        "/CharProcs << >> /Encoding << /Type /Encoding /Differences [] >> /FirstChar 0 /LastChar 0 "
+        "/Widths [0] /Resources << >> /FontDescriptor 10 0 R >>",
         /* 10 */ "<< " + descriptor + "/FontName /Type3Font /Flags 32 /FontFile3 18 0 R >>",
         /* 11 */ "<< /Type /Font /Subtype /Type1 /BaseFont /NoFlags /FontDescriptor 12 0 R >>",
         /* 12 */ "<< " + descriptor + "/FontName /NoFlags /FontFile 19 0 R >>",
-        /* 13 */ "<< /Type /Font /Subtype /Type0 /BaseFont /Composite /Encoding /Identity-H "
-                 "/DescendantFonts [14 0 R] >>",
-        /* 14 */ "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Composite /CIDSystemInfo << /Registry (Adobe) "
-                 "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 15 0 R /CIDToGIDMap /Identity >>",
+        /* 13 */
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Composite /Encoding /Identity-H "
+        "/DescendantFonts [14 0 R] >>",
+        /* 14 */
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Composite /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 15 0 R /CIDToGIDMap /Identity >>",
         /* 15 */ "<< " + descriptor + "/FontName /Composite /Flags 32 /FontFile2 22 0 R >>",
         /* 16 */ RawStream(Filler(3000, 'a'), "/Length1 3000"),
         /* 17 */ RawStream(Filler(1000, 'b'), "/Length1 1000"),
@@ -262,20 +269,22 @@ std::string DiscardablesPdf() {
                     "/OutputIntents [7 0 R] /Names 9 0 R /PieceInfo << /App << /Private 12 0 R >> >> "
                     "/AcroForm << /Fields [] >> /XRef << /Kind /Test >> >>",
             /* 2 */ "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-            /* 3 */ "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Thumb 14 0 R "
-                    "/PieceInfo << /App << /Private 12 0 R >> >> >>",
+            /* 3 */
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Thumb 14 0 R "
+            "/PieceInfo << /App << /Private 12 0 R >> >> >>",
             /* 4 */ RawStream(Filler(4000, 'm'), "/Type /Metadata /Subtype /XML"),
             /* 5 */ "<< /Type /Outlines /First 6 0 R /Last 6 0 R /Count 1 >>",
             /* 6 */ "<< /Title (One) /Parent 5 0 R /Dest [3 0 R /Fit] >>",
-            /* 7 */ "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB) /DestOutputProfile 8 0 R >>",
+            /* 7 */
+            "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB) /DestOutputProfile 8 0 R >>",
             /* 8 */ RawStream(Filler(1500, 'p'), "/N 3"),
             /* 9 */ "<< /JavaScript 10 0 R /EmbeddedFiles 11 0 R >>",
             /* 10 */ "<< /Names [(a) << /S /JavaScript /JS (app.alert\\(1\\)) >>] >>",
             /* 11 */ "<< /Names [(f.txt) << /Type /Filespec /F (f.txt) /EF << /F 15 0 R >> >>] >>",
             /* 12 */ RawStream(Filler(300, 'q')),
             /* 13 */ "<< /Title (Discardables) /Author (Tester) >>",
-            /* 14 */ RawStream(std::string(700, '\x7f'),
-                               "/Width 10 /Height 10 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
+            /* 14 */
+            RawStream(std::string(700, '\x7f'), "/Width 10 /Height 10 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
             /* 15 */ RawStream("attached text", "/Type /EmbeddedFile"),
         }),
         13);
@@ -288,26 +297,51 @@ std::string InvalidTargetsPdf() {
         /* 3 */ "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [40 0 R 41 0 R 42 0 R 43 0 R] >>",
         /* 4 */ "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
         /* 5 */ "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
-        /* 6 */ "null", "null", "null", "null",
+        /* 6 */ "null",
+        "null",
+        "null",
+        "null",
         /* 10 */ "<< /Type /Outlines /First 11 0 R /Last 17 0 R /Count 7 >>",
         /* 11 */ "<< /Title (Fine) /Parent 10 0 R /Next 12 0 R /Dest [5 0 R /Fit] >>",
-        /* 12 */ "<< /Title (Beyond) /Parent 10 0 R /Prev 11 0 R /Next 15 0 R /Dest [5 /Fit] /First 13 0 R "
-                 "/Last 14 0 R /Count 2 >>",
+        /* 12 */
+        "<< /Title (Beyond) /Parent 10 0 R /Prev 11 0 R /Next 15 0 R /Dest [5 /Fit] /First 13 0 R "
+        "/Last 14 0 R /Count 2 >>",
         /* 13 */ "<< /Title (Kid1) /Parent 12 0 R /Next 14 0 R /Dest [0 /Fit] >>",
         /* 14 */ "<< /Title (Kid2) /Parent 12 0 R /Prev 13 0 R /Dest [1 /Fit] >>",
-        /* 15 */ "<< /Title (Web) /Parent 10 0 R /Prev 12 0 R /Next 16 0 R /A << /S /URI /URI (http://example.com/) >> >>",
+        /* 15 */
+        "<< /Title (Web) /Parent 10 0 R /Prev 12 0 R /Next 16 0 R /A << /S /URI /URI (http://example.com/) >> >>",
         /* 16 */ "<< /Title (Unnamed) /Parent 10 0 R /Prev 15 0 R /Next 18 0 R /Dest (nowhere) >>",
         /* 17 */ "<< /Title (Loop) /Parent 10 0 R /Prev 18 0 R /Next 17 0 R /Dest [0 /Fit] >>",
         /* 18 */ "<< /Title (Named) /Parent 10 0 R /Prev 16 0 R /Next 17 0 R /Dest (good) >>",
-        /* 19 */ "null", "null", "null", "null", "null", "null", "null", "null", "null", "null", "null",
+        /* 19 */ "null",
+        "null",
+        "null",
+        "null",
+        "null",
+        "null",
+        "null",
+        "null",
+        "null",
+        "null",
+        "null",
         /* 30 */ "<< /Names [(bad) [99 /Fit] (boxed) << /D [99 /Fit] >> (good) [4 0 R /Fit]] >>",
-        /* 31 */ "null", "null", "null", "null", "null", "null", "null", "null", "null",
+        /* 31 */ "null",
+        "null",
+        "null",
+        "null",
+        "null",
+        "null",
+        "null",
+        "null",
+        "null",
         /* 40 */ "<< /Type /Annot /Subtype /Link /Rect [10 10 50 30] /Border [0 0 0] /Dest [4 0 R /Fit] >>",
         /* 41 */ "<< /Type /Annot /Subtype /Link /Rect [10 40 50 60] /Border [0 0 0] /Dest [7 /Fit] >>",
-        /* 42 */ "<< /Type /Annot /Subtype /Link /Rect [10 70 50 90] /Border [0 0 0] "
-                 "/A << /S /URI /URI (http://example.com/) >> >>",
-        /* 43 */ "<< /Type /Annot /Subtype /Link /Rect [10 100 50 120] /Border [0 0 0] "
-                 "/A << /S /GoTo /D (missing) >> >>",
+        /* 42 */
+        "<< /Type /Annot /Subtype /Link /Rect [10 70 50 90] /Border [0 0 0] "
+        "/A << /S /URI /URI (http://example.com/) >> >>",
+        /* 43 */
+        "<< /Type /Annot /Subtype /Link /Rect [10 100 50 120] /Border [0 0 0] "
+        "/A << /S /GoTo /D (missing) >> >>",
     });
 }
 

@@ -33,8 +33,8 @@ struct DrawnImage {
     int image = 0;
     std::string matrix;
 };
-std::string ImagePagesPdf(const std::vector<TestImageStream>& images,
-                          const std::vector<std::vector<DrawnImage>>& pages, bool deflate = true);
+std::string ImagePagesPdf(const std::vector<TestImageStream>& images, const std::vector<std::vector<DrawnImage>>& pages,
+                          bool deflate = true);
 
 // One page whose content is an unfiltered stream of length bytes of repeated drawing
 // operators, and a second unfiltered stream that cannot be compressed.
@@ -74,12 +74,12 @@ std::string CyclicOutlinePdf();
 // indirect object. appearance is the normal appearance stream's extra entries and content,
 // empty for none.
 struct TestAnnot {
-    std::string entries;     // "/Subtype /Square /Rect [...]" and the rest, without /AP
-    std::string apEntries;   // "/BBox [...] /Matrix [...]"
-    std::string apContent;   // the appearance's drawing; empty for no appearance
-    bool apStates = false;   // N is a dictionary of /On and /Off states instead of a stream
-    bool inGroup = false;    // a field: a kid of the field "Group" rather than a top-level field
-    int popupFor = -1;       // a Popup: the index of the annotation it belongs to
+    std::string entries;    // "/Subtype /Square /Rect [...]" and the rest, without /AP
+    std::string apEntries;  // "/BBox [...] /Matrix [...]"
+    std::string apContent;  // the appearance's drawing; empty for no appearance
+    bool apStates = false;  // N is a dictionary of /On and /Off states instead of a stream
+    bool inGroup = false;   // a field: a kid of the field "Group" rather than a top-level field
+    int popupFor = -1;      // a Popup: the index of the annotation it belongs to
 };
 // A page 400 x 400 drawing a grey square, with the annotations in Annots order. The page has
 // no Resources of its own: it inherits them (a font F1) from the page tree, and its content

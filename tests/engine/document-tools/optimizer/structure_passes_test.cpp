@@ -56,7 +56,8 @@ TEST(DiscardPass, EachItemIsCountedAndGone) {
 
     const QpdfObjects objects(out);
     const Json::Value catalog = objects.Catalog();
-    for (const char* key : {"/Metadata", "/Outlines", "/PageMode", "/OutputIntents", "/PieceInfo", "/AcroForm", "/XRef"})
+    for (const char* key :
+         {"/Metadata", "/Outlines", "/PageMode", "/OutputIntents", "/PieceInfo", "/AcroForm", "/XRef"})
         EXPECT_FALSE(catalog.isMember(key)) << key;
     const Json::Value names = objects.Catalog("/Names");
     EXPECT_FALSE(names.isMember("/JavaScript"));

@@ -264,7 +264,8 @@ TEST(FillSignObjects, EachObjectCarriesTheFillAndSignFormsAndTheNextAssetId) {
     pdf_document* doc = nullptr;
     TryMu(ctx, [&] {
         doc = pdf_open_document(ctx, saved.c_str());
-        fz_buffer* buffer = pdf_load_stream(ctx, pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, 0), PDF_NAME(Contents)));
+        fz_buffer* buffer =
+            pdf_load_stream(ctx, pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, 0), PDF_NAME(Contents)));
         unsigned char* data = nullptr;
         const size_t size = fz_buffer_storage(ctx, buffer, &data);
         content.assign(reinterpret_cast<char*>(data), size);
@@ -285,11 +286,13 @@ std::string IndexedImageSource() {
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R"
         " /Resources << /XObject << /Green 5 0 R /Red 7 0 R >> >> >>",
         pelcaro_test::RawStream("q 50 0 0 50 0 0 cm /Green Do Q q 50 0 0 50 50 50 cm /Red Do Q"),
-        pelcaro_test::RawStream(indexed, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8"
-                                         " /ColorSpace 6 0 R"),
+        pelcaro_test::RawStream(indexed,
+                                "/Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8"
+                                " /ColorSpace 6 0 R"),
         "[/Indexed /DeviceRGB 1 <00AA00FFFFFF>]",
-        pelcaro_test::RawStream("\xCC\x00\x00", "/Type /XObject /Subtype /Image /Width 1 /Height 1"
-                                                " /BitsPerComponent 8 /ColorSpace /DeviceRGB"),
+        pelcaro_test::RawStream("\xCC\x00\x00",
+                                "/Type /XObject /Subtype /Image /Width 1 /Height 1"
+                                " /BitsPerComponent 8 /ColorSpace /DeviceRGB"),
     });
 }
 

@@ -40,7 +40,8 @@ PagePixels RenderFirstPage(const std::filesystem::path& pdf, const std::string& 
     const size_t size = static_cast<size_t>(page.width) * page.height * 3;
     if (magic != "P6" || maxValue != 255 || ppm.size() < start + size)
         return PagePixels{};
-    page.rgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start), ppm.begin() + static_cast<std::ptrdiff_t>(start + size));
+    page.rgb.assign(ppm.begin() + static_cast<std::ptrdiff_t>(start),
+                    ppm.begin() + static_cast<std::ptrdiff_t>(start + size));
     return page;
 }
 

@@ -58,10 +58,9 @@ fs::path FormFile(const fs::path& folder, const std::vector<std::string>& fields
     std::string references;
     for (size_t i = 0; i < fields.size(); ++i)
         references += std::to_string(5 + i) + " 0 R ";
-    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>",
-                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
-                                        "<< /Fields [" + references + "] >>"};
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>", "<< /Fields [" + references + "] >>"};
     objects.insert(objects.end(), fields.begin(), fields.end());
     const fs::path path = folder / "form.pdf";
     pelcaro_test::WriteFile(path, pelcaro_test::RawPdf(objects));
@@ -98,13 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, FieldNaming,
     ::testing::Values(
         NamingCase{"other_names", {"<< /FT /Tx /T (Name) >>", "<< /FT /Tx /T (Signature) >>"}, "Signature_0"},
-        NamingCase{"first_two_taken",
-                   {"<< /FT /Sig /T (Signature_0) >>", "<< /FT /Sig /T (Signature_1) >>"},
-                   "Signature_2"},
+        NamingCase{
+            "first_two_taken", {"<< /FT /Sig /T (Signature_0) >>", "<< /FT /Sig /T (Signature_1) >>"}, "Signature_2"},
         NamingCase{"taken_by_a_node_above_fields",
                    {"<< /T (Signature_0) /Kids [6 0 R] >>", "<< /FT /Tx /T (a) /Parent 5 0 R >>"},
                    "Signature_1"},
-        NamingCase{"only_a_kid_so_named", {"<< /T (Box) /Kids [6 0 R] >>", "<< /FT /Tx /T (Signature_0) /Parent 5 0 R >>"},
+        NamingCase{"only_a_kid_so_named",
+                   {"<< /T (Box) /Kids [6 0 R] >>", "<< /FT /Tx /T (Signature_0) /Parent 5 0 R >>"},
                    "Signature_0"}),
     pelcaro_test::CaseName());
 

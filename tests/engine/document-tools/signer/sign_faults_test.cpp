@@ -79,10 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RoomCase{"default_room", 0, OpenSslSignCallback::Answer::kCms, 0, kSignDone, 8192},
         RoomCase{"program_room", 8192, OpenSslSignCallback::Answer::kCms, 0, kSignDone, 32768},
-        RoomCase{"signature_filling_the_room", 8192, OpenSslSignCallback::Answer::kFixedSize, 16384, kSignDone,
-                 32768},
-        RoomCase{"signature_one_byte_too_large", 8192, OpenSslSignCallback::Answer::kFixedSize, 16385, kSignFailed,
-                 0},
+        RoomCase{"signature_filling_the_room", 8192, OpenSslSignCallback::Answer::kFixedSize, 16384, kSignDone, 32768},
+        RoomCase{"signature_one_byte_too_large", 8192, OpenSslSignCallback::Answer::kFixedSize, 16385, kSignFailed, 0},
         RoomCase{"negative_room", -1, OpenSslSignCallback::Answer::kCms, 0, kSignFailed, 0}),
     pelcaro_test::CaseName());
 
@@ -148,8 +146,7 @@ TEST_P(FailedSigning, LeavesTheDocumentAndTheOutputAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(Callbacks, FailedSigning,
                          ::testing::Values(FailureCase{"callback_fails", OpenSslSignCallback::Answer::kFailure},
                                            FailureCase{"callback_gives_nothing", OpenSslSignCallback::Answer::kNoBytes},
-                                           FailureCase{"signature_too_large",
-                                                       OpenSslSignCallback::Answer::kFixedSize}),
+                                           FailureCase{"signature_too_large", OpenSslSignCallback::Answer::kFixedSize}),
                          pelcaro_test::CaseName());
 
 TEST(FailedSigning, AnOutputThatCannotBeWrittenLeavesTheDocumentAsItWas) {

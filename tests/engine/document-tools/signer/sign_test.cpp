@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 using pelcaro_test::NewTempFolder;
 using pelcaro_test::ReadFile;
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 // MuPDF finds no page tree in this one: there is no page to sign.
 constexpr const char* kUnrepairable = "unreadablemetadata.pdf";
@@ -191,7 +193,8 @@ TEST(Signing, SigningOverTheDocumentsOwnFileLeavesItBoundToTheSignedFile) {
 
 TEST(Signing, AnEncryptedDocumentKeepsTheSignatureInTheClear) {
     const auto folder = NewTempFolder("encrypted");
-    const fs::path plain = pelcaro_test::PdfBuilder().AddPage(save_test::WordPage("Sealed")).WriteTo(folder / "plain.pdf");
+    const fs::path plain =
+        pelcaro_test::PdfBuilder().AddPage(save_test::WordPage("Sealed")).WriteTo(folder / "plain.pdf");
     const fs::path encrypted = folder / "encrypted.pdf";
     {
         DocumentPtr document = save_test::Open(plain);
@@ -233,7 +236,8 @@ TEST(Signing, ADocumentWithoutAFileOfItsOwnIsWrittenWholeAndSigned) {
     ASSERT_TRUE(repairedEncrypted.page);
     ASSERT_EQ(repairedEncrypted.Sign(folder / "repaired-encrypted-signed.pdf"), kSignDone);
     ExpectSigned(folder / "repaired-encrypted-signed.pdf", 1, "user");
-    EXPECT_EQ(save_test::PageWords(folder / "repaired-encrypted-signed.pdf", "user"), std::vector<std::string>{"Locked"});
+    EXPECT_EQ(save_test::PageWords(folder / "repaired-encrypted-signed.pdf", "user"),
+              std::vector<std::string>{"Locked"});
 
     DocumentPtr made(PDSDK_NewDocument());
     ASSERT_EQ(made->CreateNew(300, 200, 2), 1);

@@ -9,7 +9,6 @@
 
 namespace signer_test {
 
-
 namespace {
 
 std::string FromHex(const std::string& hex) {
@@ -84,8 +83,8 @@ std::string Asn1Parse(const std::string& der) {
     const auto folder = pelcaro_test::NewTempFolder("asn1");
     pelcaro_test::WriteFile(folder / "signature.der", der);
     std::string output;
-    pelcaro_test::RunTool({"openssl", "asn1parse", "-inform", "DER", "-in",
-                           (folder / "signature.der").string()}, &output);
+    pelcaro_test::RunTool({"openssl", "asn1parse", "-inform", "DER", "-in", (folder / "signature.der").string()},
+                          &output);
     return output;
 }
 

@@ -42,22 +42,20 @@ CertPtr SelfSignedCertificate(EVP_PKEY* key) {
 
 const EVP_MD* DigestOf(int selector) {
     switch (selector) {
-        case kSignDigestSha1:
-            return EVP_sha1();
-        case kSignDigestMd5:
-            return EVP_md5();
-        default:
-            return EVP_sha256();
+    case kSignDigestSha1: return EVP_sha1();
+    case kSignDigestMd5: return EVP_md5();
+    default: return EVP_sha256();
     }
 }
 
 // The DER bytes of a CMS signature of data, in a malloc buffer; null on failure.
-uint8_t* CmsSignature(EVP_PKEY* key, X509* cert, const EVP_MD* digest, const uint8_t* data, int length,
-                      bool detached, int* size) {
+uint8_t* CmsSignature(EVP_PKEY* key, X509* cert, const EVP_MD* digest, const uint8_t* data, int length, bool detached,
+                      int* size) {
     BioPtr in(BIO_new_mem_buf(data, length));
     const unsigned flags = CMS_BINARY | CMS_PARTIAL | (detached ? CMS_DETACHED : 0);
     CmsPtr cms(CMS_sign(nullptr, nullptr, nullptr, nullptr, flags));
-    if (!cms || !CMS_add1_signer(cms.get(), cert, key, digest, flags) || !CMS_final(cms.get(), in.get(), nullptr, flags))
+    if (!cms || !CMS_add1_signer(cms.get(), cert, key, digest, flags) ||
+        !CMS_final(cms.get(), in.get(), nullptr, flags))
         return nullptr;
     unsigned char* der = nullptr;
     const int derSize = i2d_CMS_ContentInfo(cms.get(), &der);
@@ -100,22 +98,19 @@ int OpenSslSignCallback::Sign(int digest, const uint8_t* data, int length, uint8
     *signature = nullptr;
     *signatureLength = 0;
     switch (answer) {
-        case Answer::kFailure:
-            return -1;
-        case Answer::kNoBytes:
-            return 0;
-        case Answer::kFixedSize:
-            *signature = static_cast<uint8_t*>(std::malloc(fixedSize));
-            std::memset(*signature, 0x5A, fixedSize);
-            *signatureLength = fixedSize;
-            return 0;
-        case Answer::kCms:
-            break;
+    case Answer::kFailure: return -1;
+    case Answer::kNoBytes: return 0;
+    case Answer::kFixedSize:
+        *signature = static_cast<uint8_t*>(std::malloc(fixedSize));
+        std::memset(*signature, 0x5A, fixedSize);
+        *signatureLength = fixedSize;
+        return 0;
+    case Answer::kCms: break;
     }
     if (!keys_.cert)
         return -1;
-    *signature = CmsSignature(keys_.key.get(), keys_.cert.get(), DigestOf(digest), data, length, detached != 0,
-                              signatureLength);
+    *signature =
+        CmsSignature(keys_.key.get(), keys_.cert.get(), DigestOf(digest), data, length, detached != 0, signatureLength);
     return *signature ? 0 : -1;
 }
 

@@ -152,10 +152,14 @@ TEST(WindowsDevice, StyledLinesFollowTheirDashPatternsInDevicePixels) {
         std::vector<int> runs;  // dark, light, dark, ... from the line's start
     };
     const Case cases[] = {
-        {5, 1, 2, 1, {6, 5, 6, 5}},          {5, 2, 2, 1, {8, 7, 8, 7}},
-        {5, 4, 2, 1, {10, 7, 6, 7, 10, 7}},  {5, 5, 2, 1, {10, 7, 34, 7, 10}},
-        {5, 6, 2, 1, {18, 9, 10, 9, 18}},    {5, 1, 2, 2, {6, 5, 6, 5}},
-        {5, 0, 2, 1, {}},                    {1, 3, 9, 1, {}},
+        {5, 1, 2, 1, {6, 5, 6, 5}},
+        {5, 2, 2, 1, {8, 7, 8, 7}},
+        {5, 4, 2, 1, {10, 7, 6, 7, 10, 7}},
+        {5, 5, 2, 1, {10, 7, 34, 7, 10}},
+        {5, 6, 2, 1, {18, 9, 10, 9, 18}},
+        {5, 1, 2, 2, {6, 5, 6, 5}},
+        {5, 0, 2, 1, {}},
+        {1, 3, 9, 1, {}},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> pixels(300 * 40 * 4, 0xFF);
@@ -172,7 +176,7 @@ TEST(WindowsDevice, StyledLinesFollowTheirDashPatternsInDevicePixels) {
         const std::vector<int> runs = Runs(*view, 20, 0, 280);
         const std::vector<int> start(runs.begin(), runs.begin() + std::min(runs.size(), c.runs.size()));
         EXPECT_EQ(start, c.runs) << "kind " << c.kind << " style " << c.dashStyle << " scale " << c.matrixScale;
-        EXPECT_LT(PixelAt(*view, 2, 20).r, 128);  // every drawn line starts dark
+        EXPECT_LT(PixelAt(*view, 2, 20).r, 128);          // every drawn line starts dark
         EXPECT_EQ(pixels[(20 * 300 + 2) * 4 + 3], 0xFF);  // RGB32 stays opaque
     }
     // A kind that is neither 1 nor 5 draws nothing.
@@ -189,8 +193,8 @@ TEST(WindowsDevice, FillsAndStrokesPolygons) {
     const PDSDK_DeviceContext dc{pixels.data(), 60, 60, 240, kBitmapArgb};
     Owned<IPDF_WindowsDevice> device(PDSDK_CreateWindowsDevice());
     ASSERT_EQ(device->AttachDC(&dc), 1);
-    const PathPoint square[] = {{10, 10, kPathMoveTo}, {50, 10, kPathLineTo}, {50, 50, kPathLineTo},
-                                {10, 50, kPathLineTo | kPathCloseFlag}};
+    const PathPoint square[] = {
+        {10, 10, kPathMoveTo}, {50, 10, kPathLineTo}, {50, 50, kPathLineTo}, {10, 50, kPathLineTo | kPathCloseFlag}};
     EXPECT_EQ(device->DrawPolygon(square, 4, 4, 0xFF0000FF, 0xFFFF0000, 2), 1);
     Owned<IPDF_DIBitmap> view(device->GetBitmap());
     EXPECT_EQ(PixelAt(*view, 30, 30).r, 255);  // filled red

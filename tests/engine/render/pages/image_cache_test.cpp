@@ -25,8 +25,8 @@ using namespace render_test;
 std::vector<uint8_t> Jpeg(int width, int height, uint8_t shade) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3, shade);
     std::vector<uint8_t> out;
-    pdsdk::EngineJpegProvider()->Encode(FX_JpegSource{pixels.data(), width, height, width * 3, 24}, &out, 90,
-                                        nullptr, 0);
+    pdsdk::EngineJpegProvider()->Encode(FX_JpegSource{pixels.data(), width, height, width * 3, 24}, &out, 90, nullptr,
+                                        0);
     return out;
 }
 
@@ -175,7 +175,8 @@ std::string PdfWithImage(const std::string& filter, const std::string& data) {
         "/Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
         "<< /Type /XObject /Subtype /Image /Width 32 /Height 32 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
-        "/Filter " + filter + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream",
+        "/Filter " +
+            filter + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream",
     });
 }
 

@@ -69,7 +69,8 @@ TEST(PageRender, PagesInAnRgbGroupMatchMutoolDrawInEveryBlendMode) {
                       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
                       "/Group << /S /Transparency /CS /DeviceRGB /I true >> "
-                      "/Resources << /ExtGState << /GS0 << /BM /" + std::string(mode) + " /ca 0.8 >> >> >> >>",
+                      "/Resources << /ExtGState << /GS0 << /BM /" +
+                          std::string(mode) + " /ca 0.8 >> >> >> >>",
                       "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
                   }));
         DocumentPtr document = OpenDocument(file);

@@ -188,18 +188,17 @@ TEST(ProgressiveRender, StatusRules) {
         bool busy;
         int expected;
     };
-    for (const Case& c : {Case{"no layer", false, true, false, kRenderFailed},
-                          Case{"no device", true, false, false, kRenderFailed},
-                          Case{"busy", true, true, true, kRenderFailed},
-                          Case{"ready", true, true, false, kRenderDone}}) {
+    for (const Case& c :
+         {Case{"no layer", false, true, false, kRenderFailed}, Case{"no device", true, false, false, kRenderFailed},
+          Case{"busy", true, true, true, kRenderFailed}, Case{"ready", true, true, false, kRenderDone}}) {
         Progressive p = Prepare(page.get(), at, kBitmapRgb);
         Owned<IPDF_RenderContext> empty(PDSDK_NewRenderContext());
         Owned<IPDF_FxgeDevice> unattached(PDSDK_CreateFxgeDevice());
         if (c.busy)
             p.renderer->Start(p.context.get(), p.device.get(), kProgramOptions, &pause, 0);
         p.renderer->Start(c.withLayer ? p.context.get() : empty.get(),
-                          c.withDevice ? static_cast<IPDF_Device*>(p.device.get()) : unattached.get(),
-                          kProgramOptions, &never, 0);
+                          c.withDevice ? static_cast<IPDF_Device*>(p.device.get()) : unattached.get(), kProgramOptions,
+                          &never, 0);
         EXPECT_EQ(p.renderer->GetStatus(), c.expected) << c.name;
     }
 

@@ -148,7 +148,7 @@ TEST(RenderContext, AFormLayerDrawsTheFormClippedToItsBox) {
     // Page point (x, y) is pixel (x, 300 - y).
     EXPECT_EQ(r.At(100, 200), 0xFF0000FFu);  // inside the placed box
     EXPECT_EQ(r.At(55, 245), 0xFF0000FFu);
-    EXPECT_EQ(r.At(40, 200), 0xFFFFFFFFu);   // painted outside the box: clipped
+    EXPECT_EQ(r.At(40, 200), 0xFFFFFFFFu);  // painted outside the box: clipped
     EXPECT_EQ(r.At(160, 200), 0xFFFFFFFFu);
 }
 

@@ -29,8 +29,7 @@ PagePlacement PlaceLikeMutool(IPDF_Page* page, int dpi) {
     const float scale = dpi / 72.0f;
     const pdsdk::PageGeometry geometry = dynamic_cast<CPDSDK_PageImpl*>(page)->Geometry();
     // Page space to the rotated page with y upwards, then to pixels with y downwards.
-    const fz_matrix m =
-        fz_concat(geometry.pageMatrix, fz_make_matrix(scale, 0, 0, -scale, 0, geometry.height * scale));
+    const fz_matrix m = fz_concat(geometry.pageMatrix, fz_make_matrix(scale, 0, 0, -scale, 0, geometry.height * scale));
     PagePlacement placement;
     placement.matrix.reset(PDSDK_NewMatrix(m.a, m.b, m.c, m.d, m.e, m.f));
     placement.width = static_cast<int>(std::ceil(geometry.width * scale - 0.001f));
@@ -66,7 +65,8 @@ RgbImage ReadPnm(const std::string& bytes) {
 
 RgbImage MutoolDraw(const std::filesystem::path& pdf, int pageIndex, int dpi, const std::string& password) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("mutool") / "page.pnm";
-    std::vector<std::string> command = {"mutool", "draw", "-q", "-c", "rgb", "-r", std::to_string(dpi), "-o", out.string()};
+    std::vector<std::string> command = {"mutool", "draw",      "-q", "-c", "rgb", "-r", std::to_string(dpi),
+                                        "-o",     out.string()};
     if (!password.empty())
         command.insert(command.end(), {"-p", password});
     command.insert(command.end(), {pdf.string(), std::to_string(pageIndex + 1)});

@@ -43,8 +43,8 @@ RgbImage FromBitmap(const IPDF_DIBitmap& bitmap);
 
 // How far two renderings of the same size are apart.
 struct Difference {
-    double meanAbsolute = 0;     // mean of the per-channel differences
-    double strongFraction = 0;   // the fraction of pixels with a channel off by more than 64
+    double meanAbsolute = 0;    // mean of the per-channel differences
+    double strongFraction = 0;  // the fraction of pixels with a channel off by more than 64
 };
 Difference Compare(const RgbImage& a, const RgbImage& b);
 

@@ -34,8 +34,8 @@ TEST(ThumbnailGrid, PagesOfOtherSizesShareTheCellSize) {
     pelcaro_test::TestPage square;
     square.width = 300;
     square.height = 300;
-    const std::filesystem::path file =
-        pelcaro_test::PdfBuilder().AddPage(letter).AddPage(square).WriteTo(pelcaro_test::NewTempFolder("grid") / "mixed.pdf");
+    const std::filesystem::path file = pelcaro_test::PdfBuilder().AddPage(letter).AddPage(square).WriteTo(
+        pelcaro_test::NewTempFolder("grid") / "mixed.pdf");
     ViewerFixture f = OpenGrid(file, 800, 0.5f);
     const IntRect cellA = f.viewer->GetPageDocRect(0);
     const IntRect cellB = f.viewer->GetPageDocRect(1);

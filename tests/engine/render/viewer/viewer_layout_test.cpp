@@ -255,10 +255,12 @@ TEST(ViewerLayout, PageEditsAreLaidOutInTheirNewOrder) {
         {"first and last exchanged", [&] { organizer->MovePage(0, 4); }, {500, 200, 300, 400, 100}},
         {"second taken out", [&] { organizer->DeletePages(1, 1); }, {500, 300, 400, 100}},
         {"blank page put first", [&] { organizer->InsertBlankPage(0, 250, 600); }, {250, 500, 300, 400, 100}},
-        {"two moved to the front", [&] {
+        {"two moved to the front",
+         [&] {
              const int moved[] = {3, 4};
              organizer->MovePages(0, moved, 2);
-         }, {400, 100, 250, 500, 300}},
+         },
+         {400, 100, 250, 500, 300}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.edit);
