@@ -32,7 +32,6 @@ constexpr int kViewHeight = 1100;
 // The page view opens at fit width: the page is drawn the view's width less its two margins.
 constexpr int kPageWidth = kViewWidth - 2 * 8;
 constexpr int kKeys = 10;
-constexpr float kPointsPerInch = 72;
 
 std::string CorpusFile() { return std::string(PELCARO_CORPUS_DIR "/") + kDensePage; }
 
@@ -113,38 +112,18 @@ private:
 // The dense page drawn by MuPDF on a context of its own, the document kept open.
 class MuPdfPage {
 public:
-    MuPdfPage() : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT)) {
-        const std::string path = CorpusFile();
-        fz_page* page = nullptr;
-        float width = 0;
-        bench::MuPdfTry(ctx_, [&] {
-            fz_register_document_handlers(ctx_);
-            document_ = fz_open_document(ctx_, path.c_str());
-            page = fz_load_page(ctx_, document_, 0);
-            const fz_rect bounds = fz_bound_page(ctx_, page);
-            width = bounds.x1 - bounds.x0;
-        });
-        fz_drop_page(ctx_, page);
-        dpi_ = width > 0 ? kPageWidth * kPointsPerInch / width : 0;
-    }
-    ~MuPdfPage() {
-        fz_drop_document(ctx_, document_);
-        fz_drop_context(ctx_);
-    }
-    MuPdfPage(const MuPdfPage&) = delete;
-    MuPdfPage& operator=(const MuPdfPage&) = delete;
+    MuPdfPage() : open_(CorpusFile()), dpi_(open_.DpiForWidth(kPageWidth)) {}
 
     bool DrawAsOften() {
         for (int i = 0; i < kKeys; ++i)
-            if (dpi_ <= 0 || !bench::MuPdfDrawPage(ctx_, document_, 0, dpi_))
+            if (dpi_ <= 0 || !bench::MuPdfDrawPage(open_.Context(), open_.Document(), 0, dpi_))
                 return false;
         return true;
     }
 
 private:
-    fz_context* ctx_;
-    fz_document* document_ = nullptr;
-    float dpi_ = 0;
+    bench::MuPdfOpenDocument open_;
+    float dpi_;
 };
 
 }  // namespace

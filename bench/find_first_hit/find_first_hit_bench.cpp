@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/view/view_test_support.h"
 #include "support/interleaved_ratio.h"
 #include "support/mupdf_drawing.h"
+#include "support/process_run.h"
 #include "support/test_env.h"
 #include "ui/kit/SkinnedEdit.h"
 #include "view/PdfView.h"
@@ -33,17 +35,18 @@ constexpr int kViewWidth = 900;
 constexpr int kViewHeight = 1100;
 // The page view opens at fit width: the page is drawn the view's width less its two margins.
 constexpr int kPageWidth = kViewWidth - 2 * 8;
-constexpr float kPointsPerInch = 72;
 constexpr int kMaxHits = 64;
 
 std::string LongFile() {
     const std::filesystem::path file = pelcaro_test::NewTempFolder("find-bench") / "long.pdf";
     const std::string source = std::string(PELCARO_CORPUS_DIR "/") + kFourPages;
-    std::string command = "qpdf --empty --pages";
-    for (int i = 0; i < kCopies; ++i)
-        command += " '" + source + "' 1-z";
-    command += " -- '" + file.string() + "'";
-    return pelcaro_test::RunCommand(command) == 0 ? file.string() : std::string();
+    std::vector<std::string> arguments{"qpdf", "--empty", "--pages"};
+    for (int i = 0; i < kCopies; ++i) {
+        arguments.push_back(source);
+        arguments.push_back("1-z");
+    }
+    arguments.insert(arguments.end(), {"--", file.string()});
+    return bench::RunQpdf(std::move(arguments)) ? file.string() : std::string();
 }
 
 class FindSession {
@@ -107,32 +110,15 @@ private:
 // The same file searched by MuPDF on a context of its own, the document kept open.
 class MuPdfSearch {
 public:
-    explicit MuPdfSearch(const std::string& path) : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT)) {
-        fz_page* page = nullptr;
-        float width = 0;
-        bench::MuPdfTry(ctx_, [&] {
-            fz_register_document_handlers(ctx_);
-            document_ = fz_open_document(ctx_, path.c_str());
-            pages_ = fz_count_pages(ctx_, document_);
-            page = fz_load_page(ctx_, document_, 0);
-            const fz_rect bounds = fz_bound_page(ctx_, page);
-            width = bounds.x1 - bounds.x0;
-        });
-        fz_drop_page(ctx_, page);
-        dpi_ = width > 0 ? kPageWidth * kPointsPerInch / width : 0;
-    }
-    ~MuPdfSearch() {
-        fz_drop_document(ctx_, document_);
-        fz_drop_context(ctx_);
-    }
-    MuPdfSearch(const MuPdfSearch&) = delete;
-    MuPdfSearch& operator=(const MuPdfSearch&) = delete;
+    explicit MuPdfSearch(const std::string& path) : open_(path), dpi_(open_.DpiForWidth(kPageWidth)) {}
 
-    bool FirstHit() { return Hits(0) > 0 && dpi_ > 0 && bench::MuPdfDrawPage(ctx_, document_, 0, dpi_); }
+    bool FirstHit() {
+        return Hits(0) > 0 && dpi_ > 0 && bench::MuPdfDrawPage(open_.Context(), open_.Document(), 0, dpi_);
+    }
 
     bool EveryPage() {
         int total = 0;
-        for (int index = 0; index < pages_; ++index) {
+        for (int index = 0; index < open_.PageCount(); ++index) {
             const int hits = Hits(index);
             if (hits < 0)
                 return false;
@@ -144,17 +130,16 @@ public:
 private:
     // The hits on the page; -1 when MuPDF threw.
     int Hits(int index) {
+        fz_context* ctx = open_.Context();
         fz_quad quads[kMaxHits];
         int found = 0;
         const bool ok = bench::MuPdfTry(
-            ctx_, [&] { found = fz_search_page_number(ctx_, document_, index, kWord, nullptr, quads, kMaxHits); });
+            ctx, [&] { found = fz_search_page_number(ctx, open_.Document(), index, kWord, nullptr, quads, kMaxHits); });
         return ok ? found : -1;
     }
 
-    fz_context* ctx_;
-    fz_document* document_ = nullptr;
-    int pages_ = 0;
-    float dpi_ = 0;
+    bench::MuPdfOpenDocument open_;
+    float dpi_;
 };
 
 }  // namespace

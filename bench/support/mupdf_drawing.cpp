@@ -26,6 +26,30 @@ bool DrawBounds(fz_context* ctx, fz_rect bounds, float dpi, Run&& run) {
 
 }  // namespace
 
+MuPdfOpenDocument::MuPdfOpenDocument(const std::string& path)
+    : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT)) {
+    fz_page* page = nullptr;
+    MuPdfTry(ctx_, [&] {
+        fz_register_document_handlers(ctx_);
+        document_ = fz_open_document(ctx_, path.c_str());
+        pages_ = fz_count_pages(ctx_, document_);
+        page = fz_load_page(ctx_, document_, 0);
+        const fz_rect bounds = fz_bound_page(ctx_, page);
+        firstPageWidth_ = bounds.x1 - bounds.x0;
+    });
+    fz_drop_page(ctx_, page);
+}
+
+MuPdfOpenDocument::~MuPdfOpenDocument() {
+    fz_drop_document(ctx_, document_);
+    fz_drop_context(ctx_);
+}
+
+float MuPdfOpenDocument::DpiForWidth(int pixels) const {
+    constexpr float kPointsPerInch = 72;
+    return firstPageWidth_ > 0 ? pixels * kPointsPerInch / firstPageWidth_ : 0;
+}
+
 bool MuPdfDrawPage(fz_context* ctx, fz_document* document, int index, float dpi) {
     fz_page* page = nullptr;
     bool drawn = MuPdfTry(ctx, [&] { page = fz_load_page(ctx, document, index); });

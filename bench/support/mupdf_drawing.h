@@ -6,6 +6,7 @@
 #include <mupdf/fitz.h>
 
 #include <memory>
+#include <string>
 
 namespace bench {
 
@@ -18,6 +19,29 @@ bool MuPdfTry(fz_context* ctx, Body&& body) {
     fz_catch(ctx) { ok = false; }
     return ok;
 }
+
+// A document MuPDF keeps open on a context of its own, as a viewer holds it; the context and
+// the document are null when MuPDF could not open the file.
+class MuPdfOpenDocument {
+public:
+    explicit MuPdfOpenDocument(const std::string& path);
+    ~MuPdfOpenDocument();
+    MuPdfOpenDocument(const MuPdfOpenDocument&) = delete;
+    MuPdfOpenDocument& operator=(const MuPdfOpenDocument&) = delete;
+
+    fz_context* Context() const { return ctx_; }
+    fz_document* Document() const { return document_; }
+    int PageCount() const { return pages_; }
+    // The resolution at which the first page is the given number of pixels wide; 0 when the
+    // document did not open.
+    float DpiForWidth(int pixels) const;
+
+private:
+    fz_context* ctx_;
+    fz_document* document_ = nullptr;
+    int pages_ = 0;
+    float firstPageWidth_ = 0;
+};
 
 // Draws the page of the document on the context; false when MuPDF threw.
 bool MuPdfDrawPage(fz_context* ctx, fz_document* document, int index, float dpi);
