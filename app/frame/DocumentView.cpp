@@ -79,11 +79,14 @@ void DocumentView::OnInitialUpdate() {
     readingView_->OnInitialUpdate();
     if (document_ && document_->GetPDFDocument())
         OnActivateView(true);
-    if (document_ && document_->CheckSignaturesOnce())
+    if (document_ && document_->CheckSignaturesOnce()) {
+        ++pendingSignatureChecks_;
         QTimer::singleShot(kSignatureCheckDelayMs, this, &DocumentView::OnSignatureCheck);
+    }
 }
 
 void DocumentView::OnSignatureCheck() {
+    --pendingSignatureChecks_;
     PdfView* view = GetPDFView();
     if (view && document_->AskToOpenSignaturePanel())
         view->OnToggleSignaturePanel();

@@ -38,6 +38,9 @@ public:
     // The first update, once the window has its place: the reading view lays itself out and
     // the page view shows the document, in the mode of the moment.
     void OnInitialUpdate();
+    // True while a signed document's signatures are still to be checked and told about,
+    // shortly after the window first shows.
+    bool IsSignatureCheckPending() const { return pendingSignatureChecks_ > 0; }
     // The document window became active (or inactive): it shows the mode of the moment.
     void OnActivateView(bool active);
     // The reading view, for every document window from now on.
@@ -80,4 +83,5 @@ private:
     AppHostCore& host_;
     ReadingPane* readingView_;
     ThumbnailsPanel* organizer_ = nullptr;
+    int pendingSignatureChecks_ = 0;
 };

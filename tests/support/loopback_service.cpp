@@ -3,6 +3,9 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <variant>
@@ -206,6 +209,24 @@ bool LoopbackService::AnyRequestHolds(const std::string& text) const {
 void LoopbackService::ClearRequests() {
     std::lock_guard lock(mutex_);
     requests_.clear();
+}
+
+int LoopbackService::ConnectionsClosedByService() const {
+    // The kernel's table gives addresses and ports in hex, the state as a code.
+    constexpr char kCloseWait[] = "08";
+    char service[16];
+    std::snprintf(service, sizeof service, "0100007F:%04X", static_cast<unsigned>(port_));
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the column names
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        count += remote == service && state == kCloseWait;
+    }
+    return count;
 }
 
 }  // namespace pelcaro_test

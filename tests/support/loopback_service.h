@@ -88,6 +88,10 @@ public:
     // True when any recorded request carried text in any header value or in its body.
     bool AnyRequestHolds(const std::string& text) const;
     void ClearRequests();
+    // How many connections this service closed that the client's end still holds (TCP
+    // CLOSE_WAIT in /proc/net/tcp): what the service sent before closing has arrived there
+    // and waits to be read, with the close behind it.
+    int ConnectionsClosedByService() const;
 
 private:
     struct Route;

@@ -1,5 +1,7 @@
 #include "translate-compare/translate/BackgroundRequests.h"
 
+#include <algorithm>
+
 #include "cloud/HttpRequest.h"
 
 BackgroundRequests::~BackgroundRequests() {
@@ -14,4 +16,9 @@ void BackgroundRequests::Start(std::function<void()> work) {
         const cloud::ThreadAbortScope abortWhenClosing([&control] { return control.IsCancelled(); });
         work();
     });
+}
+
+bool BackgroundRequests::AnyRunning() const {
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [](const BackgroundJob& request) { return request.IsRunning(); });
 }

@@ -21,6 +21,9 @@ public:
 
     // Runs the work as a background job of its own.
     void Start(std::function<void()> work);
+    // True while the work of a request has not returned yet; once false, whatever the
+    // requests handed on is already posted.
+    bool AnyRunning() const;
 
 private:
     std::list<BackgroundJob> requests_;

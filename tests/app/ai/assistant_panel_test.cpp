@@ -440,6 +440,7 @@ TEST_F(AssistantPanelTest, ADocumentThatForbidsCopyingIsNotSent) {
     const size_t requestsBefore = service_.Requests().size();
     auto window = panel_test::OpenFile(locked);
     ASSERT_TRUE(window->document);
+    window->services.host.SetAiServiceSource([this] { return &ai_; });
     window->view->PageView()->OpenAiFeature(0);
     AiAssistantPanel* panel = window->view->RightPanel()->AssistantPanel();
     panel->Input()->setPlainText(QStringLiteral("Tell me"));
@@ -451,7 +452,9 @@ TEST_F(AssistantPanelTest, ADocumentThatForbidsCopyingIsNotSent) {
         QStringLiteral("This document does not allow copying its text, so its text cannot be sent to the AI service."));
     panel->OnCardAction(AiCardAction::Start);
     EXPECT_FALSE(panel->IsBusy());
-    QTest::qWait(200);
+    // Whatever the panel sent would run as its job or its history fetch: once neither runs,
+    // every request it made is in the service's log.
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->IsBusy() && !panel->IsLoadingHistory(); }, kWaitMs));
     EXPECT_EQ(service_.Requests().size(), requestsBefore) << "nothing is asked about this document";
 }
 

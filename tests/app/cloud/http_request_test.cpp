@@ -115,7 +115,10 @@ TEST_F(Request, StoppingOnATickEndsTheReadAndABrokenStreamIsKindEight) {
     ASSERT_TRUE(broken.Open(Url("/broken"), QStringLiteral("GET"), 10000, {}, &message, &kind));
     ASSERT_TRUE(broken.Send(&message, &kind));
     ASSERT_TRUE(broken.ReadStatus(status, &message, &kind));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (service.ConnectionsClosedByService() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(service.ConnectionsClosedByService(), 1);
     Collected partial;
     EXPECT_FALSE(broken.ReadBodyChunks(&Collect, &partial, &message, &kind));
     EXPECT_EQ(kind, kCloudStreamBroken);

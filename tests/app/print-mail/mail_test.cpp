@@ -168,16 +168,18 @@ TEST_F(MailHandOffTest, CopiesAreKeptForAWeekThenALaterMailRemovesThem) {
 }
 
 TEST_F(MailHandOffTest, HostileAddressIsRefusedBeforeTheMailProgramRuns) {
-    DocumentMailer mailer;
+    auto mailer = std::make_unique<DocumentMailer>();
     for (const char* hostile : {"-oProxyCommand=x", "ann@example.org?attach=/etc/passwd", "mailto:ann@example.org"}) {
         SCOPED_TRACE(hostile);
         const MailOutcome result =
-            mailer.Send(QStringLiteral("ok@example.org"), QString(), QString::fromLatin1(hostile), QString(), QString(),
-                        QString::fromStdString(attachment_.string()), QString());
+            mailer->Send(QStringLiteral("ok@example.org"), QString(), QString::fromLatin1(hostile), QString(),
+                         QString(), QString::fromStdString(attachment_.string()), QString());
         EXPECT_EQ(result.code, kMailAddressRefused);
         EXPECT_TRUE(result.message.contains(QString::fromLatin1(hostile)));
     }
-    QThread::msleep(200);
+    // A mailer that goes waits for its hand-offs, and a hand-off waits for the mail program
+    // to end: had one started, the stub's record would be there now.
+    mailer.reset();
     EXPECT_FALSE(std::filesystem::exists(record_));
 }
 

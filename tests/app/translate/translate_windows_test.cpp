@@ -206,7 +206,9 @@ TEST_F(TranslateWindows, AnotherLanguageDropsTheAnswerOfTheRequestItReplaces) {
     auto popup = Popup();
     popup->SetTargetLanguage(15);
     ASSERT_TRUE(Answered(*popup));
-    QTest::qWait(900);
+    // The late answer is in once its request's work has returned and what it posted is handled.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !requests_.AnyRunning(); }, 5000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(popup->TranslatedText(), QStringLiteral("in de"));
 }
 

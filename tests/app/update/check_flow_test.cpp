@@ -10,7 +10,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
 
 #include "../ui/qt_app.h"
 #include "dialogs/PromptDialog.h"
@@ -55,6 +63,37 @@ private:
     QPointer<PromptDialog> last_;
 };
 
+// While it lives, every process started from this one stays its child, even one its starter
+// detached, so that a test can tell when all of them have ended.
+class ChildProcesses {
+public:
+    ChildProcesses() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~ChildProcesses() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    ChildProcesses(const ChildProcesses&) = delete;
+    ChildProcesses& operator=(const ChildProcesses&) = delete;
+
+    // True when no child runs any more (one that ended unwaited for is a zombie, "Z").
+    static bool AllEnded() {
+        const std::string self = std::to_string(::getpid());
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
+             entry.increment(error)) {
+            std::ifstream stat(entry->path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+                continue;
+            // After the program's name in parentheses: the state, then the parent's id.
+            std::istringstream fields(line.substr(line.rfind(')') + 1));
+            std::string state;
+            std::string parent;
+            fields >> state >> parent;
+            if (parent == self && state != "Z")
+                return false;
+        }
+        return !error;
+    }
+};
+
 TEST(UpdateFlow, AcceptedUpdateIsStoredShownAndNeverRun) {
     EnsureQtApplication();
     LoopbackService service;
@@ -74,8 +113,10 @@ TEST(UpdateFlow, AcceptedUpdateIsStoredShownAndNeverRun) {
     OpenedUrls opened;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
     PromptAnswerer answerer;
-    QWidget window;
-    CheckForUpdates(&window, UpdateSource{QString::fromStdString(service.BaseUrl() + "/setup.ini"), key.PublicKey()});
+    const ChildProcesses children;
+    auto window = std::make_unique<QWidget>();
+    CheckForUpdates(window.get(),
+                    UpdateSource{QString::fromStdString(service.BaseUrl() + "/setup.ini"), key.PublicKey()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 20000));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
@@ -88,7 +129,10 @@ TEST(UpdateFlow, AcceptedUpdateIsStoredShownAndNeverRun) {
     struct stat info {};
     ASSERT_EQ(::stat(stored.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0111, 0u);
-    QTest::qWait(200);
+    // The check is over once the window that holds it is gone; whatever it started has run
+    // to its end once no child of this process runs.
+    window.reset();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ChildProcesses::AllEnded(); }, 20000));
     EXPECT_FALSE(std::filesystem::exists(std::string(getenv("HOME")) + "/ran"));
 }
 

@@ -141,11 +141,9 @@ TEST(SignaturesPanel, TheSummaryOnOpeningTellsWhatCheckingFound) {
         window.show();
         window.OnInitialUpdate();
         // The check runs once the window shows and may take seconds under a sanitizer on a
-        // busy machine; then a while longer, for a second summary that must not come.
-        if (verify) {
-            EXPECT_TRUE(QTest::qWaitFor([&services] { return !services.summaries.empty(); }, kSummaryWaitMs));
-        }
-        QTest::qWait(700);
+        // busy machine; once it has run, no summary is left to come.
+        ASSERT_TRUE(window.IsSignatureCheckPending()) << "the document counts as signed";
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.IsSignatureCheckPending(); }, kSummaryWaitMs));
         if (!verify) {
             EXPECT_TRUE(services.summaries.empty()) << "the setting turns the check off";
             continue;
