@@ -79,11 +79,14 @@ void DocumentView::OnInitialUpdate() {
     readingView_->OnInitialUpdate();
     if (document_ && document_->GetPDFDocument())
         OnActivateView(true);
-    if (document_ && document_->CheckSignaturesOnce())
+    if (document_ && document_->CheckSignaturesOnce()) {
+        signatureCheckPending_ = true;
         QTimer::singleShot(kSignatureCheckDelayMs, this, &DocumentView::OnSignatureCheck);
+    }
 }
 
 void DocumentView::OnSignatureCheck() {
+    signatureCheckPending_ = false;
     PdfView* view = GetPDFView();
     if (view && document_->AskToOpenSignaturePanel())
         view->OnToggleSignaturePanel();

@@ -60,6 +60,8 @@ public:
     void ExportImages(ImageFormat format);
     // The formats of the export, as a menu at the pointer.
     void ShowExportImagesMenu();
+    // Whether the look at a signed document's signatures is still to come in this window.
+    bool IsSignatureCheckPending() const { return signatureCheckPending_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,4 +82,5 @@ private:
     AppHostCore& host_;
     ReadingPane* readingView_;
     ThumbnailsPanel* organizer_ = nullptr;
+    bool signatureCheckPending_ = false;
 };
