@@ -80,13 +80,13 @@ void DocumentView::OnInitialUpdate() {
     if (document_ && document_->GetPDFDocument())
         OnActivateView(true);
     if (document_ && document_->CheckSignaturesOnce()) {
-        ++pendingSignatureChecks_;
+        signatureCheckPending_ = true;
         QTimer::singleShot(kSignatureCheckDelayMs, this, &DocumentView::OnSignatureCheck);
     }
 }
 
 void DocumentView::OnSignatureCheck() {
-    --pendingSignatureChecks_;
+    signatureCheckPending_ = false;
     PdfView* view = GetPDFView();
     if (view && document_->AskToOpenSignaturePanel())
         view->OnToggleSignaturePanel();

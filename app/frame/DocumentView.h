@@ -38,9 +38,6 @@ public:
     // The first update, once the window has its place: the reading view lays itself out and
     // the page view shows the document, in the mode of the moment.
     void OnInitialUpdate();
-    // True while a signed document's signatures are still to be checked and told about,
-    // shortly after the window first shows.
-    bool IsSignatureCheckPending() const { return pendingSignatureChecks_ > 0; }
     // The document window became active (or inactive): it shows the mode of the moment.
     void OnActivateView(bool active);
     // The reading view, for every document window from now on.
@@ -63,6 +60,8 @@ public:
     void ExportImages(ImageFormat format);
     // The formats of the export, as a menu at the pointer.
     void ShowExportImagesMenu();
+    // Whether the look at a signed document's signatures is still to come in this window.
+    bool IsSignatureCheckPending() const { return signatureCheckPending_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,5 +82,5 @@ private:
     AppHostCore& host_;
     ReadingPane* readingView_;
     ThumbnailsPanel* organizer_ = nullptr;
-    int pendingSignatureChecks_ = 0;
+    bool signatureCheckPending_ = false;
 };

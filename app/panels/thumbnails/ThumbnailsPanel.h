@@ -90,6 +90,8 @@ public:
     const QString& RangeText() const { return rangeText_; }
     int ZoomStep() const { return zoomStep_; }
     bool IsItemVisible(int index) const;
+    // How many pages hold their picture.
+    int PictureCount() const;
     // The page image and the whole cell of a page, in client coordinates; empty without one.
     QRect PageImageRect(int index) const;
     QRect CellRect(int index) const;

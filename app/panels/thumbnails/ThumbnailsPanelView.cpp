@@ -173,6 +173,11 @@ bool ThumbnailsPanel::IsItemVisible(int index) const {
     return index >= 0 && index < ItemCount() && items_[static_cast<std::size_t>(index)];
 }
 
+int ThumbnailsPanel::PictureCount() const {
+    return static_cast<int>(
+        std::count_if(images_.begin(), images_.end(), [](const QImage& image) { return !image.isNull(); }));
+}
+
 QRect ThumbnailsPanel::PageImageRect(int index) const {
     if (!viewer_ || index < 0 || index >= ItemCount())
         return {};

@@ -58,6 +58,8 @@ public:
     int HitTestDigit(QPoint point) const;
     // The rectangle of each digit of the number as drawn.
     const std::vector<QRect>& DigitRects() const { return digitRects_; }
+    // Whether a typed number is still to move the view.
+    bool IsJumpPending() const { return jumpTimer_.isActive(); }
 
 signals:
     // The user chose a page (0-based) through a button or a typed number.

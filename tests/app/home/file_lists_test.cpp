@@ -22,6 +22,9 @@ namespace {
 
 using home_test::HomeTest;
 
+// A file whose first page takes a while to draw.
+constexpr char kLongFile[] = "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+
 class FileListsTest : public HomeTest {
 protected:
     // A shown list window of the recent files, painted once so its buttons have their places.
@@ -385,11 +388,18 @@ TEST_F(FileListsTest, GridTilesGetTheirPicturesByPathAndAListThatGoesLeavesNoneB
             .size();
     EXPECT_EQ(page, QSize(FileListTileItem::kThumbnailWidth, FileListTileItem::kThumbnailHeight));
 
-    // A list that goes while its pictures are made: the job stops and nothing reaches it.
+    // A list that goes while its pictures are made, two long files still to draw once the first
+    // picture is in: the job stops and nothing reaches the list. The list waits for its job as
+    // it goes, so what the job handed on before is all there is.
+    for (const char* name : {"long-1.pdf", "long-2.pdf", "long-3.pdf"})
+        RecentFileList::Add(CorpusCopy(kLongFile, name), 0);
     auto second = ShownRecentList();
     second->SetGridMode();
+    auto* first = dynamic_cast<FileListTileItem*>(second->Group()->At(0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->HasThumbnail(); }, 20000));
     second.reset();
-    QTest::qWait(200);
+    QCoreApplication::sendPostedEvents();
 }
 
 TEST_F(FileListsTest, GridTilesWrapAndANarrowGridPutsEachTileOnItsOwnLine) {

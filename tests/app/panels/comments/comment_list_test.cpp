@@ -301,8 +301,9 @@ TEST_F(CommentListTest, PageChangesWhileHiddenEmptyTheListUntilItIsShownAgain) {
     ASSERT_TRUE(list->IsLoading());
     panel->OnCommand(nav_panel::kThumbnails);
     window_->services.host.FireAfterInsertPages(window_->document.get(), 1, 1);
-    EXPECT_FALSE(list->IsLoading());
-    QTest::qWait(50);
+    // Stopped, no tick of the filling is left to add a group, whatever else runs.
+    ASSERT_FALSE(list->IsLoading());
+    QCoreApplication::processEvents();
     EXPECT_EQ(list->GroupCount(), 0);
 
     panel->OnCommand(nav_panel::kComments);

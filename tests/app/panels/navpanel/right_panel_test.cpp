@@ -235,6 +235,7 @@ TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
     window->OnInitialUpdate();
     EXPECT_TRUE(document->HasSignatures());
     EXPECT_TRUE(services.summaries.empty());
+    EXPECT_TRUE(window->IsSignatureCheckPending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !services.summaries.empty(); }, 20000));
     ASSERT_EQ(services.summaries.size(), 1u);
     const QString& summary = services.summaries.front();
@@ -249,7 +250,7 @@ TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
     window = std::make_unique<DocumentView>(document.get(), services.host);
     window->show();
     window->OnInitialUpdate();
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsSignatureCheckPending(); }, 20000));
     EXPECT_EQ(services.summaries.size(), 1u);
     document->SetModified(1);
     EXPECT_EQ(services.editQuestions, 1);
@@ -265,7 +266,7 @@ TEST(SignatureCheckTest, ASignedDocumentTellsOnceAndOpensTheSignaturesPage) {
     DocumentView plainWindow(unsignedDocument.get(), plainServices.host);
     plainWindow.show();
     plainWindow.OnInitialUpdate();
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plainWindow.IsSignatureCheckPending(); }, 20000));
     EXPECT_TRUE(plainServices.summaries.empty());
     unsignedDocument->SetModified(1);
     EXPECT_EQ(plainServices.editQuestions, 0);

@@ -726,7 +726,9 @@ TEST(ThumbnailsWorkerTest, AnUnsavedRotationShowsInTheThumbnail) {
 // it; nothing drawn afterwards reaches the closed view.
 TEST(ThumbnailsWorkerTest, ClosingWhileThumbnailsAreDrawnEndsCleanly) {
     PELCARO_REQUIRE_CORPUS();
-    for (int round = 0; round < 3; ++round) {
+    // Closed as soon as the pictures are asked for, then once this many came back.
+    for (int picturesBack : {0, 1, 4}) {
+        SCOPED_TRACE(picturesBack);
         std::unique_ptr<OpenWindow> window =
             panel_test::OpenCorpusCopy("009-pdflatex-geotopo/GeoTopo-komprimiert.pdf", 1100, 1400);
         ASSERT_TRUE(window->document);
@@ -735,8 +737,7 @@ TEST(ThumbnailsWorkerTest, ClosingWhileThumbnailsAreDrawnEndsCleanly) {
         for (int step = 0; step < ThumbnailsPanel::kInitialZoomStep; ++step)
             thumbs->OnZoom(false);
         thumbs->repaint();
-        // Let the request go out, and some pictures come back, on later rounds.
-        QTest::qWait(round * 20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return thumbs->PictureCount() >= picturesBack; }, 20000));
         window.reset();
         QCoreApplication::sendPostedEvents();
     }

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
-// Long enough for the delayed jump to have happened twice over.
-constexpr int kPastTheJumpMs = 4 * PageNavBar::kJumpTickMs;
+// How long a test waits for a delayed jump before it gives up, however busy the machine.
+constexpr int kJumpTimeoutMs = 10000;
 
 // The four-page corpus file, its pages repeated to make a document of that many pages.
 QString DocumentOfPages(int pages) {
@@ -94,8 +94,8 @@ TEST_F(PageNavBarTest, ATypedNumberMovesOnlyOnceItStaysPut) {
     EXPECT_TRUE(bar_->OnPageBoxKeyDown(0x31));
     EXPECT_EQ(bar_->Edit().PageIndex(), 10);
     EXPECT_TRUE(jumps.isEmpty());
-    ASSERT_TRUE(jumps.wait(kPastTheJumpMs * 2));
-    QTest::qWait(kPastTheJumpMs);
+    ASSERT_TRUE(jumps.wait(kJumpTimeoutMs));
+    EXPECT_FALSE(bar_->IsJumpPending());
     ASSERT_EQ(jumps.size(), 1);
     EXPECT_EQ(jumps.front().front().toInt(), 10);
 }
@@ -111,13 +111,14 @@ TEST_F(PageNavBarTest, AnOutOfRangeNumberChangesNothing) {
     EXPECT_TRUE(bar_->OnPageBoxKeyDown(0x31));
     EXPECT_EQ(bar_->Edit().PageIndex(), 4);
     EXPECT_EQ(bar_->Edit().Number(), QStringLiteral("5"));
-    QTest::qWait(kPastTheJumpMs);
+    EXPECT_FALSE(bar_->IsJumpPending());
     EXPECT_TRUE(jumps.isEmpty());
 
     SelectNumber(*bar_);
     EXPECT_TRUE(bar_->OnPageBoxKeyDown(0x33));
     EXPECT_TRUE(bar_->OnPageBoxKeyDown(0x34));  // "34": dropped, the pending jump to 3 stays
-    ASSERT_TRUE(jumps.wait(kPastTheJumpMs * 2));
+    EXPECT_TRUE(bar_->IsJumpPending());
+    ASSERT_TRUE(jumps.wait(kJumpTimeoutMs));
     EXPECT_EQ(jumps.front().front().toInt(), 2);
 }
 
@@ -225,7 +226,7 @@ TEST_F(PageNavInViewTest, TheBarMovesTheViewAndRefusesPagesItDoesNotHave) {
     Click(bar, QPoint(digit.x() + digit.width() - 1, digit.center().y()));
     QTest::keyClick(view_.get(), Qt::Key_1);
     EXPECT_EQ(bar->Edit().Number(), QStringLiteral("5"));
-    QTest::qWait(kPastTheJumpMs);
+    EXPECT_FALSE(bar->IsJumpPending());
     EXPECT_EQ(view_->CurrentPage(), 4);
 
     // The 5 selected and replaced by 1: the box shows it at once, the view follows.
