@@ -1,17 +1,13 @@
 #include "plugins/catalog/MyPluginsFetch.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
-#include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include <json/reader.h>
 #include <json/value.h>
 #include <json/writer.h>
 
+#include "base/jobs/BackgroundJob.h"
 #include "cloud/HttpRequest.h"
 #include "plugins/CertificateTime.h"
 #include "plugins/CheckHelpers.h"
@@ -30,20 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The one fetch of the process: whether it runs or is to stop, when the last one started,
-// its worker.
+// The name of the fetch's thread, as the system lists it.
+constexpr char kThreadName[] = "my-plugins";
+
+// The one fetch of the process: its job and when the last one started.
 struct FetchState {
     std::mutex lock;
-    std::atomic<bool> running{false};
-    std::atomic<bool> stopping{false};
     bool started = false;
     std::chrono::steady_clock::time_point lastStart;
-    std::thread worker;
-
-    ~FetchState() {
-        if (worker.joinable())
-            worker.join();
-    }
+    BackgroundJob job{kThreadName};
 };
 
 FetchState& State() {
@@ -90,12 +81,10 @@ bool Fetch(const cloud::RequestContext& service, int resource, std::string& body
     return cloud::ApiClient::FetchResource(service, resource, {}, body, &error, &expired) && !body.empty();
 }
 
-void RunFetch(MyPluginsFetchSetting setting, QPointer<QObject> window, OffersReady ready) {
-    FetchState& state = State();
-    const cloud::ThreadAbortScope abortWhenStopped([&state] { return state.stopping.load(); });
+void RunFetch(const MyPluginsFetchSetting& setting, const OffersReady& ready, const BackgroundJob::Control& control) {
+    const cloud::ThreadAbortScope abortWhenStopped([&control] { return control.IsCancelled(); });
     if (setting.service.baseUrl.isEmpty() || setting.service.sessionToken.isEmpty()) {
         PluginLog("[plugin] my plugins: not signed in to the service, skipped");
-        state.running = false;
         return;
     }
     std::string revocations;
@@ -109,23 +98,13 @@ void RunFetch(MyPluginsFetchSetting setting, QPointer<QObject> window, OffersRea
     std::string body;
     if (!Fetch(setting.service, cloud::ApiClient::kPluginsMine, body)) {
         PluginLog("[plugin] my plugins: could not be fetched (not signed in, or offline), skipped");
-        state.running = false;
         return;
     }
     std::vector<PluginOffer> offers = ParseMyPluginsList(body, setting.filter);
-    state.running = false;
     if (offers.empty())
         return;
-    // The window is looked at only on its own thread; a window gone by then gets nothing.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [window = std::move(window), ready = std::move(ready), offers = std::move(offers)]() mutable {
-            if (window)
-                ready(std::move(offers));
-            else
-                PluginLog("[plugin] my plugins: the window is gone, the offers are dropped");
-        },
-        Qt::QueuedConnection);
+    // Reaches the window on its own thread, unless the window is gone or the fetch stopped by then.
+    control.Post([ready, offers = std::move(offers)] { ready(offers); });
 }
 
 }  // namespace
@@ -206,20 +185,13 @@ bool StartMyPluginsFetch(QObject* window, bool force, const MyPluginsFetchSettin
     const auto now = std::chrono::steady_clock::now();
     if (!force && state.started && now - state.lastStart < kMyPluginsFetchInterval)
         return false;
-    if (state.running)
+    if (state.job.IsRunning())
         return false;
-    if (state.worker.joinable())
-        state.worker.join();
-    state.running = true;
     state.started = true;
     state.lastStart = now;
-    try {
-        state.worker = std::thread(RunFetch, setting, QPointer<QObject>(window), std::move(ready));
-    } catch (const std::system_error&) {
-        state.running = false;
-        PluginLog("[plugin] my plugins: the fetch thread could not start");
-        return false;
-    }
+    state.job.Start(window, [setting, ready = std::move(ready)](const BackgroundJob::Control& control) {
+        RunFetch(setting, ready, control);
+    });
     return true;
 }
 
@@ -230,17 +202,14 @@ bool StartMyPluginsFetch(QObject* window, bool force, OffersReady ready) {
 void WaitForMyPluginsFetch() {
     FetchState& state = State();
     const std::lock_guard<std::mutex> hold(state.lock);
-    if (state.worker.joinable())
-        state.worker.join();
+    state.job.Wait();
 }
 
 void StopMyPluginsFetch() {
     FetchState& state = State();
     const std::lock_guard<std::mutex> hold(state.lock);
-    state.stopping = true;
-    if (state.worker.joinable())
-        state.worker.join();
-    state.stopping = false;
+    state.job.Cancel();
+    state.job.Wait();
 }
 
 }  // namespace plugins

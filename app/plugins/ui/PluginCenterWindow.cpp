@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "cloud/HttpRequest.h"
@@ -126,53 +128,45 @@ PluginCenterWindow::PluginCenterWindow(PluginCenterPlaces places, QWidget* paren
     StartCatalogLoad();
 }
 
-PluginCenterWindow::~PluginCenterWindow() {
-    AbandonFetch();
-    if (worker_.joinable())
-        worker_.join();
-}
-
-void PluginCenterWindow::AbandonFetch() {
-    if (fetch_ && !handled_)
-        fetch_->abandoned.store(true);
-}
+PluginCenterWindow::~PluginCenterWindow() = default;
 
 void PluginCenterWindow::StartCatalogLoad() {
-    if (worker_.joinable())
-        worker_.join();
-    fetch_ = std::make_shared<Fetch>();
     handled_ = false;
     catalog_ = {};
     list_->clear();
     install_->setEnabled(false);
     status_->setText(texts::Text(texts::kCenterLoading));
-    const std::shared_ptr<Fetch> fetch = fetch_;
+    const auto result = std::make_shared<plugins::CatalogResult>();
     const cloud::RequestContext service = places_.service;
     const std::vector<plugins::RootKey> roots = places_.checks.roots;
     const std::string catalogKeyId = places_.checks.catalogKeyId;
     const int64_t now = places_.checks.now;
     const auto list = static_cast<plugins::CatalogList>(tab_);
-    worker_ = std::thread([fetch, service, roots, catalogKeyId, now, list] {
-        const cloud::ThreadAbortScope abortWhenAbandoned([fetch] { return fetch->abandoned.load(); });
-        fetch->result = plugins::FetchCatalogList(service, list, roots, catalogKeyId, now);
-        fetch->done.store(true);
-    });
+    fetch_.Start(
+        this,
+        [result, service, roots, catalogKeyId, now, list](const BackgroundJob::Control& control) {
+            const cloud::ThreadAbortScope abortWhenCancelled([&control] { return control.IsCancelled(); });
+            *result = plugins::FetchCatalogList(service, list, roots, catalogKeyId, now);
+        },
+        [this, result](const BackgroundJob::Outcome& outcome) { ShowCatalog(outcome, std::move(*result)); });
 }
 
-bool PluginCenterWindow::OnIdle() {
-    if (fetch_ && fetch_->done.load() && !handled_) {
-        worker_.join();
-        handled_ = true;
-        catalog_ = std::move(fetch_->result);
-        if (catalog_.ok) {
-            status_->setText(
-                QStringLiteral("%1: %2").arg(LoadLangString(strings::kPluginCenter)).arg(catalog_.entries.size()));
-            FillCatalogList();
-        } else {
-            status_->setText(texts::Text(texts::kCenterLoadFailed).arg(QString::fromStdString(catalog_.error)));
-        }
+void PluginCenterWindow::ShowCatalog(const BackgroundJob::Outcome& outcome, plugins::CatalogResult result) {
+    handled_ = true;
+    if (outcome.end == BackgroundJob::End::Cancelled)
+        return;
+    catalog_ = std::move(result);
+    if (outcome.end == BackgroundJob::End::Failed) {
+        catalog_.ok = false;
+        catalog_.error = outcome.failure.toStdString();
     }
-    return false;
+    if (catalog_.ok) {
+        status_->setText(
+            QStringLiteral("%1: %2").arg(LoadLangString(strings::kPluginCenter)).arg(catalog_.entries.size()));
+        FillCatalogList();
+    } else {
+        status_->setText(texts::Text(texts::kCenterLoadFailed).arg(QString::fromStdString(catalog_.error)));
+    }
 }
 
 void PluginCenterWindow::FillCatalogList() {
@@ -225,7 +219,7 @@ void PluginCenterWindow::Refresh() {
 }
 
 void PluginCenterWindow::OnCloseRequest() {
-    AbandonFetch();
+    fetch_.Cancel();
     EndLoop(kClosed);
 }
 

@@ -1,19 +1,17 @@
 // The Plugin Center: the plugins that can be installed, from the public catalog (signed by
 // the platform), the user's private plugins and the team's, filtered by a search over their
-// names and descriptions. Each list is fetched on a worker thread that the window's idle
-// step watches; switching lists and refreshing wait for a running fetch, closing abandons it
-// (its exchange ends at once, so the window never waits on a silent service). Installing
+// names and descriptions. Each list is fetched by a background job whose end fills the
+// window; switching lists and refreshing wait for a running fetch, closing cancels it (its
+// exchange ends at once, so the window never waits on a silent service). Installing
 // a portable task plugin puts it in the user's plugins folder at once; installing any other
 // plugin downloads and checks its pack, to be installed when the program restarts.
 #pragma once
 
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/jobs/BackgroundJob.h"
 #include "cloud/ApiClient.h"
 #include "plugins/PluginChecks.h"
 #include "plugins/catalog/PluginCatalog.h"
@@ -50,6 +48,8 @@ public:
     enum Tab { kPublic = 0, kPrivate = 1, kTeam = 2 };
     enum Column { kPluginColumn, kVersionColumn, kTypeColumn, kPermissionsColumn };
     static constexpr int kWidth = 780;
+    // The name of the fetch's thread, as the system lists it.
+    static constexpr char kFetchThreadName[] = "plugin-catalog";
 
     PluginCenterWindow(PluginCenterPlaces places, QWidget* parent = nullptr, PluginCenterPrompts prompts = {});
     ~PluginCenterWindow() override;
@@ -72,19 +72,10 @@ public:
 
     void OnCloseRequest() override;
 
-protected:
-    bool OnIdle() override;
-
 private:
-    struct Fetch {
-        std::atomic<bool> done{false};
-        // Set when the window no longer wants the outcome: the exchange under way aborts.
-        std::atomic<bool> abandoned{false};
-        plugins::CatalogResult result;
-    };
-
     void StartCatalogLoad();
-    void AbandonFetch();
+    // Takes the outcome of a fetch, unless it was cancelled.
+    void ShowCatalog(const BackgroundJob::Outcome& outcome, plugins::CatalogResult result);
     void FillCatalogList();
     const plugins::CatalogEntry* SelectedEntry() const;
     bool Installable(const plugins::CatalogEntry& entry) const;
@@ -95,8 +86,6 @@ private:
 
     PluginCenterPlaces places_;
     PluginCenterPrompts prompts_;
-    std::shared_ptr<Fetch> fetch_;
-    std::thread worker_;
     bool handled_ = true;
     int tab_ = kPublic;
     plugins::CatalogResult catalog_;
@@ -107,6 +96,8 @@ private:
     PushButton* tabs_[3] = {};
     PushButton* install_ = nullptr;
     PushButton* refresh_ = nullptr;
+    // Last, so that it goes first: a running fetch is cancelled and waited for.
+    BackgroundJob fetch_{kFetchThreadName};
 };
 
 // The Plugin Center over parent; the ids whose packs wait for the restart.

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QTimer>
 
 PluginPopupWindow::PluginPopupWindow(QWidget* parent) : SkinnedDialog(parent) {}
 
@@ -25,23 +24,15 @@ int PluginPopupWindow::RunModalLoop() {
     result_ = kClosed;
     QEventLoop loop;
     loop_ = &loop;
-    QTimer idle;
-    idle.setInterval(kIdleIntervalMs);
-    connect(&idle, &QTimer::timeout, this, [this] {
-        if (!done_)
-            OnIdle();
-        if (done_ && loop_)
-            loop_->quit();
-    });
     setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     show();
     // The window system may place a new window on its own; it goes over its caller.
     CentreOverParent();
     raise();
     activateWindow();
-    idle.start();
-    loop.exec();
-    idle.stop();
+    // A request made while the window was being shown has ended the loop before it ran.
+    if (!done_)
+        loop.exec();
     loop_ = nullptr;
     // The loop ended without a request: the application is quitting.
     if (!done_) {

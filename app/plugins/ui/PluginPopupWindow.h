@@ -1,8 +1,7 @@
 // PluginPopupWindow: the base of the plugin windows built in code (the settings form, the task
 // progress and output windows, the Plugin Center): a skinned dialog centred over its caller
-// that runs its own modal loop, which also calls an idle step at least every 50 ms. The idle
-// step is how a window watches its worker thread. Enter asks for OK, Esc and the close box
-// ask to close; a subclass decides what those requests do.
+// that runs its own modal loop. Enter asks for OK, Esc and the close box ask to close; a
+// subclass decides what those requests do.
 #pragma once
 
 #include "ui/kit/SkinnedDialog.h"
@@ -12,7 +11,6 @@ class PluginPopupWindow : public SkinnedDialog {
 public:
     static constexpr int kConfirmed = 1;
     static constexpr int kClosed = 2;
-    static constexpr int kIdleIntervalMs = 50;
 
     explicit PluginPopupWindow(QWidget* parent = nullptr);
 
@@ -35,8 +33,6 @@ public:
     void reject() override { OnCloseRequest(); }
 
 protected:
-    // One round of the loop; true when it ended the loop.
-    virtual bool OnIdle() { return false; }
     void EndLoop(int result);
 
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QUrl>
 
+#include <memory>
+
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "plugins/ui/PluginMessageBox.h"
@@ -46,58 +48,47 @@ PluginTaskProgressWindow::PluginTaskProgressWindow(const QString& title, QWidget
     connect(cancel_, &QAbstractButton::clicked, this, &PluginTaskProgressWindow::OnCloseRequest);
 }
 
-PluginTaskProgressWindow::~PluginTaskProgressWindow() {
-    if (worker_.joinable()) {
-        shared_->cancel = true;
-        worker_.join();
-    }
-}
-
 plugins::TaskResult PluginTaskProgressWindow::RunTask(plugins::TaskRequest request, TaskRunner runner) {
-    const std::shared_ptr<Shared> shared = shared_;
-    request.cancel = &shared->cancel;
-    request.progress = [shared](int percent, const std::string& message) {
-        shared->percent.exchange(percent);
-        const std::lock_guard<std::mutex> hold(shared->lock);
-        shared->message = message;
-    };
-    worker_ = std::thread([shared, request = std::move(request), runner = std::move(runner)] {
-        plugins::TaskResult result = runner(request);
-        shared->result = std::move(result);
-        shared->finished.store(true, std::memory_order_release);
-    });
+    const auto result = std::make_shared<plugins::TaskResult>();
+    finished_ = false;
+    job_.Start(
+        this,
+        [this, result, request = std::move(request),
+         runner = std::move(runner)](const BackgroundJob::Control& control) {
+            plugins::TaskRequest run = request;
+            run.cancel = &control.CancelFlag();
+            // What the task reports reaches the window on its thread, until the user stops it.
+            run.progress = [this, control](int percent, const std::string& message) {
+                control.Post([this, percent, text = QString::fromStdString(message)] { ShowProgress(percent, text); });
+            };
+            *result = runner(run);
+        },
+        [this, result](const BackgroundJob::Outcome& outcome) {
+            finished_ = true;
+            if (outcome.end == BackgroundJob::End::Failed)
+                result->message = outcome.failure.toStdString();
+            EndLoop(result->ok ? kConfirmed : kClosed);
+        });
     RunModalLoop();
-    if (worker_.joinable())
-        worker_.join();
-    return shared->result;
+    job_.Wait();
+    return *result;
 }
 
-bool PluginTaskProgressWindow::OnIdle() {
-    if (shared_->finished.load(std::memory_order_acquire)) {
-        EndLoop(shared_->result.ok ? kConfirmed : kClosed);
-        return true;
-    }
-    const int percent = shared_->percent.load();
-    if (percent >= 0 && !shared_->cancel) {
-        bar_->setRange(0, 100);
-        bar_->setValue(percent);
-        QString text = texts::Text(texts::kRunningPercent).arg(percent);
-        std::string message;
-        {
-            const std::lock_guard<std::mutex> hold(shared_->lock);
-            message = shared_->message;
-        }
-        if (!message.empty())
-            text += QStringLiteral(" - ") + QString::fromStdString(message);
-        status_->setText(text);
-    }
-    return false;
+void PluginTaskProgressWindow::ShowProgress(int percent, const QString& message) {
+    if (percent < 0)
+        return;
+    bar_->setRange(0, 100);
+    bar_->setValue(percent);
+    QString text = texts::Text(texts::kRunningPercent).arg(percent);
+    if (!message.isEmpty())
+        text += QStringLiteral(" - ") + message;
+    status_->setText(text);
 }
 
 void PluginTaskProgressWindow::OnCloseRequest() {
-    if (shared_->finished)
+    if (finished_)
         return;
-    shared_->cancel = true;
+    job_.Cancel();
     cancel_->setEnabled(false);
     status_->setText(texts::Text(texts::kStopping));
 }

@@ -1,16 +1,13 @@
-// The two windows around one run of a task plugin. PluginTaskProgressWindow runs the task on a
-// worker thread, shows the percentage and message the task reports and lets the user ask it
+// The two windows around one run of a task plugin. PluginTaskProgressWindow runs the task as a
+// background job, shows the percentage and message the task reports and lets the user ask it
 // to stop; it stays until the task has ended, and Enter does not close it. PluginTaskOutputWindow
 // lists the files the task produced and opens one (plain data files only) or their folder.
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <thread>
 
+#include "base/jobs/BackgroundJob.h"
 #include "plugins/tasks/TaskProtocol.h"
 #include "plugins/ui/PluginPopupWindow.h"
 
@@ -25,9 +22,8 @@ public:
     using TaskRunner = std::function<plugins::TaskResult(const plugins::TaskRequest& request)>;
 
     PluginTaskProgressWindow(const QString& title, QWidget* parent = nullptr);
-    ~PluginTaskProgressWindow() override;
 
-    // Runs the request through runner on a worker thread while the window is shown; answers
+    // Runs the request through runner on the job's thread while the window is shown; answers
     // the task's result once the task has ended.
     plugins::TaskResult RunTask(plugins::TaskRequest request, TaskRunner runner);
 
@@ -40,24 +36,19 @@ public:
     // Enter ends nothing while the task runs: only its end closes the window.
     void OnOkRequest() override {}
 
-protected:
-    bool OnIdle() override;
-
 private:
-    struct Shared {
-        std::atomic<bool> cancel{false};
-        std::atomic<bool> finished{false};
-        std::atomic<int> percent{-1};
-        std::mutex lock;
-        std::string message;
-        plugins::TaskResult result;
-    };
+    // What the task reports while it runs.
+    void ShowProgress(int percent, const QString& message);
 
-    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-    std::thread worker_;
+    // The name of the task's thread, as the system lists it.
+    static constexpr char kThreadName[] = "plugin-task";
+
+    bool finished_ = false;
     QLabel* status_ = nullptr;
     QProgressBar* bar_ = nullptr;
     PushButton* cancel_ = nullptr;
+    // Last, so that it goes first: a task still running is asked to stop and waited for.
+    BackgroundJob job_{kThreadName};
 };
 
 // What the output window asks of the desktop; tests give their own.

@@ -1,7 +1,8 @@
 // The Plugin Center window over a loopback service: a failed list says why, switching lists
 // waits for a running fetch, the count is the list's, and the search filters rows and says
 // when nothing matches; only entries with a package can be installed. With the service
-// silent, closing the window and Cancel in a download end the exchange at once.
+// silent, closing the window and Cancel in a download end the exchange at once, and a window
+// that goes while its list is fetched is reached by nothing.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -54,6 +55,19 @@ int RunUntilLoaded(PluginCenterWindow& center) {
     });
     watch.start();
     return center.RunModalLoop();
+}
+
+// A Plugin Center whose list fetch the silent service has taken and holds; null when the
+// fetch never reached it.
+std::unique_ptr<PluginCenterWindow> CenterFetchingFrom(const pelcaro_test::SilentService& silent) {
+    const PluginCenterPlaces places{{},
+                                    {},
+                                    {QString::fromStdString(silent.BaseUrl()), QStringLiteral("T0k"),
+                                     QStringLiteral("1.0.0.0001"), QStringLiteral("linux"), kRequestTimeoutMs}};
+    auto center = std::make_unique<PluginCenterWindow>(places, nullptr, SilentPrompts());
+    if (!QTest::qWaitFor([&] { return silent.Accepted() == 1; }, kWaitMs))
+        return nullptr;
+    return center;
 }
 
 const char* const kPrivateList = R"({"plugins":[
@@ -123,17 +137,27 @@ TEST(PluginCenter, ListsLoadOnAWorkerAndSwitchingWaitsForThem) {
 TEST(PluginCenter, ClosingWhileTheServiceIsSilentDoesNotWait) {
     EnsureQtApplication();
     pelcaro_test::SilentService silent;
-    const PluginCenterPlaces places{{},
-                                    {},
-                                    {QString::fromStdString(silent.BaseUrl()), QStringLiteral("T0k"),
-                                     QStringLiteral("1.0.0.0001"), QStringLiteral("linux"), kRequestTimeoutMs}};
-    auto center = std::make_unique<PluginCenterWindow>(places, nullptr, SilentPrompts());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Accepted() == 1; }, kWaitMs));
+    std::unique_ptr<PluginCenterWindow> center = CenterFetchingFrom(silent);
+    ASSERT_TRUE(center);
     const auto start = std::chrono::steady_clock::now();
     QTimer::singleShot(200, center.get(), [&center] { center->close(); });
     EXPECT_EQ(center->RunModalLoop(), PluginPopupWindow::kClosed);
     center.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "closing waited for the service";
+}
+
+// The window goes (its caller closing) while its list is being fetched: the fetch ends with
+// it, and nothing of the fetch reaches the gone window afterwards.
+TEST(PluginCenter, AWindowThatGoesWhileItsListIsFetchedIsReachedByNothing) {
+    EnsureQtApplication();
+    pelcaro_test::SilentService silent;
+    std::unique_ptr<PluginCenterWindow> center = CenterFetchingFrom(silent);
+    ASSERT_TRUE(center);
+    center.reset();
+    // Whatever the fetch handed on before its thread ended is handed out now: a call that
+    // reached the gone window would be a use after free, which the sanitizer reports.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // Cancel in the progress of a download from a silent service ends it at once and leaves no

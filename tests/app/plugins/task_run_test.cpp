@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,6 +271,17 @@ TEST_F(TaskRunWindows, TheProgressWindowStaysUntilTheTaskHasEnded) {
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("Running: 37% - pages"), QStringLiteral("open"),
                                           QStringLiteral("disabled"), QStringLiteral("Stopping the plugin...")}));
+    EXPECT_EQ(window.Result(), PluginPopupWindow::kClosed);
+}
+
+// A task whose runner throws ends the window as a failed run that says why.
+TEST_F(TaskRunWindows, ARunnerThatThrowsEndsTheRunAsFailedWithItsReason) {
+    PluginTaskProgressWindow window(QStringLiteral("Running"));
+    const plugins::TaskResult result = window.RunTask({}, [](const plugins::TaskRequest&) -> plugins::TaskResult {
+        throw std::runtime_error("the work folder could not be made");
+    });
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "the work folder could not be made");
     EXPECT_EQ(window.Result(), PluginPopupWindow::kClosed);
 }
 
