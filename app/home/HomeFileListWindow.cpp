@@ -126,19 +126,7 @@ void HomeFileListWindow::Reload(bool full) {
     NewGroup();
     loaded_ = std::min(total_, kFirstBatch);
     CreateItems(0, loaded_);
-    LayoutGroup();
-    LoadTilePictures();
-    update();
-    if (IsLoadingMore()) {
-        const int generation = generation_;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation == generation_)
-                    OnLoadMore();
-            },
-            Qt::QueuedConnection);
-    }
+    ShowLoadedItems();
 }
 
 void HomeFileListWindow::CreateItems(int first, int end) {
@@ -177,6 +165,10 @@ void HomeFileListWindow::OnLoadMore() {
     const int end = std::min(loaded_ + kBatch, total_);
     CreateItems(loaded_, end);
     loaded_ = end;
+    ShowLoadedItems();
+}
+
+void HomeFileListWindow::ShowLoadedItems() {
     LayoutGroup();
     LoadTilePictures();
     update();
@@ -512,7 +504,7 @@ void HomeFileListWindow::OnItemClick(const QPoint& point) {
     if (item->MoreButtonRect().contains(point))
         ShowItemMenu(point);
     else if (item->StarRect().contains(point))
-        ToggleStar(*item);
+        OnStarClicked(*item);
 }
 
 void HomeFileListWindow::ShowItemMenu(const QPoint& point) {

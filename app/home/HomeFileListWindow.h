@@ -57,7 +57,7 @@ public:
     // Rebuilds the items from the list this window shows.
     virtual void Reload(bool full);
     // A press and release on an item: selection, its menu on the more button, or its star.
-    virtual void OnItemClick(const QPoint& point);
+    void OnItemClick(const QPoint& point);
     // Empties the list this window shows, after the user agrees; false when nothing changed.
     virtual bool Clear();
 
@@ -108,6 +108,8 @@ protected:
     virtual void OpenItem(FileListRowItem& item);
 
     void ShowItemMenu(const QPoint& point);
+    // A click on the item's star button; marks or unmarks the item here.
+    virtual void OnStarClicked(FileListRowItem& item) { ToggleStar(item); }
     // Star button: marks or unmarks the item and its starred entry.
     void ToggleStar(FileListRowItem& item);
     // A new group of this window's mode with the list's tile size and spacing.
@@ -160,6 +162,8 @@ private:
     EmptyStateLayout LayoutEmptyState();
     void CreateItems(int first, int end);
     void OnLoadMore();
+    // Lays out and draws the items made so far, and queues the next batch while more are listed.
+    void ShowLoadedItems();
     void ScrollTo(int position);
     int MaxScroll() const;
     void RefreshMarks();

@@ -93,23 +93,6 @@ void StarredFilePane::RemoveFromList(FileListRowItem* item) {
     Relayout();
 }
 
-void StarredFilePane::OnItemClick(const QPoint& point) {
-    FileListRowItem* item = ItemAtPoint(point);
-    if (!item)
-        return;
-    if (item == pressed_) {
-        item->SetChecked(true);
-        selected_ = item;
-        RepaintItem(item);
-    } else {
-        pressed_ = nullptr;
-    }
-    if (item->MoreButtonRect().contains(point))
-        ShowItemMenu(point);
-    else if (item->StarRect().contains(point))
-        RemoveFromList(item);
-}
-
 bool StarredFilePane::Clear() {
     if (!AskConfirm(Actions(), this, LoadLangString(strings::kClearStarredQuestion)))
         return false;

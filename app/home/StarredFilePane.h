@@ -19,7 +19,6 @@ public:
     explicit StarredFilePane(HomeFileActions actions, QWidget* parent = nullptr);
 
     void Reload(bool full) override;
-    void OnItemClick(const QPoint& point) override;
     // Empties the starred list after the user agrees; the recent list stays as it is.
     bool Clear() override;
     void OnCommand(int command) override;
@@ -30,6 +29,8 @@ public:
 protected:
     std::set<int> HiddenMenuCommands() const override { return {kStar, kStick, kRemoveRecord}; }
     void OpenItem(FileListRowItem& item) override;
+    // Unstarring here takes the item off the list at once.
+    void OnStarClicked(FileListRowItem& item) override { RemoveFromList(&item); }
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

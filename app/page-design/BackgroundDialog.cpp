@@ -1,6 +1,5 @@
 #include "page-design/BackgroundDialog.h"
 
-#include <QFileInfo>
 #include <QLabel>
 
 #include "IPDF_PageDesigner.h"
@@ -23,8 +22,6 @@ constexpr uint32_t kNoColor = 0xFFFFFFFF;  // the designer's answer while no col
 
 constexpr char kTypeKey[] = "Type";
 constexpr char kColorKey[] = "BackgroundColor";
-constexpr char kScaleKey[] = "RelativeScale";
-constexpr char kRotationKey[] = "Rotation";
 
 int SourceCode(BackgroundDialog::Source source) {
     switch (source) {
@@ -40,11 +37,7 @@ BackgroundDialog::BackgroundDialog(IPDF_PageDesigner& designer, int currentPage,
                                    QWidget* parent)
     : PageDesignDialog(designer, kType, QLatin1String(preset_kinds::kBackground), nullptr, currentPage,
                        LoadLangString(strings::kBackgroundKind), parent) {
-    QString documentName;
-    if (sourceFromDocument) {
-        if (const char16_t* file = designer.GetSourceFile(kType))
-            documentName = QFileInfo(QString::fromUtf16(file)).fileName();
-    }
+    const QString documentName = FileSourceRows::DocumentName(designer, kType, sourceFromDocument);
     BuildControls(documentName);
     FinishSetUp();
     // The colour the dialog shows is the one a colour background gets.
@@ -90,9 +83,7 @@ void BackgroundDialog::ShowDesignerValues() {
     if (colorRef != kNoColor)
         color_ = ArgbOfColorRef(colorRef);
     colorButton_->SetColor(color_);
-    float scale = -1, rotation = 0, opacity = 1;
-    Designer().GetScaleRotationOpacity(kType, &scale, &rotation, &opacity);
-    appearance_->Show(rotation, scale < 0 ? PercentOf(-scale) : RotationScaleRows::kFullScale);
+    appearance_->ShowFrom(Designer(), kType);
     ShowSourceControls();
 }
 
@@ -168,8 +159,7 @@ void BackgroundDialog::AddPresetValues(PresetValues& values) const {
     values.append({QLatin1String(kColorKey), QString::number(ColorRefOfArgb(color_))});
     if (source_ != Source::Color)
         files_->AddPresetValues(values);
-    values.append({QLatin1String(kScaleKey), QString::number(appearance_->ScalePercent())});
-    values.append({QLatin1String(kRotationKey), QString::number(static_cast<double>(appearance_->Rotation()))});
+    appearance_->AddPresetValues(values);
 }
 
 bool BackgroundDialog::AcceptsPreset(const PresetValues& values) {
@@ -187,9 +177,7 @@ void BackgroundDialog::ApplyPresetValues(const PresetValues& values) {
         source_ = files_->ChosenIsPdf() ? Source::Pdf : Source::Image;
         files_->ShowPresetPage(values);
     }
-    appearance_->Show(
-        PresetValue(values, QLatin1String(kRotationKey)).toFloat(),
-        std::clamp(PresetValue(values, QLatin1String(kScaleKey)).toInt(), 0, RotationScaleRows::kMaximumScale));
+    appearance_->ShowPreset(values);
     ShowSourceControls();
     appearance_->HandTo(Designer(), kType);
     HandSourceNow();

@@ -23,6 +23,13 @@ constexpr char kPageKey[] = "PageIndex";
 
 }  // namespace
 
+QString FileSourceRows::DocumentName(IPDF_PageDesigner& designer, int markType, bool fromDocument) {
+    if (!fromDocument)
+        return {};
+    const char16_t* file = designer.GetSourceFile(markType);
+    return file ? QFileInfo(QString::fromUtf16(file)).fileName() : QString();
+}
+
 FileSourceRows::FileSourceRows(PageDesignDialog& dialog, int top, const QString& documentName)
     : QObject(&dialog), dialog_(dialog), documentName_(documentName) {
     constexpr int left = PageDesignDialog::kColumnLeft;

@@ -25,6 +25,9 @@ public:
     // Builds the file row at `top` and the page row below it; documentName is the name of
     // the designer's file when it was read from the document, empty otherwise.
     FileSourceRows(PageDesignDialog& dialog, int top, const QString& documentName);
+    // The name of the designer's source file of the type when it was read from a mark in the
+    // document (fromDocument), where it is a name only; empty otherwise.
+    static QString DocumentName(IPDF_PageDesigner& designer, int markType, bool fromDocument);
 
     // Shows the rows for a file source (the page row for a PDF only) or hides them.
     void Show(bool file, bool pdf);

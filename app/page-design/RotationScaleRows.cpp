@@ -1,10 +1,12 @@
 #include "page-design/RotationScaleRows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "IPDF_PageDesigner.h"
 #include "base/lang/Localize.h"
+#include "page-design/DesignerValues.h"
 #include "page-design/DialogRows.h"
 #include "page-design/PageDesignDialog.h"
 #include "ui/kit/ComboBox.h"
@@ -21,6 +23,9 @@ constexpr int kScaleFieldId = 1588;
 constexpr int kRotations[] = {45, 0, -45, -90};
 constexpr int kNoRotationRow = 1;
 constexpr int kFieldWidth = 100;
+
+constexpr char kScaleKey[] = "RelativeScale";
+constexpr char kRotationKey[] = "Rotation";
 
 }  // namespace
 
@@ -65,6 +70,22 @@ void RotationScaleRows::HandTo(IPDF_PageDesigner& designer, int markType) const 
     float scale = -1, rotation = 0, opacity = 1;
     designer.GetScaleRotationOpacity(markType, &scale, &rotation, &opacity);
     designer.SetScaleRotationOpacity(markType, DesignerScale(), Rotation(), opacity);
+}
+
+void RotationScaleRows::ShowFrom(IPDF_PageDesigner& designer, int markType) {
+    float scale = -1, rotation = 0, opacity = 1;
+    designer.GetScaleRotationOpacity(markType, &scale, &rotation, &opacity);
+    Show(rotation, scale < 0 ? PercentOf(-scale) : kFullScale);
+}
+
+void RotationScaleRows::AddPresetValues(PresetValues& values) const {
+    values.append({QLatin1String(kScaleKey), QString::number(ScalePercent())});
+    values.append({QLatin1String(kRotationKey), QString::number(static_cast<double>(Rotation()))});
+}
+
+void RotationScaleRows::ShowPreset(const PresetValues& values) {
+    Show(PresetValue(values, QLatin1String(kRotationKey)).toFloat(),
+         std::clamp(PresetValue(values, QLatin1String(kScaleKey)).toInt(), 0, kMaximumScale));
 }
 
 void RotationScaleRows::Show(float rotation, int scalePercent) {

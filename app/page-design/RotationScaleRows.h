@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include "page-design/PageDesignPresetStore.h"
+
 class ComboBox;
 class Slider;
 class SpinEdit;
@@ -28,6 +30,12 @@ public:
     float DesignerScale() const { return -static_cast<float>(ScalePercent()) / 100.0f; }
     // The shown rotation and scale into the designer's mark of the type; its opacity stays.
     void HandTo(IPDF_PageDesigner& designer, int markType) const;
+    // Shows the rotation and scale of the designer's mark of the type.
+    void ShowFrom(IPDF_PageDesigner& designer, int markType);
+
+    // Presets: the rotation and the scale in percent.
+    void AddPresetValues(PresetValues& values) const;
+    void ShowPreset(const PresetValues& values);
 
     ComboBox* RotationSelector() const { return rotation_; }
     SpinEdit* RotationField() const { return rotationField_; }

@@ -1,6 +1,5 @@
 #include "page-design/WatermarkSettingsDialog.h"
 
-#include <QFileInfo>
 #include <QLabel>
 
 #include <cmath>
@@ -40,8 +39,6 @@ constexpr int kTextBoxHeight = 2 * PageDesignDialog::kRowHeight + 6;  // three l
 // Preset attributes.
 constexpr char kTypeKey[] = "Type";
 constexpr char kTextKey[] = "Text";
-constexpr char kScaleKey[] = "RelativeScale";
-constexpr char kRotationKey[] = "Rotation";
 constexpr char kOnTopKey[] = "OnTop";
 constexpr char kUnitKey[] = "Unit";
 constexpr char kHorizontalKey[] = "HorizAlign";
@@ -63,11 +60,7 @@ WatermarkSettingsDialog::WatermarkSettingsDialog(IPDF_PageDesigner& designer, Fo
                                                  bool sourceFromDocument, QWidget* parent)
     : PageDesignDialog(designer, kType, QLatin1String(preset_kinds::kWatermark), fonts, currentPage,
                        LoadLangString(strings::kWatermarkKind), parent) {
-    QString documentName;
-    if (sourceFromDocument) {
-        if (const char16_t* file = designer.GetSourceFile(kType))
-            documentName = QFileInfo(QString::fromUtf16(file)).fileName();
-    }
+    const QString documentName = FileSourceRows::DocumentName(designer, kType, sourceFromDocument);
     BuildControls(documentName);
     FinishSetUp();
     // A name read from the document reaches the designer no further: the designer keeps
@@ -152,9 +145,7 @@ void WatermarkSettingsDialog::ShowDesignerValues() {
                                                       : Source::Text;
     if (const char16_t* text = Designer().GetWatermarkText())
         text_->SetMarkText(QString::fromUtf16(text));
-    float scale = -1, rotation = 0, opacity = 1;
-    Designer().GetScaleRotationOpacity(kType, &scale, &rotation, &opacity);
-    appearance_->Show(rotation, scale < 0 ? PercentOf(-scale) : RotationScaleRows::kFullScale);
+    appearance_->ShowFrom(Designer(), kType);
     int onTop = 1, unit = 0, hAlign = 4, vAlign = 1;
     float hOffset = 0, vOffset = 0;
     Designer().GetPlacement(kType, &onTop, &unit, &hAlign, &hOffset, &vAlign, &vOffset);
@@ -258,8 +249,7 @@ void WatermarkSettingsDialog::AddPresetValues(PresetValues& values) const {
     } else {
         files_->AddPresetValues(values);
     }
-    values.append({QLatin1String(kScaleKey), QString::number(appearance_->ScalePercent())});
-    values.append({QLatin1String(kRotationKey), QString::number(static_cast<double>(appearance_->Rotation()))});
+    appearance_->AddPresetValues(values);
     values.append({QLatin1String(kOnTopKey), QString::number(front_->GetCheck())});
     int onTop = 1, unit = 0, hAlign = 4, vAlign = 1;
     float hOffset = 0, vOffset = 0;
@@ -288,9 +278,7 @@ void WatermarkSettingsDialog::ApplyPresetValues(const PresetValues& values) {
         source_ = files_->ChosenIsPdf() ? Source::Pdf : Source::Image;
         files_->ShowPresetPage(values);
     }
-    appearance_->Show(
-        PresetValue(values, QLatin1String(kRotationKey)).toFloat(),
-        std::clamp(PresetValue(values, QLatin1String(kScaleKey)).toInt(), 0, RotationScaleRows::kMaximumScale));
+    appearance_->ShowPreset(values);
     (PresetValue(values, QLatin1String(kOnTopKey)).toInt() ? front_ : back_)->SetCheck(1);
     const int unit = std::clamp(PresetValue(values, QLatin1String(kUnitKey)).toInt(), 0, 5);
     const int hAlign = PresetValue(values, QLatin1String(kHorizontalKey)).toInt();

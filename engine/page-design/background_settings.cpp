@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "page-design/mark_geometry.h"
+#include "page-design/mark_placement_xml.h"
 #include "page-design/settings_xml.h"
 #include "core/text_encoding.h"
 
@@ -19,21 +20,9 @@ int CBackGroundSettings::FromXml(const char* data, size_t length) {
     source.kind = CMarkSource::kColourOrText;
     for (fz_xml* e = fz_xml_down(root); e; e = fz_xml_next(e)) {
         const std::string_view tag = TagOf(e);
-        const char* value = AttributeValue(e, "value");
-        if (tag == "Scale") {
-            scale = static_cast<float>(ParseDecimal(value ? value : ""));
-        } else if (tag == "Rotation") {
-            rotation = static_cast<float>(ParseDecimal(value ? value : ""));
-        } else if (tag == "Opacity") {
-            opacity = static_cast<float>(ParseDecimal(value ? value : ""));
-        } else if (tag == "Location") {
-            const char* v = AttributeValue(e, "ontop");
-            onTop = static_cast<int>(ParseSignedInt(v ? v : ""));
-        } else if (tag == "Color") {
-            colour = ReadColourXml(e);
-        } else if (tag == "Alignment") {
-            alignment.ReadXml(e);
-        } else if (tag == "Appearance") {
+        if (ReadMarkPlacementXml(e, tag, *this))
+            continue;
+        if (tag == "Appearance") {
             for (const XmlAttribute& a : AttributesOf(e)) {
                 if (a.name == "onscreen")
                     onScreen = a.value == "0" ? 0 : 1;
@@ -43,10 +32,7 @@ int CBackGroundSettings::FromXml(const char* data, size_t length) {
         } else if (tag == "PageRange") {
             ReadPageRangeXml(e);
         } else if (tag == "SourceFile") {
-            const char* name = AttributeValue(e, "name");
-            source.path = Utf8ToUtf16(name ? name : "");
-            source.labelOnly = true;
-            source.kind = CMarkSource::KindOfName(source.path);
+            source.ReadXml(e);
         }
     }
     return 1;
@@ -55,12 +41,7 @@ int CBackGroundSettings::FromXml(const char* data, size_t length) {
 std::string CBackGroundSettings::ToXml() const {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><BackgroundSettings version=\"8.0\">";
     xml += source.WriteXml();
-    xml += "<Scale value=\"" + FormatFixed(scale, 2) + "\"/>";
-    xml += "<Rotation value=\"" + FormatFixed(rotation, 2) + "\"/>";
-    xml += "<Opacity value=\"" + FormatFixed(opacity, 2) + "\"/>";
-    xml += "<Location ontop=\"" + FormatInt(onTop) + "\"/>";
-    xml += WriteColourXml(colour);
-    xml += alignment.WriteXml();
+    xml += WriteMarkPlacementXml(*this);
     xml += "<Appearance onscreen=\"" + FormatInt(onScreen) + "\" onprint=\"" + FormatInt(onPrint) + "\"/>";
     xml += WritePageRangeXml();
     xml += "</BackgroundSettings>";
@@ -77,11 +58,7 @@ int CBackGroundSettings::IsEqual(const CBaseSettings& base) const {
            SamePageRange(*other);
 }
 
-std::unique_ptr<CBaseSettings> CBackGroundSettings::Clone() const {
-    auto copy = std::make_unique<CBackGroundSettings>();
-    copy->CopyFrom(*this);
-    return copy;
-}
+std::unique_ptr<CBaseSettings> CBackGroundSettings::Clone() const { return CloneSettings(*this); }
 
 void CBackGroundSettings::CopyFrom(const CBackGroundSettings& other) {
     source = other.source;

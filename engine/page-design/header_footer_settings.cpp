@@ -275,11 +275,7 @@ int CHeaderFooterSettings::IsEmpty() const {
     return 1;
 }
 
-std::unique_ptr<CBaseSettings> CHeaderFooterSettings::Clone() const {
-    auto copy = std::make_unique<CHeaderFooterSettings>();
-    copy->CopyFrom(*this);
-    return copy;
-}
+std::unique_ptr<CBaseSettings> CHeaderFooterSettings::Clone() const { return CloneSettings(*this); }
 
 void CHeaderFooterSettings::CopyFrom(const CHeaderFooterSettings& o) {
     texts = o.texts;

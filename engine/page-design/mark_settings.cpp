@@ -125,6 +125,13 @@ std::string CMarkSource::WriteXml() const {
     return "<SourceFile name=\"" + EscapeXmlAttribute(Utf16ToUtf8(LabelOf(path))) + "\" type=\"\"/>";
 }
 
+void CMarkSource::ReadXml(fz_xml* element) {
+    const char* name = AttributeValue(element, "name");
+    path = Utf8ToUtf16(name ? name : "");
+    labelOnly = true;
+    kind = KindOfName(path);
+}
+
 std::string WriteColourXml(uint32_t colour) {
     auto part = [&](int shift) { return FormatFixed(static_cast<float>((colour >> shift) & 0xFF) / 255.0f, 6); };
     return "<Color b=\"" + part(16) + "\" r=\"" + part(0) + "\" g=\"" + part(8) + "\"/>";

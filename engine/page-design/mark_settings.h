@@ -59,6 +59,14 @@ public:
     pdsdk::PixmapRef previewBitmap;
 };
 
+// A new copy of settings whose type copies its values with CopyFrom.
+template <class Settings>
+std::unique_ptr<CBaseSettings> CloneSettings(const Settings& settings) {
+    auto copy = std::make_unique<Settings>();
+    copy->CopyFrom(settings);
+    return copy;
+}
+
 // Where a background or watermark sits on the page.
 struct CMarkAlignment {
     enum { kNear = 0, kCentre = 1, kFar = 2 };  // left or top, centre, right or bottom
@@ -100,6 +108,8 @@ struct CMarkSource {
 
     // The "SourceFile" element, empty for an empty path.
     std::string WriteXml() const;
+    // Reads a "SourceFile" element: its name, a label only, and the kind the name stands for.
+    void ReadXml(fz_xml* element);
     // The content of the PDF page as a picture with alpha, one pixel per point (less for a
     // very large page), unrotated, the page's box (crop box within media box) filling it;
     // pageBox receives that box. Null when the file, its password or the page is wrong.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "page-design/mark_geometry.h"
+#include "page-design/mark_placement_xml.h"
 #include "page-design/settings_xml.h"
 #include "core/objects/font.h"
 #include "core/text_encoding.h"
@@ -42,21 +43,9 @@ int CWatermarkSettings::FromXml(const char* data, size_t length) {
             }
             continue;
         }
-        const char* value = AttributeValue(e, "value");
-        if (tag == "Scale") {
-            scale = static_cast<float>(ParseDecimal(value ? value : ""));
-        } else if (tag == "Rotation") {
-            rotation = static_cast<float>(ParseDecimal(value ? value : ""));
-        } else if (tag == "Opacity") {
-            opacity = static_cast<float>(ParseDecimal(value ? value : ""));
-        } else if (tag == "Location") {
-            const char* v = AttributeValue(e, "ontop");
-            onTop = static_cast<int>(ParseSignedInt(v ? v : ""));
-        } else if (tag == "Color") {
-            colour = ReadColourXml(e);
-        } else if (tag == "Alignment") {
-            alignment.ReadXml(e);
-        } else if (tag == "PageRange") {
+        if (ReadMarkPlacementXml(e, tag, *this))
+            continue;
+        if (tag == "PageRange") {
             ReadPageRangeXml(e);
         } else if (tag == "Font") {
             for (const XmlAttribute& a : AttributesOf(e)) {
@@ -68,10 +57,7 @@ int CWatermarkSettings::FromXml(const char* data, size_t length) {
                     charset = static_cast<int>(ParseSignedInt(a.value));
             }
         } else if (tag == "SourceFile") {
-            const char* name = AttributeValue(e, "name");
-            source.path = Utf8ToUtf16(name ? name : "");
-            source.labelOnly = true;
-            source.kind = CMarkSource::KindOfName(source.path);
+            source.ReadXml(e);
         } else if (tag == "Appearance") {
             for (const XmlAttribute& a : AttributesOf(e)) {
                 const int flag = a.value == "0" ? 0 : 1;
@@ -99,12 +85,7 @@ std::string CWatermarkSettings::ToXml() const {
                FormatFixed(fontSize, 6) + "\"/>";
         xml += EscapeXmlText(text);
     }
-    xml += "<Scale value=\"" + FormatFixed(scale, 2) + "\"/>";
-    xml += "<Rotation value=\"" + FormatFixed(rotation, 2) + "\"/>";
-    xml += "<Opacity value=\"" + FormatFixed(opacity, 2) + "\"/>";
-    xml += "<Location ontop=\"" + FormatInt(onTop) + "\"/>";
-    xml += WriteColourXml(colour);
-    xml += alignment.WriteXml();
+    xml += WriteMarkPlacementXml(*this);
     xml += "<Appearance onscreen=\"" + FormatInt(onScreen) + "\" onprint=\"" + FormatInt(onPrint) + "\" fixedprint=\"" +
            FormatInt(fixedPrint) + "\"/>";
     xml += WritePageRangeXml();
@@ -125,11 +106,7 @@ int CWatermarkSettings::IsEmpty() const {
     return source.kind == CMarkSource::kColourOrText ? text.empty() : source.path.empty();
 }
 
-std::unique_ptr<CBaseSettings> CWatermarkSettings::Clone() const {
-    auto copy = std::make_unique<CWatermarkSettings>();
-    copy->CopyFrom(*this);
-    return copy;
-}
+std::unique_ptr<CBaseSettings> CWatermarkSettings::Clone() const { return CloneSettings(*this); }
 
 void CWatermarkSettings::CopyFrom(const CWatermarkSettings& o) {
     text = o.text;
