@@ -71,8 +71,9 @@ public:
     virtual QString AskSavePath(const QString& suggestedPath) = 0;
     // Asks before the first save replaces a file that was damaged and repaired when it opened.
     virtual RepairedFileSave AskToReplaceRepairedFile(const QString& fileName) = 0;
-    // Whether the user goes on editing a digitally signed document.
-    virtual bool ConfirmEditSignedDocument() = 0;
+    // Whether the user goes on editing a digitally signed document whose strictest certification
+    // is certification (PDSDK_CertificationPermission; 0 when none certifies).
+    virtual bool ConfirmEditSignedDocument(int certification) = 0;
     // Whether the user lets a save write a signed document anew (with new security, or a file
     // no update can be appended to), which leaves its signatures invalid. Services that ask
     // nothing answer no: signatures are never lost unasked.

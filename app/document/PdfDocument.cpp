@@ -404,7 +404,7 @@ int PdfDocument::MayChange() {
 
 bool PdfDocument::AskToEditSignedDocument() {
     confirmingSignedEdit_ = true;
-    const bool confirmed = services_.ConfirmEditSignedDocument();
+    const bool confirmed = services_.ConfirmEditSignedDocument(certification_);
     confirmingSignedEdit_ = false;
     if (confirmed)
         signedEditConfirmed_ = true;

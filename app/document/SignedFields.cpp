@@ -55,21 +55,6 @@ std::vector<SignedField> CheckSignedFields(IPDF_Document* document) {
     return fields;
 }
 
-namespace {
-
-// What saving changes does to the signatures of a document certified at certification.
-QString EditingNote(int certification) {
-    using signature_texts::SignatureText;
-    switch (certification) {
-    case kCertificationNone: return SignatureText(signature_texts::kChangesKeepSignatures);
-    case kCertificationFormFill: return SignatureText(signature_texts::kCertifiedKeepsFormFill);
-    case kCertificationAnnotateAndFormFill: return SignatureText(signature_texts::kCertifiedKeepsAnnotate);
-    default: return LoadLangString(strings::kSignedDocumentEditWarning);
-    }
-}
-
-}  // namespace
-
 SignatureSummary SummarizeSignatures(const std::vector<SignedField>& fields) {
     const QString lineBreak = QStringLiteral("\r\n");
     QString text = CountText(qint64(fields.size()), LoadLangString(strings::kSignedDocumentSummaryOne),

@@ -105,8 +105,8 @@ RepairedFileSave ShellDocumentServices::AskToReplaceRepairedFile(const QString& 
     return RepairedFileSave::Cancel;
 }
 
-bool ShellDocumentServices::ConfirmEditSignedDocument() {
-    return ConfirmEditSignedDialog(&frame_).exec() == QDialog::Accepted;
+bool ShellDocumentServices::ConfirmEditSignedDocument(int certification) {
+    return ConfirmEditSignedDialog(certification, &frame_).exec() == QDialog::Accepted;
 }
 
 bool ShellDocumentServices::ConfirmRewriteSignedDocument(int signatures) {

@@ -15,7 +15,7 @@ public:
     PasswordAnswer AskPermissionPassword(const PasswordCheck& isRight) override;
     QString AskSavePath(const QString& suggestedPath) override;
     RepairedFileSave AskToReplaceRepairedFile(const QString& fileName) override;
-    bool ConfirmEditSignedDocument() override;
+    bool ConfirmEditSignedDocument(int certification) override;
     bool ConfirmRewriteSignedDocument(int signatures) override;
     bool AskToOpenSignaturePanel(const SignatureSummary& summary) override;
     void ShowMessage(const QString& text, bool warning) override;

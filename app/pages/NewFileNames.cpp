@@ -10,7 +10,6 @@
 #include <cerrno>
 
 #include "base/lang/LanguageLayer.h"
-#include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
 #include "dialogs/PromptDialog.h"
 #include "platform/shell/FileManager.h"
@@ -61,11 +60,6 @@ NewFile ReserveNewFile(const QString& folder, const QString& stem, const QString
             return {};
     }
     return {};
-}
-
-QString SplitPartsWrittenText(int count, const QString& folder) {
-    return CountText(count, LoadLangString(strings::kSplitWrittenOne), LoadLangString(strings::kSplitWritten))
-        .arg(QDir::toNativeSeparators(folder));
 }
 
 void OfferToShowWrittenFiles(const QString& summary, const QStringList& files, QWidget* parent) {

@@ -1,9 +1,8 @@
 // New files a feature writes into a folder the user chose: a clean name that stays inside the
 // folder, created alone (O_EXCL) so nothing that exists is replaced unless replacing was
-// chosen, numbered "_1", "_2" ... on clashes; and what the user is told when they are written:
-// how many went to which folder, with the offer to show them in the file manager. The folder
-// is named in the message, so the user knows where the files are even when no file manager
-// can be started.
+// chosen, numbered "_1", "_2" ... on clashes; and, once they are written, the offer to show
+// them in the file manager under a summary that names the folder, so the user knows where the
+// files are even when no file manager can be started.
 #pragma once
 
 #include <QString>
@@ -24,9 +23,6 @@ struct NewFile {
 // must never write, such as its source), are passed over like existing files.
 NewFile ReserveNewFile(const QString& folder, const QString& stem, const QString& extension, bool overwrite,
                        const QString& avoid = {}, const QStringList& taken = {});
-
-// "1 file written to the folder F" or "N files ..." for split parts.
-QString SplitPartsWrittenText(int count, const QString& folder);
 
 // Shows the summary (which names the folder) with the question whether to open it; a yes
 // shows the files in the file manager, and says so in words when that cannot be started.

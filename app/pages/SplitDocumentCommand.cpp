@@ -6,6 +6,7 @@
 
 #include "IPDF_Document.h"
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/SplitPartsText.h"
 #include "base/resources/StringTable.h"
 #include "dialogs/PromptDialog.h"
 #include "pages/SplitPdfDialog.h"

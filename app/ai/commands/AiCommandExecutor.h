@@ -28,6 +28,8 @@ struct AiCommandContext {
     // The folder a split writes into, chosen by the user (the suggestion only pre-fills the
     // choice); empty when cancelled. Unset: a folder dialog asks.
     std::function<QString(const QString& suggestion)> chooseFolder;
+    // Shows a file a command wrote in the file manager. Unset: the desktop's file manager.
+    std::function<void(const QString& file)> showInFolder;
     // The file an operation reads (a source of pages or of a mark), chosen by the user with
     // the answer's path only pre-filled; empty when cancelled. Unset: a file dialog asks.
     std::function<QString(const QString& suggestion)> chooseFile;

@@ -134,7 +134,6 @@ constexpr EnglishText kTexts[] = {
     {kRightRefused, "The document's permissions do not allow this change."},
     {kSourceNotLoaded, "The file could not be opened: %1"},
     {kSaveCopyFirst, "Save the document to a file first."},
-    {kSplitWritten, "%1 files were written to %2"},
     {kAnswerUnreadable, "The assistant's answer could not be read."},
     {kPasswordIgnored, "The password in the answer is not used: type it in the password window."},
 };

@@ -136,7 +136,6 @@ enum : unsigned {
     kRightRefused = 35790,
     kSourceNotLoaded = 35791,
     kSaveCopyFirst = 35792,
-    kSplitWritten = 35793,
     kAnswerUnreadable = 35794,
     kPasswordIgnored = 35795,
 };

@@ -12,6 +12,7 @@
 #include "ai/commands/AiCommandTexts.h"
 #include "base/host/DocumentInterface.h"
 #include "document/PdfDocument.h"
+#include "base/resources/SplitPartsText.h"
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "platform/shell/FileManager.h"
@@ -160,8 +161,11 @@ int AiCommandExecutor::SplitDocument(const AiActionCard& card) {
     const QStringList written = context_.hooks->Splitter()(request, context_.parent);
     if (written.isEmpty())
         return Refuse(AiText(kActionFailed));
-    platform::ShowInFolder(written.first());
-    return Done(AiText(kSplitWritten).arg(written.size()).arg(folder));
+    if (context_.showInFolder)
+        context_.showInFolder(written.first());
+    else
+        platform::ShowInFolder(written.first());
+    return Done(SplitPartsWrittenText(written.size(), folder));
 }
 
 int AiCommandExecutor::Convert(const AiActionCard& card) {

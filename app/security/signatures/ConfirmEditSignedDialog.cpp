@@ -1,8 +1,7 @@
 #include "security/signatures/ConfirmEditSignedDialog.h"
 
-#include "base/lang/LanguageLayer.h"
-#include "base/resources/StringTable.h"
 #include "security/signatures/DialogRows.h"
+#include "security/signatures/SignatureResultText.h"
 #include "security/signatures/SignatureTexts.h"
 #include "ui/kit/PushButton.h"
 
@@ -16,10 +15,10 @@ constexpr int kContinueButtonWidth = 140;
 
 }  // namespace
 
-ConfirmEditSignedDialog::ConfirmEditSignedDialog(QWidget* parent)
+ConfirmEditSignedDialog::ConfirmEditSignedDialog(int certification, QWidget* parent)
     : RedactionUiDialog(SignatureText(kDigitalSignatureTitle), QSize(kWidth, kHeight), parent),
       continue_(new PushButton(SignatureText(kContinueEditing), this)),
       cancel_(new PushButton(SignatureText(kCancel), this)) {
-    AddDialogMessage(*this, BodyLeft(), LoadLangString(strings::kEditSignedDocument));
+    AddDialogMessage(*this, BodyLeft(), EditSignedDocumentQuestion(certification));
     AddAnswerButtons(*this, continue_, kContinueButtonWidth, cancel_);
 }

@@ -1,6 +1,6 @@
 // ConfirmEditSignedDialog: asked before the first change to a document that carries digital
-// signatures: changing it breaks them for good. "Continue Editing" accepts; "Cancel" and the
-// close box reject.
+// signatures, telling what saving changes does to them by its strictest certification.
+// "Continue Editing" accepts; "Cancel" and the close box reject.
 #pragma once
 
 #include "security/look/RedactionUiDialog.h"
@@ -10,7 +10,8 @@ class PushButton;
 class ConfirmEditSignedDialog : public RedactionUiDialog {
     Q_OBJECT
 public:
-    explicit ConfirmEditSignedDialog(QWidget* parent);
+    // certification: PDSDK_CertificationPermission, 0 when no signature certifies.
+    ConfirmEditSignedDialog(int certification, QWidget* parent);
 
     PushButton* ContinueButton() const { return continue_; }
     PushButton* CancelButton() const { return cancel_; }

@@ -1,6 +1,8 @@
 #include "security/signatures/SignatureResultText.h"
 
+#include "base/lang/LanguageLayer.h"
 #include "base/resources/CountText.h"
+#include "base/resources/StringTable.h"
 #include "pdsdk_types.h"
 #include "security/signatures/SignatureTexts.h"
 
@@ -106,6 +108,21 @@ QString CertificationLine(int certification) {
     case kCertificationAnnotateAndFormFill: return SignatureText(kCertifiedAnnotate);
     default: return SignatureText(kCertifiedNoChanges);
     }
+}
+
+QString EditingNote(int certification) {
+    switch (certification) {
+    case kCertificationNone: return SignatureText(kChangesKeepSignatures);
+    case kCertificationFormFill: return SignatureText(kCertifiedKeepsFormFill);
+    case kCertificationAnnotateAndFormFill: return SignatureText(kCertifiedKeepsAnnotate);
+    default: return LoadLangString(strings::kSignedDocumentEditWarning);
+    }
+}
+
+QString EditSignedDocumentQuestion(int certification) {
+    if (certification == kCertificationNone)
+        return LoadLangString(strings::kEditSignedDocument);
+    return SignatureText(kEditCertifiedDocument).arg(EditingNote(certification));
 }
 
 QString SignatureStatusText(const platform::crypto::SignatureResult& result) {

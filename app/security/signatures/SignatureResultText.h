@@ -1,7 +1,7 @@
 // What a signature check found, as the lines the signatures panel shows: the status, whether
 // the signer is trusted, who signed (the certificate's subject; the signature's own /Name only
 // as the name given), what a certification permits, whether the document changed after
-// signing and how, and what was not checked.
+// signing and how, and what was not checked; what editing does to them.
 #pragma once
 
 #include <QStringList>
@@ -24,3 +24,9 @@ QString VerificationSummary(const std::vector<DocumentSignature>& signatures);
 QString LaterChangesLine(int laterChanges);
 // What a certification permits (PDSDK_CertificationPermission); empty for none.
 QString CertificationLine(int certification);
+// What saving changes does to the signatures of a document certified at certification (the
+// strictest among its signatures): an update after the signed content keeps plain signatures
+// valid, a certification only the changes it permits.
+QString EditingNote(int certification);
+// The question before the first edit of such a document, worded by the same note.
+QString EditSignedDocumentQuestion(int certification);

@@ -172,6 +172,7 @@ constexpr EnglishText kTexts[] = {
     {kCertifiedKeepsAnnotate,
      "This document is certified: comments, filling in form fields and signing keep the signatures valid; any other "
      "change you save invalidates the certification."},
+    {kEditCertifiedDocument, "%1\r\n\r\nContinue editing?"},
 };
 
 }  // namespace

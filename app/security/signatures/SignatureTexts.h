@@ -154,6 +154,7 @@ enum : unsigned {
     kDragSignatureField = 37375,
     kCertifiedKeepsFormFill = 37972,
     kCertifiedKeepsAnnotate = 37973,
+    kEditCertifiedDocument = 37976,
 };
 
 QString SignatureText(unsigned id);

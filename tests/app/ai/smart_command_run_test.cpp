@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -129,6 +131,7 @@ protected:
         context.hooks = hooks;
         context.requestOwnerPassword = owner ? owner : [] { return false; };
         context.chooseFolder = [this](const QString&) { return QString::fromStdString(folder_.string()); };
+        context.showInFolder = [this](const QString& file) { shown_ << file; };
         // The user takes the pre-filled choice as it stands.
         context.chooseFile = [](const QString& suggestion) { return suggestion; };
         AiCommandExecutor executor(context);
@@ -158,6 +161,7 @@ protected:
     std::filesystem::path original_;
     std::filesystem::path path_;
     std::vector<std::string> originalTexts_;
+    QStringList shown_;  // the files shown in the file manager
     std::unique_ptr<PdfDocument> document_;
     std::unique_ptr<DocumentView> window_;
 };
@@ -199,6 +203,39 @@ TEST_F(SmartCommandRunTest, DeletesExactlyTheNamedPagesAsOneUndoStep) {
     EXPECT_EQ(SavedTexts(), (std::vector<std::string>{originalTexts_[0], originalTexts_[3], originalTexts_[5]}));
     document_->GetUndoManager()->Undo();
     EXPECT_EQ(document_->GetPageCount(), 6);
+}
+
+// The split card tells how many files it wrote to which folder, worded for one file and for
+// several, and shows the first of them.
+TEST_F(SmartCommandRunTest, SplitTellsHowManyFilesWentToWhichFolder) {
+    OpenSixPages();
+    AiCommandHooks hooks;
+    QString folder;
+    // Writes one empty file a part, as many as the six pages make.
+    hooks.SetDocumentSplitter([&folder](const SplitRequest& request, QWidget*) {
+        folder = request.folder;
+        QStringList written;
+        for (int first = 0; first < 6; first += request.pagesPerPart) {
+            written << QDir(request.folder).filePath(QStringLiteral("part%1.pdf").arg(written.size() + 1));
+            QFile(written.back()).open(QIODevice::WriteOnly);
+        }
+        return written;
+    });
+    const struct {
+        int pagesPerPart;
+        const char* told;
+    } cases[] = {{6, "1 file written to the folder %1"}, {2, "3 files written to the folder %1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pagesPerPart);
+        shown_.clear();
+        QString message;
+        ASSERT_EQ(Run(Answer("splitPDF", R"([{"type":3,"page":)" + std::to_string(c.pagesPerPart) + "}]"), &message, {},
+                      &hooks),
+                  1)
+            << message.toStdString();
+        EXPECT_EQ(message.toStdString(), QString::fromLatin1(c.told).arg(folder).toStdString());
+        EXPECT_EQ(shown_, QStringList{QDir(folder).filePath(QStringLiteral("part1.pdf"))});
+    }
 }
 
 // The card's angle turns pages 2 and 3 clockwise, and one undo turns them back.

@@ -36,9 +36,12 @@ public:
     // once they run out.
     std::deque<bool> signedEditAnswers;
     int signedEditQuestions = 0;
+    // The certification the last question was asked for.
+    int signedEditCertification = -1;
 
-    bool ConfirmEditSignedDocument() override {
+    bool ConfirmEditSignedDocument(int certification) override {
         ++signedEditQuestions;
+        signedEditCertification = certification;
         return NextAnswer(signedEditAnswers, true);
     }
 

@@ -66,7 +66,7 @@ public:
         repairedFileAnswers.pop_front();
         return answer;
     }
-    bool ConfirmEditSignedDocument() override {
+    bool ConfirmEditSignedDocument(int) override {
         if (signedEditAnswers.empty())
             return false;
         const bool answer = signedEditAnswers.front();

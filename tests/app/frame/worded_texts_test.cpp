@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/SplitPartsText.h"
 #include "base/resources/StringTable.h"
 #include "batch/BatchStatusCard.h"
 #include "document/SignedFields.h"
 #include "pages/ExportImagesCommand.h"
-#include "pages/NewFileNames.h"
 #include "pages/PageImageExport.h"
 #include "plugins/ui/PluginRunTexts.h"
 #include "security/SecurityTexts.h"

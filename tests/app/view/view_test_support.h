@@ -36,7 +36,7 @@ public:
     QString AskSavePath(const QString&) override { return {}; }
     // Saves go on as they always did.
     RepairedFileSave AskToReplaceRepairedFile(const QString&) override { return RepairedFileSave::Replace; }
-    bool ConfirmEditSignedDocument() override { return true; }
+    bool ConfirmEditSignedDocument(int) override { return true; }
     void ShowMessage(const QString&, bool) override {}
     std::unique_ptr<ProgressSession> BeginProgress(const QString&) override { return nullptr; }
     void UpdateDocumentTab(PdfDocument*, const QString&, bool, bool) override {}

@@ -95,7 +95,7 @@ struct SignatureAnswers : view_test::QuietServices {
         summaries.push_back(summary.text);
         return openPanel;
     }
-    bool ConfirmEditSignedDocument() override {
+    bool ConfirmEditSignedDocument(int) override {
         ++editQuestions;
         return true;
     }

@@ -58,6 +58,9 @@ TEST_F(CertifiedEditTest, WhatTheCertificationForbidsIsRefusedBeforeAnythingChan
         EXPECT_EQ(document_->GetCertification(), c.p);
         EXPECT_TRUE(view_->OnCommand(c.command));
         EXPECT_EQ(services_.signedEditQuestions, c.permitted ? 1 : 0) << "a refusal asks nothing";
+        if (c.permitted) {
+            EXPECT_EQ(services_.signedEditCertification, c.p) << "the question tells what the certification permits";
+        }
         EXPECT_EQ(Current(), c.permitted ? c.tool : "Hand");
         EXPECT_EQ(document_->IsModified(), 0);
     }

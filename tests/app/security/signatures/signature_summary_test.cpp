@@ -1,8 +1,11 @@
 // The summary shown when a signed document opens, and the question before its first edit: the
 // mark of all signatures together (invalid before expired before an unknown signer before
 // unchecked before valid), the note on invalid ones with their count, what editing does to the
-// signatures, the page of a field without one, and the answers the two dialogs give.
+// signatures and the question before editing that says the same, the page of a field without
+// one, and the answers the two dialogs give.
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 #include <vector>
 
@@ -143,6 +146,42 @@ TEST(SignatureSummary, WhatEditingDoesFollowsTheStrictestCertification) {
     }
 }
 
+// The question before the first edit says what the summary says editing does: today's
+// question where no signature certifies, the certification's note where one does.
+TEST(SignatureSummary, TheQuestionBeforeEditingSaysWhatTheSummarySays) {
+    using signature_texts::SignatureText;
+    view_test::StartQtEngineAndTheme();
+    struct Case {
+        const char* name;
+        int certification;
+        QString note;
+    };
+    const Case cases[] = {
+        {"plain signatures", kCertificationNone, LoadLangString(strings::kEditSignedDocument)},
+        {"form filling", kCertificationFormFill, SignatureText(signature_texts::kCertifiedKeepsFormFill)},
+        {"comments", kCertificationAnnotateAndFormFill, SignatureText(signature_texts::kCertifiedKeepsAnnotate)},
+        {"no changes", kCertificationNoChanges, LoadLangString(strings::kSignedDocumentEditWarning)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfirmEditSignedDialog question(c.certification, nullptr);
+        const QLabel* message = question.findChild<QLabel*>();
+        ASSERT_NE(message, nullptr);
+        const QString text = message->text();
+        const bool certified = c.certification != kCertificationNone;
+        EXPECT_EQ(text.contains(QLatin1String("the signatures stay valid")), !certified) << text.toStdString();
+        if (!certified) {
+            EXPECT_EQ(text, c.note);
+            continue;
+        }
+        EXPECT_TRUE(text.startsWith(c.note)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QLatin1String("Continue editing?"))) << text.toStdString();
+        std::vector<SignedField> fields{Field("Ada", StatusIcon::Valid)};
+        fields.back().certification = c.certification;
+        EXPECT_TRUE(SummarizeSignatures(fields).text.contains(c.note));
+    }
+}
+
 TEST(SignatureSummary, AFieldWithoutAPageReadsAsPageZero) {
     const SignatureSummary summary = SummarizeSignatures({Field("Ada", StatusIcon::Valid, -1)});
     EXPECT_TRUE(summary.text.contains(QStringLiteral("Field: Signature1 \u00b7 Page 0"))) << summary.text.toStdString();
@@ -162,13 +201,13 @@ TEST(SignatureSummary, TheDialogsAnswerWithTheButtonChosen) {
         EXPECT_EQ(summary.result(), QDialog::Rejected) << "Close";
     }
     {
-        ConfirmEditSignedDialog question(nullptr);
+        ConfirmEditSignedDialog question(kCertificationNone, nullptr);
         EXPECT_EQ(question.ContinueButton()->text(), QStringLiteral("Continue Editing"));
         question.ContinueButton()->click();
         EXPECT_EQ(question.result(), QDialog::Accepted);
     }
     {
-        ConfirmEditSignedDialog question(nullptr);
+        ConfirmEditSignedDialog question(kCertificationNone, nullptr);
         question.CancelButton()->click();
         EXPECT_EQ(question.result(), QDialog::Rejected);
     }

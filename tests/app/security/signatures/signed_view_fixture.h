@@ -28,6 +28,7 @@ protected:
         OpenFile(path);
         ASSERT_TRUE(document_ && document_->CheckSignaturesOnce()) << "the document counts as signed";
         services_.signedEditQuestions = 0;
+        services_.signedEditCertification = -1;
         services_.rewriteQuestions = 0;
     }
 
