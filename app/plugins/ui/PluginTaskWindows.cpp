@@ -7,6 +7,8 @@
 #include <QUrl>
 
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
@@ -27,6 +29,29 @@ constexpr int kOutputWidth = 540;
 constexpr int kOutputClientHeight = 330;
 constexpr int kMargin = 20;
 constexpr int kButtonHeight = 28;
+
+// The last progress a task reported, kept until the window takes it.
+class LatestProgress {
+public:
+    // Keeps the report; true when none is waiting for the window yet, so one is to be sent.
+    bool Keep(int percent, QString message) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        percent_ = percent;
+        message_ = std::move(message);
+        return !std::exchange(waiting_, true);
+    }
+    std::pair<int, QString> Take() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        waiting_ = false;
+        return {percent_, message_};
+    }
+
+private:
+    std::mutex lock_;
+    int percent_ = -1;
+    QString message_;
+    bool waiting_ = false;
+};
 
 QString PathText(const fs::path& path) { return QString::fromStdString(path.string()); }
 
@@ -57,9 +82,15 @@ plugins::TaskResult PluginTaskProgressWindow::RunTask(plugins::TaskRequest reque
          runner = std::move(runner)](const BackgroundJob::Control& control) {
             plugins::TaskRequest run = request;
             run.cancel = &control.CancelFlag();
-            // What the task reports reaches the window on its thread, until the user stops it.
-            run.progress = [this, control](int percent, const std::string& message) {
-                control.Post([this, percent, text = QString::fromStdString(message)] { ShowProgress(percent, text); });
+            // What the task reports reaches the window on its thread, until the user stops it;
+            // however often a task reports, one report at a time waits there, the latest.
+            const auto latest = std::make_shared<LatestProgress>();
+            run.progress = [this, control, latest](int percent, const std::string& message) {
+                if (latest->Keep(percent, QString::fromStdString(message)))
+                    control.Post([this, latest] {
+                        const auto [shownPercent, shownMessage] = latest->Take();
+                        ShowProgress(shownPercent, shownMessage);
+                    });
             };
             *result = runner(run);
         },
