@@ -32,7 +32,6 @@ void ReportLine(QStringList* report, const QString& path, const QString& reason)
 
 }  // namespace
 
-// A job over the file, asking for its password up to three times.
 std::unique_ptr<PrintJob> OpenJobForPrint(const BatchFile& file, const PrinterBackend& backend,
                                           const BatchPrompts& prompts, QString* error) {
     if (file.source) {

@@ -1,6 +1,5 @@
 #include "print-mail/DirectPrint.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <atomic>

@@ -88,7 +88,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
             if (printToField == 0)
                 parsed.print.printer = argument;
             else if (printToField == 2)
-                parsed.print.port = argument;
+                parsed.print.port = workingFolder.isEmpty() ? argument : FileOf(argument, workingFolder);
             ++printToField;
             continue;
         }

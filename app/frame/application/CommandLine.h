@@ -33,7 +33,7 @@ struct ParsedCommandLine {
 // Flags begin with "-" (or are one of the few "/" flags the program knows, such as
 // "/restart" and the print switches); everything else names a file, made absolute against
 // `workingFolder` (without one, only absolute paths count), or the printer, driver and port
-// that follow the file of "/pt".
+// that follow the file of "/pt" (the port made absolute too, as it may name a file).
 ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& workingFolder);
 
 // The arguments that ask a running copy for the same as the parsed command line.

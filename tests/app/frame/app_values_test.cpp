@@ -96,7 +96,7 @@ TEST(CommandLine, PrintSwitchesTakeTheFilesAndThePrinter) {
         {{"/p", "b.pdf"}, {"/w/b.pdf"}, {}, {}, {}},
         {{"b.pdf", "-P", "/abs/c.pdf"}, {"/w/b.pdf", "/abs/c.pdf"}, {}, {}, {}},
         {{"/pt", "b.pdf", "Office Laser", "driver", "/out/x.pdf"}, {"/w/b.pdf"}, "Office Laser", "/out/x.pdf", {}},
-        {{"-PT", "b.pdf", "Lab", "", "port", "c.pdf"}, {"/w/b.pdf"}, "Lab", "port", {}},
+        {{"-PT", "b.pdf", "Lab", "", "port.pdf", "c.pdf"}, {"/w/b.pdf"}, "Lab", "/w/port.pdf", {}},
         {{"/pt", "b.pdf"}, {"/w/b.pdf"}, {}, {}, {}},
         {{"/p"}, {}, {}, {}, {}},
         {{"/px", "b.pdf"}, {}, {}, {}, {"/px", "/w/b.pdf"}},
