@@ -1,7 +1,13 @@
 #include "document/DocumentLoader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
@@ -32,12 +38,27 @@ bool HasReadablePage(IPDF_Document* document) {
 
 }  // namespace
 
+LoadedDocument::Outcome CheckFileToRead(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return LoadedDocument::Outcome::Missing;
+    if (info.isDir())
+        return LoadedDocument::Outcome::Folder;
+    // Opening is what tells: the permission bits alone do not say what this user may do.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == EACCES || errno == EPERM ? LoadedDocument::Outcome::NotPermitted
+                                                 : LoadedDocument::Outcome::Failed;
+    ::close(descriptor);
+    return LoadedDocument::Outcome::Loaded;
+}
+
 LoadedDocument LoadDocumentFile(const QString& path, DocumentServices& services) {
     LoadedDocument loaded;
-    if (!QFileInfo::exists(path)) {
-        loaded.outcome = LoadedDocument::Outcome::Missing;
+    loaded.outcome = CheckFileToRead(path);
+    if (loaded.outcome != LoadedDocument::Outcome::Loaded)
         return loaded;
-    }
+    loaded.outcome = LoadedDocument::Outcome::Failed;
     IPDF_Document* document = PDSDK_NewDocument();
     if (!document)
         return loaded;
@@ -82,6 +103,8 @@ QString LoadFailureText(LoadedDocument::Outcome outcome, const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
     switch (outcome) {
     case LoadedDocument::Outcome::Missing: return LoadLangString(strings::kFileNotFound).arg(shown);
+    case LoadedDocument::Outcome::NotPermitted: return LoadLangString(strings::kFileNotPermitted).arg(shown);
+    case LoadedDocument::Outcome::Folder: return LoadLangString(strings::kFileIsFolder).arg(shown);
     case LoadedDocument::Outcome::NoReadablePage:
         return LoadLangString(strings::kNoReadablePage).arg(QFileInfo(path).fileName());
     case LoadedDocument::Outcome::Failed: return LoadLangString(strings::kOpenFailed);

@@ -12,6 +12,8 @@ struct LoadedDocument {
         Loaded,
         GaveUp,          // the password prompt was cancelled or three passwords were wrong
         Missing,         // no file exists at the path
+        NotPermitted,    // the user may not read the file
+        Folder,          // the path names a folder
         Failed,          // the file cannot be read or is not a PDF the engine can open
         NoReadablePage,  // the engine opened the file but can read none of its pages
     };
@@ -20,6 +22,10 @@ struct LoadedDocument {
     int loadResult = 0;                 // the engine's last load answer
     QByteArray password;                // UTF-8, the password that opened it; the receiver wipes it
 };
+
+// Whether the path names a file the user may read: Loaded when it does (nothing is loaded
+// yet), else Missing, Folder or NotPermitted.
+LoadedDocument::Outcome CheckFileToRead(const QString& path);
 
 // The unlock prompt loop through the services' prompt: at most three loads with a typed
 // password, each prompt after the first saying that the password was wrong.

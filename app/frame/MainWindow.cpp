@@ -23,6 +23,9 @@
 #include "frame/application/DroppedFiles.h"
 #include "document/PdfDocument.h"
 #include "document/SameFile.h"
+#include "dialogs/PromptDialog.h"
+#include "platform/print/PrinterBackend.h"
+#include "print-mail/DirectPrint.h"
 #include "frame/DocumentWindow.h"
 #include "commands/MainWindowCommands.h"
 #include "base/host/AppHostCore.h"
@@ -261,9 +264,17 @@ void MainWindow::SwitchTool(DocumentWindow* left, DocumentWindow* shown) {
 void MainWindow::ShowHomePageOrTabs() { ShowHomePage(tabs_->count() == 0); }
 
 void MainWindow::HandOver(const QString& message) {
+    const ParsedCommandLine handed = ParseHandOverMessage(message);
+    // Printing leaves the window where it is; only what kept a file from printing is told.
+    if (!handed.print.files.isEmpty()) {
+        const std::unique_ptr<PrinterBackend> printers = NewSystemPrinterBackend();
+        PrintFilesDirectly(handed.print, *printers, this,
+                           [this](const QString& text) { PromptDialog::ShowNotice(QString(), text, this); });
+        return;
+    }
     // The window comes forward first, so what opening a file has to say is seen.
     BringToFront();
-    for (const QString& path : FilesOfHandOverMessage(message)) {
+    for (const QString& path : handed.files) {
         if (commands_.open)
             commands_.open(path);
     }

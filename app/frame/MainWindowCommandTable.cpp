@@ -14,7 +14,6 @@
 #include "plugins/runtime/PluginEntryRegistry.h"
 #include "plugins/runtime/PluginMenuEntries.h"
 #include "IPDF_Document.h"
-#include "platform/shell/DesktopIntegration.h"
 #include "platform/shell/FileManager.h"
 #include "print-mail/BatchPrint.h"
 #include "print-mail/PrintCommands.h"
@@ -36,6 +35,7 @@
 #include "document/RecentFileList.h"
 #include "frame/DocumentWindow.h"
 #include "frame/MainWindow.h"
+#include "frame/application/ProgramDesktopEntry.h"
 #include "scan-ocr/ScanToDocument.h"
 #include "commands/MainWindowCommands.h"
 #include "base/host/DocumentInterface.h"
@@ -56,7 +56,6 @@ using namespace command_ids;
 constexpr char kSection[] = "Norvanta";
 // The menu the caption's "More Settings" button opens.
 constexpr char kMainMenuKey[] = "412";
-const QString kProgId = QStringLiteral("Norvanta.document");
 
 // The recent-file commands in list order: entries 1 to 5, then 6 to 10.
 constexpr int kRecentCommands[] = {kRecentFirst, kRecentFirst + 1, kRecentFirst + 2, kRecentFirst + 3, kRecentFifth,
@@ -413,10 +412,9 @@ void MainWindow::OpenSitePage(const QString& path, const QString& query) {
 }
 
 void MainWindow::SetAsDefaultReader() {
-    if (!platform::RegisterFileAssociation(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
-                                           platform::ProgramPath())) {
-        PromptDialog::ShowNotice(QString(), LoadLangString(strings::kDefaultReaderFailed), this);
-    }
+    PromptDialog::ShowNotice(
+        QString(), LoadLangString(MakeDefaultPdfReader() ? strings::kDefaultReaderSet : strings::kDefaultReaderFailed),
+        this);
 }
 
 QStringList MainWindow::OpenDocumentPaths() const {

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     Application app(argc, argv);
     switch (app.InitInstance()) {
     case Application::Start::EndNow: return app.JobExitCode();
-    case Application::Start::EndInOrder: return app.ExitInstance(0);
+    case Application::Start::EndInOrder: return app.ExitInstance(app.JobExitCode());
     case Application::Start::Run: break;
     }
     return app.ExitInstance(Application::exec());

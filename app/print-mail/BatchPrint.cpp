@@ -30,7 +30,8 @@ void ReportLine(QStringList* report, const QString& path, const QString& reason)
     report->append(QStringLiteral("%1: %2").arg(SplitFileName(path), reason));
 }
 
-// A job over the file, asking for its password up to three times.
+}  // namespace
+
 std::unique_ptr<PrintJob> OpenJobForPrint(const BatchFile& file, const PrinterBackend& backend,
                                           const BatchPrompts& prompts, QString* error) {
     if (file.source) {
@@ -69,8 +70,6 @@ std::unique_ptr<PrintJob> OpenJobForPrint(const BatchFile& file, const PrinterBa
     return job;
 }
 
-// A PDF file of its own for a later file of the batch: beside the first one, named after
-// the file printed, never over an existing file.
 QString BatchPdfFile(const QString& firstOutput, const QString& title) {
     const QDir folder = QFileInfo(firstOutput).absoluteDir();
     const QString base = QFileInfo(title).completeBaseName() + QStringLiteral(" (printed)");
@@ -79,6 +78,19 @@ QString BatchPdfFile(const QString& firstOutput, const QString& title) {
         candidate = folder.filePath(QStringLiteral("%1 %2.pdf").arg(base).arg(n));
     return candidate;
 }
+
+std::optional<std::string> AskFilePassword(QWidget* parent, const QString& path) {
+    UnlockPasswordDialog prompt(parent);
+    prompt.SetPromptInfo(path, SplitFileName(path));
+    std::optional<QByteArray> typed = prompt.Ask();
+    if (!typed)
+        return std::nullopt;
+    std::string password = typed->toStdString();
+    typed->fill('\0');
+    return password;
+}
+
+namespace {
 
 // The first job's choices for a later file. The layout (handling, grid, scale, overlap)
 // goes along too, so a later file is laid out as the first was.
@@ -105,18 +117,8 @@ void ApplyBatchSettings(PrintJob& job, const PrintSettings& first, const std::ve
 BatchPrompts WithDefaults(QWidget* parent, BatchPrompts prompts, std::unique_ptr<QProgressDialog>& window, int count) {
     if (!prompts.runFirst)
         prompts.runFirst = [parent](PrintJob& job) { return RunPrintJob(job, parent); };
-    if (!prompts.askPassword) {
-        prompts.askPassword = [parent](const QString& path) -> std::optional<std::string> {
-            UnlockPasswordDialog prompt(parent);
-            prompt.SetPromptInfo(path, SplitFileName(path));
-            std::optional<QByteArray> typed = prompt.Ask();
-            if (!typed)
-                return std::nullopt;
-            std::string password = typed->toStdString();
-            typed->fill('\0');
-            return password;
-        };
-    }
+    if (!prompts.askPassword)
+        prompts.askPassword = [parent](const QString& path) { return AskFilePassword(parent, path); };
     if (!prompts.progress) {
         prompts.progress = [parent, &window, count](int position, int) {
             if (!window) {

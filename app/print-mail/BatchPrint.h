@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,18 @@ struct BatchPrompts {
     // The closing report, shown when some file did not print.
     std::function<void(const QString& title, const QString& text)> showReport;
 };
+
+// A job over a file of the batch, asking for its password through the prompts up to three
+// times; null with the reason for the report when it cannot be printed.
+std::unique_ptr<PrintJob> OpenJobForPrint(const BatchFile& file, const PrinterBackend& backend,
+                                          const BatchPrompts& prompts, QString* error);
+
+// The password of a file from the unlock prompt; nullopt when the user gives up.
+std::optional<std::string> AskFilePassword(QWidget* parent, const QString& path);
+
+// A PDF file of its own for a file printed on the built-in printer: in the folder of
+// `output`, named after the file printed, never over an existing file.
+QString BatchPdfFile(const QString& output, const QString& title);
 
 // The files of one choice: the first kBatchFileLimit, with a report line for the rest.
 QStringList TakeBatchFiles(const QStringList& chosen, QStringList* report);

@@ -32,14 +32,6 @@
 
 using namespace print_dlg_geometry;
 
-namespace {
-
-constexpr uint32_t kZoomLabelGrey = 0xFFA8A8A8;
-constexpr float kLabelPoints = 9.0f;
-constexpr float kHeaderPoints = 10.5f;
-constexpr int kMaxZoomPercent = 800;
-constexpr char kPrinterSection[] = "printer";
-
 QString DefaultPdfFile(const QString& title) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
@@ -48,6 +40,14 @@ QString DefaultPdfFile(const QString& title) {
     return QDir(folder).filePath((base.isEmpty() ? QStringLiteral("printed") : base + QStringLiteral(" (printed)")) +
                                  QStringLiteral(".pdf"));
 }
+
+namespace {
+
+constexpr uint32_t kZoomLabelGrey = 0xFFA8A8A8;
+constexpr float kLabelPoints = 9.0f;
+constexpr float kHeaderPoints = 10.5f;
+constexpr int kMaxZoomPercent = 800;
+constexpr char kPrinterSection[] = "printer";
 
 template <typename Widget>
 Widget* Place(Widget* widget, int id, const QRect& place) {

@@ -27,6 +27,10 @@ class PrintJob;
 class PrintPreview;
 class QLabel;
 
+// The file the built-in PDF printer writes unless the user names one: the printed file's
+// name with " (printed)" in the user's documents folder.
+QString DefaultPdfFile(const QString& title);
+
 class PrintDialog : public SkinnedDialog, private PrintLayoutHost {
     Q_OBJECT
 public:

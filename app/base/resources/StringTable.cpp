@@ -449,6 +449,8 @@ constexpr StringEntry kStrings[] = {
     {strings::kSaveFileReadOnly,
      "The document was not saved: \"%1\" is read-only. Use Save As to save it under another name. "
      "The original file is unchanged."},
+    {strings::kFileNotPermitted, "You do not have permission to read the file \"%1\"."},
+    {strings::kFileIsFolder, "\"%1\" is a folder, not a file."},
     {strings::kFileRepaired,
      "\"%1\" is damaged: it was repaired to open, and pages or other content of the original may be missing. "
      "Saving it replaces the file with what could be read; use Save As to keep the original."},
@@ -472,6 +474,10 @@ constexpr StringEntry kStrings[] = {
     {strings::kShowInFolderFailed, "The folder of this document could not be shown."},
     {strings::kLinkWebAddressRefused, "A link can open only web pages (http or https) and e-mail addresses (mailto)."},
     {strings::kLinkFileRefused, "A link can open only a PDF document that exists. Choose a PDF file."},
+    {strings::kDefaultReaderSet, "Pelcaro is now the default program for PDF files."},
+    {strings::kDesktopPrintAction, "Print"},
+    {strings::kShellPrintFailed, "\"%1\" was not printed: %2."},
+    {strings::kPrinterNotFound, "There is no printer named \"%1\"."},
     {strings::kKeepOnePage,
      "A document keeps at least one page. Leave at least one page unselected to delete the others."},
     {strings::kRangeNotPages, "\"%1\" is not a page number or a range of pages such as 7-10."},

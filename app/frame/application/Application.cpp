@@ -14,6 +14,7 @@
 #include "dialogs/PromptDialog.h"
 #include "pdsdk.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/print/PrinterBackend.h"
 #include "platform/shell/DesktopIntegration.h"
 #include "plugins/CertificateTime.h"
 #include "plugins/InstalledPlugins.h"
@@ -32,6 +33,7 @@
 #include "frame/application/CommandLine.h"
 #include "frame/application/EngineStreamFiles.h"
 #include "frame/application/ModuleTable.h"
+#include "frame/application/ProgramDesktopEntry.h"
 #include "dialogs/RestartDialog.h"
 #include "dialogs/AboutDialog.h"
 #include "document/PdfDocument.h"
@@ -40,6 +42,7 @@
 #include "frame/update/UpdateSchedule.h"
 #include "frame/DocumentTemplate.h"
 #include "frame/ShellDocumentServices.h"
+#include "print-mail/DirectPrint.h"
 #include "print-mail/ProgramMailJob.h"
 #include "view/PdfView.h"
 #include "translate-compare/translate/TranslationFeature.h"
@@ -51,7 +54,6 @@
 
 namespace {
 
-const QString kProgId = QStringLiteral("Norvanta.document");
 constexpr int kHandOverTimeoutMs = 5000;
 // How long a start waits for a copy that holds the profile but takes no files: one that is
 // closing lets go well within it.
@@ -70,6 +72,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // The settings live under Pelcaro/Pelcaro from the first read on.
     setOrganizationName(QStringLiteral("Pelcaro"));
     setApplicationName(ResourceString(strings::kAppTitle));
+    // The desktop ties the program's windows to its entry by this id.
+    setDesktopFileName(QLatin1String(kDesktopEntryId));
     setQuitOnLastWindowClosed(true);
 }
 
@@ -87,12 +91,7 @@ bool Application::RunCommandLineJob() {
     case CommandLineJob::Kind::PluginInstall:
         jobExitCode_ = plugins::RunPluginInstallJob(job.argument.toStdString());
         return true;
-    case CommandLineJob::Kind::Register:
-        jobExitCode_ = platform::RegisterFileAssociation(kProgId, applicationName(), QStringLiteral(".pdf"),
-                                                         platform::ProgramPath())
-                           ? 0
-                           : 1;
-        return true;
+    case CommandLineJob::Kind::Register: jobExitCode_ = MakeDefaultPdfReader() ? 0 : 1; return true;
     case CommandLineJob::Kind::None: return false;
     }
     return false;
@@ -109,14 +108,11 @@ void Application::CreateModules() {
     }
 }
 
-bool Application::HandOverToRunningCopy(const QStringList& arguments) {
+bool Application::HandOverToRunningCopy(const ParsedCommandLine& commandLine) {
     instance_ = std::make_unique<platform::SingleInstance>(applicationName());
     // Paths travel absolute: the running copy has a working folder of its own.
-    QStringList absolute;
-    for (const QString& argument : arguments)
-        absolute << (argument.startsWith(u'-') ? argument : QDir::current().absoluteFilePath(argument));
-    switch (instance_->ClaimOrHandOver(BuildHandOverMessage(platform::ProgramPath(), absolute), kHandOverTimeoutMs,
-                                       kRunningCopyWaitMs)) {
+    switch (instance_->ClaimOrHandOver(BuildHandOverMessage(platform::ProgramPath(), HandOverArguments(commandLine)),
+                                       kHandOverTimeoutMs, kRunningCopyWaitMs)) {
     case platform::SingleInstance::Claim::kPrimary:
     case platform::SingleInstance::Claim::kNoMarker: return false;
     case platform::SingleInstance::Claim::kHandedOver: return true;
@@ -126,6 +122,14 @@ bool Application::HandOverToRunningCopy(const QStringList& arguments) {
     PromptDialog::ShowNotice(LoadLangString(strings::kAppTitle), LoadLangString(strings::kRunningCopyNoAnswer),
                              nullptr);
     return true;
+}
+
+void Application::PrintWithoutWindow(const DirectPrintRequest& request) {
+    const std::unique_ptr<PrinterBackend> printers = NewSystemPrinterBackend();
+    const int printed = PrintFilesDirectly(request, *printers, nullptr, [](const QString& text) {
+        PromptDialog::ShowNotice(LoadLangString(strings::kAppTitle), text, nullptr);
+    });
+    jobExitCode_ = printed == request.files.size() ? 0 : 1;
 }
 
 void Application::ConfigureCloudClient() {
@@ -207,13 +211,17 @@ Application::Start Application::InitInstance() {
     const QStringList arguments = this->arguments().mid(1);
     const ParsedCommandLine commandLine = ParseCommandLine(arguments, QDir::currentPath());
     if (commandLine.registerShell) {
-        platform::RegisterFileAssociation(kProgId, applicationName(), QStringLiteral(".pdf"), platform::ProgramPath());
+        MakeDefaultPdfReader();
         return Start::EndInOrder;
     }
-    if (HandOverToRunningCopy(arguments))
+    if (HandOverToRunningCopy(commandLine))
         return Start::EndInOrder;
 
     Languages().LoadLanguagePack();
+    if (!commandLine.print.files.isEmpty()) {
+        PrintWithoutWindow(commandLine.print);
+        return Start::EndInOrder;
+    }
     ConfigureCloudClient();
     // The windows are made in the theme's face: none of them measures its texts twice.
     if (const ThemeManager* theme = ThemeManager::PeekInstance()) {
@@ -277,8 +285,7 @@ void Application::StartServices() {
     servicesStarted_ = true;
     ScheduleWeeklyUpdateCheck(mainFrame_.get());
     // The desktop's menu names the program as its window does, in the chosen language.
-    platform::WriteDesktopEntry(kProgId, LoadLangString(strings::kAppTitle), QStringLiteral(".pdf"),
-                                platform::ProgramPath());
+    PublishProgramDesktopEntry();
     // The stored session is a round trip to the desktop's secret store, which may first have
     // to be started: it is read on a thread of its own, and the window answers meanwhile.
     sessionRead_.Start(this, [this](const BackgroundJob::Control& control) {

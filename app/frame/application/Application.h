@@ -15,6 +15,8 @@
 #include "base/host/AppHostCore.h"
 
 class MainWindow;
+struct DirectPrintRequest;
+struct ParsedCommandLine;
 class PdfDocument;
 class EngineStreamFiles;
 class ServiceHub;
@@ -36,7 +38,7 @@ class Application : public QApplication, public AppHostCore {
 public:
     enum class Start {
         Run,         // the main window is up: run the event loop, then ExitInstance
-        EndInOrder,  // nothing more to do: ExitInstance, then end with its code
+        EndInOrder,  // nothing more to do: ExitInstance, then end with JobExitCode()
         EndNow,      // a command-line job ran: end at once with JobExitCode()
     };
 
@@ -87,7 +89,10 @@ private:
     // Checks and loads the in-process plugins; their entries go into the plugin registry.
     void LoadPlugins();
     // True when a copy of the program already runs and took the command line.
-    bool HandOverToRunningCopy(const QStringList& arguments);
+    bool HandOverToRunningCopy(const ParsedCommandLine& commandLine);
+    // Prints the files the command line names with no window but the messages of what kept one
+    // from printing; the exit code says whether every file printed.
+    void PrintWithoutWindow(const DirectPrintRequest& request);
     // The web service's client takes its base URL, the program's version and platform; the
     // service hub is made over it.
     void ConfigureCloudClient();

@@ -81,7 +81,42 @@ TEST(CommandLine, HandOverMessagesCarryAnyFileName) {
         {QStringLiteral("[1, {\"a\": 2}, \"/docs/a.pdf\"]"), {a}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FilesOfHandOverMessage(c.message), c.files) << c.message;
+        EXPECT_EQ(ParseHandOverMessage(c.message).files, c.files) << c.message;
+}
+
+TEST(CommandLine, PrintSwitchesTakeTheFilesAndThePrinter) {
+    struct Case {
+        QStringList arguments;
+        QStringList printed;
+        QString printer;
+        QString port;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {{"/p", "b.pdf"}, {"/w/b.pdf"}, {}, {}, {}},
+        {{"b.pdf", "-P", "/abs/c.pdf"}, {"/w/b.pdf", "/abs/c.pdf"}, {}, {}, {}},
+        {{"/pt", "b.pdf", "Office Laser", "driver", "/out/x.pdf"}, {"/w/b.pdf"}, "Office Laser", "/out/x.pdf", {}},
+        {{"-PT", "b.pdf", "Lab", "", "port.pdf", "c.pdf"}, {"/w/b.pdf"}, "Lab", "/w/port.pdf", {}},
+        {{"/pt", "b.pdf"}, {"/w/b.pdf"}, {}, {}, {}},
+        {{"/p"}, {}, {}, {}, {}},
+        {{"/px", "b.pdf"}, {}, {}, {}, {"/px", "/w/b.pdf"}},
+        {{"xp", "b.pdf"}, {}, {}, {}, {"/w/xp", "/w/b.pdf"}},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(c.arguments, QStringLiteral("/w"));
+        const QString what = c.arguments.join(u' ');
+        EXPECT_EQ(parsed.print.files, c.printed) << what.toStdString();
+        EXPECT_EQ(parsed.print.printer, c.printer) << what.toStdString();
+        EXPECT_EQ(parsed.print.port, c.port) << what.toStdString();
+        EXPECT_EQ(parsed.files, c.opened) << what.toStdString();
+        // A running copy is asked for the same.
+        const ParsedCommandLine handed =
+            ParseHandOverMessage(BuildHandOverMessage(QStringLiteral("/bin/Pelcaro"), HandOverArguments(parsed)));
+        EXPECT_EQ(handed.print.files, c.printed) << what.toStdString();
+        EXPECT_EQ(handed.print.printer, c.printer) << what.toStdString();
+        EXPECT_EQ(handed.print.port, c.port) << what.toStdString();
+        EXPECT_EQ(handed.files, c.opened) << what.toStdString();
+    }
 }
 
 TEST(AppVersion, TheBuildNumberHasFourDigits) {

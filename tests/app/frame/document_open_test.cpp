@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "IPDF_Document.h"
 #include "pdsdk.h"
+#include "no_read_override.h"
 #include "scripted_services.h"
 #include "document/DocumentLoader.h"
 #include "support/pdf_builder.h"
@@ -62,22 +65,37 @@ TEST_F(DocumentOpenTest, FilesThatCannotBeLoadedFailWithoutAPrompt) {
     pelcaro_test::WriteFile(folder / "empty.pdf", "");
     const pelcaro_test::PdfBuilder builder = pelcaro_test::PdfBuilder().AddPages(2);
     builder.WriteTo(folder / "plain.pdf");
+    builder.WriteTo(folder / "locked.pdf");
+    ASSERT_EQ(chmod((folder / "locked.pdf").c_str(), 0), 0);
+    std::filesystem::create_directory(folder / "dir.pdf");
+    // A file of mode 000 is unreadable for root too while this lives.
+    const NoReadOverride noOverride;
+    ASSERT_TRUE(noOverride.ok());
 
     struct Case {
         std::string name;
         LoadedDocument::Outcome outcome;
+        QString text;  // what the user is told, where the file's own words matter
     };
+    const QString shown = QString::fromStdString(folder.string()) + u'/';
     const Case cases[] = {
-        {"text.pdf", LoadedDocument::Outcome::Failed},
-        {"empty.pdf", LoadedDocument::Outcome::Failed},
-        {"missing.pdf", LoadedDocument::Outcome::Missing},
-        {"plain.pdf", LoadedDocument::Outcome::Loaded},
+        {"text.pdf", LoadedDocument::Outcome::Failed, {}},
+        {"empty.pdf", LoadedDocument::Outcome::Failed, {}},
+        {"missing.pdf", LoadedDocument::Outcome::Missing, "The file \"" + shown + "missing.pdf\" does not exist."},
+        {"locked.pdf", LoadedDocument::Outcome::NotPermitted,
+         "You do not have permission to read the file \"" + shown + "locked.pdf\"."},
+        {"dir.pdf", LoadedDocument::Outcome::Folder, "\"" + shown + "dir.pdf\" is a folder, not a file."},
+        {"plain.pdf", LoadedDocument::Outcome::Loaded, {}},
     };
     for (const Case& c : cases) {
         ScriptedServices services;
-        const LoadedDocument loaded = LoadDocumentFile(QString::fromStdString((folder / c.name).string()), services);
+        const QString path = QString::fromStdString((folder / c.name).string());
+        const LoadedDocument loaded = LoadDocumentFile(path, services);
         EXPECT_EQ(loaded.outcome, c.outcome) << c.name;
         EXPECT_EQ(services.passwordPrompts, 0) << c.name;
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(LoadFailureText(loaded.outcome, path), c.text) << c.name;
+        }
         if (loaded.document)
             PDSDK_ReleaseDocument(loaded.document);
     }

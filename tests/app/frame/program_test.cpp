@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QImage>
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
@@ -17,6 +19,7 @@
 #include "support/loopback_service.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +82,25 @@ protected:
         QSettings(copy, QSettings::IniFormat).setValue(key, value);
         fs::create_directories(fs::path(SettingsFile(config).toStdString()).parent_path());
         fs::rename(copy.toStdString(), SettingsFile(config).toStdString());
+    }
+
+    // The environment of the desktop's own tools: the program's folders, the plain window
+    // manager's road, and a display named (all the tools ask of one).
+    QProcessEnvironment DesktopEnvironment() const {
+        QProcessEnvironment environment = Environment();
+        for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                     "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY", "BROWSER"})
+            environment.remove(QString::fromLatin1(variable));
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+        return environment;
+    }
+    // What a desktop tool printed.
+    QByteArray DesktopTool(const QStringList& command) const {
+        QProcess tool;
+        tool.setProcessEnvironment(DesktopEnvironment());
+        tool.start(command.first(), command.mid(1));
+        tool.waitForFinished(60000);
+        return tool.readAllStandardOutput();
     }
 
     // A copy of the program that keeps running in the background.
@@ -291,9 +313,66 @@ TEST_F(ProgramTest, CommandLineJobsRunWithoutAWindow) {
     EXPECT_EQ(RunToEnd({QStringLiteral("-register")}), 0);
     const std::string entry = pelcaro_test::ReadFile((root_ / "data/applications/Norvanta.document.desktop").string());
     EXPECT_NE(entry.find("MimeType=application/pdf;"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("Exec=\"" + ProgramFile().toStdString() + "\" %F"), std::string::npos) << entry;
-    const std::string defaults = pelcaro_test::ReadFile((root_ / "config/mimeapps.list").string());
-    EXPECT_NE(defaults.find("application/pdf=Norvanta.document.desktop"), std::string::npos) << defaults;
+    // The build folder's path holds no character an Exec line must quote.
+    const std::string program = ProgramFile().toStdString();
+    for (const std::string& line : {"\nExec=" + program + " %F\n", std::string("\nIcon=Norvanta.document\n"),
+                                    std::string("\nStartupWMClass=Pelcaro\n"),
+                                    "[Desktop Action Print]\nName=Print\nExec=" + program + " -p %F\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line << "\n" << entry;
+    EXPECT_EQ(QImage(Path("data") + QStringLiteral("/icons/hicolor/48x48/apps/Norvanta.document.png")).size(),
+              QSize(48, 48));
+    EXPECT_EQ(DesktopTool({QStringLiteral("xdg-mime"), QStringLiteral("query"), QStringLiteral("default"),
+                           QStringLiteral("application/pdf")}),
+              "Norvanta.document.desktop\n");
+}
+
+// The desktop's own opener starts the program registered with "-register" on a PDF file.
+TEST_F(ProgramTest, TheDesktopOpensAPdfFileInTheRegisteredProgram) {
+    ASSERT_EQ(RunToEnd({QStringLiteral("-register")}), 0);
+    const QString file =
+        QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "opened.pdf").string());
+    // The opener waits for the program it starts: both end with their process group.
+    QProcess opener;
+    opener.setProcessEnvironment(DesktopEnvironment());
+    opener.setChildProcessModifier([] { setsid(); });
+    opener.start(QStringLiteral("xdg-open"), {file});
+    ASSERT_TRUE(opener.waitForStarted());
+    const bool opened = WaitForSetting(QStringLiteral("RecentFiles/1/File"), file).isValid();
+    ::kill(-static_cast<pid_t>(opener.processId()), SIGKILL);
+    opener.waitForFinished();
+    EXPECT_TRUE(opened) << "xdg-open did not start the program on the file";
+}
+
+// A print switch prints the file on the printer named and ends, without a window: the file is
+// never opened as a document.
+TEST_F(ProgramTest, APrintSwitchPrintsTheFileAndEnds) {
+    const QString file =
+        QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(3).WriteTo(root_ / "b.pdf").string());
+    const fs::path printed = root_ / "printed.pdf";
+    EXPECT_EQ(RunToEnd({QStringLiteral("/pt"), file, QStringLiteral("Print to PDF file"), QString(),
+                        QString::fromStdString(printed.string())}),
+              0);
+    EXPECT_EQ(pelcaro_test::ToolOutput({"qpdf", "--show-npages", printed.string()}), "3\n");
+    EXPECT_TRUE(RecentFiles().isEmpty());
+}
+
+// With a copy running, a later start hands the print over and that copy prints the file
+// where it is, without opening it.
+TEST_F(ProgramTest, ALaterStartHandsItsPrintToTheRunningCopy) {
+    QProcess* first = StartInBackground(ProgramFile(), {});
+    ASSERT_TRUE(first->waitForStarted());
+    ASSERT_EQ(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes")), QVariant(QStringLiteral("1")));
+    const QString file =
+        QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(2).WriteTo(root_ / "b.pdf").string());
+    const fs::path printed = root_ / "printed.pdf";
+    EXPECT_EQ(RunToEnd({QStringLiteral("-PT"), file, QStringLiteral("print to pdf file"), QString(),
+                        QString::fromStdString(printed.string())},
+                       "other-config"),
+              0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(printed); }, 60000));
+    EXPECT_EQ(pelcaro_test::ToolOutput({"qpdf", "--show-npages", printed.string()}), "2\n");
+    EXPECT_TRUE(RecentFiles().isEmpty());
+    EXPECT_EQ(first->state(), QProcess::Running);
 }
 
 }  // namespace
