@@ -194,9 +194,10 @@ constexpr KeyRow kKeys[] = {
     {Qt::Key_Escape, kExitFullScreen},
     {Qt::CTRL | Qt::Key_W, kCloseTab},
     {Qt::CTRL | Qt::Key_Tab, kNextWindow},
-    // With Shift held, X11 reports Tab as Backtab.
-    {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, kPreviousWindow},
+    // The first keys of a command are the ones its menu item shows; with Shift held, X11
+    // reports Tab as Backtab, so that key takes the command too.
     {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, kPreviousWindow},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, kPreviousWindow},
 };
 
 constexpr LanguageCommand kLanguages[] = {

@@ -20,9 +20,9 @@ QString FillIn(QString text, const QString& fileName) {
 
 SavePromptDialog::SavePromptDialog(const QString& fileName, QWidget* parent)
     : PromptDialog(QString(), FillIn(LoadLangString(strings::kSaveBeforeClosing), fileName), parent) {
-    // Save, No and Cancel from left to right along the bottom, where OK and Cancel stand.
+    // Save, Don't Save and Cancel from left to right along the bottom, where OK and Cancel stand.
     OkButton()->setText(QStringLiteral("Save"));
-    no_ = new QPushButton(QStringLiteral("No"), this);
+    no_ = new QPushButton(QStringLiteral("Don't Save"), this);
     SetControlId(no_, kAnswerNo);
     no_->setGeometry(CancelButton()->geometry());
     CancelButton()->setGeometry(OkButton()->geometry());

@@ -239,10 +239,10 @@ void DocumentView::ShowExportImagesMenu() {
         int id;
         const char* text;
     } kRows[] = {{view_commands::kExportBitmap, "To Bitmap"},
-                 {view_commands::kExportJpeg, "To Jpeg"},
-                 {view_commands::kExportPng, "To Png"},
-                 {view_commands::kExportTiff, "To Tiff"},
-                 {view_commands::kExportGif, "To Gif"}};
+                 {view_commands::kExportJpeg, "To JPEG"},
+                 {view_commands::kExportPng, "To PNG"},
+                 {view_commands::kExportTiff, "To TIFF"},
+                 {view_commands::kExportGif, "To GIF"}};
     PopupMenu menu(this);
     for (const auto& row : kRows)
         menu.AppendItem(QString::fromUtf8(row.text), row.id);

@@ -14,7 +14,7 @@ constexpr int kLabelWidth = 70;
 }  // namespace
 
 SaveArtSettingsDialog::SaveArtSettingsDialog(QWidget* parent)
-    : PageDialogFrame(LoadLangString(strings::kSavePresetTitle), QSize(kWidth, kHeight), Buttons::OkAndCancel, parent) {
+    : PageDialogFrame(LoadLangString(strings::kSavePresetTitle), QSize(kWidth, kHeight), parent) {
     const int top = kCaptionHeight + 24;
     AddLabel(LoadLangString(strings::kPresetNameLabel), QRect(kMargin, top, kLabelWidth, kRowHeight));
     edit_ = new SkinnedEdit(this);

@@ -21,7 +21,7 @@ constexpr int kFieldWidth = 190;
 }  // namespace
 
 ExtractPageRangeDialog::ExtractPageRangeDialog(QWidget* parent)
-    : PageDialogFrame(QStringLiteral("Extract Pages"), QSize(kWidth, kHeight), Buttons::OkAndCancel, parent) {
+    : PageDialogFrame(QStringLiteral("Extract Pages"), QSize(kWidth, kHeight), parent) {
     const int fieldLeft = kMargin + kLabelWidth;
     int top = kCaptionHeight + 20;
 

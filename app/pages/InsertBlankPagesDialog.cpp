@@ -17,9 +17,9 @@ constexpr int kLabelWidth = 110;
 }  // namespace
 
 InsertBlankPagesDialog::InsertBlankPagesDialog(QWidget* parent)
-    : PageDialogFrame(QStringLiteral("Insert Blank"), QSize(kWidth, kHeight), Buttons::OkOnly, parent) {
+    : PageDialogFrame(QStringLiteral("Insert Blank"), QSize(kWidth, kHeight), parent) {
     const int top = kCaptionHeight + 24;
-    AddLabel(QStringLiteral("Page Amount:"), QRect(kMargin, top, kLabelWidth, kRowHeight));
+    AddLabel(QStringLiteral("Number of pages:"), QRect(kMargin, top, kLabelWidth, kRowHeight));
     edit_ = new SpinEdit(true, this);
     edit_->SetControlId(kAmountEditId);
     SetControlId(edit_, kAmountEditId);

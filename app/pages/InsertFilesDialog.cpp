@@ -52,7 +52,7 @@ ComboBox* NewLocationSelector(QWidget* parent, const QRect& place) {
 }  // namespace
 
 InsertFilesDialog::InsertFilesDialog(QWidget* parent)
-    : PageDialogFrame(QStringLiteral("Insert Pages"), QSize(kWidth, kHeight), Buttons::OkAndCancel, parent) {
+    : PageDialogFrame(QStringLiteral("Insert Pages"), QSize(kWidth, kHeight), parent) {
     const int fieldLeft = kMargin + kLabelWidth;
     int top = kCaptionHeight + 16;
 

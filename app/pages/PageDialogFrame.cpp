@@ -18,7 +18,7 @@ constexpr int kProblemHeight = 44;
 
 }  // namespace
 
-PageDialogFrame::PageDialogFrame(const QString& title, QSize size, Buttons buttons, QWidget* parent)
+PageDialogFrame::PageDialogFrame(const QString& title, QSize size, QWidget* parent)
     : SkinnedDialog(parent) {
     setWindowTitle(title);
     setFixedSize(size);
@@ -30,13 +30,10 @@ PageDialogFrame::PageDialogFrame(const QString& title, QSize size, Buttons butto
     ok_->setGeometry(size.width() - kMargin - kButtonWidth, size.height() - kButtonHeight - kBottomMargin, kButtonWidth,
                      kButtonHeight);
     connect(ok_, &QAbstractButton::clicked, this, [this] { OnOk(); });
-    PushButton* cancel = nullptr;
-    if (buttons == Buttons::OkAndCancel) {
-        cancel = new PushButton(QStringLiteral("Cancel"), this);
-        SetControlId(cancel, 2);
-        cancel->setGeometry(ok_->x() - kButtonWidth - kButtonGap, ok_->y(), kButtonWidth, kButtonHeight);
-        connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    }
+    auto* cancel = new PushButton(QStringLiteral("Cancel"), this);
+    SetControlId(cancel, 2);
+    cancel->setGeometry(ok_->x() - kButtonWidth - kButtonGap, ok_->y(), kButtonWidth, kButtonHeight);
+    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     ApplyDialogButtonColors(ok_, cancel);
 }
 

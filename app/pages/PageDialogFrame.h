@@ -26,8 +26,8 @@ public:
     QString ProblemText() const;
 
 protected:
-    enum class Buttons { OkOnly, OkAndCancel };
-    PageDialogFrame(const QString& title, QSize size, Buttons buttons, QWidget* parent);
+    // OK and Cancel stand at the bottom right.
+    PageDialogFrame(const QString& title, QSize size, QWidget* parent);
 
     // Checks the choice and accepts the dialog, or shows what is wrong.
     virtual void OnOk() = 0;

@@ -40,7 +40,7 @@ int PageIn(const SpinEdit* box, int count) {
 }  // namespace
 
 ReplacePagesDialog::ReplacePagesDialog(FileChooser chooseFile, PageCountReader readPageCount, QWidget* parent)
-    : PageDialogFrame(QStringLiteral("Replace Pages"), QSize(kWidth, kHeight), Buttons::OkAndCancel, parent),
+    : PageDialogFrame(QStringLiteral("Replace Pages"), QSize(kWidth, kHeight), parent),
       chooseFile_(std::move(chooseFile)), readPageCount_(std::move(readPageCount)) {
     const int fieldLeft = kMargin + kLabelWidth;
     const int toLeft = fieldLeft + kPageBoxWidth + 8;

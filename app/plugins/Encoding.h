@@ -8,8 +8,8 @@
 namespace plugins {
 
 // Unpadded URL-safe base64 ("-" and "_"); white space and "=" are skipped, any other
-// character outside the alphabet ("+", "/") and unused bits left set fail. True when at
-// least one byte resulted.
+// character outside the alphabet ("+", "/") fails, and the bits left over after the last
+// whole byte are dropped, whatever their value. True when at least one byte resulted.
 bool Base64UrlDecode(const std::string& text, std::vector<uint8_t>& out);
 
 // True when text holds exactly 2 * out.size() hex digits (either case); fills out.

@@ -198,12 +198,12 @@ void PrintDialog::FillLists() {
     if (printWhat < 0 || printWhat >= printWhat_->Count())
         printWhat = 0;
     printWhat_->SetCurSel(printWhat);
-    direction_->AddString(LoadTextWithDefault(34300, "Vertical"));
-    direction_->AddString(LoadTextWithDefault(34302, "Horizontal"));
+    direction_->AddString(LoadTextWithDefault(34300, "Portrait"));
+    direction_->AddString(LoadTextWithDefault(34302, "Landscape"));
     direction_->SetCurSel(0);
     job_.Settings().orientation = 1;
-    flip_->AddString(LoadTextWithDefault(34303, "Invert along long edge"));
-    flip_->AddString(LoadTextWithDefault(34304, "Invert along short edge"));
+    flip_->AddString(LoadTextWithDefault(34303, "Flip on long edge"));
+    flip_->AddString(LoadTextWithDefault(34304, "Flip on short edge"));
     flip_->SetCurSel(0);
     for (const QString& name : job_.Printers().Names())
         printers_->AddString(name);
@@ -312,7 +312,7 @@ void PrintDialog::PaintClient(QPainter& painter) {
     DrawRoundRect(painter, kPreviewFrame, 6, 1, line, true, theme->Color(theme_slot::kPanelBackground));
     TextBoxFormat left;
     for (const auto& [text, box] : {std::pair{"Copies:", kCopiesLabel}, std::pair{"Page size:", kPaperLabel},
-                                    std::pair{"Direction:", kDirectionLabel}})
+                                    std::pair{"Orientation:", kDirectionLabel}})
         DrawTextInRect(painter, QString::fromLatin1(text), box, left, theme->Color(theme_slot::kSecondaryText), face,
                        kLabelPoints, kFontRegular);
     DrawTextInRect(painter, QStringLiteral("Pages to Print"), kPagesHeader, left, theme->Color(theme_slot::kText), face,

@@ -21,6 +21,7 @@
 #include "scan-ocr/OcrLanguageInstaller.h"
 #include "scan-ocr/OcrLanguages.h"
 #include "scan-ocr/OcrOutputPath.h"
+#include "scan-ocr/ScannerStyle.h"
 #include "scan-ocr/SearchablePdfJob.h"
 #include "scan-ocr/ScreenWidgets.h"
 #include "ui/kit/ComboBox.h"
@@ -36,7 +37,6 @@ constexpr int kMargin = 24;
 constexpr int kFieldHeight = 30;
 constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 32;
-constexpr int kBytesPerMegabyte = 1048576;
 constexpr char kFallbackPackageCode[] = "eng";
 constexpr char kFallbackTag[] = "en-US";
 
@@ -106,7 +106,7 @@ void OcrDialog::BuildSettings(QWidget* page) {
     const QFileInfo source(sourcePath_);
     QString info = Text(strings::kOcrOnDeviceRecognition);
     if (source.exists())
-        info = Text(strings::kOcrFileInfo).arg(double(source.size()) / kBytesPerMegabyte, 0, 'f', 1);
+        info = Text(strings::kOcrFileInfo).arg(FormatByteSize(source.size()));
     AddScreenText(page, source.fileName(), QRect(kMargin, 12, width, 22), true);
     AddScreenText(page, info, QRect(kMargin, 36, width, 20));
 

@@ -4,6 +4,7 @@
 
 #include "base/host/DocumentInterface.h"
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
 
 QString FormatDocumentInfo(DocumentInterface* document, const QString& path) {
@@ -15,6 +16,7 @@ QString FormatDocumentInfo(DocumentInterface* document, const QString& path) {
                                                                : QString::asprintf("%.0f KB", size / 1024.0));
     }
     if (const int pages = document ? document->GetPageCount() : 0; pages > 0)
-        info += QStringLiteral(" \u00B7 %1 ").arg(pages) + LoadLangString(strings::kAiPagesWord);
+        info += QStringLiteral(" \u00B7 ") + CountText(pages, LoadLangString(strings::kSearchPageOne),
+                                                        QStringLiteral("%1 ") + LoadLangString(strings::kAiPagesWord));
     return info;
 }

@@ -14,7 +14,7 @@ struct ToolbarString {
 constexpr ToolbarString kToolbarStrings[] = {
     {126, "File"},
     {12787, "Link"},
-    {12789, "Header&Footer"},
+    {12789, "Header & Footer"},
     {12790, "Watermark"},
     {12792, "Note"},
     {12793, "Highlight"},
@@ -52,7 +52,7 @@ constexpr ToolbarString kToolbarStrings[] = {
     {33033, "Insert a link to current document, another document or a web page"},
     {33034, "Add watermark to PDF"},
     {33035, "Add or update background"},
-    {33036, "Edit Header&Footer"},
+    {33036, "Edit Header & Footer"},
     {33037, "Edit Bates Numbering"},
     {33038, "Edit"},
     {33039, "Comment"},

@@ -7,6 +7,7 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include "base/resources/SentenceText.h"
 #include "plugins/PluginLog.h"
 
 namespace plugins {
@@ -67,14 +68,16 @@ bool RunPluginTaskCommand(const std::filesystem::path& requestFile, const TaskHo
         message = result.message;
         return false;
     }
-    PluginLog("[plugin] task finished: " + request.pluginId + " / " + result.message);
+    PluginLog("[plugin] Task finished: " + request.pluginId + " / " +
+              AsSentence(QString::fromStdString(result.message)).toStdString());
     return true;
 }
 
 int RunPluginTaskJob(const std::filesystem::path& requestFile) {
     std::string message;
     const bool ok = RunPluginTaskCommand(requestFile, ProgramTaskHostSetting(), message);
-    const std::string line = std::string("[plugin] plugintask ") + (ok ? "OK" : "FAIL") + " / " + message;
+    const std::string line = std::string("[plugin] plugintask ") + (ok ? "OK" : "FAIL") + " / " +
+                             AsSentence(QString::fromStdString(message)).toStdString();
     PluginLog(line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);

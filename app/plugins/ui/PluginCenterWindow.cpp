@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/SentenceText.h"
 #include "base/resources/StringTable.h"
 #include "cloud/HttpRequest.h"
 #include "plugins/ui/PluginMessageBox.h"
@@ -296,6 +297,6 @@ std::vector<std::string> OpenPluginCenter(QWidget* parent, const PluginCenterPla
 }
 
 void PluginCenterWindow::TellInstallFailed(const plugins::CatalogEntry& entry, const std::string& error) {
-    prompts_.tell(texts::Text(texts::kCenterInstallFailed)
-                      .arg(TitleOf(entry), plugin_run_texts::AsSentence(QString::fromStdString(error))));
+    prompts_.tell(
+        texts::Text(texts::kCenterInstallFailed).arg(TitleOf(entry), AsSentence(QString::fromStdString(error))));
 }

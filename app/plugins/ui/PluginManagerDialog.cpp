@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "base/lang/LanguageLayer.h"
+#include "base/resources/SentenceText.h"
 #include "base/resources/StringTable.h"
 #include "plugins/PluginFolders.h"
 #include "plugins/install/PackInstall.h"
@@ -37,8 +38,7 @@ QString VerdictText(const plugins::PluginVerdict& verdict, const QString& title)
     case Kind::Disabled: return LoadLangString(strings::kPluginDisabled);
     case Kind::NoManifest: return LoadLangString(strings::kPluginNoManifest).arg(title);
     case Kind::Refused:
-        return LoadLangString(strings::kPluginRefused)
-            .arg(title, plugin_run_texts::AsSentence(QString::fromStdString(verdict.message)));
+        return LoadLangString(strings::kPluginRefused).arg(title, AsSentence(QString::fromStdString(verdict.message)));
     case Kind::TaskPlugin: return LoadLangString(strings::kPluginTask);
     case Kind::Ready: return LoadLangString(strings::kPluginVerified);
     }

@@ -1,6 +1,7 @@
 #include "plugins/ui/PluginRunTexts.h"
 
 #include "base/resources/FeatureTexts.h"
+#include "base/resources/SentenceText.h"
 
 namespace plugin_run_texts {
 
@@ -45,16 +46,6 @@ constexpr EnglishText kTexts[] = {
 }  // namespace
 
 QString Text(unsigned id) { return FeatureText(id, kTexts, true); }
-
-QString AsSentence(const QString& reason) {
-    QString sentence = reason.trimmed();
-    if (!sentence.isEmpty()) {
-        sentence[0] = sentence[0].toUpper();
-        if (!sentence.endsWith(u'.') && !sentence.endsWith(u'!') && !sentence.endsWith(u'?'))
-            sentence += u'.';
-    }
-    return sentence;
-}
 
 QString RunFailureText(const QString& title, const QString& reason) {
     return Text(kRunFailed).arg(title, AsSentence(reason));

@@ -43,9 +43,6 @@ enum : unsigned {
 };
 
 QString Text(unsigned id);
-// A reason the host gives, made a sentence: "the plugin exited with code 1" becomes "The
-// plugin exited with code 1.".
-QString AsSentence(const QString& reason);
 // What the user is told when a run of the plugin titled title failed: the plugin's name and
 // the host's reason, made a sentence.
 QString RunFailureText(const QString& title, const QString& reason);

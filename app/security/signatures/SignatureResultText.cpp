@@ -1,8 +1,14 @@
 #include "security/signatures/SignatureResultText.h"
 
+#include <QDateTime>
+#include <QLocale>
+
+#include <cstdlib>
+
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CountText.h"
 #include "base/resources/StringTable.h"
+#include "base/values/PdfDateTime.h"
 #include "pdsdk_types.h"
 #include "security/signatures/SignatureTexts.h"
 
@@ -43,15 +49,21 @@ unsigned CoverageTextId(FileCoverage coverage) {
 
 // A PDF date ("D:YYYYMMDDHHmmSS" and a zone) as "YYYY-MM-DD HH:mm:SS" and the zone; other
 // texts as they are.
+// A PDF date as the user's locale writes a date and time, moved from the signer's time zone
+// into the user's; a text too short to hold a whole time is shown as it stands.
 QString ReadableTime(const QString& pdfDate) {
     static constexpr int kDigits = 14;
     const QString digits = pdfDate.startsWith(QLatin1String("D:")) ? pdfDate.mid(2) : pdfDate;
     if (digits.size() < kDigits)
         return pdfDate;
-    return QStringLiteral("%1-%2-%3 %4:%5:%6 %7")
-        .arg(digits.mid(0, 4), digits.mid(4, 2), digits.mid(6, 2), digits.mid(8, 2), digits.mid(10, 2),
-             digits.mid(12, 2), digits.mid(kDigits))
-        .trimmed();
+    const PdfDateTime value(pdfDate.toLatin1().constData());
+    const int zoneSeconds =
+        (value.zoneHours < 0 ? -1 : 1) * (std::abs(value.zoneHours) * 3600 + value.zoneMinutes * 60);
+    const QDateTime signedAt(QDate(value.year, value.month, value.day), QTime(value.hour, value.minute, value.second),
+                             Qt::OffsetFromUTC, zoneSeconds);
+    if (!signedAt.isValid())
+        return pdfDate;
+    return QLocale::system().toString(signedAt.toLocalTime(), QLocale::ShortFormat);
 }
 
 // The kinds a change bit names, in the order they are told.

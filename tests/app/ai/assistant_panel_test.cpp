@@ -25,6 +25,7 @@
 #include <string>
 
 #include "ai/mindmap/MindMapView.h"
+#include "ai/panel/DocumentInfoText.h"
 #include "ai/panel/AiAssistantPanel.h"
 #include "ai/panel/AiInputEdit.h"
 #include "ai/panel/AiSegmentedBar.h"
@@ -136,6 +137,23 @@ TEST(AssistantPanelNoDocument, TheCardOpensTheFileDialog) {
     EXPECT_EQ(card.buttons.front().label, QStringLiteral("Open PDF…"));
     ClickCardButton(*panel->Transcript(), 0);
     EXPECT_EQ(dispatched, std::vector<int>{command_ids::kFileOpen});
+}
+
+// The document card's line counts the pages in words, one page as "1 page".
+TEST(DocumentCardInfo, CountsThePagesInWords) {
+    PELCARO_REQUIRE_CORPUS();
+    const struct {
+        const char* file;
+        const char* pages;
+    } cases[] = {{"001-trivial/minimal-document.pdf", " \u00B7 1 page"}, {kFourPages, " \u00B7 4 pages"}};
+    for (const auto& c : cases) {
+        const auto window = panel_test::OpenCorpusCopy(c.file);
+        ASSERT_TRUE(window->document) << c.file;
+        const QString info = FormatDocumentInfo(window->document.get(), QString::fromStdString(window->file.string()));
+        EXPECT_TRUE(info.startsWith(QStringLiteral("PDF \u00B7 "))) << info.toStdString();
+        EXPECT_TRUE(info.endsWith(QString::fromUtf8(c.pages))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral(" KB"))) << info.toStdString();
+    }
 }
 
 class AssistantPanelTest : public ::testing::Test {

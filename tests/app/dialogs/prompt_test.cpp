@@ -57,7 +57,7 @@ TEST_P(PromptTest, TheMessageHasTheContrastOfBodyText) {
         contrast = pelcaro_test::StrongestContrast(image, QRect(20, buttonsTop - 70, question->width() - 40, 60));
         question->CancelButton()->click();
     });
-    PromptDialog(QString(), QStringLiteral("This file 'a.pdf' is changed, do you want to save it before closing?"),
+    PromptDialog(QString(), QStringLiteral("Save changes to “a.pdf” before closing?"),
                  &window)
         .DoModal();
     EXPECT_GE(contrast, 7.0);
@@ -80,7 +80,7 @@ TEST_P(PromptTest, TheOpenErrorAndTheCloseQuestionAreTheProgramsBox) {
         {"close question",
          &save,
          QStringLiteral("Pelcaro"),
-         {QStringLiteral("Save"), QStringLiteral("No"), QStringLiteral("Cancel")}},
+         {QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.box->CaptionText(), c.caption) << c.name;

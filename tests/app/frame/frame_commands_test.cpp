@@ -822,6 +822,8 @@ TEST_F(FrameCommandsTest, MenuItemsReadCleanlyAndShowTheirKeysOneWay) {
         {kExportWord, "Word (.docx)", ""},
         {kExportPpt, "PowerPoint (.pptx)", ""},
         {kExportExcel, "Excel (.xlsx)", ""},
+        {kNextWindow, "Next Document", "Ctrl+Tab"},
+        {kPreviousWindow, "Previous Document", "Ctrl+Shift+Tab"},
     };
     // What a menu shows beside an item: its own shortcut, or for a key the window takes
     // first, the text after the tab.

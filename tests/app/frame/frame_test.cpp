@@ -103,7 +103,7 @@ TEST(SavePrompt, APressOnTheCloseBoxReleasedElsewhereDoesNothing) {
 TEST(SavePrompt, TheFileNameFillsTheQuestionAsPlainText) {
     SavePromptDialog prompt(QStringLiteral("50%s off %n.pdf"));
     EXPECT_EQ(prompt.Text(),
-              QStringLiteral("This file '50%s off %n.pdf' is changed, do you want to save it before closing?"));
+              QStringLiteral("Save changes to “50%s off %n.pdf” before closing?"));
     EXPECT_TRUE(SwallowsAlt(&prompt));
 }
 

@@ -308,7 +308,7 @@ TEST_F(ProgramTest, CommandLineJobsRunWithoutAWindow) {
     EXPECT_TRUE(output.contains("/tmp/some pack.zip")) << output.toStdString();
 
     EXPECT_EQ(RunToEnd({QStringLiteral("-plugintaskX")}, "config", &output), 1);
-    EXPECT_TRUE(output.startsWith("[plugin] plugintask FAIL")) << output.toStdString();
+    EXPECT_TRUE(output.startsWith("[plugin] plugintask FAIL / Cannot read the request file.")) << output.toStdString();
 
     EXPECT_EQ(RunToEnd({QStringLiteral("-register")}), 0);
     const std::string entry = pelcaro_test::ReadFile((root_ / "data/applications/Norvanta.document.desktop").string());

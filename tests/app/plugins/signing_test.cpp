@@ -101,6 +101,9 @@ TEST(Encoding, Base64UrlDecodes) {
     } const cases[] = {
         {"AQID", true, {1, 2, 3}},
         {"-_8", true, {0xFB, 0xFF}},
+        {"-_9", true, {0xFB, 0xFF}},
+        {"AQI", true, {1, 2}},
+        {"AQJ", true, {1, 2}},
         {"-_8=", true, {0xFB, 0xFF}},
         {" -_\n8\r\t", true, {0xFB, 0xFF}},
         {"+_8", false, {}},

@@ -5,7 +5,9 @@
 // one, and the answers the two dialogs give.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 
 #include <vector>
 
@@ -180,6 +182,19 @@ TEST(SignatureSummary, TheQuestionBeforeEditingSaysWhatTheSummarySays) {
         fields.back().certification = c.certification;
         EXPECT_TRUE(SummarizeSignatures(fields).text.contains(c.note));
     }
+}
+
+// The signing time reads as the user's locale writes a date and time, in the user's own time
+// zone, never as the PDF date's raw zone.
+TEST(SignatureSummary, TheSigningTimeReadsInTheUsersLocaleAndZone) {
+    DocumentSignature signature;
+    signature.signingTime = QStringLiteral("D:20260304050607+09'00'");
+    const QDateTime local = QDateTime(QDate(2026, 3, 3), QTime(20, 6, 7), Qt::UTC).toLocalTime();
+    const QString expected = signature_texts::SignatureText(signature_texts::kSignedAt)
+                                 .arg(QLocale::system().toString(local, QLocale::ShortFormat));
+    const QStringList lines = SignatureResultLines(signature);
+    EXPECT_TRUE(lines.contains(expected)) << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.join(u'\n').contains(u'\'')) << lines.join(u'\n').toStdString();
 }
 
 TEST(SignatureSummary, AFieldWithoutAPageReadsAsPageZero) {
