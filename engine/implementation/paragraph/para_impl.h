@@ -210,9 +210,10 @@ private:
     // Typing with a library font; fontDict is what an undo item keeps of it.
     int InsertParaText(int index, const ParaFont& font, pdf_obj* fontDict, float size, uint32_t color,
                        const std::u16string& text, int style, int decorations, int script, IPDF_ParaUndoItem* undo);
-    // Deletes characters first..last (inclusive) of one piece, or closes the gap at a place
-    // without text; the caret goes where the text was.
-    bool DeleteInPiece(const CaretPosition& s, int last);
+    // Deletes the characters from the one at caret place index through character last
+    // (inclusive) of its piece, or closes the gap at a place without text; the caret goes where
+    // the text was.
+    bool DeleteInPiece(int index, int last);
     bool DeleteAcrossPieces(int start, int end);
     // Maps a point given by the caller into the block's space, and one of the block out.
     fz_point MapIn(fz_point p) const;

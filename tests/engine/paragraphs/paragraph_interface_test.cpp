@@ -2,6 +2,7 @@
 // text and style queries, text, style and geometry edits, and their undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -216,6 +217,21 @@ TEST(ParagraphTextEdits, BackspaceDeletesTheCharacterBeforeTheCaretAndJoinsLines
     EXPECT_EQ(page.WrittenText(), u"oe|two|");
 }
 
+// The caret after the first of two pieces of a line: the character before it goes, and the
+// caret stays before the second piece; undo brings the character back.
+TEST(ParagraphTextEdits, BackspaceAtTheEndOfAPieceDeletesItsLastCharacter) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ( world) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    ASSERT_EQ(Text(paragraph), u"Hello world");
+    UndoPtr undo(PDSDK_CreateParaUndoItem(2, 0));
+    paragraph->DeleteChar(5, undo.get());
+    EXPECT_EQ(Text(paragraph), u"Hell world");
+    EXPECT_EQ(page.WrittenText(), u"Hell| world|");
+    EXPECT_EQ(paragraph->GetCaretIndex(), 4);
+    ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
+    EXPECT_EQ(Text(paragraph), u"Hello world");
+}
+
 TEST(ParagraphTextEdits, EnterInsideAPieceMovesTheRestToANewLineAtTheLeftEdge) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (abcd) Tj ET");
     auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
@@ -413,8 +429,9 @@ TEST(ParagraphUndoItems, AMoveUndoneAndRedoneEndsAtTheMovedPlace) {
     EXPECT_FLOAT_EQ(paragraph->Block().box.Bottom(), before.Bottom() - 5);
 }
 
-// Each edit with its undo item; undo gives back the page's text objects as they were, redo the
-// edit's result.
+// Each edit with its undo item, on a paragraph written top-down and on one written last line
+// first; undo gives back the page's text objects as they were, in their order, redo the edit's
+// result.
 struct UndoCase {
     std::string name;
     int kind;
@@ -424,22 +441,31 @@ struct UndoCase {
 class ParagraphEditUndo : public ::testing::TestWithParam<UndoCase> {};
 
 TEST_P(ParagraphEditUndo, UndoRestoresThePageAndRedoRepeatsTheEdit) {
-    AnalysedPage page(
+    const std::string topDown =
         "BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four five) Tj ET "
-        "BT /F1 12 Tf 20 122 Td (six) Tj ET");
-    IPDF_Paragraph* paragraph = page.Paragraph(0);
-    const std::u16string content = page.WrittenText();
-    const std::u16string text = Text(paragraph);
-    UndoPtr undo(PDSDK_CreateParaUndoItem(GetParam().kind, 0));
-    GetParam().edit(paragraph, undo.get());
-    const std::u16string edited = Text(paragraph);
-    ASSERT_NE(page.WrittenText() + edited, content + text);
-    const std::u16string editedContent = page.WrittenText();
-    ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
-    EXPECT_EQ(Text(paragraph), text);
-    EXPECT_EQ(page.WrittenText(), content) << std::string(editedContent.begin(), editedContent.end());
-    ASSERT_EQ(undo->Redo(page.analyser.get()), 1);
-    EXPECT_EQ(Text(paragraph), edited);
+        "BT /F1 12 Tf 20 122 Td (six) Tj ET";
+    // Lines set 9 points apart, as a report generator writes them.
+    const std::string bottomUp =
+        "BT 1 0 0 1 20 132 Tm /F1 9 Tf (six) Tj ET BT 1 0 0 1 20 141 Tm /F1 9 Tf (four five) Tj ET "
+        "BT 1 0 0 1 20 150 Tm /F1 9 Tf (one two three) Tj ET";
+    for (const std::string& content : {topDown, bottomUp}) {
+        SCOPED_TRACE(content);
+        AnalysedPage page(content);
+        IPDF_Paragraph* paragraph = page.ParagraphStartingWith(u"one");
+        ASSERT_EQ(paragraph->GetLineCount(), 3);
+        const std::u16string written = page.WrittenText();
+        const std::u16string text = Text(paragraph);
+        UndoPtr undo(PDSDK_CreateParaUndoItem(GetParam().kind, 0));
+        GetParam().edit(paragraph, undo.get());
+        const std::u16string edited = Text(paragraph);
+        ASSERT_NE(page.WrittenText() + edited, written + text);
+        const std::u16string editedContent = page.WrittenText();
+        ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
+        EXPECT_EQ(Text(paragraph), text);
+        EXPECT_EQ(page.WrittenText(), written) << std::string(editedContent.begin(), editedContent.end());
+        ASSERT_EQ(undo->Redo(page.analyser.get()), 1);
+        EXPECT_EQ(Text(paragraph), edited);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -455,6 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"DeletingAcrossLines", 2, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->DeleteRange(4, 20, u); }},
         UndoCase{"Backspace", 2, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->DeleteChar(3, u); }},
         UndoCase{"Bold", 6, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->ToggleBold(4, 7, u); }},
+        UndoCase{"Italic", 7, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->ToggleItalic(0, 3, u); }},
         UndoCase{"Colour", 5, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->SetTextColor(0, 3, 0x0000FF, u); }},
         UndoCase{"Size", 4, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->SetFontSize(0, 3, 16, u); }},
         UndoCase{"Underline", 8, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->ToggleUnderline(0, 3, u); }},
