@@ -140,9 +140,11 @@ public:
     bool AlignNewLine(CParaLine& line) const;
     // Fills the line with text from the next line: the whole next line when it fits the room
     // left (its hard break passing to the line), else its words up to the last break that fits,
-    // the rest flowing up from the lines after it. A space goes between joined words when
-    // addSpace is set; with again set a line that took a whole line tries once more. Answers
-    // whether text could be pulled (true without trying for a block that does not reflow).
+    // the rest flowing up from the lines after it. A space goes between the line's last word and
+    // the next line's first when addSpace is set (the edit left the line end between them), and
+    // always across the line ends further on; with again set a line that took a whole line tries
+    // once more. Answers whether text could be pulled (true without trying for a block that does
+    // not reflow).
     bool PullUpLines(CParaLine& line, bool addSpace, bool again);
     // Removes lines first through last (their text leaves the page) and closes the gap.
     void RemoveLines(const CParaLine& first, const CParaLine& last);

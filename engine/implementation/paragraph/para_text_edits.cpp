@@ -338,10 +338,11 @@ bool CPDSDK_ParaImpl::DeleteAcrossPieces(int start, int end) {
         const int alignment = block_->alignment;
         if (alignment == kAlignLeft || alignment == kAlignRight || alignment == kAlignJustify ||
             alignment == kAlignUnset) {
-            // A line that ends its paragraph (hard break) takes no text from the next one.
+            // A line that ends its paragraph (hard break) takes no text from the next one. A
+            // range within one line leaves its line end, and the space it stood for, in place.
             if (!firstEmptied && LineIndexOf(range.firstLine) >= 0) {
                 if (!range.firstLine->hardBreak)
-                    PullUpLines(*range.firstLine, false, false);
+                    PullUpLines(*range.firstLine, range.firstLine == range.lastLine, false);
             } else if (!lastEmptied && LineIndexOf(range.lastLine) >= 0) {
                 PlaceLineByAlignment(*range.lastLine);
                 if (!range.lastLine->hardBreak)
@@ -486,8 +487,9 @@ void CPDSDK_ParaImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
             upper->hardBreak = lower->hardBreak;
             RemoveLines(*lower, *lower);
         } else {
+            // What stays below came after the split line's end.
             PlaceLineByAlignment(*lower);
-            PullUpLines(*upper, false, false);
+            PullUpLines(*upper, true, false);
         }
     } else {
         PullUpLines(*upper, false, false);

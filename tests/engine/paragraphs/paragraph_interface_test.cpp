@@ -232,6 +232,34 @@ TEST(ParagraphTextEdits, BackspaceAtTheEndOfAPieceDeletesItsLastCharacter) {
     EXPECT_EQ(Text(paragraph), u"Hello world");
 }
 
+// Three lines of one paragraph, wrapped softly. Backspace at the start of the second joins it to
+// the first (the line end it deletes stood for the space between "one" and "two"); the text below
+// comes up after it, across line ends that still stand for a space, whether the next line comes
+// up whole or in part.
+TEST(ParagraphTextEdits, LinesComingUpAfterABackspaceKeepTheSpaceTheirLineEndStoodFor) {
+    const struct {
+        float right;
+        std::u16string joined;
+    } cases[] = {{170, u"onetwo three four five six"}, {100, u"onetwo three four five six"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.right);
+        AnalysedPage page(
+            "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two three four) Tj ET "
+            "BT /F1 12 Tf 20 122 Td (five six) Tj ET");
+        auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+        ASSERT_EQ(paragraph->GetLineCount(), 3);
+        for (auto& line : paragraph->Block().lines)
+            line->hardBreak = 0;
+        paragraph->Block().alignment = kAlignLeft;
+        paragraph->Block().box.x1 = paragraph->Block().box.x2 = c.right;
+        paragraph->DeleteChar(paragraph->GetLineStartIndex(4), nullptr);
+        EXPECT_EQ(Text(paragraph), c.joined);
+        std::u16string written = page.WrittenText();
+        std::erase(written, u'|');
+        EXPECT_EQ(WithoutSpaces(written), u"onetwothreefourfivesix") << "no text of the paragraph was lost";
+    }
+}
+
 TEST(ParagraphTextEdits, EnterInsideAPieceMovesTheRestToANewLineAtTheLeftEdge) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (abcd) Tj ET");
     auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
@@ -380,6 +408,36 @@ TEST(ParagraphGeometry, ResizingTheRightEdgeWrapsAndWideningPullsWordsBack) {
     paragraph->ResizeWidth(1, -50, nullptr);
     EXPECT_EQ(paragraph->GetLineCount(), 2);
     EXPECT_EQ(page.WrittenText().find(u"four"), page.WrittenText().rfind(u"four"));
+}
+
+// "con-" ended a line of the file, breaking "consectetuer". Typing at the first line's start
+// pushes the broken word's head down to its rest; a wider block brings its rest up to the head.
+// Either way the word joins again, while the hyphen of "well-known", which ended no line, stays.
+TEST(ParagraphGeometry, AWordBrokenAtALineEndJoinsAgainWhenTheBreakMoves) {
+    const struct {
+        const char* name;
+        std::function<void(CPDSDK_ParaImpl*)> edit;
+    } cases[] = {
+        {"typing at the start",
+         [](CPDSDK_ParaImpl* p) { p->InsertText(0, p->GetFont(1), 12, 0, u"more text ", 0, 0, 0, nullptr); }},
+        {"widening", [](CPDSDK_ParaImpl* p) { p->ResizeWidth(1, -80, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalysedPage page(
+            "BT /F1 12 Tf 20 150 Td (well-known con-) Tj ET BT /F1 12 Tf 20 136 Td (sectetuer est) Tj ET "
+            "BT /F1 12 Tf 20 122 Td (nunc) Tj ET");
+        auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+        ASSERT_EQ(paragraph->GetLineCount(), 3);
+        for (auto& line : paragraph->Block().lines)
+            line->hardBreak = 0;
+        paragraph->Block().alignment = kAlignLeft;
+        c.edit(paragraph);
+        const std::u16string text = Text(paragraph);
+        EXPECT_NE(text.find(u"consectetuer est"), std::u16string::npos) << std::string(text.begin(), text.end());
+        const std::u16string written = page.WrittenText();
+        EXPECT_EQ(std::count(written.begin(), written.end(), u'-'), 1) << std::string(written.begin(), written.end());
+    }
 }
 
 TEST(ParagraphGeometry, MovingLinesStaysInsideTheBlock) {
