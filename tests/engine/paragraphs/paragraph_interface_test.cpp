@@ -33,6 +33,16 @@ std::u16string WithoutSpaces(std::u16string text) {
     return text;
 }
 
+// The page's first paragraph, left-aligned, every line of it wrapped softly (the paragraph goes
+// on in the next line).
+CPDSDK_ParaImpl* SoftlyWrappedParagraph(const AnalysedPage& page) {
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    for (auto& line : paragraph->Block().lines)
+        line->hardBreak = 0;
+    paragraph->Block().alignment = kAlignLeft;
+    return paragraph;
+}
+
 TEST(ParagraphQueries, TextOfTheWholeParagraphAndOfARangeWhichBecomesTheSelection) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
     IPDF_Paragraph* paragraph = page.Paragraph(0);
@@ -237,23 +247,16 @@ TEST(ParagraphTextEdits, BackspaceAtTheEndOfAPieceDeletesItsLastCharacter) {
 // comes up after it, across line ends that still stand for a space, whether the next line comes
 // up whole or in part.
 TEST(ParagraphTextEdits, LinesComingUpAfterABackspaceKeepTheSpaceTheirLineEndStoodFor) {
-    const struct {
-        float right;
-        std::u16string joined;
-    } cases[] = {{170, u"onetwo three four five six"}, {100, u"onetwo three four five six"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.right);
+    for (const float right : {170.0f, 100.0f}) {
+        SCOPED_TRACE(right);
         AnalysedPage page(
             "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two three four) Tj ET "
             "BT /F1 12 Tf 20 122 Td (five six) Tj ET");
-        auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+        CPDSDK_ParaImpl* paragraph = SoftlyWrappedParagraph(page);
         ASSERT_EQ(paragraph->GetLineCount(), 3);
-        for (auto& line : paragraph->Block().lines)
-            line->hardBreak = 0;
-        paragraph->Block().alignment = kAlignLeft;
-        paragraph->Block().box.x1 = paragraph->Block().box.x2 = c.right;
+        paragraph->Block().box.x1 = paragraph->Block().box.x2 = right;
         paragraph->DeleteChar(paragraph->GetLineStartIndex(4), nullptr);
-        EXPECT_EQ(Text(paragraph), c.joined);
+        EXPECT_EQ(Text(paragraph), u"onetwo three four five six");
         std::u16string written = page.WrittenText();
         std::erase(written, u'|');
         EXPECT_EQ(WithoutSpaces(written), u"onetwothreefourfivesix") << "no text of the paragraph was lost";
@@ -427,11 +430,8 @@ TEST(ParagraphGeometry, AWordBrokenAtALineEndJoinsAgainWhenTheBreakMoves) {
         AnalysedPage page(
             "BT /F1 12 Tf 20 150 Td (well-known con-) Tj ET BT /F1 12 Tf 20 136 Td (sectetuer est) Tj ET "
             "BT /F1 12 Tf 20 122 Td (nunc) Tj ET");
-        auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+        CPDSDK_ParaImpl* paragraph = SoftlyWrappedParagraph(page);
         ASSERT_EQ(paragraph->GetLineCount(), 3);
-        for (auto& line : paragraph->Block().lines)
-            line->hardBreak = 0;
-        paragraph->Block().alignment = kAlignLeft;
         c.edit(paragraph);
         const std::u16string text = Text(paragraph);
         EXPECT_NE(text.find(u"consectetuer est"), std::u16string::npos) << std::string(text.begin(), text.end());
