@@ -19,6 +19,8 @@ bool IsBulletChar(char32_t c);
 // . ? : ! and their CJK and full-width forms, and the ellipsis.
 bool IsSentenceTerminator(char32_t c);
 inline bool IsBlank(char32_t c) { return c == ' ' || c == '\t'; }
+// The hyphen-minus, the hyphen and the soft hyphen: the marks that break a word at a line end.
+inline bool IsHyphen(char32_t c) { return c == '-' || c == 0x2010 || c == 0x00AD; }
 inline bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
 // The Windows charset of the first character of a listed script (CJK, Thai, Greek, Arabic,

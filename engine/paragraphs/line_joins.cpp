@@ -19,16 +19,46 @@ bool CanShowSpace(const CParaTextPiece& piece) {
     return text && text->Font() && text->Font()->CodeOf(U' ') >= 0;
 }
 
+bool IsCJKCode(int c) { return c >= 0 && IsCJKChar(static_cast<char32_t>(c)); }
+
+// Ideographs run on from line to line without a space between them.
+bool JoinsWithoutSpace(const CParaTextPiece& before, const CParaTextPiece& after) {
+    const int count = before.CountChars();
+    return before.IsCJK() || (count > 0 && IsCJKCode(before.GetUnicodeAt(count - 1))) ||
+           (after.CountChars() > 0 && IsCJKCode(after.GetUnicodeAt(0)));
+}
+
+// Takes the break hyphen off the end of the line's text, so that the word it broke joins the
+// text put after it. Answers whether it went.
+bool DropBreakHyphen(CParaLine& line) {
+    CParaTextPiece* last = line.LastPiece();
+    if (!last || !last->breakHyphen)
+        return false;
+    last->breakHyphen = 0;
+    const int count = last->CountChars();
+    const int c = count > 0 ? last->GetUnicodeAt(count - 1) : -1;
+    if (c < 0 || !IsHyphen(static_cast<char32_t>(c)))
+        return false;
+    if (last->DeleteChars(count - 1, count - 1))
+        line.pieces.pop_back();  // its text object has left the holder
+    else
+        last->GetBox(true);
+    return true;
+}
+
 }  // namespace
 
 void CParaLine::PullPieces(CParaLine& next, int n, bool addSpace) {
     if (n < 0 || next.pieces.empty())
         return;
     n = std::min(n, next.CountPieces() - 1);
+    // A word broken at this line's end joins its rest without a space.
+    if (DropBreakHyphen(*this))
+        addSpace = false;
     const fz_point end = GetEndPoint();
     float w = 0;
     CParaTextPiece* last = LastPiece();
-    if (addSpace && last && !BeginsBlank(*next.FirstPiece())) {
+    if (addSpace && last && !BeginsBlank(*next.FirstPiece()) && !JoinsWithoutSpace(*last, *next.FirstPiece())) {
         if (CanShowSpace(*last) && !EndsBlank(*last))
             last->AppendSpace();
         w = last->ScaledSpaceWidth();
@@ -49,6 +79,12 @@ void CParaLine::PrependLine(CParaLine& m, bool addSpace, float& extentChange, fl
         return;
     const ParaQuad before = Layout(false);
     if (!pieces.empty()) {
+        // A word broken at the end of m joins its rest at this line's start.
+        if (DropBreakHyphen(m)) {
+            addSpace = false;
+            if (m.pieces.empty())
+                return;
+        }
         const fz_point origin = FirstPiece()->TextObject()->Origin();
         CParaTextPiece& tail = *m.LastPiece();
         const int count = tail.CountChars();

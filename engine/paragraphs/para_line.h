@@ -103,9 +103,11 @@ public:
     // Reflow.
     // Moves pieces 0..n of the next line to the end of this one, on this line's baseline after its
     // end (one space further, with a space added to this line's text, when addSpace is set and
-    // neither side has one). Neither line is laid out.
+    // neither side has one nor is an ideograph). A break hyphen ending this line goes, and the
+    // word joins without a space. Neither line is laid out.
     void PullPieces(CParaLine& next, int n, bool addSpace);
-    // Joins line m in front of this one, when this line takes it (TakesLineInFront). Answers how
+    // Joins line m in front of this one, when this line takes it (TakesLineInFront); a break
+    // hyphen ending m goes, and its word joins this line's first one. Answers how
     // far the top came down (the right edge moved left on a vertical line) and how far the bottom
     // went down.
     void PrependLine(CParaLine& m, bool addSpace, float& extentChange, float& bottomChange);

@@ -69,6 +69,7 @@ std::unique_ptr<CParaTextPiece> CParaTextPiece::Clone() const {
     copy->underlineRanges = underlineRanges;
     copy->strikeoutRanges = strikeoutRanges;
     copy->orderKey = orderKey;
+    copy->breakHyphen = breakHyphen;
     copy->inForm = inForm;
     return copy;
 }

@@ -27,7 +27,7 @@ public:
     CParaTextPiece& operator=(const CParaTextPiece&) = delete;
 
     // A piece over a copy of the text object that belongs to no list (same holder and node,
-    // box, script and ranges; the break marks cleared).
+    // box, script, ranges and break hyphen; the marks of a split line cleared).
     std::unique_ptr<CParaTextPiece> Clone() const;
     // Removes the text object from its holder's list and deletes it with the piece.
     static void Destroy(std::unique_ptr<CParaTextPiece> piece);
@@ -109,6 +109,9 @@ public:
     int breakAfter = 0;
     int spaceMark = 0;
     int lineEnd = 0;
+    // 1 when the piece's last character is a hyphen that broke a word at a line end of the file:
+    // where the text moves on past that line end, the hyphen goes and the word joins again.
+    int breakHyphen = 0;
     CharRanges underlineRanges;
     CharRanges strikeoutRanges;
     int script = kScriptNormal;

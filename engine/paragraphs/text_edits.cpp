@@ -59,6 +59,9 @@ std::unique_ptr<CParaTextPiece> CParaTextPiece::Split(int k) {
     SplitDecorationRanges(strikeoutRanges, k, piece->strikeoutRanges);
     piece->script = script;
     piece->inForm = inForm;
+    // The last character, and with it a break hyphen, goes to the tail.
+    piece->breakHyphen = breakHyphen;
+    breakHyphen = 0;
     GetBox(true);
     piece->GetBox(true);
     return piece;
@@ -102,6 +105,8 @@ CParaTextPiece* CParaLine::SplitPieceAt(CParaTextPiece* p, int k, bool trim) {
     SplitDecorationRanges(p->strikeoutRanges, k, piece->strikeoutRanges);
     piece->script = p->script;
     piece->inForm = p->inForm;
+    piece->breakHyphen = p->breakHyphen;
+    p->breakHyphen = 0;
     p->GetBox(true);
     piece->GetBox(true);
     CParaTextPiece* raw = piece.get();

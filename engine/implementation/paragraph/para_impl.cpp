@@ -61,6 +61,43 @@ void AppendReadableText(const CParaLine& line, std::u16string& out) {
     }
 }
 
+bool IsLetterCode(int c) {
+    if (c < 0)
+        return false;
+    const auto u = static_cast<char32_t>(c);
+    return !IsBlank(u) && !IsDigit(u) && !IsHyphen(u) && !IsPunctuationChar(u) && !IsCJKChar(u);
+}
+
+// The character before the last one of the line's text: in the last piece, or at the end of the
+// piece before it.
+int CharBeforeLast(const CParaLine& line) {
+    const int n = line.CountPieces();
+    const CParaTextPiece& last = *line.Piece(n - 1);
+    if (last.CountChars() >= 2)
+        return last.GetUnicodeAt(last.CountChars() - 2);
+    if (n < 2 || line.Piece(n - 2)->CountChars() == 0)
+        return -1;
+    const CParaTextPiece& before = *line.Piece(n - 2);
+    return before.GetUnicodeAt(before.CountChars() - 1);
+}
+
+// A line that ends in a hyphen between two letters, the paragraph going on in the next line,
+// broke a word there.
+void MarkBreakHyphens(CParaBlock& block) {
+    for (auto it = block.lines.begin(); it != block.lines.end() && std::next(it) != block.lines.end(); ++it) {
+        const CParaLine& line = **it;
+        CParaTextPiece* last = line.LastPiece();
+        const CParaTextPiece* next = (*std::next(it))->FirstPiece();
+        if (line.hardBreak || line.skewed || line.vertical || !last || !next || last->CountChars() == 0 ||
+            next->CountChars() == 0)
+            continue;
+        const int hyphen = last->GetUnicodeAt(last->CountChars() - 1);
+        if (hyphen >= 0 && IsHyphen(static_cast<char32_t>(hyphen)) && IsLetterCode(CharBeforeLast(line)) &&
+            IsLetterCode(next->GetUnicodeAt(0)))
+            last->breakHyphen = 1;
+    }
+}
+
 }  // namespace
 
 CPDSDK_ParaImpl::CPDSDK_ParaImpl(CPDSDK_DocumentImpl* document, CPDF_PageObjects* holder, CParaBlock& block)
@@ -69,6 +106,7 @@ CPDSDK_ParaImpl::CPDSDK_ParaImpl(CPDSDK_DocumentImpl* document, CPDF_PageObjects
         for (const auto& line : block.lines)
             if (const CParaTextPiece* first = line->FirstPiece(); first && !holder_)
                 holder_ = first->Holder();
+    MarkBreakHyphens(block);
 }
 
 void CPDSDK_ParaImpl::RebuildDecorations() {

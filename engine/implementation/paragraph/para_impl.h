@@ -140,9 +140,11 @@ public:
     bool AlignNewLine(CParaLine& line) const;
     // Fills the line with text from the next line: the whole next line when it fits the room
     // left (its hard break passing to the line), else its words up to the last break that fits,
-    // the rest flowing up from the lines after it. A space goes between joined words when
-    // addSpace is set; with again set a line that took a whole line tries once more. Answers
-    // whether text could be pulled (true without trying for a block that does not reflow).
+    // the rest flowing up from the lines after it. A space goes between the line's last word and
+    // the next line's first when addSpace is set (the edit left the line end between them), and
+    // always across the line ends further on; with again set a line that took a whole line tries
+    // once more. Answers whether text could be pulled (true without trying for a block that does
+    // not reflow).
     bool PullUpLines(CParaLine& line, bool addSpace, bool again);
     // Removes lines first through last (their text leaves the page) and closes the gap.
     void RemoveLines(const CParaLine& first, const CParaLine& last);
@@ -210,9 +212,10 @@ private:
     // Typing with a library font; fontDict is what an undo item keeps of it.
     int InsertParaText(int index, const ParaFont& font, pdf_obj* fontDict, float size, uint32_t color,
                        const std::u16string& text, int style, int decorations, int script, IPDF_ParaUndoItem* undo);
-    // Deletes characters first..last (inclusive) of one piece, or closes the gap at a place
-    // without text; the caret goes where the text was.
-    bool DeleteInPiece(const CaretPosition& s, int last);
+    // Deletes the characters from the one at caret place index through character last
+    // (inclusive) of its piece, or closes the gap at a place without text; the caret goes where
+    // the text was.
+    bool DeleteInPiece(int index, int last);
     bool DeleteAcrossPieces(int start, int end);
     // Maps a point given by the caller into the block's space, and one of the block out.
     fz_point MapIn(fz_point p) const;

@@ -96,8 +96,10 @@ bool CPDSDK_ParaImpl::PullUpLines(CParaLine& line, bool addSpace, bool again) {
             line.PullPieces(next, next.CountPieces() - 1, addSpace);
         dropNext(nextIt);
         line.Layout(true);
+        // The line now ends where the next one ended: a line end of the text, which stood for a
+        // space between its words.
         if ((again || !line.hardBreak) && block.Width() - line.box.Width() > kRetryRoom)
-            PullUpLines(line, addSpace, false);
+            PullUpLines(line, true, false);
     } else {
         std::vector<BreakPosition> breaks;
         if (next.GetBreakPositions(breaks) == 0)
@@ -129,9 +131,10 @@ bool CPDSDK_ParaImpl::PullUpLines(CParaLine& line, bool addSpace, bool again) {
             PlaceLineByAlignment(next);
             next.Layout(true);
         }
-        // The line that gave text fills up from the lines after it in turn.
+        // The line that gave text fills up from the lines after it in turn, across its own line
+        // end, which stood for a space between its words.
         if (nextIt != block_->lines.end() && !(*nextIt)->hardBreak && !line.hardBreak) {
-            PullUpLines(**nextIt, addSpace, false);
+            PullUpLines(**nextIt, true, false);
             PlaceLineByAlignment(**nextIt);
         }
     }

@@ -251,7 +251,9 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
     return 1;
 }
 
-bool CPDSDK_ParaImpl::DeleteInPiece(const CaretPosition& s, int last) {
+bool CPDSDK_ParaImpl::DeleteInPiece(int index, int last) {
+    // A copy: the places are rebuilt below.
+    const CaretPosition s = positions_[static_cast<size_t>(index)];
     CParaLine& line = *s.line;
     if (!s.piece || s.charIndex >= s.piece->CountChars()) {
         if (line.pieces.empty()) {
@@ -259,7 +261,6 @@ bool CPDSDK_ParaImpl::DeleteInPiece(const CaretPosition& s, int last) {
             return true;
         }
         // A place without text stands for a gap: the text after it closes up.
-        const int index = static_cast<int>(&s - positions_.data());
         const CaretPosition* next = PositionAt(index + 1);
         if (!next || next->line != s.line || !next->piece)
             return false;
@@ -337,10 +338,11 @@ bool CPDSDK_ParaImpl::DeleteAcrossPieces(int start, int end) {
         const int alignment = block_->alignment;
         if (alignment == kAlignLeft || alignment == kAlignRight || alignment == kAlignJustify ||
             alignment == kAlignUnset) {
-            // A line that ends its paragraph (hard break) takes no text from the next one.
+            // A line that ends its paragraph (hard break) takes no text from the next one. A
+            // range within one line leaves its line end, and the space it stood for, in place.
             if (!firstEmptied && LineIndexOf(range.firstLine) >= 0) {
                 if (!range.firstLine->hardBreak)
-                    PullUpLines(*range.firstLine, false, false);
+                    PullUpLines(*range.firstLine, range.firstLine == range.lastLine, false);
             } else if (!lastEmptied && LineIndexOf(range.lastLine) >= 0) {
                 PlaceLineByAlignment(*range.lastLine);
                 if (!range.lastLine->hardBreak)
@@ -381,7 +383,7 @@ void CPDSDK_ParaImpl::DeleteRange(int start, int end, IPDF_ParaUndoItem* undo) {
     }
     bool done = false;
     if (s.piece && s.piece == e.piece && s.charIndex < s.piece->CountChars())
-        done = DeleteInPiece(positions_[static_cast<size_t>(start)], e.charIndex - 1);
+        done = DeleteInPiece(start, e.charIndex - 1);
     else
         done = DeleteAcrossPieces(start, end);
     selStart = std::min(start, std::max(GetCharCount() - 1, 0));
@@ -416,8 +418,8 @@ void CPDSDK_ParaImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
     selStart = index - 1;
     const CaretPosition e = *at;
     if (!(e.piece && e.piece == e.line->FirstPiece() && e.charIndex == 0)) {
-        // The character before the caret.
-        const CaretPosition& s = positions_[static_cast<size_t>(index - 1)];
+        // The character before the caret (a copy: the deletion rebuilds the places).
+        const CaretPosition s = positions_[static_cast<size_t>(index - 1)];
         const int lineIndex = LineIndexOf(s.line);
         CParaUndoRecorder recorder(*this, index, index, lineIndex, lineIndex);
         if (item) {
@@ -430,7 +432,7 @@ void CPDSDK_ParaImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
         startAnchorChar = e.charIndex;
         const int before = s.piece ? s.piece->CountChars() : 0;
         const bool samePiece = s.piece && s.piece == e.piece;
-        if (DeleteInPiece(s, s.charIndex)) {
+        if (DeleteInPiece(index - 1, s.charIndex)) {
             if (samePiece)
                 startAnchorChar = std::max(e.charIndex - 1, 0);
             else if (s.piece && before == 1)
@@ -485,8 +487,9 @@ void CPDSDK_ParaImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
             upper->hardBreak = lower->hardBreak;
             RemoveLines(*lower, *lower);
         } else {
+            // What stays below came after the split line's end.
             PlaceLineByAlignment(*lower);
-            PullUpLines(*upper, false, false);
+            PullUpLines(*upper, true, false);
         }
     } else {
         PullUpLines(*upper, false, false);

@@ -28,15 +28,12 @@ CParaLine* LineAt(CParaBlock& block, int index) {
     return std::next(block.lines.begin(), index)->get();
 }
 
-// Puts a copy of the line's pieces into their holder's list before position, in order.
-std::unique_ptr<CParaLine> PlaceCopy(const CParaLine& saved, CPDF_PageObjects::Node position) {
-    std::unique_ptr<CParaLine> copy = saved.Clone();
-    for (auto& piece : copy->pieces) {
-        piece->PlaceBefore(position);
-        piece->GetBox(true);
-    }
-    copy->Layout(true);
-    return copy;
+// Where each piece's text object stands in its holder's list (-1: in none).
+std::vector<int> ContentOrder(const CParaLine& line) {
+    std::vector<int> order;
+    for (const auto& piece : line.pieces)
+        order.push_back(piece->Holder() ? piece->Holder()->GetIndex(piece->TextObject()) : -1);
+    return order;
 }
 
 }  // namespace
@@ -147,10 +144,22 @@ void CPDSDK_Undo_ModifyParaItem::Undo(CPDSDK_ParaImpl& paragraph) const {
         }
     if (!holder && removes)
         if (const CParaTextPiece* first = LineAt(block, removeFirst)->FirstPiece()) {
+            // Where the removed lines' text began in content order: the lines may be drawn in
+            // any order (bottom-up among them), so the object before the first line's text may
+            // be text of another removed line, which leaves the holder with it.
             holder = first->Holder();
-            atHead = first->Position() == holder->begin();
+            CPDF_PageObjects::Node earliest = first->Position();
+            int earliestIndex = holder->GetIndex(first->TextObject());
+            for (int i = removeFirst; i <= removeLast; ++i)
+                for (const auto& piece : LineAt(block, i)->pieces)
+                    if (const int index = holder->GetIndex(piece->TextObject());
+                        piece->Holder() == holder && index >= 0 && index < earliestIndex) {
+                        earliest = piece->Position();
+                        earliestIndex = index;
+                    }
+            atHead = earliest == holder->begin();
             if (!atHead) {
-                anchor = std::prev(first->Position());
+                anchor = std::prev(earliest);
                 afterAnchor = true;
             }
         }
@@ -181,10 +190,27 @@ void CPDSDK_Undo_ModifyParaItem::Undo(CPDSDK_ParaImpl& paragraph) const {
     auto place = after ? std::find_if(block.lines.begin(), block.lines.end(),
                                       [after](const std::unique_ptr<CParaLine>& l) { return l.get() == after; })
                        : block.lines.end();
-    for (const auto& saved : savedLines) {
-        if (saved->pieces.empty())
+    // The copies' text objects go in at that place in the order they were drawn before the edit
+    // (line by line where that order is not known).
+    std::vector<std::unique_ptr<CParaLine>> copies;
+    std::vector<std::pair<int, CParaTextPiece*>> drawn;
+    for (size_t k = 0; k < savedLines.size(); ++k) {
+        if (savedLines[k]->pieces.empty())
             continue;
-        block.lines.insert(place, PlaceCopy(*saved, position));
+        copies.push_back(savedLines[k]->Clone());
+        const bool known = k < savedOrder.size() && savedOrder[k].size() == copies.back()->pieces.size();
+        for (size_t j = 0; j < copies.back()->pieces.size(); ++j)
+            drawn.emplace_back(known ? savedOrder[k][j] : -1, copies.back()->pieces[j].get());
+    }
+    if (std::none_of(drawn.begin(), drawn.end(), [](const auto& d) { return d.first < 0; }))
+        std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, piece] : drawn) {
+        piece->PlaceBefore(position);
+        piece->GetBox(true);
+    }
+    for (auto& copy : copies) {
+        copy->Layout(true);
+        block.lines.insert(place, std::move(copy));
     }
     paragraph.RebuildDecorations();
     block.CalcBBox(true);
@@ -197,6 +223,7 @@ CParaUndoRecorder::CParaUndoRecorder(CPDSDK_ParaImpl& paragraph, int start, int 
 int CParaUndoRecorder::Capture(bool stopAtLast) {
     summaries_.clear();
     copies_.clear();
+    copyOrder_.clear();
     int lastCopied = -1;
     bool copying = true;
     int r = 0;
@@ -215,6 +242,7 @@ int CParaUndoRecorder::Capture(bool stopAtLast) {
         summaries_.push_back(summary);
         if (copying && r >= firstLine_) {
             copies_.push_back(line->Clone());
+            copyOrder_.push_back(ContentOrder(*line));
             lastCopied = r;
             // A deletion may join the lines after the edited one up to the hard break.
             copying = !(r >= lastLine_ && (line->hardBreak || stopAtLast));
@@ -260,14 +288,18 @@ void CParaUndoRecorder::Fill(CPDSDK_Undo_ModifyParaItem& item) {
         item.removeFirst = firstLine_;
         item.removeLast = firstLine_ + std::max(static_cast<int>(copies_.size()), 1) - 1;
         item.savedLines.clear();
+        item.savedOrder.clear();
         item.baselines.clear();
-        if (item.editType == kEditLineSpacing)
+        if (item.editType == kEditLineSpacing) {
             for (const LineSummary& summary : summaries_)
                 item.baselines.push_back(summary.originY);
-        else
+        } else {
             for (auto& copy : copies_)
                 item.savedLines.push_back(std::move(copy));
+            item.savedOrder = std::move(copyOrder_);
+        }
         copies_.clear();
+        copyOrder_.clear();
         return;
     }
     default: break;
@@ -303,10 +335,14 @@ void CParaUndoRecorder::Fill(CPDSDK_Undo_ModifyParaItem& item) {
         item.tailShiftX = item.tailShiftY = 0;
     }
     item.savedLines.clear();
+    item.savedOrder.clear();
     for (size_t k = 0; k < copies_.size(); ++k)
-        if (tailSummary < 0 || firstLine_ + static_cast<int>(k) < tailSummary)
+        if (tailSummary < 0 || firstLine_ + static_cast<int>(k) < tailSummary) {
             item.savedLines.push_back(std::move(copies_[k]));
+            item.savedOrder.push_back(std::move(copyOrder_[k]));
+        }
     copies_.clear();
+    copyOrder_.clear();
 }
 
 int CPDSDK_Undo_ModifyParaItem::Undo(IPDF_LogicalStructAnalyser* owner) {

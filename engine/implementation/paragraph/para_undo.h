@@ -102,6 +102,9 @@ public:
     float tailShiftY = 0;
     float tailShiftX = 0;
     std::vector<std::unique_ptr<CParaLine>> savedLines;
+    // Where each saved piece's text object stood in its holder's list before the edit, line by
+    // line.
+    std::vector<std::vector<int>> savedOrder;
     // 0 or 2 when the edit split a line at its start or end.
     int splitMode = -1;
     int start = -1;
@@ -172,4 +175,5 @@ private:
     int lastLine_;
     std::vector<LineSummary> summaries_;
     std::vector<std::unique_ptr<CParaLine>> copies_;
+    std::vector<std::vector<int>> copyOrder_;
 };

@@ -2,6 +2,7 @@
 // text and style queries, text, style and geometry edits, and their undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,16 @@ int LineCount(IPDF_Paragraph* paragraph) { return paragraph->GetLineCount(); }
 std::u16string WithoutSpaces(std::u16string text) {
     std::erase(text, u' ');
     return text;
+}
+
+// The page's first paragraph, left-aligned, every line of it wrapped softly (the paragraph goes
+// on in the next line).
+CPDSDK_ParaImpl* SoftlyWrappedParagraph(const AnalysedPage& page) {
+    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    for (auto& line : paragraph->Block().lines)
+        line->hardBreak = 0;
+    paragraph->Block().alignment = kAlignLeft;
+    return paragraph;
 }
 
 TEST(ParagraphQueries, TextOfTheWholeParagraphAndOfARangeWhichBecomesTheSelection) {
@@ -216,6 +227,42 @@ TEST(ParagraphTextEdits, BackspaceDeletesTheCharacterBeforeTheCaretAndJoinsLines
     EXPECT_EQ(page.WrittenText(), u"oe|two|");
 }
 
+// The caret after the first of two pieces of a line: the character before it goes, and the
+// caret stays before the second piece; undo brings the character back.
+TEST(ParagraphTextEdits, BackspaceAtTheEndOfAPieceDeletesItsLastCharacter) {
+    AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ( world) Tj ET");
+    IPDF_Paragraph* paragraph = page.Paragraph(0);
+    ASSERT_EQ(Text(paragraph), u"Hello world");
+    UndoPtr undo(PDSDK_CreateParaUndoItem(2, 0));
+    paragraph->DeleteChar(5, undo.get());
+    EXPECT_EQ(Text(paragraph), u"Hell world");
+    EXPECT_EQ(page.WrittenText(), u"Hell| world|");
+    EXPECT_EQ(paragraph->GetCaretIndex(), 4);
+    ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
+    EXPECT_EQ(Text(paragraph), u"Hello world");
+}
+
+// Three lines of one paragraph, wrapped softly. Backspace at the start of the second joins it to
+// the first (the line end it deletes stood for the space between "one" and "two"); the text below
+// comes up after it, across line ends that still stand for a space, whether the next line comes
+// up whole or in part.
+TEST(ParagraphTextEdits, LinesComingUpAfterABackspaceKeepTheSpaceTheirLineEndStoodFor) {
+    for (const float right : {170.0f, 100.0f}) {
+        SCOPED_TRACE(right);
+        AnalysedPage page(
+            "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two three four) Tj ET "
+            "BT /F1 12 Tf 20 122 Td (five six) Tj ET");
+        CPDSDK_ParaImpl* paragraph = SoftlyWrappedParagraph(page);
+        ASSERT_EQ(paragraph->GetLineCount(), 3);
+        paragraph->Block().box.x1 = paragraph->Block().box.x2 = right;
+        paragraph->DeleteChar(paragraph->GetLineStartIndex(4), nullptr);
+        EXPECT_EQ(Text(paragraph), u"onetwo three four five six");
+        std::u16string written = page.WrittenText();
+        std::erase(written, u'|');
+        EXPECT_EQ(WithoutSpaces(written), u"onetwothreefourfivesix") << "no text of the paragraph was lost";
+    }
+}
+
 TEST(ParagraphTextEdits, EnterInsideAPieceMovesTheRestToANewLineAtTheLeftEdge) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (abcd) Tj ET");
     auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
@@ -366,6 +413,33 @@ TEST(ParagraphGeometry, ResizingTheRightEdgeWrapsAndWideningPullsWordsBack) {
     EXPECT_EQ(page.WrittenText().find(u"four"), page.WrittenText().rfind(u"four"));
 }
 
+// "con-" ended a line of the file, breaking "consectetuer". Typing at the first line's start
+// pushes the broken word's head down to its rest; a wider block brings its rest up to the head.
+// Either way the word joins again, while the hyphen of "well-known", which ended no line, stays.
+TEST(ParagraphGeometry, AWordBrokenAtALineEndJoinsAgainWhenTheBreakMoves) {
+    const struct {
+        const char* name;
+        std::function<void(CPDSDK_ParaImpl*)> edit;
+    } cases[] = {
+        {"typing at the start",
+         [](CPDSDK_ParaImpl* p) { p->InsertText(0, p->GetFont(1), 12, 0, u"more text ", 0, 0, 0, nullptr); }},
+        {"widening", [](CPDSDK_ParaImpl* p) { p->ResizeWidth(1, -80, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalysedPage page(
+            "BT /F1 12 Tf 20 150 Td (well-known con-) Tj ET BT /F1 12 Tf 20 136 Td (sectetuer est) Tj ET "
+            "BT /F1 12 Tf 20 122 Td (nunc) Tj ET");
+        CPDSDK_ParaImpl* paragraph = SoftlyWrappedParagraph(page);
+        ASSERT_EQ(paragraph->GetLineCount(), 3);
+        c.edit(paragraph);
+        const std::u16string text = Text(paragraph);
+        EXPECT_NE(text.find(u"consectetuer est"), std::u16string::npos) << std::string(text.begin(), text.end());
+        const std::u16string written = page.WrittenText();
+        EXPECT_EQ(std::count(written.begin(), written.end(), u'-'), 1) << std::string(written.begin(), written.end());
+    }
+}
+
 TEST(ParagraphGeometry, MovingLinesStaysInsideTheBlock) {
     AnalysedPage page(
         "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
@@ -413,8 +487,9 @@ TEST(ParagraphUndoItems, AMoveUndoneAndRedoneEndsAtTheMovedPlace) {
     EXPECT_FLOAT_EQ(paragraph->Block().box.Bottom(), before.Bottom() - 5);
 }
 
-// Each edit with its undo item; undo gives back the page's text objects as they were, redo the
-// edit's result.
+// Each edit with its undo item, on a paragraph written top-down and on one written last line
+// first; undo gives back the page's text objects as they were, in their order, redo the edit's
+// result.
 struct UndoCase {
     std::string name;
     int kind;
@@ -424,22 +499,31 @@ struct UndoCase {
 class ParagraphEditUndo : public ::testing::TestWithParam<UndoCase> {};
 
 TEST_P(ParagraphEditUndo, UndoRestoresThePageAndRedoRepeatsTheEdit) {
-    AnalysedPage page(
+    const std::string topDown =
         "BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four five) Tj ET "
-        "BT /F1 12 Tf 20 122 Td (six) Tj ET");
-    IPDF_Paragraph* paragraph = page.Paragraph(0);
-    const std::u16string content = page.WrittenText();
-    const std::u16string text = Text(paragraph);
-    UndoPtr undo(PDSDK_CreateParaUndoItem(GetParam().kind, 0));
-    GetParam().edit(paragraph, undo.get());
-    const std::u16string edited = Text(paragraph);
-    ASSERT_NE(page.WrittenText() + edited, content + text);
-    const std::u16string editedContent = page.WrittenText();
-    ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
-    EXPECT_EQ(Text(paragraph), text);
-    EXPECT_EQ(page.WrittenText(), content) << std::string(editedContent.begin(), editedContent.end());
-    ASSERT_EQ(undo->Redo(page.analyser.get()), 1);
-    EXPECT_EQ(Text(paragraph), edited);
+        "BT /F1 12 Tf 20 122 Td (six) Tj ET";
+    // Lines set 9 points apart, as a report generator writes them.
+    const std::string bottomUp =
+        "BT 1 0 0 1 20 132 Tm /F1 9 Tf (six) Tj ET BT 1 0 0 1 20 141 Tm /F1 9 Tf (four five) Tj ET "
+        "BT 1 0 0 1 20 150 Tm /F1 9 Tf (one two three) Tj ET";
+    for (const std::string& content : {topDown, bottomUp}) {
+        SCOPED_TRACE(content);
+        AnalysedPage page(content);
+        IPDF_Paragraph* paragraph = page.ParagraphStartingWith(u"one");
+        ASSERT_EQ(paragraph->GetLineCount(), 3);
+        const std::u16string written = page.WrittenText();
+        const std::u16string text = Text(paragraph);
+        UndoPtr undo(PDSDK_CreateParaUndoItem(GetParam().kind, 0));
+        GetParam().edit(paragraph, undo.get());
+        const std::u16string edited = Text(paragraph);
+        ASSERT_NE(page.WrittenText() + edited, written + text);
+        const std::u16string editedContent = page.WrittenText();
+        ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
+        EXPECT_EQ(Text(paragraph), text);
+        EXPECT_EQ(page.WrittenText(), written) << std::string(editedContent.begin(), editedContent.end());
+        ASSERT_EQ(undo->Redo(page.analyser.get()), 1);
+        EXPECT_EQ(Text(paragraph), edited);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -455,6 +539,7 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"DeletingAcrossLines", 2, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->DeleteRange(4, 20, u); }},
         UndoCase{"Backspace", 2, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->DeleteChar(3, u); }},
         UndoCase{"Bold", 6, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->ToggleBold(4, 7, u); }},
+        UndoCase{"Italic", 7, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->ToggleItalic(0, 3, u); }},
         UndoCase{"Colour", 5, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->SetTextColor(0, 3, 0x0000FF, u); }},
         UndoCase{"Size", 4, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->SetFontSize(0, 3, 16, u); }},
         UndoCase{"Underline", 8, [](IPDF_Paragraph* p, IPDF_ParaUndoItem* u) { p->ToggleUnderline(0, 3, u); }},
