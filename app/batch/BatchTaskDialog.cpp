@@ -412,7 +412,9 @@ void BatchTaskDialog::ChooseFiles() {
         filter = Text(kPdfAndImagesFilter);
     if (filter.isEmpty() || filter.contains(QLatin1Char('|')))
         filter = QStringLiteral("PDF Files (*.pdf)");
-    const QStringList chosen = QFileDialog::getOpenFileNames(this, title, QString(), filter);
+    // The chooser opens where the open document lies, when there is one.
+    const QString folder = currentFilePath.isEmpty() ? QString() : QFileInfo(currentFilePath).absolutePath();
+    const QStringList chosen = QFileDialog::getOpenFileNames(this, title, folder, filter);
     AddFiles(chosen);
 }
 

@@ -9,7 +9,9 @@
 #include "base/values/AppVersion.h"
 #include "dialogs/DialogLook.h"
 #include "base/lang/Localize.h"
+#include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
+#include "ui/icons/IconResources.h"
 #include "ui/kit/DimOverlay.h"
 
 namespace {
@@ -18,6 +20,12 @@ constexpr int kProductId = 1205;
 constexpr int kVersionId = 1206;
 constexpr int kWidth = 400;
 constexpr int kHeight = 224;
+constexpr int kBandHeight = 100;
+// The program's logo, on a white plate in the middle of the accent band.
+constexpr int kLogoPage = 0;
+constexpr int kLogoSize = 48;
+constexpr int kPlateSize = 64;
+constexpr int kPlateCorner = 14;
 
 }  // namespace
 
@@ -36,6 +44,8 @@ AboutDialog::AboutDialog(QWidget* mainWindow) : QDialog(mainWindow, Qt::Dialog |
     version_->setText(version_->text() + u' ' + GetAppVersionString(true));
     product_->hide();
     version_->hide();
+    logo_ =
+        ThemeManager::GetInstance()->RenderPdfResourcePage(icon_resource::kCaption, kLogoPage, kLogoSize, kLogoSize);
 }
 
 AboutDialog::~AboutDialog() { delete overlay_; }
@@ -56,7 +66,14 @@ void AboutDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), ThemeColorOr(theme_slot::kWindowBackground, 0xF0F0F0));
     const QColor accent = ThemeColorOr(theme_slot::kAccent, 0x4A6CF7);
-    painter.fillRect(QRect(0, 0, width(), 100), accent);
+    painter.fillRect(QRect(0, 0, width(), kBandHeight), accent);
+    const QRect plate((width() - kPlateSize) / 2, (kBandHeight - kPlateSize) / 2, kPlateSize, kPlateSize);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath platePath;
+    platePath.addRoundedRect(QRectF(plate), kPlateCorner, kPlateCorner);
+    painter.fillPath(platePath, Qt::white);
+    painter.drawImage(QRect(plate.center() - QPoint(kLogoSize / 2 - 1, kLogoSize / 2 - 1), QSize(kLogoSize, kLogoSize)),
+                      logo_);
     PaintCloseBox(painter, CloseBox(), accent, closeBox_.Hot() ? Qt::white : QColor(0xF5, 0xE5, 0xE5), 8);
 
     QFont font = painter.font();

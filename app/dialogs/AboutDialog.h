@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 
 #include "dialogs/DialogLook.h"
@@ -34,6 +35,7 @@ protected:
 private:
     QLabel* product_ = nullptr;
     QLabel* version_ = nullptr;
+    QImage logo_;
     QPointer<DimOverlay> overlay_;
     CloseBoxTracker closeBox_;
 };

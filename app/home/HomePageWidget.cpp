@@ -19,6 +19,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
+#include "ui/ThemeSlots.h"
 #include "ui/icons/IconResources.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/ShadowStyle.h"
@@ -28,6 +29,7 @@ namespace {
 // Palette slots.
 constexpr int kAccentSlot = 24;
 constexpr int kTitleColor = 199;
+constexpr int kAccentTextColor = theme_slot::kAccentText;
 constexpr int kCreateTitleColor = 200;
 constexpr int kCreateHintColor = 201;
 constexpr int kOpenTextColor = 211;
@@ -44,8 +46,8 @@ constexpr int kTabBorderLit = 227;
 constexpr int kTabFill = 228;
 constexpr int kTabFillLit = 229;
 // The palette's lit-tab text (slot 230) is a background tone; a lit tab's text takes the
-// accent so it stays readable on the accent-tinted fill.
-constexpr int kTabTextLit = kAccentSlot;
+// accent as text, which reads on the accent-tinted fill.
+constexpr int kTabTextLit = kAccentTextColor;
 // Font size slots.
 constexpr int kTitleSize = 185;
 constexpr int kOpenTitleSize = 186;
@@ -54,10 +56,11 @@ constexpr int kBodySize = 189;
 // The gap between a quick tool's icon and its text.
 constexpr int kToolIconGapSlot = 291;
 constexpr int kListHeightSlot = 332;
-constexpr QRgb kOpenHintColor = 0xB2FFFFFF;
 constexpr int kHoverGrowth = 4;
 constexpr int kTileHoverGrowth = 2;
 constexpr int kTileIconLeft = 30;
+// The least room between a tile's border and its icon or label.
+constexpr int kTilePadding = 12;
 constexpr int kTileTextMinWidth = 113;
 constexpr int kCardTextLeft = 23;
 constexpr int kCardTitleTop = 20;
@@ -299,7 +302,7 @@ void HomePageWidget::paintEvent(QPaintEvent*) {
         TextAt(painter, open.rect.topLeft() + QPoint(kCardTextLeft, kCardTitleTop),
                LoadLangString(strings::kOpenPdfCard), Color(kOpenTextColor), Font(FontSize(kOpenTitleSize), true));
         TextAt(painter, open.rect.topLeft() + QPoint(kCardTextLeft, kCardHintTop),
-               LoadLangString(strings::kOpenPdfCardHint), QColor::fromRgba(kOpenHintColor), bodyFont);
+               LoadLangString(strings::kOpenPdfCardHint), Color(kOpenTextColor), bodyFont);
         if (!illustration_.isNull()) {
             painter.save();
             QPainterPath clip;
@@ -368,15 +371,26 @@ void HomePageWidget::PaintTile(QPainter& painter, const HomePageItem& item, int 
               Color(item.hot ? kCardFillHot : kCardFill));
     const QImage* image = HomeIcon(icon);
     const QSize size = IconSize(image);
-    const int iconLeft = tile.left() + kTileIconLeft;
+    const bool labelled = !item.label.isEmpty() && tile.width() > kTileTextMinWidth;
+    const int gap = Metric(kToolIconGapSlot) > 0 ? Metric(kToolIconGapSlot) : 12;
+    painter.setFont(Font(FontSize(kBodySize), true));
+    // The icon moves left, as far as the tile's padding, for a label that would not otherwise
+    // keep clear of the tile's right border.
+    int iconOffset = kTileIconLeft;
+    if (labelled) {
+        // A pixel more than the advance: the label is not elided for a fraction of one.
+        const int label = painter.fontMetrics().horizontalAdvance(item.label) + 1;
+        const int wanted = kTileIconLeft + size.width() + gap + label + kTilePadding;
+        iconOffset = std::max(kTilePadding, kTileIconLeft - std::max(wanted - tile.width(), 0));
+    }
+    const int iconLeft = tile.left() + iconOffset;
     if (image)
         painter.drawImage(QPoint(iconLeft, tile.top() + (tile.height() - size.height()) / 2), *image);
-    if (item.label.isEmpty() || tile.width() <= kTileTextMinWidth)
+    if (!labelled)
         return;
-    const int gap = Metric(kToolIconGapSlot) > 0 ? Metric(kToolIconGapSlot) : 12;
-    const QRect text(QPoint(iconLeft + gap + size.width(), tile.top()), QPoint(tile.right(), tile.bottom()));
+    const QRect text(QPoint(iconLeft + gap + size.width(), tile.top()),
+                     QPoint(tile.right() - kTilePadding, tile.bottom()));
     painter.setPen(Color(kTitleColor));
-    painter.setFont(Font(FontSize(kBodySize), true));
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(item.label, Qt::ElideRight, text.width()));
 }

@@ -71,6 +71,8 @@ CheckBox* NewCheck(const char* text, QWidget* parent, int id, const QRect& place
 PrintDialog::PrintDialog(PrintJob& job, QWidget* parent) : SkinnedDialog(parent), job_(job) {
     setWindowTitle(job.Title().isEmpty() ? print_texts::LoadTextWithDefault(12780, "Printer") : job.Title());
     setFixedSize(kWidth, kHeight);
+    // On a small screen the settings scroll; Print and Cancel stay in view below them.
+    KeepBottomInView(kHeight - kButtonTop + kButtonBandGap);
     CreateControls();
     PlaceControls();
     FillLists();

@@ -47,5 +47,7 @@ inline constexpr QRect kFlip{kRight + 130, 640, 220, 30};
 inline constexpr int kButtonWidth = 96;
 inline constexpr int kButtonHeight = 30;
 inline constexpr int kButtonTop = 682;
+// Room kept above the buttons when they stay in view under scrolled settings.
+inline constexpr int kButtonBandGap = 8;
 
 }  // namespace print_dlg_geometry

@@ -148,7 +148,7 @@ void DrawDropdownField(const ScanPaint& p, const QRect& rect, const QString& tex
     const int icon = p.S(12);
     DrawScanIcon(p.painter, ScanIcon::Chevron,
                  QRectF(rect.right() + 1 - p.S(21), rect.top() + (rect.height() - icon) / 2.0, icon, icon),
-                 enabled ? s.textTint55 : s.textTint38, 1.3f);
+                 enabled ? s.textMuted : s.textTint38, 1.3f);
 }
 
 void DrawCheckRow(const ScanPaint& p, const QRect& rect, const QString& text, bool checked, bool enabled) {
@@ -171,7 +171,7 @@ void DrawOptionCard(const ScanPaint& p, const QRect& rect, bool selected, bool e
                  enabled ? s.textStrong : s.textTint38, {12.0f, false, Qt::AlignLeft, true});
     DrawScanText(p, description,
                  QRectF(rect.left() + p.S(33), rect.top() + p.S(25), rect.width() - p.S(42), rect.height() - p.S(27)),
-                 enabled ? s.textTint45 : s.textTint38, {9.5f, false, Qt::AlignLeft, false, true, true});
+                 enabled ? s.textMuted : s.textTint38, {9.5f, false, Qt::AlignLeft, false, true, true});
 }
 
 void DrawNoticeBox(const ScanPaint& p, const QRect& rect, const QString& text, bool warning, ScanIcon icon) {
@@ -199,14 +199,14 @@ void DrawCard(const ScanPaint& p, const QRect& rect) {
 void DrawCardHeading(const ScanPaint& p, const QRect& heading, ScanIcon icon, const QString& title,
                      const QString& rightText) {
     const ScannerStyle& s = p.style;
-    DrawScanIcon(p.painter, icon, QRectF(heading.left(), heading.top() + p.S(3), p.S(14), p.S(14)), s.textTint55, 1.3f);
+    DrawScanIcon(p.painter, icon, QRectF(heading.left(), heading.top() + p.S(3), p.S(14), p.S(14)), s.textMuted, 1.3f);
     DrawScanText(
         p, title,
         QRectF(heading.left() + p.S(21), heading.top(), heading.width() - p.S(110) - p.S(21), heading.height()),
         s.textStrong, {11.5f, true});
     if (!rightText.isEmpty())
         DrawScanText(p, rightText, QRectF(heading.right() + 1 - p.S(120), heading.top(), p.S(120), heading.height()),
-                     s.textTint45, {10.0f, false, Qt::AlignRight});
+                     s.textMuted, {10.0f, false, Qt::AlignRight});
 }
 
 void DrawRowLabel(const ScanPaint& p, const QRect& row, const QString& text) {
@@ -232,13 +232,13 @@ void DrawStepRow(const ScanPaint& p, int x, int& y, int right, const QString& te
     if (done)
         DrawScanIcon(p.painter, ScanIcon::Check, QRectF(circle.left() + p.S(3), circle.top() + p.S(3), p.S(9), p.S(9)),
                      kWhite, 1.6f);
-    const uint32_t ink = active ? s.accent : done ? s.textSecondary : s.textTint45;
+    const uint32_t ink = active ? s.accent : done ? s.textSecondary : s.textMuted;
     DrawScanText(p, text, QRectF(x + p.S(23), y, (right - x) - p.S(80), p.S(30)), ink,
                  {11.0f, active, Qt::AlignLeft, true});
     const QString status = done     ? ScannerText(scanner_texts::kStepDone)
                            : active ? ScannerText(scanner_texts::kStepWorking)
                                     : QString();
-    DrawScanText(p, status, QRectF(right - p.S(70), y, p.S(70), p.S(30)), s.textTint45, {10.0f, false, Qt::AlignRight});
+    DrawScanText(p, status, QRectF(right - p.S(70), y, p.S(70), p.S(30)), s.textMuted, {10.0f, false, Qt::AlignRight});
     y += p.S(30);
 }
 

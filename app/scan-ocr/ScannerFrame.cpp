@@ -81,7 +81,7 @@ void PaintScannerFooter(const ScanPaint& p, const ScanLayout& layout, const Scan
     const ScannerStyle& s = p.style;
     DrawHorizontalRule(p, 0, layout.client.width(), layout.footer.top(), s.textTint10b);
     QString status;
-    uint32_t color = s.textTint45;
+    uint32_t color = s.textMuted;
     switch (state.screen) {
     case ScanScreen::Settings:
         status = ScannerText(state.Detecting()       ? kSettingsAfterDetection

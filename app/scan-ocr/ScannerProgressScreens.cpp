@@ -25,7 +25,7 @@ void PaintPageRow(const ScanPaint& p, const QRect& row, int number, const Scanne
     DrawScanText(p, details, QRectF(row.left() + p.S(66), row.top(), row.width() - p.S(150), row.height()), s.textMuted,
                  {10.5f, false, Qt::AlignLeft, true});
     DrawScanText(p, FormatByteSize(page.fileSize), QRectF(row.right() + 1 - p.S(84), row.top(), p.S(60), row.height()),
-                 s.textTint45, {10.5f, false, Qt::AlignRight});
+                 s.textMuted, {10.5f, false, Qt::AlignRight});
     DrawScanIcon(p.painter, ScanIcon::Check, QRectF(row.right() + 1 - p.S(20), row.top() + p.S(10), p.S(13), p.S(13)),
                  s.success, 1.8f);
 }
@@ -40,7 +40,7 @@ void PaintReceivingRow(const ScanPaint& p, const QRect& row, int number) {
                  QRectF(row.left() + p.S(66), row.top(), row.width() - p.S(150), row.height()), s.textMuted,
                  {10.5f, false, Qt::AlignLeft, true});
     DrawScanText(p, QStringLiteral("—"), QRectF(row.right() + 1 - p.S(84), row.top(), p.S(60), row.height()),
-                 s.textTint45, {10.5f, false, Qt::AlignRight});
+                 s.textMuted, {10.5f, false, Qt::AlignRight});
     DrawScanIcon(p.painter, ScanIcon::Refresh, QRectF(row.right() + 1 - p.S(20), row.top() + p.S(10), p.S(13), p.S(13)),
                  s.accent, 1.5f);
 }
@@ -75,7 +75,7 @@ void PaintPageList(const ScanPaint& p, const QRect& box, const ScannerState& sta
         case Kind::Receiving: PaintReceivingRow(p, row, rows[i].index); break;
         case Kind::Waiting:
             DrawScanText(p, ScannerText(kWaitingForNextPage),
-                         QRectF(row.left() + p.S(66), row.top(), row.width() - p.S(80), row.height()), s.textTint45,
+                         QRectF(row.left() + p.S(66), row.top(), row.width() - p.S(80), row.height()), s.textMuted,
                          {10.5f, false, Qt::AlignLeft, true});
             break;
         }
@@ -107,8 +107,7 @@ void PaintScanningScreen(const ScanPaint& p, const ScanLayout& layout, const Sca
     const QRect card(x0, y, x1 - x0, p.S(40));
     FillRounded(p, card, p.S(9), s.surface);
     OutlineRounded(p, card, p.S(9), s.border);
-    DrawScanIcon(p.painter, ScanIcon::Document, QRectF(x0 + p.S(11), y + p.S(13), p.S(14), p.S(14)), s.textTint55,
-                 1.3f);
+    DrawScanIcon(p.painter, ScanIcon::Document, QRectF(x0 + p.S(11), y + p.S(13), p.S(14), p.S(14)), s.textMuted, 1.3f);
     DrawScanText(p, ScannerText(kThisScan), QRectF(x0 + p.S(32), y, p.S(80), card.height()), s.textSecondary, {11.0f});
     DrawScanText(p, ScannerCountText(qint64(state.pages.size()), kOnePageComplete, kPagesComplete),
                  QRectF(x0 + p.S(106), y, p.S(150), card.height()), s.textStrong, {11.0f, true, Qt::AlignLeft, true});
@@ -116,8 +115,8 @@ void PaintScanningScreen(const ScanPaint& p, const ScanLayout& layout, const Sca
                  QRectF(x1 - p.S(140), y, p.S(130), card.height()), s.textMuted, {10.5f, false, Qt::AlignRight});
     const QRect list(x0, y + p.S(50), x1 - x0, p.S(196));
     PaintPageList(p, list, state);
-    DrawScanText(p, ScannerText(kCancelAnyTime), QRectF(x0, list.bottom() + 1 + p.S(10), x1 - x0, p.S(34)),
-                 s.textTint45, {10.0f, false, Qt::AlignLeft, false, true, true});
+    DrawScanText(p, ScannerText(kCancelAnyTime), QRectF(x0, list.bottom() + 1 + p.S(10), x1 - x0, p.S(34)), s.textMuted,
+                 {10.0f, false, Qt::AlignLeft, false, true, true});
 }
 
 void PaintScanMoreScreen(const ScanPaint& p, const ScanLayout& layout, const ScannerState& state) {

@@ -56,7 +56,7 @@ void PaintDoneScreen(const ScanPaint& p, const ScanLayout& layout, const Scanner
         const int left = x0 + i * column;
         DrawScanText(p, values[i], QRectF(left, y + p.S(10), column, p.S(26)), s.textStrong,
                      {19.0f, true, Qt::AlignHCenter});
-        DrawScanText(p, ScannerText(labels[i]), QRectF(left, y + p.S(38), column, p.S(16)), s.textTint45,
+        DrawScanText(p, ScannerText(labels[i]), QRectF(left, y + p.S(38), column, p.S(16)), s.textMuted,
                      {10.0f, false, Qt::AlignHCenter});
     }
     y += p.S(72);
@@ -64,7 +64,7 @@ void PaintDoneScreen(const ScanPaint& p, const ScanLayout& layout, const Scanner
     FillRounded(p, card, p.S(8), s.surface);
     OutlineRounded(p, card, p.S(8), s.border);
     DrawScanIcon(p.painter, ScanIcon::Document, QRectF(card.left() + p.S(9), card.top() + p.S(10), p.S(14), p.S(14)),
-                 s.textTint55, 1.3f);
+                 s.textMuted, 1.3f);
     const QString file = appended ? ScannerText(kDocumentGrew)
                                         .arg(state.documentTitle)
                                         .arg(state.documentPageCount)
@@ -75,11 +75,11 @@ void PaintDoneScreen(const ScanPaint& p, const ScanLayout& layout, const Scanner
     DrawScanText(p,
                  appended ? ScannerCountText(state.resultPageCount, kOnePageAdded, kPagesAdded)
                           : ScannerCountText(state.resultPageCount, kOnePage, kPagesCount),
-                 QRectF(card.right() + 1 - p.S(96), card.top(), p.S(88), card.height()), s.textTint45,
+                 QRectF(card.right() + 1 - p.S(96), card.top(), p.S(88), card.height()), s.textMuted,
                  {10.5f, false, Qt::AlignRight});
     y += p.S(44);
     DrawScanText(p, ScannerText(appended ? kUndoHint : kSaveHint), QRectF(p.S(26), y, w - p.S(52), p.S(34)),
-                 s.textTint45, {10.0f, false, Qt::AlignHCenter, false, true, true});
+                 s.textMuted, {10.0f, false, Qt::AlignHCenter, false, true, true});
 }
 
 void PaintErrorScreen(const ScanPaint& p, const ScanLayout& layout, const ScannerState& state) {

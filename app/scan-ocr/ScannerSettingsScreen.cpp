@@ -42,8 +42,8 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
     DrawHorizontalRule(p, L, R, l.deviceRow.bottom(), s.textTint10);
 
     const bool failed = !state.probing && !state.ScannerListed();
-    const uint32_t iconColor = failed ? s.danger : s.textTint45;
-    const uint32_t textColor = state.Detecting() ? s.textTint45
+    const uint32_t iconColor = failed ? s.danger : s.textMuted;
+    const uint32_t textColor = state.Detecting() ? s.textMuted
                                : failed          ? theme_color::Blend(s.danger, s.text, 0.55f)
                                                  : s.textMuted;
     DrawScanIcon(p.painter, ScanIcon::Information,
@@ -57,7 +57,7 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
     DrawCheckRow(p, l.driverRow, ScannerText(kUseDriverWindow), false, false);
     DrawScanText(p, ScannerText(kNoDriverWindow),
                  QRectF(l.driverRow.left() + p.S(22), l.driverRow.bottom() + 1, l.driverRow.width() - p.S(22), p.S(15)),
-                 s.textTint45, {10.0f, false, Qt::AlignLeft, true});
+                 s.textMuted, {10.0f, false, Qt::AlignLeft, true});
 
     if (!l.probeNotice.isEmpty()) {
         const bool warning = ProbeNoticeText(state) == kNotRespondingNotice;
@@ -69,7 +69,7 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
         const QRect badge(box.left() + (box.width() - p.S(38)) / 2, box.top() + p.S(4), p.S(38), p.S(38));
         FillRounded(p, badge, p.S(10), s.textTint12);
         DrawScanIcon(p.painter, ScanIcon::Scanner,
-                     QRectF(badge.left() + p.S(9), badge.top() + p.S(9), p.S(20), p.S(20)), s.textTint55, 1.3f);
+                     QRectF(badge.left() + p.S(9), badge.top() + p.S(9), p.S(20), p.S(20)), s.textMuted, 1.3f);
         unsigned title = kHelpNoScannerTitle, body = kHelpNoScannerBody;
         if (state.deviceInfo.status == ScannerDeviceInfo::kNoLibrary) {
             title = kHelpNoLibraryTitle;
@@ -82,7 +82,7 @@ void PaintScannerCard(const ScanPaint& p, const ScanSettingsLayout& l, const Sca
                      s.textSecondary, {12.0f, false, Qt::AlignHCenter, true});
         DrawScanText(p, ScannerText(body),
                      QRectF(box.left() + p.S(20), box.top() + p.S(66), box.width() - p.S(40), box.height() - p.S(68)),
-                     s.textTint45, {10.5f, false, Qt::AlignHCenter, false, true, true});
+                     s.textMuted, {10.5f, false, Qt::AlignHCenter, false, true, true});
         DrawNoticeBox(p, l.networkNotice, ScannerText(kNetworkScannerNotice), true, ScanIcon::Warning);
     }
 }
@@ -105,7 +105,7 @@ void PaintInputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scann
     const int noteLeft = l.duplexCheck.left() + p.S(142);
     DrawScanText(p, ScannerText(DuplexNoteText(state)),
                  QRectF(noteLeft, l.duplexCheck.top(), l.duplexCheck.right() + 1 - noteLeft, l.duplexCheck.height()),
-                 s.textTint45, {10.0f, false, Qt::AlignLeft, true});
+                 s.textMuted, {10.0f, false, Qt::AlignLeft, true});
     field(l.colorRow, kColorModeLabel, l.colorField, ColourName(settings.color), choosable);
     field(l.resolutionRow, kResolutionLabel, l.resolutionField, DpiText(settings.dpi), choosable);
     field(l.paperRow, kPaperSize, l.paperField, PaperName(settings.paper), choosable);
@@ -139,7 +139,7 @@ void PaintInputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scann
     DrawScanText(p, ScannerText(kBilevelAlwaysG4),
                  QRectF(l.qualityField.right() + 1 + p.S(10), l.qualityRow.top(),
                         R - (l.qualityField.right() + 1 + p.S(10)), l.qualityRow.height()),
-                 s.textTint45, {10.0f, false, Qt::AlignLeft, true});
+                 s.textMuted, {10.0f, false, Qt::AlignLeft, true});
     DrawRowLabel(p, l.continuousRow, ScannerText(kContinuousLabel));
     DrawCheckRow(p, l.continuousCheck, ScannerText(kAskAfterEachBatch), settings.promptMore, !state.Detecting());
     for (const QRect* row :
@@ -162,7 +162,7 @@ void PaintOutputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scan
     FillRounded(p, box, p.S(8), s.textTint6);
     OutlineRounded(p, box, p.S(8), s.textTint10);
     DrawScanIcon(p.painter, ScanIcon::Document, QRectF(box.left() + p.S(9), box.top() + p.S(7), p.S(14), p.S(14)),
-                 s.textTint55, 1.3f);
+                 s.textMuted, 1.3f);
     int x = box.left() + p.S(30);
     const QString lead = ScannerText(kInsertAtEndOf);
     DrawScanText(p, lead, QRectF(x, box.top(), box.right() + 1 - p.S(100) - x, box.height()), s.textSecondary, {10.5f});
@@ -175,7 +175,7 @@ void PaintOutputCard(const ScanPaint& p, const ScanSettingsLayout& l, const Scan
                  QRectF(x, box.top(), box.right() + 1 - p.S(100) - x, box.height()), s.textSecondary,
                  {10.5f, false, Qt::AlignLeft, true});
     DrawScanText(p, ScannerText(kCurrentPages).arg(state.documentPageCount),
-                 QRectF(box.right() + 1 - p.S(90), box.top(), p.S(80), box.height()), s.textTint45,
+                 QRectF(box.right() + 1 - p.S(90), box.top(), p.S(80), box.height()), s.textMuted,
                  {10.5f, false, Qt::AlignRight});
 }
 

@@ -74,8 +74,6 @@ ScannerStyle ScannerStyle::From(const ThemeManager* theme) {
     s.textTint12 = TextOver(s.text, ground, 0.12f);
     s.textTint22 = TextOver(s.text, ground, 0.22f);
     s.textTint38 = TextOver(s.text, ground, 0.38f);
-    s.textTint45 = TextOver(s.text, ground, 0.45f);
-    s.textTint55 = TextOver(s.text, ground, 0.55f);
     s.fontFace = theme && !theme->FaceName().isEmpty() ? theme->FaceName() : QString::fromLatin1(kDefaultFace);
     return s;
 }

@@ -25,13 +25,11 @@ struct ScannerStyle {
     uint32_t text;
     uint32_t textStrong;
     uint32_t textMuted;
-    uint32_t textTint45;
     uint32_t textSecondary;
     uint32_t textTint10b;
     uint32_t cardBackground;
     uint32_t textTint6;
     uint32_t textTint12;
-    uint32_t textTint55;
     uint32_t outline;
     uint32_t textTint5;
     uint32_t textTint38;

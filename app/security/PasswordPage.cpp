@@ -18,7 +18,7 @@ namespace {
 using namespace security_texts;
 
 constexpr int kListHeight = 30;
-constexpr char kMoreStyle[] = "QPushButton { color: #EFC882; border: none; text-align: left; }";
+constexpr char kMoreStyle[] = "QPushButton { color: %1; border: none; text-align: left; }";
 
 }  // namespace
 
@@ -38,7 +38,9 @@ PasswordPage::PasswordPage(const QString& passwordLabel, const QString& confirmL
       options_(new QVBoxLayout), algorithms_(new ComboBox(optionsArea_)),
       metadata_(new CheckBox(QStringLiteral("Don't encrypt metadata"), optionsArea_)) {
     more_->setFlat(true);
-    more_->setStyleSheet(QString::fromLatin1(kMoreStyle));
+    more_->setStyleSheet(
+        QString::fromLatin1(kMoreStyle)
+            .arg(QColor::fromRgba(ThemeManager::GetInstance()->Color(theme_slot::kAccentText)).name()));
     more_->setCursor(Qt::PointingHandCursor);
     connect(more_, &QPushButton::clicked, this, [this] { SetExpanded(!IsExpanded()); });
 

@@ -23,7 +23,7 @@ ScreenFitScroller::ScreenFitScroller(QWidget& window, int fixedTop)
 
 QRect ScreenFitScroller::Viewport() const {
     const int right = vertical_ ? kBarThickness : 0;
-    const int bottom = horizontal_ ? kBarThickness : 0;
+    const int bottom = (horizontal_ ? kBarThickness : 0) + (IsScrolling() ? fixedBottom_ : 0);
     return QRect(0, fixedTop_, window_.width() - right, window_.height() - fixedTop_ - bottom);
 }
 
@@ -60,7 +60,7 @@ void ScreenFitScroller::Fit(const QRect& area) {
     const QRect view = Viewport();
     if (vertical_) {
         vertical_->setGeometry(view.right() + 1, fixedTop_, kBarThickness, view.height());
-        vertical_->setRange(0, std::max(content_.height() - fixedTop_ - view.height(), 0));
+        vertical_->setRange(0, std::max(content_.height() - fixedTop_ - fixedBottom_ - view.height(), 0));
         vertical_->setPageStep(view.height());
         vertical_->setSingleStep(40);
     }
@@ -90,9 +90,15 @@ void ScreenFitScroller::Scroll() {
     for (const Placed& placed : children_) {
         if (!placed.widget)
             continue;
-        // Controls in the fixed band stay where they are.
+        // Controls in the fixed top band stay where they are; those of the bottom band keep
+        // their place to the window's bottom right corner.
         if (placed.content.top() < fixedTop_)
             continue;
+        if (fixedBottom_ > 0 && placed.content.top() >= content_.height() - fixedBottom_) {
+            placed.widget->move(placed.content.topLeft() -
+                                QPoint(content_.width() - window_.width(), content_.height() - window_.height()));
+            continue;
+        }
         const QRect shown = placed.content.translated(-offset_);
         placed.widget->move(shown.topLeft());
         const QRect visible = shown.intersected(view);

@@ -2,7 +2,8 @@
 // the screen's available area is smaller than the window, the window shrinks to it and the
 // part below a fixed top band scrolls: scroll bars appear at its right and bottom edges, the
 // wheel scrolls it, and its child controls move with the scrolled part, cut off where they
-// leave it. The window paints its scrolled part translated by -Offset() and maps pointer
+// leave it. A band at the window's bottom (its buttons) can be kept fixed too: it stays at the
+// window's bottom right corner, always in view. The window paints its scrolled part translated by -Offset() and maps pointer
 // points back with +Offset(); at a screen large enough nothing changes and the offset stays
 // (0, 0).
 #pragma once
@@ -25,6 +26,8 @@ public:
     // fixedTop: the height of the band at the window's top that never scrolls (a caption).
     ScreenFitScroller(QWidget& window, int fixedTop);
 
+    // The height of the band at the window's bottom that never scrolls; set before Fit.
+    void SetFixedBottom(int height) { fixedBottom_ = height; }
     // Fits the window into the area (the available area of its screen when empty); call it
     // before the window shows. Fitting again after a fit changes nothing.
     void Fit(const QRect& area = QRect());
@@ -48,6 +51,7 @@ private:
 
     QWidget& window_;
     const int fixedTop_;
+    int fixedBottom_ = 0;
     QSize content_;
     QPoint offset_;
     QScrollBar* vertical_ = nullptr;

@@ -34,6 +34,16 @@ uint32_t ReadableOver(uint32_t preferred, uint32_t fallback, uint32_t background
     return ContrastRatio(preferred, background) >= kTextContrast ? preferred : fallback;
 }
 
+uint32_t TowardsContrast(uint32_t colour, uint32_t towards, uint32_t against, double ratio) {
+    constexpr int kSteps = 50;
+    for (int step = 0; step < kSteps; ++step) {
+        const uint32_t candidate = Blend(colour, towards, static_cast<float>(step) / kSteps);
+        if (ContrastRatio(candidate, against) >= ratio)
+            return candidate;
+    }
+    return towards | 0xFF000000u;
+}
+
 uint32_t Blend(uint32_t base, uint32_t target, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     uint32_t out = 0xFF000000u;

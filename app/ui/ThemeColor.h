@@ -17,8 +17,14 @@ uint32_t HoverOf(uint32_t accent);
 inline constexpr double kTextContrast = 4.5;
 // The contrast ratio of two colours (1 to 21), from their relative luminance; alpha is ignored.
 double ContrastRatio(uint32_t a, uint32_t b);
+// Text, large text and icons of at least this contrast read (the web content guidelines' ratio
+// for large text and for the parts of controls).
+inline constexpr double kLargeTextContrast = 3.0;
 // The preferred text colour where it reads on the background, else the fallback.
 uint32_t ReadableOver(uint32_t preferred, uint32_t fallback, uint32_t background);
+// The colour moved the least towards `towards` (by blending, in steps) that has at least `ratio`
+// contrast to `against`; `towards` itself when no step reaches it.
+uint32_t TowardsContrast(uint32_t colour, uint32_t towards, uint32_t against, double ratio);
 // The colour's red, green and blue with the given alpha.
 constexpr uint32_t WithAlpha(uint32_t argb, uint32_t alpha) { return (alpha << 24) | (argb & 0xFFFFFFu); }
 inline QColor ToQColor(uint32_t argb) { return QColor::fromRgba(argb); }

@@ -9,7 +9,20 @@ namespace {
 
 // One way of computing a colour. Plain colours are given as RRGGBB (opaque) or AARRGGBB.
 struct Expr {
-    enum Kind : uint8_t { None, Const, Blend, BlendSlot, Accent, Hover, AccentAlpha, Copy, OnAccent };
+    enum Kind : uint8_t {
+        None,
+        Const,
+        Blend,
+        BlendSlot,
+        Accent,
+        Hover,
+        AccentAlpha,
+        Copy,
+        OnAccent,
+        AccentFill,
+        AccentFillHover,
+        AccentInk
+    };
     Kind kind = None;
     uint32_t value = 0;  // colour, blend base or alpha
     float factor = 0.0f;
@@ -27,6 +40,15 @@ struct Rule {
 
 constexpr uint32_t kWhiteText = 0xFFFFFFFFu;
 constexpr uint32_t kDarkText = 0xFF1B1C20u;
+constexpr uint32_t kBlack = 0xFF000000u;
+// The text of primary buttons in light, the darker of the two themes' white texts on the accent.
+constexpr uint32_t kPrimaryButtonText = 0xFFF9F9F9u;
+// Secondary text (hints, sizes, dates, help lines): readable on the window, the panels and the
+// controls' white or dark fields.
+constexpr uint32_t kSecondaryLight = 0x666666;
+constexpr uint32_t kSecondaryDark = 0xB0B5BA;
+// How much of the accent a chosen row or chip mixes into the background under accent text.
+constexpr float kAccentWash = 0.20f;
 
 // White when it reads on the fill, else the dark text.
 uint32_t ReadableOn(uint32_t fill) { return theme_color::ReadableOver(kWhiteText, kDarkText, fill); }
@@ -47,9 +69,13 @@ constexpr Rule BgT(int s, uint32_t light, uint32_t tintBase, float tint, uint32_
 }
 // Text and other colours that do not follow the accent: one value in light, one in dark.
 constexpr Rule Txt(int s, uint32_t light, uint32_t dark) { return {s, C(light), kSame, C(dark)}; }
+// Secondary text: the same readable grey everywhere.
+constexpr Rule Secondary(int s) { return Txt(s, kSecondaryLight, kSecondaryDark); }
 constexpr Rule Acc(int s) { return {s, {Expr::Accent}, kSame, kSame}; }
 constexpr Rule Hov(int s) { return {s, {Expr::Hover}, kSame, kSame}; }
 constexpr Rule AccA(int s, uint32_t alpha) { return {s, {Expr::AccentAlpha, alpha}, kSame, kSame}; }
+// The accent darkened until white text reads on it: the fill of primary buttons and chosen tabs.
+constexpr Rule AccFill(int s) { return {s, {Expr::AccentFill}, kSame, kSame}; }
 constexpr Rule CopyOf(int s, int source) { return {s, {Expr::Copy, 0, 0.0f, source}, kSame, kSame}; }
 constexpr Rule FromSlot(int s, int source, float f, float darkF) {
     return {s, TS(source, f), kSame, TS(source, darkF)};
@@ -73,29 +99,34 @@ constexpr Rule kRules[] = {
     Bg(31, 0xEBEBEB, 0.07f, 0x292A2D, 0.14f),
     CopyOf(32, 31),
     Bg(33, 0xC9CBD3, 0.20f, 0x4F525B, 0.26f),
-    Bg(34, 0xC9CBD3, 0.45f, 0x4F525B, 0.52f),
-    Bg(35, 0xB4B7C0, 0.20f, 0x5F6368, 0.30f),
-    Bg(36, 0xFFFFFF, 0.06f, 0x3D3F48, 0.07f),
-    Acc(37),
+    // An unchosen radio button: an empty field in a ring that stands out from the window.
+    Bg(34, 0xFFFFFF, 0.06f, 0x3D3F48, 0.07f),
+    Bg(35, 0x7C7F88, 0.20f, 0x8E939A, 0.20f),
+    Bg(36, 0x5F626B, 0.20f, 0xA8ADB3, 0.20f),
+    // A checked radio button or check box: the readable accent in light, the accent in dark.
+    {37, {Expr::AccentFill}, kSame, {Expr::Accent}},
     CopyOf(38, 31),
     Bg(39, 0xB4B7C0, 0.20f, 0x5F6368, 0.30f),
     Bg(40, 0xE3E3E3, 0.10f, 0x3C4043, 0.18f),
     Acc(41),
     Txt(42, 0x3D3D40, 0xE8EAED),
     Txt(43, 0xA7AAB2, 0x7A7E85),
-    Acc(44),
+    {44, {Expr::AccentFill}, kSame, {Expr::Accent}},
     Bg(45, 0xD6D8DE, 0.08f, 0x41444C, 0.10f),
     Bg(46, 0xE9EAEF, 0.03f, 0x2E3037, 0.04f),
     Txt(47, 0xFFFFFF, 0xFFFFFF),
     KeepTint(49, 0xF2F2F2, 0.06f),
     Bg(50, 0xE4E4E4, 0.10f, 0x3C4043, 0.24f),
-    Acc(51),
-    Hov(52),
+    AccFill(51),
+    {52, {Expr::AccentFillHover}, kSame, kSame},
+    // A disabled primary button: the accent washed out in light, a plain grey in dark, where the
+    // washed accent would read as a lit button.
+    DarkOnly(53, 0x4C7479FF, T(0x3C4043, 0.10f)),
     Bg(54, 0xF2F2F2, 0.06f, 0x292A2D, 0.10f),
     Bg(55, 0xE3E3E3, 0.10f, 0x3C4043, 0.18f),
-    Txt(59, 0xF9F9F9, 0xFFFFFF),
-    Txt(60, 0xF9F9F9, 0xFFFFFF),
-    Txt(61, 0xF9F9F9, 0xFFFFFF),
+    Txt(59, kPrimaryButtonText, 0xFFFFFF),
+    Txt(60, kPrimaryButtonText, 0xFFFFFF),
+    Txt(61, 0xF9F9F9, 0x7A7E85),
     Txt(62, 0x3D3D40, 0xE8EAED),
     Txt(63, 0x3D3D40, 0xE8EAED),
     Txt(64, 0xA7AAB2, 0x7A7E85),
@@ -130,8 +161,8 @@ constexpr Rule kRules[] = {
     Bg(95, 0xC9CBD3, 0.20f, 0x4F525B, 0.26f),
     Bg(96, 0xC9CBD3, 0.45f, 0x4F525B, 0.52f),
     Txt(97, 0x3D3D40, 0xE8EAED),
-    Txt(98, 0xA7AAB2, 0x7A7E85),
-    {99, {Expr::Accent}, kSame, T(0xFFFFFF, 0.70f)},
+    Txt(98, 0x3D3D40, 0xE8EAED),
+    {99, {Expr::Copy, 0, 0.0f, 205}, kSame, T(0xFFFFFF, 0.70f)},
     {100, {Expr::Accent}, kSame, T(0xFFFFFF, 0.80f)},
     Bg(102, 0xC9CBD3, 0.20f, 0x4F525B, 0.26f),
     Bg(103, 0xC9CBD3, 0.45f, 0x4F525B, 0.52f),
@@ -151,7 +182,7 @@ constexpr Rule kRules[] = {
     Bg(128, 0xF5F5F5, 0.10f, 0x3C4043, 0.20f),
     Acc(129),
     Bg(130, 0xD1D1D1, 0.12f, 0x3C4043, 0.30f),
-    Txt(131, 0x818181, 0x9AA0A6),
+    Secondary(131),
     Txt(132, 0x3D3D3D, 0xE8EAED),
     DarkOnly(136, 0xD4D4D4, T(0x3C4043, 0.30f)),
     Bg(137, 0xF2F2F2, 0.06f, 0x292A2D, 0.10f),
@@ -175,7 +206,7 @@ constexpr Rule kRules[] = {
     Acc(157),
     Acc(158),
     Txt(159, 0x3D3D3D, 0xE8EAED),
-    Txt(160, 0x818181, 0x9AA0A6),
+    Secondary(160),
     Txt(161, 0x5B5B5B, 0x9AA0A6),
     {162, C(0x4CDFE3FC), kSame, T(0x292A2D, 0.10f)},
     Bg(163, 0xC9CBD3, 0.20f, 0x4F525B, 0.26f),
@@ -188,22 +219,28 @@ constexpr Rule kRules[] = {
     Acc(191),
     Bg(192, 0xDBDBDB, 0.12f, 0x3C4043, 0.22f),
     Acc(194),
+    // The field a wrong password is reported in: a pale red in light, a dark red in dark, where
+    // the secondary text on it still reads.
+    DarkOnly(196, 0xFFF2F2, C(0x402A2E)),
     Txt(199, 0x242424, 0xE8EAED),
     Txt(200, 0x3D3D3D, 0xE8EAED),
-    Txt(201, 0xB23D3D3D, 0xB2E8EAED),
-    Txt(202, 0x993D3D3D, 0x99E8EAED),
+    Txt(201, 0xD93D3D3D, 0xCCE8EAED),
+    Txt(202, 0xC43D3D3D, 0xCCE8EAED),
     Txt(203, 0x7F3D3D3D, 0x7FE8EAED),
     Txt(204, 0x4D4D4D, 0xE8EAED),
+    // The accent as text on the window, the panels and the accent-washed chips and rows under
+    // it: darker in light, lighter in dark, as far as it takes to read.
+    {205, {Expr::AccentInk, 0, 0.0f, 31}, kSame, kSame},
     Txt(206, 0x595959, 0x9AA0A6),
     Txt(207, 0x5B5B5B, 0x9AA0A6),
-    Txt(208, 0x818181, 0x9AA0A6),
+    Secondary(208),
     Acc(209),
     AccA(210, 0x38),
     KeepTint(211, 0xFFFFFF, 0.03f),
     {212, T(0xF5F5F5, 0.22f), TS(26, 0.22f), T(0x3C4043, 0.25f)},
     Bg(213, 0xDFE2E7, 0.10f, 0x3C4043, 0.30f),
     AccA(214, 0x80),
-    Acc(215),
+    AccFill(215),
     AccA(216, 0x33),
     AccA(217, 0x26),
     AccA(218, 0x99),
@@ -249,6 +286,9 @@ constexpr Rule kRules[] = {
     Bg(376, 0xD7D7D7, 0.12f, 0x3C4043, 0.30f),
     // A comment card's byline and text: readable on the card in each of its states.
     Txt(379, 0x5B5B5B, 0xBDC1C6),
+    // An attachment's size and date: readable on its row when chosen too.
+    Txt(413, 0x555555, 0xD0D3D8),
+    Txt(414, 0x555555, 0xD0D3D8),
     Txt(380, 0x3D3D3D, 0xE8EAED),
     KeepTint(377, 0xE3E3E3, 0.10f),
     KeepTint(378, 0xD1D1D1, 0.12f),
@@ -303,21 +343,21 @@ constexpr Rule kRules[] = {
     CopyOf(461, 207),
     CopyOf(462, 200),
     Bg(463, 0xC9CBD3, 0.20f, 0x4F525B, 0.26f),
-    Acc(464),
+    AccFill(464),
     Bg(465, 0xF5F5F5, 0.10f, 0x3C4043, 0.20f),
     CopyOf(472, 31),
     CopyOf(473, 31),
     Bg(475, 0xD1D1D1, 0.12f, 0x3C4043, 0.22f),
     Bg(476, 0xDBDBDB, 0.12f, 0x3C4043, 0.22f),
     Txt(477, 0x3D3D3D, 0xE8EAED),
-    Txt(478, 0x818181, 0x9AA0A6),
+    Secondary(478),
     Txt(479, 0x3D3D3D, 0xE8EAED),
     Txt(480, 0x3D3D3D, 0xE8EAED),
-    Txt(481, 0x818181, 0x9AA0A6),
-    Txt(482, 0x818181, 0x9AA0A6),
-    Txt(483, 0x818181, 0x9AA0A6),
-    Txt(484, 0x818181, 0x9AA0A6),
-    Txt(486, 0x818181, 0x9AA0A6),
+    Secondary(481),
+    Secondary(482),
+    Secondary(483),
+    Secondary(484),
+    Secondary(486),
     Bg(487, 0xD7D7D7, 0.12f, 0x3C4043, 0.30f),
     Acc(494),
     Acc(495),
@@ -328,7 +368,7 @@ constexpr Rule kRules[] = {
     Bg(508, 0xFFFFFF, 0.06f, 0x3D3F48, 0.07f),
     Bg(509, 0xF5F5F5, 0.10f, 0x3C4043, 0.20f),
     Txt(510, 0x3D3D40, 0xE8EAED),
-    Txt(511, 0x818181, 0x9AA0A6),
+    Secondary(511),
     Acc(512),
     Bg(513, 0xFFFFFF, 0.03f, 0x292A2D, 0.10f),
     Bg(514, 0xE3E3E3, 0.10f, 0x3C4043, 0.18f),
@@ -339,7 +379,7 @@ constexpr Rule kRules[] = {
     Bg(523, 0xF6F6F6, 0.03f, 0x292A2D, 0.08f),
     Acc(524),
     CopyOf(525, 200),
-    Acc(526),
+    CopyOf(526, 205),
     BgT(527, 0xEBEBEB, 0xF0F0F0, 0.10f, 0x202124, 0.10f),
     FromSlot(528, 527, 0.18f, 0.18f),
     Acc(529),
@@ -375,7 +415,7 @@ constexpr Rule kRules[] = {
     Acc(573),
     Bg(574, 0xF2F2F2, 0.06f, 0x292A2D, 0.10f),
     FromSlot(575, 574, 0.18f, 0.18f),
-    Txt(576, 0x818181, 0x9AA0A6),
+    Secondary(576),
     Acc(577),
     Acc(578),
     Bg(580, 0xFFFFFF, 0.03f, 0x292A2D, 0.10f),
@@ -430,7 +470,7 @@ constexpr Rule kRules[] = {
     Bg(631, 0xD7D7D7, 0.12f, 0x3C4043, 0.30f),
     Bg(632, 0xE4E4E4, 0.10f, 0x3C4043, 0.24f),
     Txt(633, 0x3D3D3D, 0xE8EAED),
-    Txt(634, 0x818181, 0x9AA0A6),
+    Secondary(634),
     Bg(635, 0xF5F5F5, 0.10f, 0x3C4043, 0.20f),
     Bg(636, 0xF4F4F4, 0.08f, 0x3C4043, 0.18f),
     Bg(637, 0xD7D7D7, 0.12f, 0x3C4043, 0.30f),
@@ -488,9 +528,19 @@ private:
         case Expr::AccentAlpha: return theme_color::WithAlpha(accent_, e.value);
         case Expr::Copy: return Resolve(e.slot);
         case Expr::OnAccent: return ReadableOn(accent_);
+        case Expr::AccentFill: return AccentFill();
+        case Expr::AccentFillHover: return theme_color::HoverOf(AccentFill());
+        case Expr::AccentInk:
+            return theme_color::TowardsContrast(accent_, regime_ == ThemeRegime::Dark ? kWhiteText : kBlack,
+                                                theme_color::Blend(Resolve(e.slot), accent_, kAccentWash),
+                                                theme_color::kTextContrast);
         case Expr::None: break;
         }
         return 0xFF000000u;
+    }
+
+    uint32_t AccentFill() const {
+        return theme_color::TowardsContrast(accent_, kBlack, kPrimaryButtonText, theme_color::kTextContrast);
     }
 
     ThemeSlotTable& table_;

@@ -30,6 +30,8 @@ inline constexpr int kControlTextDisabled = 111;
 inline constexpr int kPlaceholderText = 112;
 inline constexpr int kDialogTitle = 199;
 inline constexpr int kText = 200;
+// The accent as text: readable on the window and on accent-washed fills.
+inline constexpr int kAccentText = 205;
 inline constexpr int kSecondaryText = 206;
 inline constexpr int kTooltipBackground = 473;
 

@@ -17,7 +17,6 @@ struct SlotSize {
 
 constexpr SlotValue kFixedColors[] = {
     {48, 0xFFF2F2F2},
-    {53, 0x4C7479FF},
     {56, 0x4CE3E3E3},
     {57, 0xFFF26969},
     {58, 0xFFFC7373},
@@ -28,15 +27,12 @@ constexpr SlotValue kFixedColors[] = {
     {141, 0xFFFFFFFF},
     {142, 0x4C000000},
     {195, 0xFFFF8888},
-    {196, 0xFFFFF2F2},
     {197, 0xFFFF8C2C},
     {198, 0xFFFF7501},
     {241, 0xFF888888},
     {324, 0xFFDDDDDD},
     {325, 0xFFDDDDDD},
     {372, 0xFFEBEBEE},
-    {413, 0xFF7C7C7C},
-    {414, 0xFF7C7C7C},
     {415, 0xFF5B73FF},
     {459, 0xFFDFDFDF},
     {485, 0xFF1F1F1F},
@@ -76,6 +72,7 @@ constexpr SlotValue kFixedColors[] = {
     {541, 0xFFDDDDDD},
     {545, 0xFFEBEBEE},
     {546, 0xFF5B73FF},
+    {196, 0xFFFFF2F2},
 };
 
 constexpr SlotSize kSizes[] = {

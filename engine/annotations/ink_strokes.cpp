@@ -130,6 +130,26 @@ fz_rect StoredRect(pdf_obj* dict) {
     return fz_rect{b.left, b.bottom, b.right, b.top};
 }
 
+// How far strokes may reach past a stored /Rect that still counts as theirs, in points.
+constexpr float kRectSlack = 2.0f;
+
+// The box an appearance of the strokes fills, each stroke's path appended to content.
+fz_rect StrokesBox(const Strokes& strokes, float margin, std::string& content) {
+    fz_rect box{0, 0, 0, 0};
+    if (!strokes.empty())
+        box = fz_rect{strokes[0][0].x, strokes[0][0].y, strokes[0][0].x, strokes[0][0].y};
+    for (const Points& stroke : strokes)
+        BuildStrokeCurves(true, box, stroke, content, nullptr);
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) {
+        for (const Points& stroke : strokes)
+            for (const fz_point& p : stroke)
+                Widen(box, p);
+    }
+    box = Normalized(Grown(box, margin, margin));
+    ApplyMinimumExtent(box);
+    return box;
+}
+
 }  // namespace
 
 Strokes ReadInkStrokes(pdf_obj* dict) {
@@ -244,20 +264,22 @@ void BuildInkAppearance(pdf_document* doc, pdf_obj* dict) {
     content += " M\n";
     if (opacity != 1.0f)
         content += std::string("/") + kOpacityStateName + " gs\n";
-    const Strokes strokes = ReadInkStrokes(dict);
-    fz_rect box{0, 0, 0, 0};
-    if (!strokes.empty())
-        box = fz_rect{strokes[0][0].x, strokes[0][0].y, strokes[0][0].x, strokes[0][0].y};
-    for (const Points& stroke : strokes)
-        BuildStrokeCurves(true, box, stroke, content, nullptr);
-    if (box.x1 <= box.x0 || box.y1 <= box.y0) {
-        for (const Points& stroke : strokes)
-            for (const fz_point& p : stroke)
-                Widen(box, p);
-    }
-    box = Normalized(Grown(box, margin, margin));
-    ApplyMinimumExtent(box);
+    const fz_rect box = StrokesBox(ReadInkStrokes(dict), margin, content);
     FinishAppearance(doc, dict, box, content, false, opacity);
+}
+
+fz_rect InkRect(pdf_obj* dict) {
+    const fz_rect stored = StoredRect(dict);
+    const Strokes strokes = ReadInkStrokes(dict);
+    const fz_rect held = Grown(stored, kRectSlack, kRectSlack);
+    bool holds = true;
+    for (const Points& stroke : strokes)
+        for (const fz_point& p : stroke)
+            holds = holds && Inside(held, p);
+    if (holds)
+        return stored;
+    std::string unused;
+    return StrokesBox(strokes, SizeBase(ReadBorderWidth(dict)), unused);
 }
 
 void AppendStrokeToAppearance(pdf_document* doc, pdf_obj* dict, const Points& stroke) {
@@ -344,7 +366,7 @@ bool HasInkPointInRect(pdf_obj* dict, const fz_rect& corners) {
 bool ScaleInkToRect(pdf_obj* dict, const fz_rect& target) {
     if (!Has(dict, "InkList"))
         return false;
-    const fz_rect from = StoredRect(dict);
+    const fz_rect from = InkRect(dict);
     const fz_rect to = Corners(target);
     const double fromWidth = from.x1 - from.x0, fromHeight = from.y1 - from.y0;
     const double sx = fromWidth > 0.001 ? (to.x1 - to.x0) / fromWidth : 0;
@@ -370,7 +392,7 @@ void MoveInk(pdf_obj* dict, float dx, float dy) {
 }
 
 bool HitTestInk(pdf_obj* dict, float x, float y) {
-    if (!dict || !Inside(Grown(StoredRect(dict), kHitReach, kHitReach), fz_point{x, y}))
+    if (!dict || !Inside(Grown(InkRect(dict), kHitReach, kHitReach), fz_point{x, y}))
         return false;
     const double t = (ReadBorderWidth(dict) + 6) * 72.0 / 110.0 / 2.0;
     const fz_point p{x, y};

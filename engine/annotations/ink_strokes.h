@@ -29,6 +29,9 @@ void BuildStrokeCurves(bool updateBox, fz_rect& box, const Points& stroke, std::
 
 // Rebuilds /AP /N and /Rect from the strokes, width, colour and opacity.
 void BuildInkAppearance(pdf_document* doc, pdf_obj* dict);
+// Where the annotation lies: its stored /Rect, unless that does not hold its strokes (some
+// writers store a wrong one), then the rectangle its rebuilt appearance will fill.
+fz_rect InkRect(pdf_obj* dict);
 // Adds one stroke to the existing normal appearance (or rebuilds it when there is none).
 void AppendStrokeToAppearance(pdf_document* doc, pdf_obj* dict, const Points& stroke);
 

@@ -106,7 +106,8 @@ QPoint PlaceBar(const QRect& annotation, const QRect& client, QSize size) {
         x = client.right() + 1 - kViewMargin - w;
     if (y + h > client.bottom() + 1 - kViewMargin)
         y = client.bottom() + 1 - kViewMargin - h;
-    return QPoint(x, y);
+    // Never above the view, over the tool strip, even for an annotation scrolled out above it.
+    return QPoint(x, std::max(y, client.top() + kViewMargin));
 }
 
 }  // namespace style_bar

@@ -1,5 +1,6 @@
 #include "annotations/popups/StyleBarWindow.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -19,6 +20,8 @@ StyleBarWindow::StyleBarWindow(AnnotWorkspace& workspace, QWidget* view)
       view_(view) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
+    if (view_)
+        view_->installEventFilter(this);
 }
 
 void StyleBarWindow::ShowOver(PageViewItem* item, IPDF_Annot* annotation) {
@@ -68,11 +71,22 @@ void StyleBarWindow::timerEvent(QTimerEvent* event) {
     PageViewItem* item = nullptr;
     IPDF_Annot* annotation = Annotation(&item);
     DocumentInterface* document = item ? item->GetDocument() : nullptr;
-    if (!annotation || document != workspace_.Host().GetActiveDocument() || !StillWanted(document, annotation)) {
+    // A tab switch hides the view the bar stands over, and so the bar.
+    if (!annotation || !view_ || !view_->isVisible() || document != workspace_.Host().GetActiveDocument() ||
+        !StillWanted(document, annotation)) {
         Hide();
         return;
     }
     Refit();
+}
+
+bool StyleBarWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && isVisible()) {
+        if (event->type() == QEvent::Hide ||
+            (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape))
+            Hide();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QRect StyleBarWindow::DeviceRectOf(PageViewItem* item, IPDF_Annot* annotation) {

@@ -53,6 +53,8 @@ protected:
     static QRect DeviceRectOf(PageViewItem* item, IPDF_Annot* annotation);
 
     void timerEvent(QTimerEvent* event) override;
+    // Escape in the page view closes the bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     AnnotWorkspace& workspace_;
     QWidget* view_;

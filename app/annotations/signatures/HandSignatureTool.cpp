@@ -121,6 +121,7 @@ void HandSignatureTool::BuildPreview() {
 
 void HandSignatureTool::Activate(int) {
     BuildPreview();
+    pointerKnown_ = false;
     if (!panel_ && host_) {
         AppHost* host = host_;
         panel_ = std::make_unique<SignaturePickerPanel>(
@@ -257,6 +258,7 @@ int HandSignatureTool::OnMouseMove(PageViewItem* item, uint32_t flags, IntPoint*
     if (!chosenPath_.isEmpty()) {
         const IntPoint old = mouse_;
         mouse_ = *point;
+        pointerKnown_ = true;
         if (!preview_.isNull()) {
             const IntRect before{old.x, old.y, old.x + preview_.width(), old.y + preview_.height()};
             const IntRect after{mouse_.x, mouse_.y, mouse_.x + preview_.width(), mouse_.y + preview_.height()};
@@ -458,7 +460,7 @@ int HandSignatureTool::DrawOverlay(PageViewItem* item, QPainter* painter) {
     if (!painter)
         return 0;
     int drew = 0;
-    if (!preview_.isNull()) {
+    if (!preview_.isNull() && pointerKnown_) {
         painter->drawImage(QPoint(mouse_.x, mouse_.y), preview_);
         drew = 1;
     }
@@ -473,6 +475,7 @@ int HandSignatureTool::DrawOverlay(PageViewItem* item, QPainter* painter) {
 }
 
 void HandSignatureTool::OnViewActivated(DocumentInterface*) {
+    pointerKnown_ = false;
     selected_ = nullptr;
     hovered_ = nullptr;
     selectedItem_ = nullptr;

@@ -100,6 +100,8 @@ private:
     QString chosenPath_;
     QImage preview_;
     IntPoint mouse_{0, 0};
+    // Whether mouse_ is where the pointer is: the preview follows it from its first move only.
+    bool pointerKnown_ = false;
     IntPoint dragStart_{0, 0};
     int hitPart_ = -1;
     IPDF_PageObject* selected_ = nullptr;

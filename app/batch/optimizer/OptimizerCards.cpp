@@ -125,11 +125,12 @@ void PdfOptimizeDialog::PaintAnalysisCard(QPainter& painter) {
         DrawTextGdip(painter, FormatFileSize(rows[j].value), QRectF(right - 200, rowTop, 100, 32),
                      totalRow ? s.accent : s.text, TextLookOf(11.5f, false, TextAlign::Right));
         const QString part = original <= 0 ? QStringLiteral("\u2014") : FormatSavingPercent(rows[j].value, original);
-        DrawTextGdip(painter, part, QRectF(right - 90, rowTop, 78, 32), totalRow ? s.accent : s.faintText,
+        DrawTextGdip(painter, part, QRectF(right - 90, rowTop, 78, 32), totalRow ? s.accent : s.secondaryText,
                      TextLookOf(11.5f, false, TextAlign::Right));
     }
     DrawWrappedTextGdip(painter, LoadAppResourceText(kAnalysisNote),
-                        QRectF(left, table.bottom() + 10, table.width(), 30), s.faintText, 10, s.fontFace, false, 0);
+                        QRectF(left, table.bottom() + 10, table.width(), 30), s.secondaryText, 10, s.fontFace, false,
+                        0);
     PaintFooterButtonLeftOf(painter, card, card.right() + 1 - 18, kDone, ButtonLook::Ghost, true, kCloseDetailsButton);
 }
 
@@ -210,16 +211,16 @@ void PdfOptimizeDialog::PaintProgressCard(QPainter& painter) {
         DrawTextGdip(painter, LoadAppResourceText(kStageNames[k]), QRectF(x + 40, rowTop, w - 116, 28),
                      current ? s.accent
                      : done  ? s.text
-                             : s.faintText,
+                             : s.secondaryText,
                      TextLookOf(11, current));
         DrawTextGdip(painter,
                      LoadAppResourceText(done      ? kStepDone
                                          : current ? kRunning
                                                    : kWaiting),
-                     QRectF(x + w - 88, rowTop, 70, 28), s.faintText, TextLookOf(9.5f, false, TextAlign::Right));
+                     QRectF(x + w - 88, rowTop, 70, 28), s.secondaryText, TextLookOf(9.5f, false, TextAlign::Right));
     }
-    DrawTextGdip(painter, LoadAppResourceText(kCompressingHint), QRectF(x + 18, y + h - 58, w - 150, 58), s.faintText,
-                 TextLookOf(10.5f, false, TextAlign::Left, true));
+    DrawTextGdip(painter, LoadAppResourceText(kCompressingHint), QRectF(x + 18, y + h - 58, w - 150, 58),
+                 s.secondaryText, TextLookOf(10.5f, false, TextAlign::Left, true));
     PaintFooterButtonLeftOf(painter, card, card.right() + 1 - 18, kCancel, ButtonLook::Ghost, true,
                             kProgressCancelButton);
 }
@@ -277,7 +278,7 @@ void PdfOptimizeDialog::PaintResultCard(QPainter& painter) {
         Edges(fileBox.right() + 1 - 10 - folderWidth, fileBox.top() + 9, fileBox.right() + 1 - 10, fileBox.top() + 35);
     PaintButton(painter, folder, folderText, ButtonLook::Ghost, true, NextRegionHovered());
     AddHitRegion(folder, kButton, kOpenFolderButton);
-    DrawTextGdip(painter, LoadAppResourceText(kOverwriteHint), QRectF(x + 20, y + 246, w - 40, 18), s.faintText,
+    DrawTextGdip(painter, LoadAppResourceText(kOverwriteHint), QRectF(x + 20, y + 246, w - 40, 18), s.secondaryText,
                  TextLookOf(10, false, TextAlign::Left, true));
     const int doneLeft =
         PaintFooterButtonLeftOf(painter, card, card.right() + 1 - 18, kDone, ButtonLook::Ghost, true, kDoneButton);

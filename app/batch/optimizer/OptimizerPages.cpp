@@ -37,7 +37,7 @@ QRect PdfOptimizeDialog::PaintGroupBox(QPainter& painter, const QRect& rect, int
     const QRectF titleBox(rect.left() + 34, rect.top() + 11, rect.width() - 48, 16);
     DrawTextGdip(painter, title, titleBox, s.text, TextLookOf(11.5f, true, TextAlign::Left, true));
     if (!tag.isEmpty())
-        DrawTextGdip(painter, tag, titleBox, s.faintText, TextLookOf(9.5f, false, TextAlign::Right, true));
+        DrawTextGdip(painter, tag, titleBox, s.secondaryText, TextLookOf(9.5f, false, TextAlign::Right, true));
     return Edges(rect.left() + 14, rect.top() + 34, rect.right() + 1 - 14, rect.bottom() + 1 - 12);
 }
 
@@ -53,11 +53,11 @@ void PdfOptimizeDialog::PaintOptionRow(QPainter& painter, const QRect& row, int 
     const double textWidth = row.right() + 1 - textLeft;
     const QRectF titleBox = description ? QRectF(textLeft, row.top() + 4, textWidth, 16)
                                         : QRectF(textLeft, row.top(), textWidth, row.height());
-    DrawTextGdip(painter, LoadAppResourceText(title), titleBox, enabled ? s.text : s.faintText,
+    DrawTextGdip(painter, LoadAppResourceText(title), titleBox, enabled ? s.text : s.secondaryText,
                  TextLookOf(11, true, TextAlign::Left, true));
     if (description)
         DrawTextGdip(painter, LoadAppResourceText(description), QRectF(textLeft, row.top() + 21, textWidth, 16),
-                     s.faintText, TextLookOf(9.5f, false, TextAlign::Left, true));
+                     s.secondaryText, TextLookOf(9.5f, false, TextAlign::Left, true));
     if (enabled)
         AddHitRegion(row, kOptionRow, option);
 }
@@ -80,10 +80,10 @@ void PdfOptimizeDialog::PaintDropDownBox(QPainter& painter, const QRect& box, in
     FillRoundRectGdip(painter, QRectF(box), 6, enabled ? s.cardBackground : s.accentWashLight);
     DrawRoundRectGdip(painter, QRectF(box), 6, hovered ? s.accent : s.border);
     DrawTextGdip(painter, text, QRectF(box.left() + 9, box.top(), box.width() - 30, box.height()),
-                 enabled ? s.text : s.faintText, TextLookOf(11.5f, false, TextAlign::Left, true));
+                 enabled ? s.text : s.secondaryText, TextLookOf(11.5f, false, TextAlign::Left, true));
     const int right = box.right() + 1;
     painter.save();
-    QPen pen(QColor::fromRgba(enabled ? s.secondaryText : s.faintText), 1.3);
+    QPen pen(QColor::fromRgba(enabled ? s.secondaryText : s.secondaryText), 1.3);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawLine(QPointF(right - 18, box.top() + 11), QPointF(right - 13, box.top() + 17));
@@ -176,7 +176,7 @@ int PdfOptimizeDialog::PaintImagesPage(QPainter& painter, int x0, int width, int
     PaintDropDownBox(painter, monoModeAnchor_, kMonoModeList,
                      LoadAppResourceText(settings_.monoImageCcitt ? kCcittGroup4 : kKeepExisting), enabled);
     DrawWrappedTextGdip(painter, LoadAppResourceText(kMonochromeNote), QRectF(left, t2 + 38, right - left, 30),
-                        s.faintText, 10, s.fontFace, false, 0);
+                        s.secondaryText, 10, s.fontFace, false, 0);
     if (!enabled)
         FillRoundRectGdip(painter, QRectF(monoGroup), 10, kDisabledVeil);
 
@@ -209,7 +209,7 @@ int PdfOptimizeDialog::PaintFontsPage(QPainter& painter, int x0, int width, int 
     DrawRoundRectGdip(painter, list, 8, s.cardBorder);
     if (fonts.empty()) {
         DrawTextGdip(painter, LoadAppResourceText(kNoFonts), QRectF(left + 10, y + 120, right - left - 20, 30),
-                     s.faintText, TextLookOf(10.5f));
+                     s.secondaryText, TextLookOf(10.5f));
     } else {
         for (int k = 0; k < rows; ++k) {
             const int top = y + 120 + kFontRowHeight * k;
@@ -225,11 +225,11 @@ int PdfOptimizeDialog::PaintFontsPage(QPainter& painter, int x0, int width, int 
         }
         if (fontCount > kMaxFontRows)
             DrawTextGdip(painter, QStringLiteral("+%1").arg(fontCount - kMaxFontRows),
-                         QRectF(left + 10, list.bottom() - 20, right - left - 20, 16), s.faintText,
+                         QRectF(left + 10, list.bottom() - 20, right - left - 20, 16), s.secondaryText,
                          TextLookOf(9.5f, false, TextAlign::Right));
     }
     DrawWrappedTextGdip(painter, LoadAppResourceText(kFontsNote), QRectF(left, list.bottom() + 8, right - left, 30),
-                        s.faintText, 10, s.fontFace, false, 0);
+                        s.secondaryText, 10, s.fontFace, false, 0);
     return group.bottom() + 1 + 10;
 }
 

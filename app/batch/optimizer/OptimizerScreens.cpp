@@ -21,7 +21,9 @@ namespace {
 constexpr float kButtonTextPixels = 12.5f;
 constexpr int kPresetCardGap = 7;
 constexpr int kCategoryRowTop = 152;
-constexpr int kCategoryRowPitch = 48;
+// Each category row has room for its subtitle on two lines.
+constexpr int kCategoryRowPitch = 60;
+constexpr int kCategoryRowHeight = 56;
 constexpr int kDropDownRowHeight = 28;
 
 }  // namespace
@@ -81,7 +83,7 @@ void PdfOptimizeDialog::PaintButton(QPainter& painter, const QRect& rect, const 
         filled = look != ButtonLook::Ghost;
         fill = s.accentWashLight;
         border = s.cardBorder;
-        textColor = s.faintText;
+        textColor = s.secondaryText;
     } else {
         switch (look) {
         case ButtonLook::Primary:
@@ -136,7 +138,7 @@ void PdfOptimizeDialog::PaintPresetBand(QPainter& painter) {
         DrawTextGdip(painter, LoadAppResourceText(PresetTitleId(i)), QRectF(x + 11, 70, cardWidth - 22, 18),
                      current ? s.accent : s.text, TextLookOf(12, true, TextAlign::Left, true));
         DrawTextGdip(painter, LoadAppResourceText(PresetSubtitleId(i)), QRectF(x + 11, 88, cardWidth - 22, 16),
-                     current ? s.accent : s.faintText, TextLookOf(9.5f, false, TextAlign::Left, true));
+                     current ? s.accent : s.secondaryText, TextLookOf(9.5f, false, TextAlign::Left, true));
         AddHitRegion(Edges(x, 64, x + cardWidth, 110), kPresetCard, i);
     }
     DrawHorizontalLine(painter, 0, width(), 121, s.divider);
@@ -152,7 +154,7 @@ void PdfOptimizeDialog::PaintCategoryColumn(QPainter& painter) {
         const int top = kCategoryRowTop + kCategoryRowPitch * i;
         const int count = settings_.CountEnabled(i);
         const bool selected = i == selectedCategory_;
-        const QRectF row(8, top, 194, 46);
+        const QRectF row(8, top, 194, kCategoryRowHeight);
         if (selected) {
             FillRoundRectGdip(painter, row, 8, s.cardBackground);
             DrawRoundRectGdip(painter, row, 8, s.cardBorder);
@@ -167,17 +169,17 @@ void PdfOptimizeDialog::PaintCategoryColumn(QPainter& painter) {
                           selected ? s.accent : s.iconColor, 1.3f);
         DrawTextGdip(painter, LoadAppResourceText(CategoryTitleId(i)), QRectF(71, top + 6, 97, 16),
                      count > 0 ? s.text : s.secondaryText, TextLookOf(11.5f, true, TextAlign::Left, true));
-        DrawTextGdip(painter, LoadAppResourceText(CategorySubtitleId(i)), QRectF(71, top + 22, 97, 14), s.faintText,
-                     TextLookOf(9.5f, false, TextAlign::Left, true));
+        DrawWrappedTextGdip(painter, LoadAppResourceText(CategorySubtitleId(i)), QRectF(71, top + 22, 97, 32),
+                            s.secondaryText, 9.5f, s.fontFace, false, 0);
         const QRectF badge(170, top + 14, 22, 18);
         FillRoundRectGdip(painter, badge, 9, selected ? s.accent : s.accentWashLight);
         DrawTextGdip(painter, QString::number(count), badge, selected ? 0xFFFFFFFF : s.secondaryText,
                      TextLookOf(9.5f, false, TextAlign::Centre));
         AddHitRegion(Edges(16, top + 15, 31, top + 30), kCategoryCheck, i);
-        AddHitRegion(Edges(31, top, 202, top + 46), kCategoryRow, i);
+        AddHitRegion(Edges(31, top, 202, top + kCategoryRowHeight), kCategoryRow, i);
     }
     DrawHorizontalLine(painter, 0, 209, 514, s.divider);
-    DrawWrappedTextGdip(painter, LoadAppResourceText(kCategoryHint), QRectF(14, 524, 182, 56), s.faintText, 9.5f,
+    DrawWrappedTextGdip(painter, LoadAppResourceText(kCategoryHint), QRectF(14, 524, 182, 56), s.secondaryText, 9.5f,
                         s.fontFace, false, 0);
 }
 

@@ -54,7 +54,6 @@ void FillFromTheme(OptimizerStyle& s) {
     s.warningTint = WithAlpha(s.warning, 0x1C);
     s.titleText = slot(kTitleTextSlot, 0xFF242424);
     s.secondaryText = slot(kSecondaryTextSlot, 0xFF818181);
-    s.faintText = BlendOptimizerColors(s.secondaryText, 65, s.background, 35);
     s.labelText = slot(kLabelTextSlot, 0xFF595959);
     s.divider = BlendOptimizerColors(s.background, 88, s.text, 12);
     s.accentWash = BlendOptimizerColors(s.cardBackground, 88, s.accent, 12);

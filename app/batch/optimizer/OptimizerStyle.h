@@ -20,7 +20,6 @@ struct OptimizerStyle {
     uint32_t text;
     uint32_t titleText;
     uint32_t secondaryText;
-    uint32_t faintText;
     uint32_t labelText;
     uint32_t divider;
     uint32_t accentWash;

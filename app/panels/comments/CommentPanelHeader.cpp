@@ -16,14 +16,14 @@ using namespace comment_commands;
 
 namespace {
 
+// The search field keeps this much room to the panel's edges on both sides.
 constexpr int kSearchLeft = 16;
-// The search box leaves this much of the width to the clear mark and the margins.
-constexpr int kSearchWidthLess = 66;
-constexpr int kClearMarkLeftOfRight = 48;
-constexpr int kClearMarkRightMargin = 4;
-constexpr int kClearMarkInset = 8;
-constexpr uint32_t kClearMarkHotColor = 0xFF787878;
-constexpr uint32_t kClearMarkColor = 0xFFCACACA;
+// Room between the field's frame and the text typed in it.
+constexpr int kSearchTextInset = 8;
+// The clear mark: a square box at the field's right end, its cross this wide.
+constexpr int kClearMarkCross = 8;
+constexpr int kClearMarkSlot = 208;
+constexpr int kClearMarkHotSlot = 200;
 constexpr int kSearchFrameSlot = 388;
 constexpr int kSearchFrameHotSlot = 389;
 constexpr float kSearchFrameCorner = 6;
@@ -77,17 +77,15 @@ void CommentPanelHeader::FillButtonMenu(int, PopupMenu& menu) {
 }
 
 QRect CommentPanelHeader::SearchFrame() const {
-    QRect frame = searchBox_->geometry();
-    frame.setRight(clearMark_.right());
-    return frame.adjusted(-2, -2, 2, 2);
+    return QRect(QPoint(kSearchLeft, kSearchTop), clearMark_.bottomRight()).adjusted(-2, -2, 2, 2);
 }
 
 void CommentPanelHeader::resizeEvent(QResizeEvent* event) {
     NavPanelContainer::resizeEvent(event);
     const int w = width();
-    clearMark_ = QRect(QPoint(w - kClearMarkLeftOfRight, kSearchTop),
-                       QPoint(w - kClearMarkRightMargin, kSearchTop + kSearchHeight));
-    searchBox_->setGeometry(kSearchLeft, kSearchTop, std::max(w - kSearchWidthLess, 0), kSearchHeight);
+    clearMark_ = QRect(w - kSearchLeft - kSearchHeight, kSearchTop, kSearchHeight, kSearchHeight);
+    const int textLeft = kSearchLeft + kSearchTextInset;
+    searchBox_->setGeometry(textLeft, kSearchTop, std::max(clearMark_.left() - textLeft, 0), kSearchHeight);
 }
 
 void CommentPanelHeader::paintEvent(QPaintEvent* event) {
@@ -98,8 +96,9 @@ void CommentPanelHeader::paintEvent(QPaintEvent* event) {
     // The frame holds the search box and the clear mark as one field.
     const uint32_t frameColor = theme.Color(searchFrameHot_ ? kSearchFrameHotSlot : kSearchFrameSlot);
     DrawRoundRect(painter, SearchFrame(), kSearchFrameCorner, 1, frameColor, true, searchBox_->BackgroundColor());
-    const QRect mark = clearMark_.adjusted(kClearMarkInset, kClearMarkInset, -kClearMarkInset, -kClearMarkInset);
-    const uint32_t markColor = clearMarkHot_ ? kClearMarkHotColor : kClearMarkColor;
+    const QRect mark(clearMark_.center() - QPoint(kClearMarkCross / 2, kClearMarkCross / 2),
+                     QSize(kClearMarkCross, kClearMarkCross));
+    const uint32_t markColor = theme.Color(clearMarkHot_ ? kClearMarkHotSlot : kClearMarkSlot);
     DrawLineGdip(painter, markColor, 2, mark.left(), mark.top(), mark.right(), mark.bottom());
     DrawLineGdip(painter, markColor, 2, mark.right(), mark.top(), mark.left(), mark.bottom());
 }

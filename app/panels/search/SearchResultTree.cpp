@@ -198,6 +198,21 @@ void SearchResultTree::PaintDocument(QPainter& painter, const SearchResultDocEnt
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
+QString SearchResultTree::ShownLine(const QString& line, const QString& searchText, const QFontMetrics& metrics,
+                                    int width) {
+    const qsizetype at = searchText.isEmpty() ? -1 : line.indexOf(searchText);
+    const qsizetype end = at + searchText.size();
+    if (at < 0 || metrics.horizontalAdvance(line.left(end)) <= width)
+        return metrics.elidedText(line, Qt::ElideRight, width);
+    // The match stays in the first two thirds of the row, after as much of what comes before
+    // it as fits there.
+    const QString ellipsis(QChar(0x2026));
+    qsizetype start = at;
+    while (start > 0 && metrics.horizontalAdvance(ellipsis + line.mid(start - 1, end - start + 1)) <= width * 2 / 3)
+        --start;
+    return metrics.elidedText(ellipsis + line.mid(start), Qt::ElideRight, width);
+}
+
 void SearchResultTree::PaintMatch(QPainter& painter, const SearchResultEntry& match, int dy) const {
     const QRect rect = match.rect.translated(0, dy);
     if (match.state != 0)
@@ -205,20 +220,20 @@ void SearchResultTree::PaintMatch(QPainter& painter, const SearchResultEntry& ma
     if (match.text.isEmpty() || searchText_.isEmpty())
         return;
     const QFontMetrics metrics = painter.fontMetrics();
+    const QString shown = ShownLine(match.text, searchText_, metrics, rect.width());
     const int markWidth = metrics.horizontalAdvance(searchText_);
     QRegion marks;
-    for (qsizetype at = match.text.indexOf(searchText_); at >= 0;
-         at = match.text.indexOf(searchText_, at + searchText_.size())) {
-        const int left = rect.left() + metrics.horizontalAdvance(match.text.left(at));
+    for (qsizetype at = shown.indexOf(searchText_); at >= 0; at = shown.indexOf(searchText_, at + searchText_.size())) {
+        const int left = rect.left() + metrics.horizontalAdvance(shown.left(at));
         marks += QRect(left, rect.top(), markWidth, rect.height());
     }
     // The text in the page's text colour, and dark where it lies on the light mark.
     painter.setPen(SlotColor(kSlotTitleText));
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, match.text);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     painter.save();
     painter.setClipRegion(marks);
     painter.fillRect(rect, QColor::fromRgba(kMarkColor));
     painter.setPen(Qt::black);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, match.text);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     painter.restore();
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 
 #include <vector>
@@ -44,6 +45,10 @@ public:
     static constexpr QRgb kMarkColor = 0xFFFFE74F;
 
     explicit SearchResultTree(QWidget* parent = nullptr);
+
+    // The part of a match's line a row of this width shows: from a little before the first
+    // place the search text is found, so that it is whole, with "…" where text is left out.
+    static QString ShownLine(const QString& line, const QString& searchText, const QFontMetrics& metrics, int width);
 
     void SetSearchText(const QString& text) { searchText_ = text; }
     // Appends a document row and lays the rows out again.

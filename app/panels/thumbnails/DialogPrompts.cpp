@@ -21,8 +21,8 @@
 
 namespace {
 
-QString AskPdfFile(QWidget* parent, const QString& title) {
-    return QFileDialog::getOpenFileName(parent, title, QString(), QStringLiteral("PDF Files(*.pdf)"));
+QString AskPdfFile(QWidget* parent, const QString& title, const QString& folder = QString()) {
+    return QFileDialog::getOpenFileName(parent, title, folder, QStringLiteral("PDF Files(*.pdf)"));
 }
 
 class DialogPrompts final : public ThumbnailPrompts {
@@ -34,7 +34,9 @@ public:
         return dialog.exec() == QDialog::Accepted ? dialog.PageAmount() : 0;
     }
 
-    QString AskInsertFile(QWidget* parent) override { return AskPdfFile(parent, QStringLiteral("Insert Pages")); }
+    QString AskInsertFile(QWidget* parent, const QString& folder) override {
+        return AskPdfFile(parent, QStringLiteral("Insert Pages"), folder);
+    }
 
     bool AskInsertPages(QWidget* parent, const QString& path, int pageCount, int sourcePageCount,
                         InsertFromFileChoice& choice) override {

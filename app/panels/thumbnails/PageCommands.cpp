@@ -101,7 +101,9 @@ void PageCommands::InsertPagesFromFile(const PageChoice& choice) {
         return;
     if (!EnsureDocumentRight(document_, DocumentRight::Assemble, parent_))
         return;
-    const QString path = prompts_.AskInsertFile(parent_);
+    const char16_t* documentPath = document_->GetPathName();
+    const QString folder = documentPath ? QFileInfo(QString::fromUtf16(documentPath)).absolutePath() : QString();
+    const QString path = prompts_.AskInsertFile(parent_, folder);
     if (path.isEmpty())
         return;
     EngineDocumentHandle source = LoadSource(path, prompts_, parent_);

@@ -46,8 +46,9 @@ public:
     virtual ~ThumbnailPrompts() = default;
     // The number of blank pages to insert; 0 when cancelled.
     virtual int AskBlankPageCount(QWidget* parent) = 0;
-    // A PDF file to insert pages from; empty when cancelled.
-    virtual QString AskInsertFile(QWidget* parent) = 0;
+    // A PDF file to insert pages from, looked for first in the folder given (the document's);
+    // empty when cancelled.
+    virtual QString AskInsertFile(QWidget* parent, const QString& folder) = 0;
     // Which pages of the loaded source go where; false when cancelled.
     virtual bool AskInsertPages(QWidget* parent, const QString& path, int pageCount, int sourcePageCount,
                                 InsertFromFileChoice& choice) = 0;

@@ -45,6 +45,7 @@ constexpr int kLabelSizeSlot = 16;
 constexpr int kLabelGap = 2;
 constexpr uint32_t kBandFill = 0x7800FFFF;
 constexpr uint32_t kBandStroke = 0x5A0000FF;
+constexpr int kBandLineWidth = 2;
 constexpr QRgb kDropBarColor = 0xFF00327D;
 constexpr int kDpi = 96;
 constexpr int kLineStepDivisor = 20;
@@ -154,7 +155,8 @@ void ThumbnailsPanel::RequestVisibleThumbnails(bool now) {
     // The worker draws the newest request first: the top thumbnail goes in last.
     for (int index = ItemCount() - 1; index >= 0; --index) {
         const auto slot = static_cast<std::size_t>(index);
-        const QSize size = PageImageRect(index).size();
+        // Drawn at the screen's pixels, so that a thumbnail is as sharp as the page view.
+        const QSize size = (QSizeF(PageImageRect(index).size()) * devicePixelRatioF()).toSize();
         if (!items_[slot] || size.isEmpty() || requested_[slot] == size)
             continue;
         requested_[slot] = size;
@@ -165,7 +167,10 @@ void ThumbnailsPanel::RequestVisibleThumbnails(bool now) {
 void ThumbnailsPanel::OnThumbnailDrawn(int page, uint64_t generation, const QImage& image) {
     if (generation != generation_ || page < 0 || page >= ItemCount())
         return;
-    images_[static_cast<std::size_t>(page)] = image;
+    QImage& shown = images_[static_cast<std::size_t>(page)] = image;
+    const int width = PageImageRect(page).width();
+    if (!shown.isNull() && width > 0)
+        shown.setDevicePixelRatio(static_cast<double>(shown.width()) / width);
     update(PageImageRect(page));
 }
 
@@ -580,65 +585,57 @@ void ThumbnailsPanel::paintEvent(QPaintEvent* event) {
         return;
     }
     canvas_->Device()->DrawBitmap(bitmap, 0, 0, 0);
-    {
-        QPainter painter(&canvas_->Image());
-        // A picture drawn at another zoom stands in, scaled, until the new one comes.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        for (int index = 0; index < ItemCount(); ++index) {
-            const QImage& image = images_[static_cast<std::size_t>(index)];
-            if (IsItemVisible(index) && !image.isNull())
-                painter.drawImage(PageImageRect(index), image);
-        }
-        // The frames sit on the cell around the page image, which the viewer leaves in the
-        // background colour.
-        for (const uint32_t index : selection_) {
-            if (static_cast<int>(index) >= ItemCount())
-                break;
-            DrawSelectionFrame(painter, static_cast<int>(index), theme.Color(kSelectionSlot));
-        }
-        if (focus_ >= 0 && !IsSelected(focus_))
-            DrawSelectionFrame(painter, focus_, theme.Color(kSelectionSlot));
-        TextBoxFormat label;
-        label.centre = true;
-        label.singleLine = true;
-        bool seenVisible = false;
-        for (int index = 0; index < ItemCount(); ++index) {
-            if (!IsItemVisible(index)) {
-                if (seenVisible)
-                    break;
-                continue;
-            }
-            seenVisible = true;
-            const QRect page = PageImageRect(index);
-            const QRect cell = CellRect(index);
-            const int top = page.bottom() + 1 + kLabelGap;
-            DrawTextInRect(painter, QString::number(index + 1),
-                           QRectF(cell.left(), top, cell.width(), cell.bottom() + 1 - top), label,
-                           theme.Color(kLabelSlot), theme.FaceName(), theme.FontSize(kLabelSizeSlot), 0);
-        }
-        if (drag_ == DragMode::Pages && !dropIndicator_.isEmpty())
-            painter.fillRect(
-                dropIndicator_.adjusted(0, 4, 0, -4).isEmpty() ? dropIndicator_ : dropIndicator_.adjusted(0, 4, 0, -4),
-                QColor::fromRgba(kDropBarColor));
-    }
-    if (drag_ == DragMode::Band && !band_.isEmpty()) {
-        const QRect shown = band_.translated(-viewer_->GetScrollX(), -viewer_->GetScrollY());
-        const auto f = [](int value) { return static_cast<float>(value); };
-        const PathPoint path[] = {{f(shown.left()), f(shown.top()), kPathMoveTo},
-                                  {f(shown.right()), f(shown.top()), kPathLineTo},
-                                  {f(shown.right()), f(shown.bottom()), kPathLineTo},
-                                  {f(shown.left()), f(shown.bottom()), kPathLineTo},
-                                  {f(shown.left()), f(shown.top()), kPathLineTo}};
-        canvas_->Device()->DrawPolygon(path, 5, 2, kBandStroke, kBandFill, 1);
-    }
-    {
-        QPainter painter(&canvas_->Image());
-        if (vScrollBar_)
-            vScrollBar_->Draw(painter);
-        if (hScrollBar_)
-            hScrollBar_->Draw(painter);
-    }
     window.drawImage(event->rect(), canvas_->Image(), event->rect());
+    // What lies over the viewer's background is drawn at the screen's resolution.
+    QPainter& painter = window;
+    // A picture drawn at another zoom stands in, scaled, until the new one comes.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int index = 0; index < ItemCount(); ++index) {
+        const QImage& image = images_[static_cast<std::size_t>(index)];
+        if (IsItemVisible(index) && !image.isNull())
+            painter.drawImage(PageImageRect(index), image);
+    }
+    // The frames sit on the cell around the page image, which the viewer leaves in the
+    // background colour.
+    for (const uint32_t index : selection_) {
+        if (static_cast<int>(index) >= ItemCount())
+            break;
+        DrawSelectionFrame(painter, static_cast<int>(index), theme.Color(kSelectionSlot));
+    }
+    if (focus_ >= 0 && !IsSelected(focus_))
+        DrawSelectionFrame(painter, focus_, theme.Color(kSelectionSlot));
+    TextBoxFormat label;
+    label.centre = true;
+    label.singleLine = true;
+    bool seenVisible = false;
+    for (int index = 0; index < ItemCount(); ++index) {
+        if (!IsItemVisible(index)) {
+            if (seenVisible)
+                break;
+            continue;
+        }
+        seenVisible = true;
+        const QRect page = PageImageRect(index);
+        const QRect cell = CellRect(index);
+        const int top = page.bottom() + 1 + kLabelGap;
+        DrawTextInRect(painter, QString::number(index + 1),
+                       QRectF(cell.left(), top, cell.width(), cell.bottom() + 1 - top), label, theme.Color(kLabelSlot),
+                       theme.FaceName(), theme.FontSize(kLabelSizeSlot), 0);
+    }
+    if (drag_ == DragMode::Pages && !dropIndicator_.isEmpty())
+        painter.fillRect(
+            dropIndicator_.adjusted(0, 4, 0, -4).isEmpty() ? dropIndicator_ : dropIndicator_.adjusted(0, 4, 0, -4),
+            QColor::fromRgba(kDropBarColor));
+    if (drag_ == DragMode::Band && !band_.isEmpty()) {
+        painter.setPen(QPen(QColor::fromRgba(kBandStroke), kBandLineWidth));
+        painter.setBrush(QColor::fromRgba(kBandFill));
+        painter.drawRect(band_.translated(-viewer_->GetScrollX(), -viewer_->GetScrollY()));
+        painter.setBrush(Qt::NoBrush);
+    }
+    if (vScrollBar_)
+        vScrollBar_->Draw(painter);
+    if (hScrollBar_)
+        hScrollBar_->Draw(painter);
     ScheduleThumbnails(0);
 }
 

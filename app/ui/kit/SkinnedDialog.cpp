@@ -49,6 +49,8 @@ void SkinnedDialog::showEvent(QShowEvent* event) {
     fit_->Fit();
 }
 
+void SkinnedDialog::KeepBottomInView(int height) { fit_->SetFixedBottom(height); }
+
 QRect SkinnedDialog::CloseBox() const {
     QRect box(width() - kCloseBoxRightInset - kCloseBoxSize, -kCloseBoxRaise, kCloseBoxSize, kCloseBoxSize);
     const int down = (kCaptionHeight + 2 * kFrameWidth - kCloseBoxSize) / 2;

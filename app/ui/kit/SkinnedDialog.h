@@ -37,6 +37,9 @@ public:
     // with some room inside them.
     QMargins ClientMargins() const;
     const ScreenFitScroller& ScreenFit() const { return *fit_; }
+    // Keeps the band of this height at the dialog's bottom (its buttons) in view on a screen
+    // too small for the dialog; call before it shows.
+    void KeepBottomInView(int height);
 
     // A static text of the client part in one of the dialog label looks.
     DialogLabel* AddPaintedText(const QString& text, DialogLabel::Look look, const QRect& place);

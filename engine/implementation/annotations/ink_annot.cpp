@@ -22,6 +22,13 @@ pdf_obj* StrokeAt(pdf_obj* dict, int i) {
 
 }  // namespace
 
+PageRect CPDSDK_PencilAnnot::GetRect() {
+    if (!Dict())
+        return CPDSDK_AnnotImpl::GetRect();
+    const fz_rect r = InkRect(Dict());
+    return PageRect{r.x0, r.y0, r.x1, r.y1};
+}
+
 void CPDSDK_PencilAnnot::Move(float dx, float dy) {
     if (!Dict())
         return;

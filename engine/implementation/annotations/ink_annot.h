@@ -6,6 +6,7 @@
 class CPDSDK_PencilAnnot : public CPDSDK_AnnotImpl {
 public:
     using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    PageRect GetRect() override;
     void Move(float dx, float dy) override;
     // One stroke of all the points; kind 5 marks the marker pen.
     int SetPoints(FloatPoint** points, int count, int flag) override;

@@ -139,6 +139,8 @@ TEST(StyleBarGeometry, BarsPanelsAndPlacesFollowTheirRules) {
         {QRect(QPoint(740, 400), QPoint(799, 499)), QPoint(800 - 4 - 261, 346)},
         // Near the left edge: 4 inside it.
         {QRect(QPoint(0, 400), QPoint(19, 499)), QPoint(4, 346)},
+        // Scrolled out above the view: at the view's top, not over the tool strip above it.
+        {QRect(QPoint(300, -300), QPoint(399, -100)), QPoint(350 - 130, 4)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceBar(c.annotation, view, QSize(261, kBarHeight)), c.expected) << c.annotation.x();

@@ -46,7 +46,7 @@ TEST(ScannerStyle, FixedColoursWithoutATheme) {
     const ScannerStyle style = ScannerStyle::From(nullptr);
     EXPECT_EQ(style.text, 0xFF3D3D3Du);
     EXPECT_EQ(style.textTint10, 0xFFECECECu);  // 229.5 + 6.1 = 236
-    EXPECT_EQ(style.textTint45, 0xFFA8A8A8u);  // 140.25 + 27.45 = 168
+    EXPECT_EQ(style.textTint38, 0xFFB5B5B5u);  // 23.18 + 158.1 = 181
     EXPECT_EQ(style.textTint10b, style.textTint10);
     EXPECT_EQ(style.accentTint, 0x1A7479FFu);
     EXPECT_EQ(style.dangerTint, 0x1CF26969u);
@@ -62,7 +62,7 @@ TEST(ScannerStyle, TextReadsOnTheCardsInBothModes) {
     for (int mode : {ThemeManager::kLightMode, ThemeManager::kDarkMode}) {
         theme->ApplyTheme(0, mode, false, false);
         const ScannerStyle style = ScannerStyle::Current();
-        for (uint32_t ink : {style.text, style.textStrong, style.textSecondary})
+        for (uint32_t ink : {style.text, style.textStrong, style.textSecondary, style.textMuted})
             EXPECT_GE(theme_color::ContrastRatio(ink, style.surface), theme_color::kTextContrast)
                 << mode << std::hex << " " << ink;
         EXPECT_LT(theme_color::ContrastRatio(style.textTint5, style.surface), 1.2)

@@ -66,6 +66,24 @@ TEST(ScreenFitScrollerTest, ALargerWindowShrinksAndItsLowerPartScrolls) {
     EXPECT_EQ(fitted.fit->Offset().y(), 0);
 }
 
+// With its bottom band kept in view, the foot's button stays at the window's bottom right corner,
+// whole, however far the rest scrolls; the scrolled part ends above the band.
+TEST(ScreenFitScrollerTest, AFixedBottomBandStaysInView) {
+    EnsureQtApplication();
+    FittedWindow fitted;
+    fitted.fit->SetFixedBottom(60);
+    fitted.fit->Fit(QRect(0, 0, 400, 300));
+    ASSERT_TRUE(fitted.fit->IsScrolling());
+    const QRect foot = fitted.foot->geometry();
+    EXPECT_EQ(foot, QRect(500 - 200, 650 - 400, 80, 30)) << "as far from the corner as before";
+    EXPECT_TRUE(fitted.window.rect().contains(foot));
+    EXPECT_TRUE(fitted.foot->mask().isEmpty());
+    EXPECT_LT(fitted.fit->Viewport().bottom(), foot.top());
+    for (QScrollBar* bar : fitted.window.findChildren<QScrollBar*>())
+        bar->setValue(bar->maximum());
+    EXPECT_EQ(fitted.foot->geometry(), foot);
+}
+
 TEST(ScreenFitScrollerTest, AWindowThatFitsIsLeftAsItIs) {
     EnsureQtApplication();
     FittedWindow fitted;

@@ -148,7 +148,7 @@ TEST_F(ThemeTest, DarkAndBackToLight) {
         {211, ThemeManager::BlendColor(0xFFFFFF, accent, 0.03f)},  // keeps its tinted value
         {231, 0x33000000u | (accent & 0xFFFFFF)},
         {546, accent},
-        {53, 0x4C7479FF},  // fixed
+        {53, ThemeManager::BlendColor(0x3C4043, accent, 0.10f)},  // a disabled primary button, grey
     };
     for (const SlotExpectation& e : dark)
         EXPECT_EQ(Hex(theme->Color(e.slot)), Hex(e.argb)) << "slot " << e.slot;
@@ -157,6 +157,7 @@ TEST_F(ThemeTest, DarkAndBackToLight) {
     EXPECT_EQ(Hex(theme->Color(88)), "FF3D3D3D");
     EXPECT_EQ(Hex(theme->Color(136)), "FFD4D4D4");
     EXPECT_EQ(Hex(theme->Color(546)), "FF5B73FF");
+    EXPECT_EQ(Hex(theme->Color(53)), "4C7479FF");
 }
 
 TEST_F(ThemeTest, FollowModeAsksTheDesktopAtEveryCallButThePaletteOnlyOnApply) {
@@ -341,6 +342,10 @@ TEST_F(ThemeTest, AboutBoxPaintsInTheThemesColours) {
         // Below the accent band and beside the centred texts: the dialog's body.
         EXPECT_EQ(Hex(shot.pixel(10, shot.height() - 10)), Hex(theme->Color(theme_slot::kWindowBackground)))
             << "mode " << mode;
+        // The accent band carries the program's logo on its plate, not just the accent.
+        EXPECT_EQ(Hex(shot.pixel(10, 50)), Hex(theme->Color(theme_slot::kAccent))) << "mode " << mode;
+        EXPECT_EQ(Hex(shot.pixel(shot.width() / 2 - 29, 50)), "FFFFFFFF") << "mode " << mode;
+        EXPECT_NE(Hex(shot.pixel(shot.width() / 2 - 14, 50)), "FFFFFFFF") << "mode " << mode;
     }
 }
 

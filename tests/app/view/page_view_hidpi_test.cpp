@@ -45,23 +45,6 @@ protected:
     std::unique_ptr<PdfView> view_;
 };
 
-// Of the 2 x 2 blocks of device pixels (at even positions) that hold ink, the share whose four
-// pixels are not all alike: none when a picture was drawn at half the size and scaled up.
-double MixedInkBlocks(const QImage& image) {
-    int ink = 0;
-    int mixed = 0;
-    for (int y = 0; y + 1 < image.height(); y += 2) {
-        for (int x = 0; x + 1 < image.width(); x += 2) {
-            const QRgb a = image.pixel(x, y);
-            if (qGray(a) > 160)
-                continue;
-            ++ink;
-            mixed += a != image.pixel(x + 1, y) || a != image.pixel(x, y + 1) || a != image.pixel(x + 1, y + 1);
-        }
-    }
-    return ink ? static_cast<double>(mixed) / ink : 0;
-}
-
 TEST_F(HiDpiPageViewTest, PagesAreRenderedAtDevicePixels) {
     PELCARO_REQUIRE_CORPUS();
     const QString path = view_test::CorpusPath("004-pdflatex-4-pages/pdflatex-4-pages.pdf");
@@ -78,7 +61,7 @@ TEST_F(HiDpiPageViewTest, PagesAreRenderedAtDevicePixels) {
     const view_test::Comparison comparison = view_test::Compare(shownPage, referencePage);
     EXPECT_GT(comparison.inkPixels, 500);
     EXPECT_LT(comparison.meanDifference, 1.5);
-    EXPECT_GT(MixedInkBlocks(shown.copy(shownPart)), 0.3) << "text is drawn pixel by pixel, not in blocks";
+    EXPECT_GT(view_test::MixedInkBlocks(shown.copy(shownPart)), 0.3) << "text is drawn pixel by pixel, not in blocks";
 }
 
 }  // namespace

@@ -114,6 +114,21 @@ int ColourDifference(QRgb a, QRgb b) {
 
 }  // namespace
 
+double MixedInkBlocks(const QImage& image) {
+    int ink = 0;
+    int mixed = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2) {
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb a = image.pixel(x, y);
+            if (qGray(a) > 160)
+                continue;
+            ++ink;
+            mixed += a != image.pixel(x + 1, y) || a != image.pixel(x, y + 1) || a != image.pixel(x + 1, y + 1);
+        }
+    }
+    return ink ? static_cast<double>(mixed) / ink : 0;
+}
+
 Comparison Compare(const QImage& shown, const QImage& reference) {
     const int width = std::min(shown.width(), reference.width()) - 2;
     const int height = std::min(shown.height(), reference.height()) - 2;

@@ -87,4 +87,8 @@ struct Comparison {
 // pixel counts against the nearest of three rows.
 Comparison Compare(const QImage& shown, const QImage& reference);
 
+// Of the 2 x 2 blocks of device pixels (at even positions) that hold ink, the share whose four
+// pixels are not all alike: none when a picture was drawn at half the size and scaled up.
+double MixedInkBlocks(const QImage& image);
+
 }  // namespace view_test

@@ -211,6 +211,30 @@ TEST(InkStrokes, ErasingFollowsTheStrokesNotTheStoredRectangle) {
     EXPECT_GT(Stroke(ink, 1).size(), 2u);
 }
 
+// The same ink is placed, framed and hit where its strokes are drawn, not at the stored /Rect,
+// before anything rebuilt its appearance.
+TEST(InkStrokes, AWrongStoredRectangleGivesWayToTheStrokes) {
+    PELCARO_REQUIRE_CORPUS();
+    DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
+    ASSERT_TRUE(document);
+    Owned<IPDF_Page> page(document->LoadPage(0));
+    IPDF_Annot* ink = nullptr;
+    for (int i = 0; i < page->GetAnnotList()->GetCount() && !ink; ++i) {
+        if (page->GetAnnotList()->GetAnnot(i)->GetType() == kAnnotInk)
+            ink = page->GetAnnotList()->GetAnnot(i);
+    }
+    ASSERT_NE(ink, nullptr);
+    // The strokes run from (28.35 473.39) to (85.04 530.08).
+    const PageRect r = ink->GetRect();
+    EXPECT_LT(r.left, 28.35f);
+    EXPECT_GT(r.right, 85.04f);
+    EXPECT_LT(r.right, 100.0f);
+    EXPECT_LT(r.bottom, 473.39f);
+    EXPECT_GT(r.top, 530.08f);
+    EXPECT_EQ(ink->HitTest(28.35f, 501.73f), 1) << "a point of the stroke";
+    EXPECT_EQ(ink->HitTest(500.0f, 500.0f), 0) << "the middle of the stored /Rect";
+}
+
 // Scaling maps the old rectangle onto the new one: every point keeps its place relative to
 // the rectangle, whichever edges moved.
 TEST(InkStrokes, ScalingMapsTheRectangleCornerOntoCorner) {

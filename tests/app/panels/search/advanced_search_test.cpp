@@ -332,4 +332,29 @@ TEST_F(AdvancedSearchTest, ThePagesReadOnTheDarkPalette) {
     theme->ApplyTheme(0, ThemeManager::kLightMode, false, false);
 }
 
+// A row shows its match whole: a long line is shown from a little before the match, and what
+// is left out on either side is marked "…".
+TEST(SearchResultLineTest, ARowShowsItsMatchWhole) {
+    view_test::StartQtEngineAndTheme();
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 11));
+    const int width = metrics.horizontalAdvance(QString(30, QLatin1Char('x')));
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char* line;
+        bool cutBefore;
+    } cases[] = {
+        {"Humans like Hugo", false},
+        {"A long opening sentence about nothing in particular goes on until people like Hugo and more after", true},
+        {"Hugo at the start of a line that runs on far longer than any row of the list could show", false},
+    };
+    for (const auto& c : cases) {
+        const QString shown =
+            SearchResultTree::ShownLine(QString::fromLatin1(c.line), QStringLiteral("Hugo"), metrics, width);
+        SCOPED_TRACE(c.line);
+        EXPECT_TRUE(shown.contains(QStringLiteral("Hugo"))) << shown.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(shown), width);
+        EXPECT_EQ(shown.startsWith(ellipsis), c.cutBefore) << shown.toStdString();
+    }
+}
+
 }  // namespace

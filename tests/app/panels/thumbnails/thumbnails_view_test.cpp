@@ -50,6 +50,7 @@ class ScriptedPrompts final : public ThumbnailPrompts {
 public:
     int blankPages = 0;
     QString insertFile;
+    QString insertFolder;  // where the last file chooser opened
     InsertFromFileChoice insert;
     ReplaceChoice replace;
     bool answerReplace = false;
@@ -67,7 +68,10 @@ public:
     int sourceRefusals = 0;
 
     int AskBlankPageCount(QWidget*) override { return blankPages; }
-    QString AskInsertFile(QWidget*) override { return insertFile; }
+    QString AskInsertFile(QWidget*, const QString& folder) override {
+        insertFolder = folder;
+        return insertFile;
+    }
     bool AskInsertPages(QWidget*, const QString&, int, int, InsertFromFileChoice& choice) override {
         choice = insert;
         return true;
@@ -450,6 +454,8 @@ TEST_F(ThumbnailsViewTest, ASourceThatKeepsItsPagesGivesThemOnlyWithItsPermissio
         prompts_->insert.position = pages;
         Click(0);
         thumbs_->OnCommand(kInsertFromFile);
+        EXPECT_EQ(prompts_->insertFolder, QString::fromStdString(window_->file.parent_path().string()))
+            << "the chooser opens in the document's folder";
         EXPECT_EQ(prompts_->permissionAsks, c.permissionAsks);
         EXPECT_EQ(prompts_->wrongPermissionPasswords, c.wrong);
         EXPECT_EQ(prompts_->sourceRefusals, c.inserted ? 0 : 1);

@@ -181,9 +181,19 @@ TEST_F(HandSignatureToolTest, AClickPlacesTheSignatureADragMovesItAndDeleteRemov
     ASSERT_EQ(Current(), HandSignatureTool::kName);
     services_.host.FireSignatureChosen(signature.toStdU16String().c_str());
     ASSERT_EQ(tool_->ChosenPath(), signature);
+    // The picture shows where the pointer is, from its first move: not at the view's corner.
+    QImage overlay(200, 200, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&overlay);
+        EXPECT_EQ(tool_->DrawOverlay(Item(), &painter), 0) << "no picture before the pointer moved";
+    }
 
     const QPoint click = At(100, 700);
     Hover(click);
+    {
+        QPainter painter(&overlay);
+        EXPECT_EQ(tool_->DrawOverlay(Item(), &painter), 1) << "the picture follows the pointer";
+    }
     Mouse(QEvent::MouseButtonPress, click);
     Mouse(QEvent::MouseButtonRelease, click);
     IPDF_PageObject* placed = tool_->Selected();
