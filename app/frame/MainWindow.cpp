@@ -319,7 +319,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         const QStringList held = std::exchange(heldHandOvers_, {});
         for (const QString& message : held)
-            QMetaObject::invokeMethod(this, [this, message] { HandOver(message); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, message] { HandOver(message); }, Qt::QueuedConnection);
         return;
     }
     // An upload of Save To Cloud ends with the window, whatever the service does.

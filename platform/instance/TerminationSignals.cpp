@@ -20,8 +20,10 @@ volatile sig_atomic_t writeEnd = -1;
 void OnSignal(int signal) {
     const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(signal);
-    if (writeEnd >= 0)
+    if (writeEnd >= 0) {
+        // A full pipe already holds a wake-up: a byte that does not fit is not missed.
         [[maybe_unused]] const ssize_t written = ::write(writeEnd, &byte, 1);
+    }
     errno = savedErrno;
 }
 

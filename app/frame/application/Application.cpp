@@ -320,7 +320,8 @@ void Application::StartUserServices(const QString& sessionToken) {
 
 void Application::WatchSessionEnd() {
     termination_ = std::make_unique<platform::TerminationSignals>();
-    QObject::connect(termination_.get(), &platform::TerminationSignals::EndRequested, this, [this] { EndForSession(); });
+    QObject::connect(termination_.get(), &platform::TerminationSignals::EndRequested, this,
+                     [this] { EndForSession(); });
     QObject::connect(
         this, &QGuiApplication::commitDataRequest, this,
         [this](QSessionManager& manager) {

@@ -33,7 +33,7 @@ class PluginLoader;
 namespace platform {
 class SingleInstance;
 class TerminationSignals;
-}
+}  // namespace platform
 
 class Application : public QApplication, public AppHostCore {
     Q_OBJECT

@@ -29,8 +29,8 @@ RecoveryDialog::RecoveryDialog(const std::vector<RecoveryEntry>& entries, QWidge
         const QFileInfo document(entry.documentPath);
         const QString folder = entry.untitled ? LoadLangString(strings::kRecoveryNotSavedYet)
                                               : QDir::toNativeSeparators(document.absolutePath());
-        list_->addTopLevelItem(new QTreeWidgetItem(
-            {document.fileName(), folder, locale.toString(entry.written, QLocale::ShortFormat)}));
+        list_->addTopLevelItem(
+            new QTreeWidgetItem({document.fileName(), folder, locale.toString(entry.written, QLocale::ShortFormat)}));
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 

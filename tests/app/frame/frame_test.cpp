@@ -294,7 +294,7 @@ TEST_F(MainFrameTest, AHandOverWhileTheWindowAsksBeforeClosingKeepsTheWindowAndS
     EXPECT_FALSE(frame_->close());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
     EXPECT_EQ(opened, QStringList{other});
-    EXPECT_EQ(frame_->FrameCount(), 2);
+    ASSERT_EQ(frame_->FrameCount(), 2);
     EXPECT_TRUE(frame_->isVisible());
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(frame_->OpenDocuments().front()->IsModified(), 1) << "the changed document is still there";

@@ -30,6 +30,7 @@
 #include "frame/recovery/SessionEnd.h"
 #include "platform/instance/TerminationSignals.h"
 #include "pdsdk.h"
+#include "page_rotations.h"
 #include "scripted_services.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
@@ -38,30 +39,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The rotation of each page of a file, or {-1} when it does not open (with that password).
-std::vector<int> Rotations(const QString& path, const char* password = nullptr) {
-    IPDF_Document* document = PDSDK_NewDocument();
-    const std::u16string wide = path.toStdU16String();
-    int result = document->LoadFromFileW(wide.c_str(), 0);
-    if (result == kLoadPassword && password) {
-        document->SetPassword(password);
-        result = document->LoadFromFileW(wide.c_str(), 0);
-    }
-    std::vector<int> rotations;
-    if (result == kLoadSuccess) {
-        for (int i = 0; i < document->GetPageCount(); ++i) {
-            IPDF_Page* page = document->LoadPage(i);
-            rotations.push_back(page ? page->GetRotation() : -1);
-            if (page)
-                page->Release();
-        }
-    } else {
-        rotations.push_back(-1);
-    }
-    PDSDK_ReleaseDocument(document);
-    return rotations;
-}
 
 int ModeOf(const QString& path) {
     struct stat info {};
