@@ -92,6 +92,8 @@ public:
     // the security it was opened with; asks and shows nothing. False when it was not written,
     // also while a save writes the document.
     bool WriteRecoveryCopy(const QString& target);
+    // Whether a save is writing the document now (its progress window lets events run).
+    bool IsWriting() const { return writing_; }
     // A document opened from its recovery copy: it belongs to `documentPath` again (a document
     // made in memory when `untitled`) and shows as changed.
     void TakeRecoveredCopy(const QString& documentPath, bool untitled);

@@ -1,6 +1,9 @@
 #include "frame/recovery/Autosave.h"
 
+#include <QApplication>
 #include <QDateTime>
+
+#include <algorithm>
 
 #include "base/host/AppHostCore.h"
 #include "document/PdfDocument.h"
@@ -16,8 +19,8 @@ Autosave::Autosave(AppHostCore& host, RecoveryStore& store, DocumentList documen
     : QObject(parent), host_(host), store_(store), documents_(std::move(documents)) {
     firstCopy_.setSingleShot(true);
     firstCopy_.setInterval(kFirstCopyDelayMs);
-    connect(&firstCopy_, &QTimer::timeout, this, [this] { SaveChanged(); });
-    connect(&interval_, &QTimer::timeout, this, [this] { SaveChanged(); });
+    connect(&firstCopy_, &QTimer::timeout, this, &Autosave::SaveChangedWhenIdle);
+    connect(&interval_, &QTimer::timeout, this, &Autosave::SaveChangedWhenIdle);
     host_.AddDocFrameListener(this);
 }
 
@@ -37,6 +40,17 @@ int Autosave::SaveChanged() {
             ++unkept;
     }
     return unkept;
+}
+
+void Autosave::SaveChangedWhenIdle() {
+    const std::vector<PdfDocument*> documents = documents_();
+    const bool writing =
+        std::any_of(documents.begin(), documents.end(), [](const PdfDocument* d) { return d->IsWriting(); });
+    if (writing || QApplication::activeModalWidget()) {
+        firstCopy_.start();
+        return;
+    }
+    SaveChanged();
 }
 
 bool Autosave::WriteCopy(PdfDocument& document) {

@@ -41,6 +41,9 @@ public:
     // Writes a copy of every changed document that changed since its last copy; answers the
     // number of changed documents that have no up-to-date copy (0 when every one is kept).
     int SaveChanged();
+    // What the timers run: nothing while a dialog is open over the window or a save writes
+    // (the copies wait for a moment when nothing else works on the documents).
+    void SaveChangedWhenIdle();
     // A document restored from its recovery copy keeps that copy as its own.
     void Adopt(PdfDocument* document, const RecoveryEntry& entry);
     // The user let the document's changes go: its copy goes and it gets no new one until it

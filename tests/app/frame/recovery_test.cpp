@@ -133,6 +133,19 @@ TEST_F(RecoveryTest, AChangedDocumentIsCopiedPrivatelyAndItsFileIsLeftAlone) {
     EXPECT_EQ(Rotations(path), (std::vector<int>{1, 2, 0}));
 }
 
+// The first change is copied soon, without waiting for the autosave interval.
+TEST_F(RecoveryTest, TheFirstChangeIsCopiedSoon) {
+    autosave_->Start(60);
+    QObject::connect(frame_.get(), &MainWindow::DocumentTabChanged, autosave_.get(), &Autosave::DocumentChanged);
+    PdfDocument* document = OpenChanged(WritePdf("a.pdf"));
+    ASSERT_NE(document, nullptr);
+    // The tab shows the change, as the program's document services have it shown.
+    frame_->UpdateDocumentTab(document, document->Title(), true, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !autosave_->CopyOf(document).isEmpty(); },
+                                Autosave::kFirstCopyDelayMs + 20000));
+    EXPECT_EQ(Rotations(autosave_->CopyOf(document)), (std::vector<int>{1, 0, 0}));
+}
+
 TEST_F(RecoveryTest, ClosingTheDocumentTakesItsCopyAway) {
     PdfDocument* document = OpenChanged(WritePdf("a.pdf"));
     ASSERT_NE(document, nullptr);
