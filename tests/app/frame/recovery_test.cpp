@@ -141,8 +141,8 @@ TEST_F(RecoveryTest, TheFirstChangeIsCopiedSoon) {
     ASSERT_NE(document, nullptr);
     // The tab shows the change, as the program's document services have it shown.
     frame_->UpdateDocumentTab(document, document->Title(), true, false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !autosave_->CopyOf(document).isEmpty(); },
-                                Autosave::kFirstCopyDelayMs + 20000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !autosave_->CopyOf(document).isEmpty(); }, Autosave::kFirstCopyDelayMs + 20000));
     EXPECT_EQ(Rotations(autosave_->CopyOf(document)), (std::vector<int>{1, 0, 0}));
 }
 
