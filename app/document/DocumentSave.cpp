@@ -128,7 +128,11 @@ PdfDocument::WriteOutcome PdfDocument::WriteTo(const QString& target) {
     SavePause pause;
     SaveProgress progress(session.get());
     const std::u16string path = target.toStdU16String();
+    // The progress window lets events run while the engine writes: nothing else writes the
+    // document meanwhile.
+    writing_ = true;
     const int result = creator->SaveToFileW(path.c_str(), &pause, &progress);
+    writing_ = false;
     // The progress window goes before anything is said: it would cover the message.
     session.reset();
     if (result == kSaveDone)

@@ -88,6 +88,16 @@ public:
     // signatures page; false without signatures.
     bool AskToOpenSignaturePanel();
 
+    // Writes a copy of the document as it is now to `target` (never its own file), keeping
+    // the security it was opened with; asks and shows nothing. False when it was not written,
+    // also while a save writes the document.
+    bool WriteRecoveryCopy(const QString& target);
+    // Whether a save is writing the document now (its progress window lets events run).
+    bool IsWriting() const { return writing_; }
+    // A document opened from its recovery copy: it belongs to `documentPath` again (a document
+    // made in memory when `untitled`) and shows as changed.
+    void TakeRecoveredCopy(const QString& documentPath, bool untitled);
+
     // Sends the document's file as an e-mail attachment, saving unsaved changes first when the
     // user agrees; true once it was handed to the mail program.
     bool SendAsEmail();
@@ -192,6 +202,8 @@ private:
 
     DocumentServices& services_;
     IPDF_Document* engine_ = nullptr;
+    // Set while a save writes the document.
+    bool writing_ = false;
     // The file the engine document reads; empty for a document made in memory.
     QString engineFile_;
     QString title_;

@@ -10,6 +10,7 @@
 #include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "document/DocumentServices.h"
+#include "document/RecoveryStore.h"
 #include "frame/DocumentWindow.h"
 #include "frame/MainWindow.h"
 
@@ -71,4 +72,20 @@ PdfDocument* DocumentTemplate::OpenEngineDocument(IPDF_Document* engine, const Q
     PdfDocument* opened = document.get();
     frame_.AddChildFrame(new DocumentWindow(std::move(document), nullptr, frame_.UiConfig()));
     return opened;
+}
+
+DocumentTemplate::Recovered DocumentTemplate::OpenRecoveredCopy(const RecoveryEntry& entry, PdfDocument** opened) {
+    LoadedDocument loaded = LoadDocumentFile(entry.copyPath, services_);
+    if (loaded.outcome == LoadedDocument::Outcome::GaveUp)
+        return Recovered::GaveUp;
+    if (loaded.outcome != LoadedDocument::Outcome::Loaded)
+        return Recovered::Unreadable;
+    OpeningScope opening(frame_);
+    auto document = std::make_unique<PdfDocument>(services_);
+    document->SetEngineDocument(loaded.document, entry.copyPath);
+    document->SetCurrentPassword(std::move(loaded.password));
+    document->TakeRecoveredCopy(entry.documentPath, entry.untitled);
+    *opened = document.get();
+    frame_.AddChildFrame(new DocumentWindow(std::move(document), nullptr, frame_.UiConfig()));
+    return Recovered::Opened;
 }

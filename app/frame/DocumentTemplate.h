@@ -8,6 +8,7 @@ class MainWindow;
 class PdfDocument;
 class DocumentServices;
 class IPDF_Document;
+struct RecoveryEntry;
 
 class DocumentTemplate {
 public:
@@ -20,6 +21,11 @@ public:
     // A window for an engine document made in memory; without a path it is shown as
     // untitled. The document then belongs to the window; null for a null engine document.
     PdfDocument* OpenEngineDocument(IPDF_Document* document, const QString& path, int openKind);
+
+    enum class Recovered { Opened, GaveUp, Unreadable };
+    // Opens a recovery copy (asking for its password when it has one) as the changed document
+    // it stands for; `opened` is set to it.
+    Recovered OpenRecoveredCopy(const RecoveryEntry& entry, PdfDocument** opened);
 
 private:
     MainWindow& frame_;

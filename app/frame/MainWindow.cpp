@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <utility>
+
 #include "IPDF_Document.h"
 #include "cloud/CloudProgressTransfer.h"
 #include "cloud/SessionTokenWatcher.h"
@@ -24,6 +26,7 @@
 #include "document/PdfDocument.h"
 #include "document/SameFile.h"
 #include "dialogs/PromptDialog.h"
+#include "dialogs/SavePromptDialog.h"
 #include "platform/print/PrinterBackend.h"
 #include "print-mail/DirectPrint.h"
 #include "frame/DocumentWindow.h"
@@ -186,6 +189,7 @@ void MainWindow::UpdateDocumentTab(const PdfDocument* document, const QString& t
     caption_->Tabs()->SetTabTitle(frame, text);
     // Save and the other commands that follow the document's state are asked again.
     router_->RequestUpdate();
+    emit DocumentTabChanged(document, modified);
 }
 
 QString MainWindow::TabTitle(const QString& title, bool modified, bool encrypted) {
@@ -264,6 +268,13 @@ void MainWindow::SwitchTool(DocumentWindow* left, DocumentWindow* shown) {
 void MainWindow::ShowHomePageOrTabs() { ShowHomePage(tabs_->count() == 0); }
 
 void MainWindow::HandOver(const QString& message) {
+    if (askingToClose_) {
+        // The files would go with the window unseen: the close stops instead.
+        heldHandOvers_ << message;
+        if (auto* question = qobject_cast<SavePromptDialog*>(QApplication::activeModalWidget()))
+            question->reject();
+        return;
+    }
     const ParsedCommandLine handed = ParseHandOverMessage(message);
     // Printing leaves the window where it is; only what kept a file from printing is told.
     if (!handed.print.files.isEmpty()) {
@@ -289,14 +300,39 @@ void MainWindow::BringToFront() {
     activateWindow();
 }
 
+bool MainWindow::AskToSaveAll(const std::function<void(PdfDocument*)>& lettingGo) {
+    for (int i = tabs_->count() - 1; i >= 0; --i) {
+        auto* frame = static_cast<DocumentWindow*>(tabs_->widget(i));
+        if (!frame->AskToSave())
+            return false;
+        PdfDocument* document = frame->GetActiveDocument();
+        if (lettingGo && document->IsModified())
+            lettingGo(document);
+    }
+    return true;
+}
+
+std::vector<PdfDocument*> MainWindow::OpenDocuments() const {
+    std::vector<PdfDocument*> documents;
+    for (int i = 0; i < tabs_->count(); ++i)
+        documents.push_back(static_cast<DocumentWindow*>(tabs_->widget(i))->GetActiveDocument());
+    return documents;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Every changed document is asked about, the last tab first; a Cancel, or a save that did
-    // not happen, keeps the window and every document open.
-    for (int i = tabs_->count() - 1; i >= 0; --i) {
-        if (!static_cast<DocumentWindow*>(tabs_->widget(i))->AskToSave()) {
-            event->ignore();
-            return;
-        }
+    // not happen, keeps the window and every document open, and so does a file handed over
+    // meanwhile.
+    askingToClose_ = true;
+    const bool answered = AskToSaveAll();
+    askingToClose_ = false;
+    if (!answered || !heldHandOvers_.isEmpty()) {
+        event->ignore();
+        const QStringList held = std::exchange(heldHandOvers_, {});
+        for (const QString& message : held)
+            QMetaObject::invokeMethod(
+                this, [this, message] { HandOver(message); }, Qt::QueuedConnection);
+        return;
     }
     // An upload of Save To Cloud ends with the window, whatever the service does.
     cloudUpload_->Cancel();
@@ -309,6 +345,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         RemoveFrame(frame);
     }
     event->accept();
+    if (commands_.closed)
+        commands_.closed();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

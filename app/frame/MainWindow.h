@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cloud/ApiClient.h"
 #include "cloud/UiConfig.h"
@@ -65,6 +66,8 @@ public:
         // False when the program starts with files to open: the home page is built only
         // when something shows it.
         bool showHomePage = true;
+        // The window closed for good: later starts wait for this copy to end.
+        std::function<void()> closed{};
     };
 
     MainWindow(AppHostCore& host, Commands commands, QWidget* parent = nullptr);
@@ -135,6 +138,8 @@ public:
     void ShowAsLastTime();
 
     // A message of a later start of the program: comes forward, then opens each file it names.
+    // While the window asks before it closes, the question is cancelled and so is the close:
+    // the files open once the question is gone.
     void HandOver(const QString& message);
     void BringToFront();
 
@@ -156,6 +161,12 @@ public:
     void SwitchToTab(int index);
     // The files of the open documents, in tab order; documents without a file are left out.
     QStringList OpenDocumentPaths() const;
+    // The documents of the tabs, in tab order.
+    std::vector<PdfDocument*> OpenDocuments() const;
+    // Asks about every changed document whether to save it, the last tab first; false once
+    // the user cancels or a save does not happen. `lettingGo` hears of each document whose
+    // changes the user chose not to save.
+    bool AskToSaveAll(const std::function<void(PdfDocument*)>& lettingGo = {});
     // The view of the active document window, and its page view; null without one. They are
     // looked up each time, so a window that closed is never answered.
     DocumentView* GetCurrentView() const;
@@ -182,6 +193,8 @@ public:
 signals:
     // The window's first frame is done: the window and everything in it drawn.
     void FirstFrameDrawn();
+    // The text of a document's tab was set anew; `modified` is its changed state.
+    void DocumentTabChanged(const PdfDocument* document, bool modified);
 
 protected:
     // A theme change reaches the page views too: their pictures hold the theme's background.
@@ -283,6 +296,10 @@ private:
     bool homeTab_ = false;
     QString lastOpenFolder_;
     bool openingDocument_ = false;
+    // Set while the close asks about changed documents; hand-overs meanwhile wait in
+    // heldHandOvers_ and keep the window open.
+    bool askingToClose_ = false;
+    QStringList heldHandOvers_;
     bool fullScreen_ = false;
     bool painted_ = false;
     Qt::WindowStates stateBeforeFullScreen_;

@@ -153,7 +153,18 @@ bool SingleInstance::TryBecomePrimary() {
         // Only a lock whose process is gone is stale, however old it is.
         lock_->setStaleLockTime(0);
     }
-    return lock_->isLocked() || lock_->tryLock(0);
+    if (lock_->isLocked())
+        return true;
+    // A marker that names a process is there before the lock is taken: once this copy takes
+    // it anyway, that process is gone.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    const bool leftBehind = lock_->getLockInfo(&pid, &host, &application);
+    if (!lock_->tryLock(0))
+        return false;
+    tookOverStale_ = leftBehind;
+    return true;
 }
 
 bool SingleInstance::IsPrimary() const { return lock_ && lock_->isLocked(); }

@@ -39,6 +39,9 @@ public:
     // True when no other copy holds the marker: this process holds it from now on.
     bool TryBecomePrimary();
     bool IsPrimary() const;
+    // True when this copy became primary over a marker the last copy left behind: that copy
+    // did not end normally (it crashed or was killed).
+    bool TookOverStaleMarker() const { return tookOverStale_; }
     // Opens the channel of the primary copy.
     bool Listen();
     // Hands a message to the running copy; true once it confirmed receipt.
@@ -65,6 +68,7 @@ private:
     QString lockPath_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
+    bool tookOverStale_ = false;
     int listener_ = -1;
     std::unique_ptr<QSocketNotifier> incoming_;
 };

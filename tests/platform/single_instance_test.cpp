@@ -67,6 +67,13 @@ TEST_F(SingleInstanceTest, AMarkerLeftByAnEndedProcessIsTakenOver) {
     ASSERT_TRUE(QFile::exists(folder_ + QStringLiteral("/Pelcaro.lock")));
     platform::SingleInstance next(QStringLiteral("Pelcaro"), folder_);
     EXPECT_TRUE(next.TryBecomePrimary());
+    EXPECT_TRUE(next.TookOverStaleMarker()) << "the last copy did not end normally";
+
+    // A copy that gave the marker up ended normally.
+    next.Release();
+    platform::SingleInstance after(QStringLiteral("Pelcaro"), folder_);
+    EXPECT_TRUE(after.TryBecomePrimary());
+    EXPECT_FALSE(after.TookOverStaleMarker());
 }
 
 TEST_F(SingleInstanceTest, MessagesReachTheRunningCopy) {

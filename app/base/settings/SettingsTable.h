@@ -54,6 +54,9 @@ inline constexpr ChoiceSetting kAppearanceCustomColor{u"Appearance", u"CustomCol
 // Language: the id of the chosen language pack (0 to 65535, 0 for none) followed by "d".
 inline constexpr TextSetting kLanguageId{u"CmnSettings\\Lan", u"lang_id", u"", 0, 6};
 
+// Autosave: how often, in minutes, a changed document's recovery copy is written anew.
+inline constexpr IntSetting kAutosaveMinutes{u"Recovery", u"AutosaveMinutes", 5, 1, 120};
+
 // Start-up.
 inline constexpr IntSetting kStartupTimes{u"Startup\\Record", u"StartupTimes", 0, 0, std::numeric_limits<int>::max()};
 
@@ -155,6 +158,7 @@ inline constexpr SettingRow kAllSettings[] = {
     kAppearanceCustomOn,
     kAppearanceCustomColor,
     kLanguageId,
+    kAutosaveMinutes,
     kStartupTimes,
     kCloudServiceBaseUrl,
     kCloudFileBaseUrl,

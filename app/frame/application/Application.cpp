@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFont>
 #include <QPrinterInfo>
+#include <QSessionManager>
 #include <QTimer>
 #include <QToolTip>
 
@@ -14,6 +15,7 @@
 #include "dialogs/PromptDialog.h"
 #include "pdsdk.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/instance/TerminationSignals.h"
 #include "platform/print/PrinterBackend.h"
 #include "platform/shell/DesktopIntegration.h"
 #include "plugins/CertificateTime.h"
@@ -42,6 +44,9 @@
 #include "frame/update/UpdateSchedule.h"
 #include "frame/DocumentTemplate.h"
 #include "frame/ShellDocumentServices.h"
+#include "frame/recovery/Autosave.h"
+#include "frame/recovery/LastRunRecovery.h"
+#include "frame/recovery/SessionEnd.h"
 #include "print-mail/DirectPrint.h"
 #include "print-mail/ProgramMailJob.h"
 #include "view/PdfView.h"
@@ -237,11 +242,21 @@ Application::Start Application::InitInstance() {
     commands.cloudFiles = [this] { return serviceHub_ ? serviceHub_->GetCloudFileService() : nullptr; };
     commands.serviceContext = [] { return cloud::ApiClient::Instance().Context(); };
     commands.showHomePage = commandLine.files.isEmpty();
+    commands.closed = [this] {
+        // A later start waits for this copy to end rather than hand its files to a closed window.
+        if (instance_)
+            instance_->CloseChannel();
+        endedBySession_ = false;
+    };
     mainFrame_ = std::make_unique<MainWindow>(*this, std::move(commands));
     services_ = std::make_unique<ShellDocumentServices>(*this, *mainFrame_);
     template_ = std::make_unique<DocumentTemplate>(*mainFrame_, *services_);
     QObject::connect(instance_.get(), &platform::SingleInstance::MessageReceived, mainFrame_.get(),
                      &MainWindow::HandOver);
+    autosave_ = std::make_unique<Autosave>(*this, recoveryStore_, [this] { return mainFrame_->OpenDocuments(); });
+    QObject::connect(mainFrame_.get(), &MainWindow::DocumentTabChanged, autosave_.get(), &Autosave::DocumentChanged);
+    sessionEnd_ = std::make_unique<SessionEnd>(*mainFrame_, *autosave_, recoveryStore_);
+    WatchSessionEnd();
     history_.Load();
     historyLoaded_ = true;
 
@@ -251,6 +266,11 @@ Application::Start Application::InitInstance() {
     startCounter_.Start(nullptr, [](const BackgroundJob::Control&) { CountStartup(); });
     for (const QString& path : commandLine.files)
         OpenDocument(path);
+    LastRunRecovery{recoveryStore_, *autosave_, *template_, *mainFrame_}.Run(instance_->TookOverStaleMarker());
+    autosave_->Start(Settings().Read(setting::kAutosaveMinutes));
+    // Asked to end while it started (a dialog above was open): nothing more starts.
+    if (endedBySession_)
+        return Start::EndInOrder;
     // Named files none of which opened leave the home page to show.
     if (!commandLine.files.isEmpty() && !mainFrame_->IsDocumentAreaShown()) {
         StartServices();
@@ -305,8 +325,46 @@ void Application::StartUserServices(const QString& sessionToken) {
         frame, false, [frame](std::vector<plugins::PluginOffer> offers) { OfferMyPluginsOver(frame, offers); });
 }
 
+void Application::WatchSessionEnd() {
+    termination_ = std::make_unique<platform::TerminationSignals>();
+    QObject::connect(termination_.get(), &platform::TerminationSignals::EndRequested, this,
+                     [this] { EndForSession(); });
+    QObject::connect(
+        this, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager& manager) {
+            if (sessionEnd_->CommitData(manager.allowsInteraction()))
+                endedBySession_ = true;
+            else
+                manager.cancel();
+            manager.release();
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        this, &QGuiApplication::saveStateRequest, this,
+        [this](QSessionManager& manager) {
+            manager.setRestartCommand(sessionEnd_->RestartCommand(platform::ProgramPath()));
+            manager.setRestartHint(QSessionManager::RestartIfRunning);
+        },
+        Qt::DirectConnection);
+}
+
+void Application::EndForSession() {
+    if (ending_ || !sessionEnd_)
+        return;
+    sessionEnd_->KeepForNextStart();
+    endedBySession_ = true;
+    // Every event loop ends, those of open dialogs too; no question is asked.
+    QCoreApplication::exit(0);
+}
+
 int Application::ExitInstance(int exitCode) {
     ending_ = true;
+    // What the session or a signal ended keeps its open files for the next start; a normal
+    // quit closed every document, and with them their copies.
+    if (!endedBySession_)
+        recoveryStore_.ForgetOpenFiles();
+    sessionEnd_.reset();
+    autosave_.reset();
     // A later start takes no hand-over from here now; it waits until this copy has written
     // what it keeps and let go of the profile at the end.
     if (instance_)
@@ -343,6 +401,7 @@ int Application::ExitInstance(int exitCode) {
     }
     streamFiles_.reset();
     startCounter_.Wait();
+    termination_.reset();
     if (instance_)
         instance_->Release();
     if (!installing)

@@ -12,6 +12,7 @@
 #include "base/jobs/BackgroundJob.h"
 #include "base/settings/ViewHistory.h"
 #include "dialogs/ProgramRestart.h"
+#include "document/RecoveryStore.h"
 #include "base/host/AppHostCore.h"
 
 class MainWindow;
@@ -25,13 +26,16 @@ class TranslationFeature;
 }
 class DocumentTemplate;
 class ShellDocumentServices;
+class Autosave;
+class SessionEnd;
 
 namespace plugins {
 class PluginLoader;
 }
 namespace platform {
 class SingleInstance;
-}
+class TerminationSignals;
+}  // namespace platform
 
 class Application : public QApplication, public AppHostCore {
     Q_OBJECT
@@ -105,6 +109,10 @@ private:
     // The web service's client takes the stored session; then the service's configuration and
     // the user's plugins are fetched.
     void StartUserServices(const QString& sessionToken);
+    // The desktop session's end and SIGTERM or SIGHUP keep every changed document for the
+    // next start before the program ends.
+    void WatchSessionEnd();
+    void EndForSession();
 
     int jobExitCode_ = 0;
     int appFlag_ = 0;
@@ -118,6 +126,13 @@ private:
     std::unique_ptr<MainWindow> mainFrame_;
     std::unique_ptr<ShellDocumentServices> services_;
     std::unique_ptr<DocumentTemplate> template_;
+    RecoveryStore recoveryStore_;
+    std::unique_ptr<Autosave> autosave_;
+    std::unique_ptr<SessionEnd> sessionEnd_;
+    std::unique_ptr<platform::TerminationSignals> termination_;
+    // Set once the session (or a signal) ends the program, cleared when the user closes the
+    // window: the open files recorded for the next start stay only in the first case.
+    bool endedBySession_ = false;
     ViewHistory history_;
     BackgroundJob startCounter_{kStartCounterThreadName};
     bool engineStarted_ = false;

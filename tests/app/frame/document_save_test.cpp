@@ -15,6 +15,7 @@
 #include "IPDF_Page.h"
 #include "pdsdk.h"
 #include "qt_printers.h"
+#include "page_rotations.h"
 #include "scripted_services.h"
 #include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
@@ -47,30 +48,6 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The rotation of each page of a file as the engine reads it, or -1 when it does not open.
-std::vector<int> Rotations(const fs::path& path, const char* password = nullptr) {
-    IPDF_Document* document = PDSDK_NewDocument();
-    const std::u16string wide = QString::fromStdString(path.string()).toStdU16String();
-    int result = document->LoadFromFileW(wide.c_str(), 0);
-    if (result == kLoadPassword && password) {
-        document->SetPassword(password);
-        result = document->LoadFromFileW(wide.c_str(), 0);
-    }
-    std::vector<int> rotations;
-    if (result == kLoadSuccess) {
-        for (int i = 0; i < document->GetPageCount(); ++i) {
-            IPDF_Page* page = document->LoadPage(i);
-            rotations.push_back(page ? page->GetRotation() : -1);
-            if (page)
-                page->Release();
-        }
-    } else {
-        rotations.push_back(-1);
-    }
-    PDSDK_ReleaseDocument(document);
-    return rotations;
 }
 
 class DocumentSaveTest : public testing::Test {

@@ -267,6 +267,44 @@ TEST_F(MainFrameTest, AChangedDocumentStaysOpenWhenTheUserCancelsOrTheSaveFails)
     EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "a.pdf"), original);
 }
 
+// A later start hands a file over while the window asks whether to save before it closes:
+// the question and the close are cancelled and the file shows, so it never goes with the
+// window unseen.
+TEST_F(MainFrameTest, AHandOverWhileTheWindowAsksBeforeClosingKeepsTheWindowAndShowsTheFile) {
+    QStringList opened;
+    MainWindow::Commands commands;
+    commands.open = [this, &opened](const QString& path) {
+        opened << path;
+        OpenWindow("other.pdf");
+    };
+    int closed = 0;
+    commands.closed = [&closed] { ++closed; };
+    frame_ = std::make_unique<MainWindow>(services_.host, std::move(commands));
+    frame_->show();
+    OpenWindow("a.pdf")->GetActiveDocument()->SetModified(1);
+    const QString other = QString::fromStdString((folder_ / "other.pdf").string());
+    WhenModalShows([this, &other](QWidget*) {
+        frame_->HandOver(BuildHandOverMessage(QStringLiteral("/usr/bin/Pelcaro"), {other}));
+        // A question still up after the hand-over is answered No, as the user would.
+        WhenModalShows([](QWidget* dialog) {
+            if (auto* question = qobject_cast<SavePromptDialog*>(dialog))
+                question->NoButton()->click();
+        });
+    });
+    EXPECT_FALSE(frame_->close());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
+    EXPECT_EQ(opened, QStringList{other});
+    ASSERT_EQ(frame_->FrameCount(), 2);
+    EXPECT_TRUE(frame_->isVisible());
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(frame_->OpenDocuments().front()->IsModified(), 1) << "the changed document is still there";
+
+    // Answered without a hand-over, the close goes on and tells the program.
+    WhenModalShows([](QWidget* dialog) { static_cast<SavePromptDialog*>(dialog)->NoButton()->click(); });
+    EXPECT_TRUE(frame_->close());
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(MainFrameTest, AHandOverOpensEveryNamedPathAsItWasWritten) {
     QStringList opened;
     MainWindow frame(services_.host, MainWindow::Commands{[&opened](const QString& path) { opened << path; }, {}});

@@ -226,6 +226,34 @@ TEST_F(ProgramTest, ALaterStartHandsItsFilesToTheRunningCopy) {
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 
+// SIGTERM ends the program in order, without a question, and the files it had open are kept
+// for the next start, which opens them again (and lets go of the record).
+TEST_F(ProgramTest, SigtermEndsInOrderAndTheNextStartReopensTheFiles) {
+    const QString a = QString::fromStdString(pelcaro_test::PdfBuilder().AddPages(1).WriteTo(root_ / "a.pdf").string());
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), Path("state"));
+    const QString record = Path("state") + QStringLiteral("/Pelcaro/recovery/session.json");
+
+    QProcess* first = StartInBackground(ProgramFile(), {a}, environment);
+    ASSERT_TRUE(first->waitForStarted());
+    ASSERT_EQ(WaitForSetting(QStringLiteral("Startup/Record/StartupTimes")), QVariant(QStringLiteral("1")));
+    ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), SIGTERM), 0);
+    ASSERT_TRUE(first->waitForFinished(30000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    QFile kept(record);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains(a.toUtf8()));
+    kept.close();
+
+    // The next start opens the file again: it is the newest recent file once more.
+    WriteSetting(QStringLiteral("RecentFiles/1/File"), QStringLiteral("/elsewhere/b.pdf"));
+    QProcess* next = StartInBackground(ProgramFile(), {}, environment);
+    ASSERT_TRUE(next->waitForStarted());
+    EXPECT_TRUE(WaitForSetting(QStringLiteral("RecentFiles/1/File"), a).isValid());
+    EXPECT_FALSE(QFile::exists(record));
+}
+
 TEST_F(ProgramTest, AMissingFileAtStartKeepsTheWindow) {
     QProcess* program = StartInBackground(ProgramFile(), {Path("missing.pdf")});
     ASSERT_TRUE(program->waitForStarted());
