@@ -47,8 +47,10 @@ void CPDSDK_PageOrganizerImpl::ImportPages(int destination, IPDF_Document* sourc
     CPDSDK_PageOrgnaizer worker(document_->Pdf());
     if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
         return;
+    std::vector<int> places;
     for (int k = 0; k < count; ++k)
-        worker.ImportPageAt(destination + k, indexes[k]);
+        places.push_back(destination + k);
+    worker.ImportPages(places, std::vector<int>(indexes, indexes + std::max(count, 0)));
 }
 
 void CPDSDK_PageOrganizerImpl::DeletePages(int start, int count) {
@@ -67,8 +69,7 @@ void CPDSDK_PageOrganizerImpl::ReplacePages(int start, int count, IPDF_Document*
     CPDSDK_PageOrgnaizer worker(document_->Pdf());
     if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
         return;
-    for (int i = 0; i < count && i < indexCount; ++i)
-        worker.ReplacePageAt(start + i, indexes[i]);
+    worker.ReplacePages(start, std::vector<int>(indexes, indexes + std::max(std::min(count, indexCount), 0)));
 }
 
 void CPDSDK_PageOrganizerImpl::MovePage(int first, int second) {
