@@ -25,10 +25,10 @@ std::string LoosePage(int contents) {
 
 std::string WordStream(const std::string& word) { return RawStream("BT /F1 20 Tf 20 150 Td (" + word + ") Tj ET"); }
 
-// The catalog (1), the tree (2, when given), the font (3), the pages One (6), Two (4) and
-// Three (5) standing in the file in that order, and their words (7 to 9).
-std::string PagesInFileOrder(const std::string& tree) {
-    std::vector<NumberedObject> objects = {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+// The catalog (1) with its tree at root, the tree (2, when given), the font (3), the pages One
+// (6), Two (4) and Three (5) standing in the file in that order, and their words (7 to 9).
+std::string PagesInFileOrder(const std::string& tree, int root = 2) {
+    std::vector<NumberedObject> objects = {{1, "<< /Type /Catalog /Pages " + std::to_string(root) + " 0 R >>"},
                                            {3, kHelvetica},
                                            {6, LoosePage(7)},
                                            {4, LoosePage(8)},
@@ -52,6 +52,26 @@ std::string PagesInObjectStream() {
                               {10, RawObjectStream({{6, LoosePage(7)}, {4, LoosePage(8)}, {5, LoosePage(9)}})}});
 }
 
+// As PagesInFileOrder, the root's only kid starting a chain of inner nodes (100 on), each the
+// only kid of the one before, far deeper than any tree, the last listing Two.
+std::string TooDeep() {
+    constexpr int kDepth = 300;
+    std::vector<NumberedObject> objects = {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                           {2, "<< /Type /Pages /Kids [100 0 R] /Count 1 >>"},
+                                           {3, kHelvetica},
+                                           {6, LoosePage(7)},
+                                           {4, LoosePage(8)},
+                                           {5, LoosePage(9)},
+                                           {7, WordStream("One")},
+                                           {8, WordStream("Two")},
+                                           {9, WordStream("Three")}};
+    for (int node = 100; node < 100 + kDepth; ++node) {
+        const int kid = node + 1 < 100 + kDepth ? node + 1 : 4;
+        objects.push_back({node, "<< /Type /Pages /Kids [" + std::to_string(kid) + " 0 R] /Count 1 >>"});
+    }
+    return RawPdfNumbered(objects);
+}
+
 }  // namespace
 
 TEST(LoosePages, AreFoundInFileOrderWhereTheTreeShowsNone) {
@@ -66,6 +86,15 @@ TEST(LoosePages, AreFoundInFileOrderWhereTheTreeShowsNone) {
         {"kids all unreadable", PagesInFileOrder("<< /Type /Pages /Kids [11 0 R null] /Count 3 >>"), all},
         {"kids not a list", PagesInFileOrder("<< /Type /Pages /Kids 4 0 R /Count 3 >>"), all},
         {"pages in an object stream", PagesInObjectStream(), all},
+        // The root names a page: the pages get a new root, none is its own parent.
+        {"root is a page", PagesInFileOrder("", 6), all},
+        {"root is the only page",
+         RawPdfNumbered(
+             {{1, "<< /Type /Catalog /Pages 6 0 R >>"}, {3, kHelvetica}, {6, LoosePage(7)}, {7, WordStream("One")}}),
+         {"One"}},
+        // The only way to the page is deeper than any real tree: the page is listed once,
+        // not beside the way that also leads to it.
+        {"tree too deep", TooDeep(), {"One", "Two", "Three"}},
         // A sound tree that lists no page is a document without pages, whatever else the file holds.
         {"sound empty tree", PagesInFileOrder("<< /Type /Pages /Kids [] /Count 0 >>"), {}},
     };
