@@ -41,16 +41,21 @@ void CPDSDK_PageOrganizerImpl::InsertBlankPage(int index, float width, float hei
 }
 
 void CPDSDK_PageOrganizerImpl::ImportPages(int destination, IPDF_Document* source, const int* indexes, int count) {
+    std::vector<int> places;
+    for (int k = 0; k < count; ++k)
+        places.push_back(destination + k);
+    ImportPagesAt(places.data(), source, indexes, count, nullptr);
+}
+
+void CPDSDK_PageOrganizerImpl::ImportPagesAt(const int* places, IPDF_Document* source, const int* indexes, int count,
+                                             IPDF_Progress* progress) {
     pdf_document* from = PdfOf(source);
-    if (!document_->Pdf() || !from || !indexes)
+    if (!document_->Pdf() || !from || !places || !indexes || count <= 0)
         return;
     CPDSDK_PageOrgnaizer worker(document_->Pdf());
     if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
         return;
-    std::vector<int> places;
-    for (int k = 0; k < count; ++k)
-        places.push_back(destination + k);
-    worker.ImportPages(places, std::vector<int>(indexes, indexes + std::max(count, 0)));
+    worker.ImportPages(std::vector<int>(places, places + count), std::vector<int>(indexes, indexes + count), progress);
 }
 
 void CPDSDK_PageOrganizerImpl::DeletePages(int start, int count) {

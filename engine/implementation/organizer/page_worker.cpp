@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "IPDF_Progress.h"
 #include "core/mupdf_guard.h"
 #include "core/stream_load.h"
 #include "implementation/organizer/copied_destinations.h"
@@ -254,12 +255,22 @@ pdf_obj* CPDSDK_PageOrgnaizer::NewPage(fz_context* ctx) {
     return page;
 }
 
-// Fills the reserved copies in turn, then leads the destinations of the copies to them.
-void CPDSDK_PageOrgnaizer::CopyReservedPages(fz_context* ctx, const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages) {
+// Fills the reserved copies in turn, each put in at its place first when places are given,
+// then leads the destinations of the copies to them.
+void CPDSDK_PageOrgnaizer::CopyReservedPages(fz_context* ctx, const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages,
+                                             const std::vector<int>* places, IPDF_Progress* progress) {
+    if (progress)
+        progress->SetRange(0, static_cast<float>(pages.size()));
     std::vector<int> copies;
-    for (const auto& [source, copy] : pages) {
-        CopyPage(ctx, source, copy);
-        copies.push_back(ObjectNumber(ctx, copy));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (progress && progress->IsCancelled())
+            return;
+        if (progress)
+            progress->SetPos(static_cast<float>(i + 1));
+        if (places)
+            pdf_insert_page(ctx, To(), (*places)[i], pages[i].second);
+        CopyPage(ctx, pages[i].first, pages[i].second);
+        copies.push_back(ObjectNumber(ctx, pages[i].second));
     }
     organizer::CopiedDestinations(From(), To(), map_).Finish(ctx, copies);
 }
@@ -281,7 +292,7 @@ void CPDSDK_PageOrgnaizer::AppendPages(fz_context* ctx, const std::vector<pdf_ob
             pdf_dict_put_int(ctx, rootRef, PDF_NAME(Count), pdf_dict_get_int(ctx, rootRef, PDF_NAME(Count)) + 1);
             ReserveCopy(ctx, source, page);
         }
-        CopyReservedPages(ctx, pages);
+        CopyReservedPages(ctx, pages, nullptr, nullptr);
     }
     fz_always(ctx) {
         for (const auto& entry : pages)
@@ -341,11 +352,13 @@ std::pair<pdf_obj*, pdf_obj*> CPDSDK_PageOrgnaizer::PagePair(fz_context* ctx, in
     return {pdf_lookup_page_obj(ctx, From(), fromIndex), pdf_lookup_page_obj(ctx, To(), toIndex)};
 }
 
-void CPDSDK_PageOrgnaizer::ImportPages(const std::vector<int>& places, const std::vector<int>& fromIndexes) {
+void CPDSDK_PageOrgnaizer::ImportPages(const std::vector<int>& places, const std::vector<int>& fromIndexes,
+                                       IPDF_Progress* progress) {
     if (!other_ || mode_ != Mode::kImport)
         return;
     fz_context* ctx = Ctx();
     std::vector<std::pair<pdf_obj*, pdf_obj*>> pages;
+    std::vector<int> at;
     TryMu(ctx, [&] {
         const int sources = pdf_count_pages(ctx, From());
         int count = pdf_count_pages(ctx, To());
@@ -354,12 +367,13 @@ void CPDSDK_PageOrgnaizer::ImportPages(const std::vector<int>& places, const std
                 continue;
             pdf_obj* source = pdf_lookup_page_obj(ctx, From(), fromIndexes[k]);
             pages.emplace_back(source, NewPage(ctx));
-            pdf_insert_page(ctx, To(), places[k], pages.back().second);
+            at.push_back(places[k]);
             ReserveCopy(ctx, source, pages.back().second);
             ++count;
         }
-        CopyReservedPages(ctx, pages);
-        organizer::SyncOpenPages(ctx, To());
+        fz_try(ctx) { CopyReservedPages(ctx, pages, &at, progress); }
+        fz_always(ctx) { organizer::SyncOpenPages(ctx, To()); }
+        fz_catch(ctx) { fz_rethrow(ctx); }
     });
     for (const auto& entry : pages)
         pdf_drop_obj(ctx, entry.second);
@@ -386,7 +400,7 @@ void CPDSDK_PageOrgnaizer::ReplacePages(int start, const std::vector<int>& fromI
                     pdf_dict_del(ctx, page, key);
             }
         }
-        CopyReservedPages(ctx, pages);
+        CopyReservedPages(ctx, pages, nullptr, nullptr);
     });
 }
 

@@ -10,6 +10,8 @@
 
 #include "implementation/organizer/object_number_map.h"
 
+class IPDF_Progress;
+
 class CPDSDK_PageOrgnaizer {
 public:
     enum class Mode {
@@ -36,8 +38,11 @@ public:
     // Copies the source pages fromIndexes[k] into new pages that go in at places[k], in turn
     // (a place counts the pages there are by then); pairs with an index outside are passed
     // over. Links and actions of the copies that lead to pages copied with them lead to the
-    // copies, and the source's named destinations of those pages come along.
-    void ImportPages(const std::vector<int>& places, const std::vector<int>& fromIndexes);
+    // copies, and the source's named destinations of those pages come along. progress (may
+    // be null) is asked before each page is copied and told how many are under way; once it
+    // cancels, no further page is copied.
+    void ImportPages(const std::vector<int>& places, const std::vector<int>& fromIndexes,
+                     IPDF_Progress* progress = nullptr);
     // The page at start + i keeps its dictionary and takes the content of source page
     // fromIndexes[i]; destinations are led to the pages as ImportPages leads them.
     void ReplacePages(int start, const std::vector<int>& fromIndexes);
@@ -75,8 +80,10 @@ private:
     void ReserveCopy(fz_context* ctx, pdf_obj* source, pdf_obj* copy);
     // A new page dictionary of the receiving document, owned by the caller.
     pdf_obj* NewPage(fz_context* ctx);
-    // Pairs of a source page and the reserved page it is copied into.
-    void CopyReservedPages(fz_context* ctx, const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages);
+    // Pairs of a source page and the reserved page it is copied into; places (may be null)
+    // where each goes into the page tree before it is filled; progress as for ImportPages.
+    void CopyReservedPages(fz_context* ctx, const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages,
+                           const std::vector<int>* places, IPDF_Progress* progress);
     void AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources);
     pdf_obj* CopyValue(fz_context* ctx, pdf_obj* value, int depth);
     pdf_obj* CopyReference(fz_context* ctx, pdf_obj* ref);

@@ -29,9 +29,9 @@ std::string LoosePage(int contents) {
 
 std::string WordStream(const std::string& word) { return RawStream("BT /F1 20 Tf 20 150 Td (" + word + ") Tj ET"); }
 
-// The catalog (1) with its tree at root, the tree (2, when given), the font (3), the pages One
-// (6), Two (4) and Three (5) standing in the file in that order, and their words (7 to 9).
-std::string PagesInFileOrder(const std::string& tree, int root = 2) {
+// The catalog (1) with its tree at root, the font (3), the pages One (6), Two (4) and Three
+// (5) standing in the file in that order, and their words (7 to 9), with the extra objects.
+std::string PagesInFileOrderWith(std::vector<NumberedObject> extra, int root = 2) {
     std::vector<NumberedObject> objects = {{1, "<< /Type /Catalog /Pages " + std::to_string(root) + " 0 R >>"},
                                            {3, kHelvetica},
                                            {6, LoosePage(7)},
@@ -40,9 +40,14 @@ std::string PagesInFileOrder(const std::string& tree, int root = 2) {
                                            {7, WordStream("One")},
                                            {8, WordStream("Two")},
                                            {9, WordStream("Three")}};
-    if (!tree.empty())
-        objects.push_back({2, tree});
+    objects.insert(objects.end(), extra.begin(), extra.end());
     return RawPdfNumbered(objects);
+}
+
+// As PagesInFileOrderWith, the tree (2, when given) as the extra object.
+std::string PagesInFileOrder(const std::string& tree, int root = 2) {
+    return PagesInFileOrderWith(tree.empty() ? std::vector<NumberedObject>{} : std::vector<NumberedObject>{{2, tree}},
+                                root);
 }
 
 // As PagesInFileOrder without a tree, the pages held in an object stream in that order, and
@@ -60,20 +65,12 @@ std::string PagesInObjectStream() {
 // only kid of the one before, far deeper than any tree, the last listing Two.
 std::string TooDeep() {
     constexpr int kDepth = 300;
-    std::vector<NumberedObject> objects = {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                                           {2, "<< /Type /Pages /Kids [100 0 R] /Count 1 >>"},
-                                           {3, kHelvetica},
-                                           {6, LoosePage(7)},
-                                           {4, LoosePage(8)},
-                                           {5, LoosePage(9)},
-                                           {7, WordStream("One")},
-                                           {8, WordStream("Two")},
-                                           {9, WordStream("Three")}};
+    std::vector<NumberedObject> tree = {{2, "<< /Type /Pages /Kids [100 0 R] /Count 1 >>"}};
     for (int node = 100; node < 100 + kDepth; ++node) {
         const int kid = node + 1 < 100 + kDepth ? node + 1 : 4;
-        objects.push_back({node, "<< /Type /Pages /Kids [" + std::to_string(kid) + " 0 R] /Count 1 >>"});
+        tree.push_back({node, "<< /Type /Pages /Kids [" + std::to_string(kid) + " 0 R] /Count 1 >>"});
     }
-    return RawPdfNumbered(objects);
+    return PagesInFileOrderWith(tree);
 }
 
 // An xref section for the objects at their offsets and its trailer, which gives prev as
