@@ -339,10 +339,10 @@ TEST_F(SideBySideTest, LinksBetweenRightPagesLeadToTheirCopies) {
     const std::string link = "<< /Type /Annot /Subtype /Link /Rect [10 10 100 40] /Dest [";
     const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [";
     const fs::path right = folder / "R.pdf";
-    pelcaro_test::WriteFile(right, pelcaro_test::RawPdf({"<< /Type /Catalog /Pages 2 0 R >>",
-                                                         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-                                                         page + "5 0 R] >>", page + "6 0 R] >>",
-                                                         link + "4 0 R /Fit] >>", link + "3 0 R /Fit] >>"}));
+    pelcaro_test::WriteFile(
+        right, pelcaro_test::RawPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                                     "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", page + "5 0 R] >>",
+                                     page + "6 0 R] >>", link + "4 0 R /Fit] >>", link + "3 0 R /Fit] >>"}));
     SteadyProgress progress;
     CrossReadingResult built = BuildCrossReadingDocument({QString::fromStdString(left.string()), {}},
                                                          {QString::fromStdString(right.string()), {}}, progress);
