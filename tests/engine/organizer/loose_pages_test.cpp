@@ -135,6 +135,13 @@ std::string UpdateLeadingToItself() {
     return pdf + XrefSection(update, 21, static_cast<long>(section), section);
 }
 
+// A file whose tree lists Two, One and Three, and whose trailer names no catalog.
+std::string TrailerWithoutRoot() {
+    std::string pdf = PagesInFileOrder("<< /Type /Pages /Kids [4 0 R 6 0 R 5 0 R] /Count 3 >>");
+    const std::string root = " /Root 1 0 R";
+    return pdf.erase(pdf.rfind(root), root.size());
+}
+
 }  // namespace
 
 TEST(LoosePages, AreFoundInFileOrderWhereTheTreeShowsNone) {
@@ -183,7 +190,7 @@ TEST(LoosePages, AreFoundInFileOrderWhereTheTreeShowsNone) {
 }
 
 // Files whose page objects are all there while the way to them was lost: they open with
-// every page, as qpdf reads them, and the saved copy keeps them.
+// every page, as qpdf reads those it can, and the saved copy keeps them.
 TEST(LoosePages, AreFoundWhereTheFileLostItsObjects) {
     std::vector<std::string> appended;
     for (int k = 1; k <= 30; ++k)
@@ -192,9 +199,12 @@ TEST(LoosePages, AreFoundWhereTheFileLostItsObjects) {
         const char* name;
         std::string pdf;
         std::vector<std::string> words;
+        bool qpdfReads;  // qpdf cannot read a file whose trailer names no catalog
     } cases[] = {
-        {"cross-reference sections in a loop", XrefLoop(30), appended},
-        {"update leading to itself", UpdateLeadingToItself(), {"One"}},
+        {"cross-reference sections in a loop", XrefLoop(30), appended, true},
+        {"update leading to itself", UpdateLeadingToItself(), {"One"}, true},
+        // The catalog is found again, and the file's own tree gives the order of the pages.
+        {"trailer naming no catalog", TrailerWithoutRoot(), {"Two", "One", "Three"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +212,9 @@ TEST(LoosePages, AreFoundWhereTheFileLostItsObjects) {
         const auto source = folder / "source.pdf";
         WriteFile(source, c.pdf);
         const int count = static_cast<int>(c.words.size());
-        EXPECT_EQ(ToolOutput({"qpdf", "--show-npages", source.string()}), std::to_string(count) + "\n");
+        if (c.qpdfReads) {
+            EXPECT_EQ(ToolOutput({"qpdf", "--show-npages", source.string()}), std::to_string(count) + "\n");
+        }
         DocumentPtr document = Open(source);
         ASSERT_TRUE(document);
         EXPECT_EQ(document->GetPageCount(), count);
