@@ -8,6 +8,7 @@
 #include "pdf-extensions/block_file_stream.h"
 #include "pdf-extensions/crypt_filters.h"
 #include "pdf-extensions/loose_pages.h"
+#include "pdf-extensions/lost_objects.h"
 #include "pdf-extensions/opening_key.h"
 #include "pdf-extensions/page_tree_walk.h"
 #include "implementation/load_error.h"
@@ -110,6 +111,11 @@ int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, Tree
     const int result = Authenticate(doc.get(), kept, nothingOpened);
     if (result != kLoadSuccess)
         return result;
+    // A tree that is damaged and shows no page may have lost its objects with the file's
+    // cross-reference data: they are looked for again before anything in the file changes.
+    const PageTreeRepair seen = InspectPageTree(ctx, doc.get());
+    if (seen.pages == 0 && seen.damaged && !doc->crypt)
+        pdfext::ReadObjectsAgain(ctx, doc.get());
     // MuPDF counts and finds pages by the tree's "Count" entries, which a file may get wrong
     // by billions: they are made to agree with the pages the tree holds before anything
     // asks for a page. Objects are read only now that they can be decrypted.

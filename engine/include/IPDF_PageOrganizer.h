@@ -4,6 +4,7 @@
 #include "pdsdk_types.h"
 
 class IPDF_Document;
+class IPDF_Progress;
 
 // Page dictionaries held as they are while they are out of the page tree, so that the very
 // same pages can go back: outline entries, links and form fields that refer to a page lead
@@ -49,5 +50,12 @@ public:
     // dictionary, and the page-mark annotations of the source in place of its own. Its other
     // annotations stay the very same objects. Pages outside either document are skipped.
     virtual void RestorePageDrawing(const int* indexes, int count, IPDF_Document* source) = 0;
+    // Copies the listed source pages in one operation, the k-th going in at places[k] (a place
+    // counts the pages there are once the ones before it went in), so that links among them
+    // lead to the copies as with ImportPages. progress (may be null) is asked before each page
+    // is copied and then told how many are under way; once it cancels, no further page is
+    // copied and the document is only fit to be released.
+    virtual void ImportPagesAt(const int* places, IPDF_Document* source, const int* indexes, int count,
+                               IPDF_Progress* progress) = 0;
     virtual ~IPDF_PageOrganizer() = default;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/mupdf_guard.h"
+#include "pdf-extensions/inherited_page_attributes.h"
 
 using pdsdk::TryMu;
 
@@ -63,28 +64,42 @@ int AdoptLoosePages(fz_context* ctx, pdf_document* doc) {
         if (const std::optional<FilePlace> place = PagePlace(ctx, doc, num))
             pages.push_back(*place);
     std::sort(pages.begin(), pages.end());
+    if (pages.empty())
+        return 0;
 
+    // The pages go under the tree's root when it is a page-tree node, and under a new root
+    // otherwise: a root that is a page itself would be its own parent. Whatever the root
+    // listed before is no page the walk could show, and every page is found again here, so
+    // the list starts empty and names each page once.
     pdf_obj* root = nullptr;
+    pdf_obj* made = nullptr;
     pdf_obj* kids = nullptr;
-    if (pages.empty() ||
-        !TryMu(ctx,
-               [&] {
-                   root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
-                   if (!pdf_is_dict(ctx, root))
-                       return;
-                   kids = pdf_dict_get(ctx, root, PDF_NAME(Kids));
-                   if (!pdf_is_array(ctx, kids))
-                       kids = pdf_dict_put_array(ctx, root, PDF_NAME(Kids), static_cast<int>(pages.size()));
-               }) ||
-        !kids)
+    const bool rooted = TryMu(ctx, [&] {
+        pdf_obj* catalog = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+        root = pdf_dict_get(ctx, catalog, PDF_NAME(Pages));
+        if (!pdf_is_dict(ctx, catalog) || !pdf_is_dict(ctx, root))
+            return;
+        if (!pdf_is_indirect(ctx, root) ||
+            !pdf_name_eq(ctx, pdf_dict_get(ctx, root, PDF_NAME(Type)), PDF_NAME(Pages))) {
+            made = pdf_add_new_dict(ctx, doc, 3);
+            pdf_dict_put(ctx, made, PDF_NAME(Type), PDF_NAME(Pages));
+            pdf_dict_put(ctx, catalog, PDF_NAME(Pages), made);
+            root = made;
+        }
+        kids = pdf_dict_put_array(ctx, root, PDF_NAME(Kids), static_cast<int>(pages.size()));
+    });
+    pdf_drop_obj(ctx, made);
+    if (!rooted || !kids)
         return 0;
     int adopted = 0;
     for (const FilePlace& place : pages) {
         pdf_obj* page = nullptr;
         if (TryMu(ctx, [&] {
                 page = pdf_new_indirect(ctx, doc, place.num, 0);
-                if (pdf_is_indirect(ctx, root))
-                    pdf_dict_put(ctx, page, PDF_NAME(Parent), root);
+                // What a page took from the parent it had stays its own under the new one.
+                if (pdf_objcmp(ctx, pdf_dict_get(ctx, page, PDF_NAME(Parent)), root) != 0)
+                    MakeInheritedExplicit(ctx, page);
+                pdf_dict_put(ctx, page, PDF_NAME(Parent), root);
                 pdf_array_push(ctx, kids, page);
             }))
             ++adopted;

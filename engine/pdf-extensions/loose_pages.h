@@ -10,10 +10,12 @@
 
 namespace pdfext {
 
-// Lists every page object of the file under the root of the document's page tree, in the
-// order of the file (an object held in an object stream stands where that stream does, in
-// its place there): each page gets the root as its /Parent and the root's /Count counts them.
-// For a tree that holds no page. Answers how many were found. Does not throw.
+// Lists every page object of the file, each once, as the only kids of the root of the
+// document's page tree, in the order of the file (an object held in an object stream stands
+// where that stream does, in its place there): each page gets the root as its /Parent, keeping
+// what it inherited from its former parent, and the root's /Count counts them. A root that is
+// no page-tree node (a page, say) is replaced by a new one. For a tree that holds no page.
+// Answers how many were found. Does not throw.
 int AdoptLoosePages(fz_context* ctx, pdf_document* doc);
 
 }  // namespace pdfext

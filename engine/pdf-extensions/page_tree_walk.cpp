@@ -233,13 +233,21 @@ pdf_obj* PageList::At(int index) const {
     return index >= 0 && index < Count() ? pages_[static_cast<size_t>(index)] : nullptr;
 }
 
-PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc) {
-    TreeWalk walk(ctx, doc, true, nullptr);
-    PageTreeRepair repair;
-    repair.pages = walk.Run();
-    repair.damaged = walk.Damaged();
-    return repair;
+namespace {
+
+PageTreeRepair WalkPageTree(fz_context* ctx, pdf_document* doc, bool repair) {
+    TreeWalk walk(ctx, doc, repair, nullptr);
+    PageTreeRepair result;
+    result.pages = walk.Run();
+    result.damaged = walk.Damaged();
+    return result;
 }
+
+}  // namespace
+
+PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc) { return WalkPageTree(ctx, doc, true); }
+
+PageTreeRepair InspectPageTree(fz_context* ctx, pdf_document* doc) { return WalkPageTree(ctx, doc, false); }
 
 bool GiveLostPageTree(fz_context* ctx, pdf_document* doc) {
     bool made = false;

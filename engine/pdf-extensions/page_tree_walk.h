@@ -60,6 +60,8 @@ struct PageTreeRepair {
     bool damaged = false;  // entries were taken out, the root lists no kids, or the walk stopped early
 };
 PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc);
+// What RepairPageTree would find, changing nothing.
+PageTreeRepair InspectPageTree(fz_context* ctx, pdf_document* doc);
 
 // Gives a document that has lost its page tree (it has no catalog, or its catalog no "Pages"
 // dictionary) a new, empty one: it is then a document without pages that every reader opens

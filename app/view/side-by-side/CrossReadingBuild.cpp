@@ -3,8 +3,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 #include "IPDF_PageOrganizer.h"
+#include "IPDF_Progress.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "view/PermissionGate.h"
@@ -43,6 +45,18 @@ OpenedSource OpenSource(const CrossReadingSide& side) {
     return source;
 }
 
+// The engine's report of the copying, passed on page by page.
+class CopyProgress final : public IPDF_Progress {
+public:
+    explicit CopyProgress(CrossReadingProgress& progress) : progress_(progress) {}
+    int IsCancelled() override { return progress_.IsCancelled() ? 1 : 0; }
+    void SetRange(float, float) override {}
+    void SetPos(float position) override { progress_.SetPos(static_cast<int>(position)); }
+
+private:
+    CrossReadingProgress& progress_;
+};
+
 QString ProblemText(unsigned problem, const QString& path) {
     return LoadLangString(problem).arg(QFileInfo(path).fileName());
 }
@@ -72,22 +86,26 @@ CrossReadingResult BuildCrossReadingDocument(const CrossReadingSide& left, const
     EngineHandle<IPDF_PageOrganizer> organizer(a.document->CreatePageOrganizer());
     if (!organizer)
         return Refusal(strings::kCrossPageNotCopied, right.path);
+    // The right-hand pages are copied in one operation, so that their links to one another
+    // lead to the copies.
+    const int before = a.document->GetPageCount();
+    std::vector<int> places;
+    std::vector<int> pages;
     for (int t = 0; t < b.pageCount; ++t) {
-        if (progress.IsCancelled())
-            break;
-        progress.SetPos(t + 1);
-        const int before = a.document->GetPageCount();
-        organizer->ImportPages(PartnerIndex(t, before), b.document.get(), &t, 1);
-        if (a.document->GetPageCount() != before + 1)
-            return Refusal(strings::kCrossPageNotCopied, right.path);
+        places.push_back(PartnerIndex(t, before + t));
+        pages.push_back(t);
     }
+    CopyProgress copying(progress);
+    organizer->ImportPagesAt(places.data(), b.document.get(), pages.data(), b.pageCount, &copying);
     organizer.reset();
-    b.document.reset();
     CrossReadingResult result;
     if (progress.IsCancelled()) {
         result.end = CrossReadingResult::End::Cancelled;
         return result;
     }
+    if (a.document->GetPageCount() != before + b.pageCount)
+        return Refusal(strings::kCrossPageNotCopied, right.path);
+    b.document.reset();
     result.end = CrossReadingResult::End::Built;
     result.document = std::move(a.document);
     return result;

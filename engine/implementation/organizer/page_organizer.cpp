@@ -41,14 +41,21 @@ void CPDSDK_PageOrganizerImpl::InsertBlankPage(int index, float width, float hei
 }
 
 void CPDSDK_PageOrganizerImpl::ImportPages(int destination, IPDF_Document* source, const int* indexes, int count) {
+    std::vector<int> places;
+    for (int k = 0; k < count; ++k)
+        places.push_back(destination + k);
+    ImportPagesAt(places.data(), source, indexes, count, nullptr);
+}
+
+void CPDSDK_PageOrganizerImpl::ImportPagesAt(const int* places, IPDF_Document* source, const int* indexes, int count,
+                                             IPDF_Progress* progress) {
     pdf_document* from = PdfOf(source);
-    if (!document_->Pdf() || !from || !indexes)
+    if (!document_->Pdf() || !from || !places || !indexes || count <= 0)
         return;
     CPDSDK_PageOrgnaizer worker(document_->Pdf());
     if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
         return;
-    for (int k = 0; k < count; ++k)
-        worker.ImportPageAt(destination + k, indexes[k]);
+    worker.ImportPages(std::vector<int>(places, places + count), std::vector<int>(indexes, indexes + count), progress);
 }
 
 void CPDSDK_PageOrganizerImpl::DeletePages(int start, int count) {
@@ -67,8 +74,7 @@ void CPDSDK_PageOrganizerImpl::ReplacePages(int start, int count, IPDF_Document*
     CPDSDK_PageOrgnaizer worker(document_->Pdf());
     if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
         return;
-    for (int i = 0; i < count && i < indexCount; ++i)
-        worker.ReplacePageAt(start + i, indexes[i]);
+    worker.ReplacePages(start, std::vector<int>(indexes, indexes + std::max(std::min(count, indexCount), 0)));
 }
 
 void CPDSDK_PageOrganizerImpl::MovePage(int first, int second) {

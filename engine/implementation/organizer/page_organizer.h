@@ -24,6 +24,8 @@ public:
     int FollowHeldPages(IPDF_HeldPages* pages) override;
     int RestorePages(int index, IPDF_HeldPages* pages) override;
     void RestorePageDrawing(const int* indexes, int count, IPDF_Document* source) override;
+    void ImportPagesAt(const int* places, IPDF_Document* source, const int* indexes, int count,
+                       IPDF_Progress* progress) override;
 
 private:
     void SetPageBox(int index, pdf_obj* key, const PageRect& box);

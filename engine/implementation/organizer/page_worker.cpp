@@ -2,8 +2,10 @@
 
 #include <strings.h>
 
+#include "IPDF_Progress.h"
 #include "core/mupdf_guard.h"
 #include "core/stream_load.h"
+#include "implementation/organizer/copied_destinations.h"
 #include "implementation/organizer/extract_info.h"
 #include "pdf-extensions/inherited_page_attributes.h"
 #include "pdf-extensions/page_tree_walk.h"
@@ -215,7 +217,7 @@ void CPDSDK_PageOrgnaizer::FixAnnotations(fz_context* ctx, pdf_obj* page) {
 
 void CPDSDK_PageOrgnaizer::CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* copy) {
     ReadSignedFlag(ctx);
-    RecordCopy(map_, ObjectNumber(ctx, source), ObjectNumber(ctx, copy));
+    ReserveCopy(ctx, source, copy);
     const int n = pdf_dict_len(ctx, source);
     for (int i = 0; i < n; ++i) {
         pdf_obj* key = pdf_dict_get_key(ctx, source, i);
@@ -234,6 +236,45 @@ void CPDSDK_PageOrgnaizer::CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* c
     FixAnnotations(ctx, copy);
 }
 
+// A page a source page is copied into is known before any page is copied, so that what the
+// pages copied together refer to of one another leads to the copies whichever comes first.
+// A source page copied twice is led to by its first copy.
+void CPDSDK_PageOrgnaizer::ReserveCopy(fz_context* ctx, pdf_obj* source, pdf_obj* copy) {
+    const int number = ObjectNumber(ctx, source);
+    if (!LookupCopy(map_, number))
+        RecordCopy(map_, number, ObjectNumber(ctx, copy));
+}
+
+pdf_obj* CPDSDK_PageOrgnaizer::NewPage(fz_context* ctx) {
+    pdf_obj* page = pdf_add_new_dict(ctx, To(), 8);
+    fz_try(ctx) { pdf_dict_put(ctx, page, PDF_NAME(Type), PDF_NAME(Page)); }
+    fz_catch(ctx) {
+        pdf_drop_obj(ctx, page);
+        fz_rethrow(ctx);
+    }
+    return page;
+}
+
+// Fills the reserved copies in turn, each put in at its place first when places are given,
+// then leads the destinations of the copies to them.
+void CPDSDK_PageOrgnaizer::CopyReservedPages(fz_context* ctx, const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages,
+                                             const std::vector<int>* places, IPDF_Progress* progress) {
+    if (progress)
+        progress->SetRange(0, static_cast<float>(pages.size()));
+    std::vector<int> copies;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (progress && progress->IsCancelled())
+            return;
+        if (progress)
+            progress->SetPos(static_cast<float>(i + 1));
+        if (places)
+            pdf_insert_page(ctx, To(), (*places)[i], pages[i].second);
+        CopyPage(ctx, pages[i].first, pages[i].second);
+        copies.push_back(ObjectNumber(ctx, pages[i].second));
+    }
+    organizer::CopiedDestinations(From(), To(), map_).Finish(ctx, copies);
+}
+
 // The copies are appended to the target's root node: after its last leaf whatever the shape of
 // its tree, so pages already open keep their numbers.
 void CPDSDK_PageOrgnaizer::AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources) {
@@ -241,18 +282,23 @@ void CPDSDK_PageOrgnaizer::AppendPages(fz_context* ctx, const std::vector<pdf_ob
     pdf_obj* kids = pdf_dict_get(ctx, rootRef, PDF_NAME(Kids));
     if (!pdf_is_indirect(ctx, rootRef) || !pdf_is_array(ctx, kids))
         fz_throw(ctx, FZ_ERROR_GENERIC, "no page tree to append to");
-    for (pdf_obj* source : sources) {
-        pdf_obj* page = pdf_add_new_dict(ctx, To(), 8);
-        fz_try(ctx) {
-            pdf_dict_put(ctx, page, PDF_NAME(Type), PDF_NAME(Page));
+    std::vector<std::pair<pdf_obj*, pdf_obj*>> pages;
+    fz_try(ctx) {
+        for (pdf_obj* source : sources) {
+            pdf_obj* page = NewPage(ctx);
+            pages.emplace_back(source, page);
             pdf_dict_put(ctx, page, PDF_NAME(Parent), rootRef);
             pdf_array_push(ctx, kids, page);
             pdf_dict_put_int(ctx, rootRef, PDF_NAME(Count), pdf_dict_get_int(ctx, rootRef, PDF_NAME(Count)) + 1);
-            CopyPage(ctx, source, page);
+            ReserveCopy(ctx, source, page);
         }
-        fz_always(ctx) { pdf_drop_obj(ctx, page); }
-        fz_catch(ctx) { fz_rethrow(ctx); }
+        CopyReservedPages(ctx, pages, nullptr, nullptr);
     }
+    fz_always(ctx) {
+        for (const auto& entry : pages)
+            pdf_drop_obj(ctx, entry.second);
+    }
+    fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
 bool CPDSDK_PageOrgnaizer::AppendAllSourcePages() {
@@ -280,8 +326,7 @@ pdf_obj* CPDSDK_PageOrgnaizer::ImportPageAt(int toIndex, int fromIndex) {
         if (toIndex < 0 || toIndex > count)
             return;
         pdf_obj* source = pdf_lookup_page_obj(ctx, From(), fromIndex);
-        page = pdf_add_new_dict(ctx, To(), 8);
-        pdf_dict_put(ctx, page, PDF_NAME(Type), PDF_NAME(Page));
+        page = NewPage(ctx);
         pdf_insert_page(ctx, To(), toIndex, page);
         CopyPage(ctx, source, page);
         organizer::SyncOpenPages(ctx, To());
@@ -307,20 +352,55 @@ std::pair<pdf_obj*, pdf_obj*> CPDSDK_PageOrgnaizer::PagePair(fz_context* ctx, in
     return {pdf_lookup_page_obj(ctx, From(), fromIndex), pdf_lookup_page_obj(ctx, To(), toIndex)};
 }
 
-void CPDSDK_PageOrgnaizer::ReplacePageAt(int toIndex, int fromIndex) {
-    if (!other_)
+void CPDSDK_PageOrgnaizer::ImportPages(const std::vector<int>& places, const std::vector<int>& fromIndexes,
+                                       IPDF_Progress* progress) {
+    if (!other_ || mode_ != Mode::kImport)
+        return;
+    fz_context* ctx = Ctx();
+    std::vector<std::pair<pdf_obj*, pdf_obj*>> pages;
+    std::vector<int> at;
+    TryMu(ctx, [&] {
+        const int sources = pdf_count_pages(ctx, From());
+        int count = pdf_count_pages(ctx, To());
+        for (size_t k = 0; k < places.size() && k < fromIndexes.size(); ++k) {
+            if (fromIndexes[k] < 0 || fromIndexes[k] >= sources || places[k] < 0 || places[k] > count)
+                continue;
+            pdf_obj* source = pdf_lookup_page_obj(ctx, From(), fromIndexes[k]);
+            pages.emplace_back(source, NewPage(ctx));
+            at.push_back(places[k]);
+            ReserveCopy(ctx, source, pages.back().second);
+            ++count;
+        }
+        fz_try(ctx) { CopyReservedPages(ctx, pages, &at, progress); }
+        fz_always(ctx) { organizer::SyncOpenPages(ctx, To()); }
+        fz_catch(ctx) { fz_rethrow(ctx); }
+    });
+    for (const auto& entry : pages)
+        pdf_drop_obj(ctx, entry.second);
+}
+
+void CPDSDK_PageOrgnaizer::ReplacePages(int start, const std::vector<int>& fromIndexes) {
+    if (!other_ || mode_ != Mode::kImport)
         return;
     fz_context* ctx = Ctx();
     TryMu(ctx, [&] {
-        const auto [source, page] = PagePair(ctx, toIndex, fromIndex);
-        if (!page)
-            return;
-        for (int i = pdf_dict_len(ctx, page) - 1; i >= 0; --i) {
-            pdf_obj* key = pdf_dict_get_key(ctx, page, i);
-            if (!pdf_name_eq(ctx, key, PDF_NAME(Type)) && !pdf_name_eq(ctx, key, PDF_NAME(Parent)))
-                pdf_dict_del(ctx, page, key);
+        std::vector<std::pair<pdf_obj*, pdf_obj*>> pages;
+        for (size_t i = 0; i < fromIndexes.size(); ++i) {
+            const auto [source, page] = PagePair(ctx, start + static_cast<int>(i), fromIndexes[i]);
+            if (!page)
+                continue;
+            pages.emplace_back(source, page);
+            ReserveCopy(ctx, source, page);
         }
-        CopyPage(ctx, source, page);
+        for (const auto& entry : pages) {
+            pdf_obj* page = entry.second;
+            for (int i = pdf_dict_len(ctx, page) - 1; i >= 0; --i) {
+                pdf_obj* key = pdf_dict_get_key(ctx, page, i);
+                if (!pdf_name_eq(ctx, key, PDF_NAME(Type)) && !pdf_name_eq(ctx, key, PDF_NAME(Parent)))
+                    pdf_dict_del(ctx, page, key);
+            }
+        }
+        CopyReservedPages(ctx, pages, nullptr, nullptr);
     });
 }
 

@@ -10,6 +10,8 @@
 
 #include "implementation/organizer/object_number_map.h"
 
+class IPDF_Progress;
+
 class CPDSDK_PageOrgnaizer {
 public:
     enum class Mode {
@@ -33,8 +35,17 @@ public:
     // time linear in the pages: one walk finds the source's pages, and the copies go straight
     // under the target's root page-tree node. False when a page fails.
     bool AppendAllSourcePages();
-    // The page at toIndex keeps its dictionary and takes the content of page fromIndex.
-    void ReplacePageAt(int toIndex, int fromIndex);
+    // Copies the source pages fromIndexes[k] into new pages that go in at places[k], in turn
+    // (a place counts the pages there are by then); pairs with an index outside are passed
+    // over. Links and actions of the copies that lead to pages copied with them lead to the
+    // copies, and the source's named destinations of those pages come along. progress (may
+    // be null) is asked before each page is copied and told how many are under way; once it
+    // cancels, no further page is copied.
+    void ImportPages(const std::vector<int>& places, const std::vector<int>& fromIndexes,
+                     IPDF_Progress* progress = nullptr);
+    // The page at start + i keeps its dictionary and takes the content of source page
+    // fromIndexes[i]; destinations are led to the pages as ImportPages leads them.
+    void ReplacePages(int start, const std::vector<int>& fromIndexes);
     // The page at toIndex takes what page fromIndex draws (page_drawing.cpp): content,
     // resources, group, piece dictionary and page-mark annotations; its other annotations stay.
     void RestoreDrawingAt(int toIndex, int fromIndex);
@@ -66,6 +77,13 @@ private:
     // The source page fromIndex and the target page toIndex; nulls when either is outside.
     std::pair<pdf_obj*, pdf_obj*> PagePair(fz_context* ctx, int toIndex, int fromIndex);
     void CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* copy);
+    void ReserveCopy(fz_context* ctx, pdf_obj* source, pdf_obj* copy);
+    // A new page dictionary of the receiving document, owned by the caller.
+    pdf_obj* NewPage(fz_context* ctx);
+    // Pairs of a source page and the reserved page it is copied into; places (may be null)
+    // where each goes into the page tree before it is filled; progress as for ImportPages.
+    void CopyReservedPages(fz_context* ctx, const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages,
+                           const std::vector<int>* places, IPDF_Progress* progress);
     void AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources);
     pdf_obj* CopyValue(fz_context* ctx, pdf_obj* value, int depth);
     pdf_obj* CopyReference(fz_context* ctx, pdf_obj* ref);

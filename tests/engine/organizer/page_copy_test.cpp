@@ -103,7 +103,7 @@ TEST(PageImport, ImportedPagesKeepTheirResourcesAndRenderTheSame) {
     EXPECT_EQ(PageWords(saved), (std::vector<std::string>{"Second", "Picture", ""}));
 }
 
-TEST(PageImport, LinksFollowPagesCopiedTogetherAndOthersBecomeNull) {
+TEST(PageImport, LinksFollowPagesCopiedTogetherAndLoseOthers) {
     const auto folder = NewTempFolder("links");
     PdfBuilder builder;
     builder.AddPage(WordPage("First")).AddPage(WordPage("Second"));
@@ -118,8 +118,8 @@ TEST(PageImport, LinksFollowPagesCopiedTogetherAndOthersBecomeNull) {
     const struct {
         std::vector<int> pages;
         int linkPage;     // where the copy of source page 1 lands
-        int targetIndex;  // the page the copied link points at, -1 for null
-    } cases[] = {{{0, 1}, 1, 0}, {{1}, 0, -1}};
+        int targetIndex;  // the page the copied link points at, -1 for none
+    } cases[] = {{{0, 1}, 1, 0}, {{1, 0}, 0, 1}, {{1}, 0, -1}};
     for (const auto& c : cases) {
         DocumentPtr target = Created(0);
         Import(target, source, 0, c.pages);
@@ -129,7 +129,7 @@ TEST(PageImport, LinksFollowPagesCopiedTogetherAndOthersBecomeNull) {
         EXPECT_TRUE(pdf_objcmp_resolve(ctx, pdf_dict_get(ctx, copy, PDF_NAME(P)), PageObj(target, c.linkPage)) == 0);
         pdf_obj* page = pdf_array_get(ctx, pdf_dict_get(ctx, copy, PDF_NAME(Dest)), 0);
         if (c.targetIndex < 0)
-            EXPECT_TRUE(pdf_is_null(ctx, page));
+            EXPECT_FALSE(pdf_dict_get(ctx, copy, PDF_NAME(Dest)));
         else
             EXPECT_EQ(pdf_lookup_page_number(ctx, PdfOf(target), page), c.targetIndex);
         ASSERT_EQ(Save(target.get(), folder / "saved.pdf"), kSaveDone);

@@ -1,5 +1,9 @@
 #include "engine/organizer/page_references.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
 #include "engine/save/saved_pdf.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
@@ -29,6 +33,38 @@ std::string Links(const std::filesystem::path& path) {
     std::string links;
     pelcaro_test::RunTool({"mutool", "run", script.string(), path.string()}, &links);
     return links;
+}
+
+std::vector<LinkPages> LinkTargets(const std::filesystem::path& path) {
+    std::vector<LinkPages> links;
+    std::istringstream lines(Links(path));
+    std::string line;
+    while (std::getline(lines, line)) {
+        LinkPages link;
+        if (std::sscanf(line.c_str(), "page %d:", &link.page) != 1)
+            continue;
+        const size_t target = line.find("#page=");
+        if (target != std::string::npos)
+            link.target = std::atoi(line.c_str() + target + 6);
+        links.push_back(link);
+    }
+    return links;
+}
+
+std::vector<NamedPage> NamedDestinations(const std::filesystem::path& path) {
+    std::vector<NamedPage> names;
+    std::istringstream lines(pelcaro_test::CheckedToolOutput({"pdfinfo", "-dests", path.string()}));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t open = line.find('"');
+        const size_t close = line.rfind('"');
+        NamedPage named;
+        if (open != close && std::sscanf(line.c_str(), "%d", &named.page) == 1) {
+            named.name = line.substr(open + 1, close - open - 1);
+            names.push_back(named);
+        }
+    }
+    return names;
 }
 
 }  // namespace organizer_test

@@ -79,10 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A file whose trailer names no catalog: MuPDF finds no page tree in it.
+// A file whose trailer names no catalog and whose catalog is gone: nothing finds its page tree.
 std::string WithoutRoot(std::string pdf) {
     const std::string root = " /Root 1 0 R";
     pdf.erase(pdf.rfind(root), root.size());
+    const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+    pdf.replace(pdf.find(catalog), catalog.size(), std::string(catalog.size(), ' '));
     return pdf;
 }
 

@@ -12,6 +12,7 @@
 
 #include "IPDF_DIBitmap.h"
 #include "app/view/view_test_support.h"
+#include "engine/organizer/page_references.h"
 #include "support/pdf_builder.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
@@ -330,3 +331,28 @@ TEST_F(SideBySideTest, TheSameFileOnBothSidesBuildsNothing) {
 }
 
 }  // namespace
+
+// Right-hand pages that link to one another keep leading to one another where they landed.
+TEST_F(SideBySideTest, LinksBetweenRightPagesLeadToTheirCopies) {
+    const fs::path folder = pelcaro_test::NewTempFolder("links");
+    const fs::path left = LabelledFile(folder, "L", 2);
+    const std::string link = "<< /Type /Annot /Subtype /Link /Rect [10 10 100 40] /Dest [";
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [";
+    const fs::path right = folder / "R.pdf";
+    pelcaro_test::WriteFile(
+        right, pelcaro_test::RawPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                                     "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", page + "5 0 R] >>",
+                                     page + "6 0 R] >>", link + "4 0 R /Fit] >>", link + "3 0 R /Fit] >>"}));
+    SteadyProgress progress;
+    CrossReadingResult built = BuildCrossReadingDocument({QString::fromStdString(left.string()), {}},
+                                                         {QString::fromStdString(right.string()), {}}, progress);
+    ASSERT_EQ(built.end, CrossReadingResult::End::Built) << built.problem.toStdString();
+    EXPECT_EQ(progress.positions, (std::vector<int>{1, 2}));
+    SavingServices services;
+    services.target = QString::fromStdString((folder / "saved.pdf").string());
+    PdfDocument document(services);
+    ASSERT_TRUE(document.AttachPDFDocument(built.document.release(), "Cross-L-R", 0));
+    ASSERT_EQ(document.Save(), 1);
+    using organizer_test::LinkPages;
+    EXPECT_EQ(organizer_test::LinkTargets(folder / "saved.pdf"), (std::vector<LinkPages>{{2, 4}, {4, 2}}));
+}

@@ -6,12 +6,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "IPDF_Combiner.h"
 #include "core/text_encoding.h"
 #include "engine/document-tools/combiner/combiner_fixtures.h"
 #include "engine/document-tools/tool_test_support.h"
+#include "engine/organizer/page_references.h"
 #include "engine/save/saved_pdf.h"
 #include "pdsdk.h"
 #include "support/engine_handles.h"
@@ -22,6 +24,8 @@
 namespace {
 
 using namespace combiner_test;
+using organizer_test::LinkPages;
+using organizer_test::NamedPage;
 using tools_test::ListImages;
 using tools_test::PdfInfo;
 using CombinerPtr = pelcaro_test::Released<IPDF_Combiner>;
@@ -213,4 +217,40 @@ TEST(CombinerInputs, PagesOfANestedPageTreeFollowInOrder) {
     expected.insert(expected.end(), fourTexts.begin(), fourTexts.end());
     ASSERT_EQ(expected.size(), 125u);
     EXPECT_EQ(save_test::PageTexts(out), expected);
+}
+
+// A file whose table of contents leads to its sections by named destinations, combined twice:
+// the links of each copy lead into its own pages, and the second copy's names, which the
+// first already uses, come along renamed.
+TEST(CombinerInputs, NamedDestinationsComeAlongAndLinksFollowThem) {
+    PELCARO_REQUIRE_CORPUS();
+    const fs::path outline = pelcaro_test::CorpusDir() / "006-pdflatex-outline/pdflatex-outline.pdf";
+    CombinerPtr combiner(PDSDK_NewPDFCombinner());
+    ASSERT_EQ(Append(combiner.get(), outline), 0);
+    ASSERT_EQ(Append(combiner.get(), outline), 0);
+    const fs::path out = SaveCombined(combiner.get());
+
+    const int pages = 4;
+    const std::vector<LinkPages> links = organizer_test::LinkTargets(outline);
+    ASSERT_EQ(links.size(), 9u);
+    std::vector<LinkPages> expected = links;
+    for (const LinkPages& link : links)
+        expected.push_back({link.page + pages, link.target + pages});
+    EXPECT_EQ(organizer_test::LinkTargets(out), expected);
+
+    std::vector<NamedPage> names = organizer_test::NamedDestinations(outline);
+    ASSERT_EQ(names.size(), 15u);
+    for (const NamedPage& named : organizer_test::NamedDestinations(outline))
+        names.push_back({named.page + pages, named.name + "_2"});
+    std::vector<NamedPage> combined = organizer_test::NamedDestinations(out);
+    const auto byPageAndName = [](const NamedPage& a, const NamedPage& b) {
+        return std::tie(a.page, a.name) < std::tie(b.page, b.name);
+    };
+    std::sort(names.begin(), names.end(), byPageAndName);
+    std::sort(combined.begin(), combined.end(), byPageAndName);
+    EXPECT_EQ(combined, names);
+    // poppler follows every link of the combined file to its destination.
+    std::string errors;
+    pelcaro_test::RunTool({"pdftotext", out.string(), "-"}, nullptr, &errors);
+    EXPECT_EQ(errors, "");
 }
