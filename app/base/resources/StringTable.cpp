@@ -449,6 +449,15 @@ constexpr StringEntry kStrings[] = {
     {strings::kSaveFileReadOnly,
      "The document was not saved: \"%1\" is read-only. Use Save As to save it under another name. "
      "The original file is unchanged."},
+    {strings::kSaveDiskFull,
+     "The document was not saved: there is not enough space on the disk for \"%1\". Free some space, or use Save As "
+     "to save it on another disk. The original file is unchanged."},
+    {strings::kSaveDiskReadOnly,
+     "The document was not saved: the folder \"%1\" is on a read-only disk. Use Save As to save it on another disk. "
+     "The original file is unchanged."},
+    {strings::kSaveFolderReadOnly,
+     "The document was not saved: the folder \"%1\" is read-only for you. Use Save As to save it in another folder. "
+     "The original file is unchanged."},
     {strings::kFileRepaired,
      "\"%1\" is damaged: it was repaired to open, and pages or other content of the original may be missing. "
      "Saving it replaces the file with what could be read; use Save As to keep the original."},
@@ -553,6 +562,15 @@ constexpr StringEntry kStrings[] = {
     {strings::kRunningCopyNoAnswer,
      "Pelcaro is already running, or still closing, and does not answer. Start it again once it has closed."},
     {strings::kLocalVersionSuffix, " (my version)"},
+    {strings::kCloudCopyChangedQuestion,
+     "\"%1\" has changed in Document Cloud since this computer last synchronised it: another device sent a newer "
+     "version. Replace that version with yours, or keep both, sending yours as \"%2\"?"},
+    {strings::kReplaceCloudCopy, "Replace"},
+    {strings::kKeepBothCopies, "Keep Both"},
+    {strings::kSignInStoreRefused,
+     "You are signed in until Pelcaro closes: your desktop's secret store did not keep your session (it refused, or "
+     "its password prompt was cancelled). You will be asked to sign in again at the next start."},
+    {strings::kSignInClose, "Close"},
     {strings::kPluginsTitle, "Plugins"},
     {strings::kPluginsNone, "No plugins are installed."},
     {strings::kPluginsFolders, "Pelcaro looks for plugins in %1 and %2."},
