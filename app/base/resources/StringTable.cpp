@@ -568,8 +568,7 @@ constexpr StringEntry kStrings[] = {
     {strings::kReplaceCloudCopy, "Replace"},
     {strings::kKeepBothCopies, "Keep Both"},
     {strings::kSignInStoreRefused,
-     "You are signed in until Pelcaro closes: your desktop's secret store did not keep your session (it refused, or "
-     "its password prompt was cancelled). You will be asked to sign in again at the next start."},
+     "You are signed in until Pelcaro closes: the secret store refused your session, or its prompt was cancelled."},
     {strings::kSignInClose, "Close"},
     {strings::kPluginsTitle, "Plugins"},
     {strings::kPluginsNone, "No plugins are installed."},
