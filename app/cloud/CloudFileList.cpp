@@ -24,6 +24,12 @@ int FindLocalCopy(Settings& settings, const QString& key) {
     return -1;
 }
 
+// The digest of the key's local copy recorded at its last download or upload; empty when none.
+QString SyncedDigest(Settings& settings, const QString& key) {
+    const int index = FindLocalCopy(settings, key);
+    return index < 0 ? QString() : settings.Read(setting::kCloudFileSyncedMd5, index + 1);
+}
+
 }  // namespace
 
 QString FormatCloudFileSize(int64_t size) {
@@ -156,6 +162,18 @@ void CloudFileList::MatchLocalCopies() {
     }
 }
 
+bool CloudFileList::CloudChangedSinceSync(const QString& key) {
+    Reload();
+    Settings settings;
+    const QString synced = SyncedDigest(settings, key);
+    if (synced.isEmpty())
+        return false;
+    for (const HomeFileItem& item : entries_)
+        if (item.key == key)
+            return item.md5.compare(synced, Qt::CaseInsensitive) != 0;
+    return false;
+}
+
 int CloudFileList::GetLocalCopyCount() {
     Settings settings;
     return settings.Store().GetSubkeyCount(QString::fromUtf16(kLocalCopySection));
@@ -216,7 +234,7 @@ bool CloudFileList::LocalCopyChanged(const QString& key, const QString& cloudMd5
     const QString path = settings.Read(setting::kCloudFilePath, index + 1);
     if (!QFileInfo::exists(path))
         return false;
-    const QString synced = settings.Read(setting::kCloudFileSyncedMd5, index + 1);
+    const QString synced = SyncedDigest(settings, key);
     return FileMd5Hex(path).compare(synced.isEmpty() ? cloudMd5 : synced, Qt::CaseInsensitive) != 0;
 }
 

@@ -37,6 +37,11 @@ public:
     bool DeleteFile(const QString& key);
     // Fills the local path and content flag of entries with a recorded local copy.
     void MatchLocalCopies();
+    // Reads the list again, then answers true when the key's cloud file changed since this
+    // computer last synchronised it (another device sent a newer version): its digest in the
+    // list is not the one recorded at the last download or upload. False when no digest was
+    // recorded, the file is not listed, or the list could not be read (ErrorKind() says so).
+    bool CloudChangedSinceSync(const QString& key);
 
     int Count() const { return static_cast<int>(entries_.size()); }
     const HomeFileItem* At(int index) const;

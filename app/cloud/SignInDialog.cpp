@@ -173,10 +173,17 @@ void SignInDialog::OnAnswer(const cloud::SignInResult& result, cloud::SessionKee
     }
     cloud::AdoptSession(result.token);
     emit Answered(true);
-    // The user asked for the file and it could not be written: they are told before it closes.
-    if (kept == cloud::SessionKeeping::ThisRunOnly && keepInFile_->GetCheck() != 0 && keepInFile_->isVisible()) {
-        error_->setText(LoadLangString(strings::kSignInNotKept));
+    // The session was to be kept and is not: the store refused it (or its password prompt was
+    // cancelled), or the file the user asked for could not be written. They are told before
+    // the dialog closes.
+    const bool fileAsked = keepInFile_->isVisible();
+    if (kept == cloud::SessionKeeping::ThisRunOnly && (!fileAsked || keepInFile_->GetCheck() != 0)) {
+        if (fileAsked)
+            error_->setText(LoadLangString(strings::kSignInNotKept));
+        else
+            keeping_->setText(LoadLangString(strings::kSignInStoreRefused));
         signIn_->setEnabled(false);
+        cancel_->setText(LoadLangString(strings::kSignInClose));
         return;
     }
     accept();

@@ -3,7 +3,9 @@
 // answers, only until the program closes unless the user ticks keeping it in a file only they
 // can read. "Sign In" asks the service and keeps the token on a worker thread (the dialog stays
 // responsive and shows a spinner); the token becomes the session (CloudSession) and the dialog
-// closes. A refusal or a failure keeps the dialog open and says why. The password is kept
+// closes. A refusal or a failure keeps the dialog open and says why; so does a session that
+// could not be kept where the dialog said (the store refused it, or the file could not be
+// written): the user is signed in for this run and closes the dialog. The password is kept
 // nowhere: the field is emptied whatever the answer. Closing the dialog aborts the request.
 #pragma once
 
@@ -41,6 +43,7 @@ public:
     SkinnedEdit* EmailEdit() const { return email_; }
     SkinnedEdit* PasswordEdit() const { return password_; }
     PushButton* SignInButton() const { return signIn_; }
+    PushButton* CancelButton() const { return cancel_; }
     QString ErrorText() const;
     // What the dialog says about where the session will be kept.
     QString KeepingText() const;

@@ -71,6 +71,18 @@ QLineEdit* PromptDialog::AddEntry(const QString& text) {
     return entry_;
 }
 
+QPushButton* PromptDialog::AddMiddleButton(const QString& text, int answer) {
+    auto* button = new QPushButton(text, this);
+    SetControlId(button, answer);
+    button->setGeometry(cancel_->geometry());
+    cancel_->setGeometry(ok_->geometry());
+    ok_->setGeometry(button->geometry().translated(button->x() - cancel_->x(), 0));
+    setTabOrder(ok_, button);
+    setTabOrder(button, cancel_);
+    connect(button, &QPushButton::clicked, this, [this, answer] { done(answer); });
+    return button;
+}
+
 int PromptDialog::DoModal() { return exec() == kAnswerOk ? kAnswerOk : kAnswerCancel; }
 
 void PromptDialog::ShowNotice(const QString& title, const QString& message, QWidget* parent) {

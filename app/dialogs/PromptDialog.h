@@ -1,6 +1,6 @@
 // PromptDialog: the program's message box: a caption it paints itself with a close
-// box, a message of one or more lines, OK and Cancel. DoModal answers 1 for OK and 2 for
-// Cancel, the close box or Esc. A notice (ShowNotice) has OK alone, a question (Ask) both,
+// box, a message of one or more lines, OK and Cancel (and at times a third answer between
+// them). DoModal answers 1 for OK and 2 for Cancel, the close box or Esc. A notice (ShowNotice) has OK alone, a question (Ask) both,
 // and a prompt for a value (AddEntry) a one-line entry under the message. It opens centred
 // on its parent's window. Every message and prompt of the program goes through it; only the
 // file pickers are the desktop's.
@@ -32,6 +32,9 @@ public:
     // A one-line entry holding text below the message, which takes the focus; the box grows
     // by its height. Call once, before the box is shown.
     QLineEdit* AddEntry(const QString& text);
+    // A third answer between OK and Cancel (OK moves left to make room): the button ends the
+    // box with answer. Call once, before the box is shown.
+    QPushButton* AddMiddleButton(const QString& text, int answer);
     QLineEdit* Entry() const { return entry_; }
 
     // The caption: the title, or the dialog's own window text when the title is empty.

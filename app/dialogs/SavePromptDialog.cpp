@@ -22,14 +22,7 @@ SavePromptDialog::SavePromptDialog(const QString& fileName, QWidget* parent)
     : PromptDialog(QString(), FillIn(LoadLangString(strings::kSaveBeforeClosing), fileName), parent) {
     // Save, Don't Save and Cancel from left to right along the bottom, where OK and Cancel stand.
     OkButton()->setText(QStringLiteral("Save"));
-    no_ = new QPushButton(QStringLiteral("Don't Save"), this);
-    SetControlId(no_, kAnswerNo);
-    no_->setGeometry(CancelButton()->geometry());
-    CancelButton()->setGeometry(OkButton()->geometry());
-    OkButton()->setGeometry(no_->geometry().translated(no_->x() - CancelButton()->x(), 0));
-    setTabOrder(OkButton(), no_);
-    setTabOrder(no_, CancelButton());
-    connect(no_, &QPushButton::clicked, this, [this] { done(kAnswerNo); });
+    no_ = AddMiddleButton(QStringLiteral("Don't Save"), kAnswerNo);
     LocalizeDialog(this, kDialogId);
 }
 

@@ -33,12 +33,10 @@ struct CreatorRelease {
     void operator()(IPDF_Creator* creator) const { creator->Release(); }
 };
 
-// Why no file can be written in the target's folder; empty when it can.
-QString FolderProblem(const QString& target) {
+// Why no file can be written in the target's folder (an errno value); 0 when it can.
+int FolderError(const QString& target) {
     const QString folder = QFileInfo(target).absolutePath();
-    if (access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
-        return {};
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 // True when the target is a file nobody may write, or this user may not: the engine never
@@ -49,6 +47,26 @@ bool IsReadOnlyFile(const QString& target) {
         return false;
     constexpr QFile::Permissions kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return !(info.permissions() & kWrite) || access(QFile::encodeName(target).constData(), W_OK) != 0;
+}
+
+// What the user is told when the engine could not write the target; reason is the engine's
+// (an errno value, 0 when it gave none).
+QString SaveFailureText(const QString& target, int reason) {
+    const QString shown = QDir::toNativeSeparators(target);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(target).absolutePath());
+    if (reason == ENOSPC || reason == EDQUOT)
+        return LoadLangString(strings::kSaveDiskFull).arg(shown);
+    const int folderError = FolderError(target);
+    if (reason == EROFS || folderError == EROFS)
+        return LoadLangString(strings::kSaveDiskReadOnly).arg(folder);
+    if (IsReadOnlyFile(target))
+        return LoadLangString(strings::kSaveFileReadOnly).arg(shown);
+    if (folderError == EACCES || folderError == EPERM)
+        return LoadLangString(strings::kSaveFolderReadOnly).arg(folder);
+    if (folderError != 0)
+        return LoadLangString(strings::kSaveFolderNotWritable)
+            .arg(folder, QString::fromLocal8Bit(std::strerror(folderError)));
+    return LoadLangString(strings::kSaveWriteFailed).arg(shown);
 }
 
 }  // namespace
@@ -139,15 +157,7 @@ PdfDocument::WriteOutcome PdfDocument::WriteTo(const QString& target) {
         return WriteOutcome::Written;
     if (result == kSaveCancelled || progress.IsCancelled())
         return WriteOutcome::Cancelled;
-    const QString problem = FolderProblem(target);
-    if (IsReadOnlyFile(target))
-        services_.ShowMessage(LoadLangString(strings::kSaveFileReadOnly).arg(QDir::toNativeSeparators(target)), true);
-    else if (!problem.isEmpty())
-        services_.ShowMessage(LoadLangString(strings::kSaveFolderNotWritable)
-                                  .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), problem),
-                              true);
-    else
-        services_.ShowMessage(LoadLangString(strings::kSaveWriteFailed).arg(QDir::toNativeSeparators(target)), true);
+    services_.ShowMessage(SaveFailureText(target, creator->SaveError()), true);
     return WriteOutcome::Failed;
 }
 

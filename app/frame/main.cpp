@@ -1,6 +1,7 @@
 #include <malloc.h>
 
 #include "frame/application/Application.h"
+#include "platform/shell/SessionBus.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr int kOwnMappingBytes = 256 * 1024;
 int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, kHeapArenas);
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    platform::PreventSessionBusAutolaunch();
     Application app(argc, argv);
     switch (app.InitInstance()) {
     case Application::Start::EndNow: return app.JobExitCode();

@@ -25,6 +25,14 @@ namespace {
 // The local file's name without folder and extension.
 QString TitleOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
+// The name under which this computer's version of a file is kept beside another version:
+// "report (my version).pdf" for "report.pdf".
+QString MyVersionName(const QString& fileName) {
+    const QFileInfo file(fileName);
+    const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
+    return file.completeBaseName() + LoadLangString(strings::kLocalVersionSuffix) + suffix;
+}
+
 }  // namespace
 
 CloudFilePane::CloudFilePane(HomeFileActions actions, QWidget* parent)
@@ -326,13 +334,56 @@ void CloudFilePane::UpdateCloudItemFromLocal(int index) {
     if (local.isEmpty())
         return;
     const QString key = item->key;
+    const QString name = item->name;
     const QString title = TitleOf(local);
+    // Another device may have sent a newer version since this computer last synchronised the
+    // file: the list is read again first, and such a version is replaced only when the user
+    // says so.
+    auto cloudChanged = std::make_shared<bool>(false);
     StartTransfer(
         title,
-        [local, title, key](CloudFileList& list, IPDF_Progress* progress) {
-            return list.UpdateFile(local, title, key, progress);
+        [local, title, key, cloudChanged](CloudFileList& list, IPDF_Progress* progress) {
+            *cloudChanged = list.CloudChangedSinceSync(key);
+            if (list.ErrorKind() != cloud::kCloudOk)
+                return false;
+            return *cloudChanged || list.UpdateFile(local, title, key, progress);
         },
-        [this](bool ok, const QString& error) { UploadFinished(ok, error); });
+        [this, local, name, key, cloudChanged](bool ok, const QString& error) {
+            if (ok && *cloudChanged)
+                ResolveNewerCloudVersion(local, name, key);
+            else
+                UploadFinished(ok, error);
+        });
+}
+
+void CloudFilePane::ResolveNewerCloudVersion(const QString& local, const QString& name, const QString& key) {
+    const QString kept = MyVersionName(name);
+    const ChoiceAnswer answer =
+        AskChoice(Actions(), this, LoadLangString(strings::kCloudCopyChangedQuestion).arg(name, kept),
+                  LoadLangString(strings::kReplaceCloudCopy), LoadLangString(strings::kKeepBothCopies));
+    const auto finished = [this](bool ok, const QString& error) { UploadFinished(ok, error); };
+    if (answer == kChoseFirst) {
+        const QString title = TitleOf(local);
+        StartTransfer(
+            title,
+            [local, title, key](CloudFileList& list, IPDF_Progress* progress) {
+                return list.UpdateFile(local, title, key, progress);
+            },
+            finished);
+    } else if (answer == kChoseSecond) {
+        // The local file now stands for the new cloud file; the other version is downloaded
+        // anew when it is opened here.
+        StartTransfer(
+            kept,
+            [local, kept, key](CloudFileList& list, IPDF_Progress* progress) {
+                QString newKey;
+                if (!list.UploadFile(local, kept, newKey, progress))
+                    return false;
+                CloudFileList::RemoveLocalCopy(key);
+                return true;
+            },
+            finished);
+    }
 }
 
 void CloudFilePane::UpdateLocalFromCloudItem(int index) {
@@ -346,9 +397,7 @@ void CloudFilePane::UpdateLocalFromCloudItem(int index) {
     // user agrees first, and this version is kept beside the file.
     if (CloudFileList::LocalCopyChanged(item->key, item->md5)) {
         const QFileInfo file(local);
-        const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
-        const QString kept = SafeTargetPath(
-            file.absolutePath(), file.completeBaseName() + LoadLangString(strings::kLocalVersionSuffix) + suffix);
+        const QString kept = SafeTargetPath(file.absolutePath(), MyVersionName(file.fileName()));
         if (!AskConfirm(
                 Actions(), this,
                 LoadLangString(strings::kLocalCopyChangedQuestion).arg(file.fileName(), QFileInfo(kept).fileName())))

@@ -100,6 +100,10 @@ private:
     void Message(const QString& text);
     // After an upload: its error, or the list read again.
     void UploadFinished(bool ok, const QString& error);
+    // Update to Cloud found a newer version in the cloud than the one last synchronised: the
+    // user replaces it with the local file, keeps both (the local one sent as a new file
+    // "name (my version).pdf") or cancels.
+    void ResolveNewerCloudVersion(const QString& local, const QString& name, const QString& key);
     void OpenPath(const QString& path);
     void ShowInFolder(const QString& path);
     const HomeFileItem* Item(int index) const;

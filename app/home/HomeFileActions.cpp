@@ -1,21 +1,30 @@
 #include "home/HomeFileActions.h"
 
 #include <QFileDialog>
+#include <QPushButton>
 
 #include "dialogs/RenameDialog.h"
 #include "dialogs/PromptDialog.h"
 #include "ui/kit/PopupMenu.h"
 
-namespace {
-
-constexpr int kPromptOk = 1;
-
-}  // namespace
-
 bool AskConfirm(const HomeFileActions& actions, QWidget* parent, const QString& question) {
     if (actions.confirm)
         return actions.confirm(question);
-    return PromptDialog(QString(), question, parent).DoModal() == kPromptOk;
+    return PromptDialog(QString(), question, parent).DoModal() == kAnswerOk;
+}
+
+ChoiceAnswer AskChoice(const HomeFileActions& actions, QWidget* parent, const QString& question, const QString& first,
+                       const QString& second) {
+    if (actions.choose)
+        return static_cast<ChoiceAnswer>(actions.choose(question));
+    PromptDialog dialog(QString(), question, parent);
+    dialog.OkButton()->setText(first);
+    dialog.AddMiddleButton(second, kAnswerNo);
+    switch (dialog.exec()) {
+    case kAnswerOk: return kChoseFirst;
+    case kAnswerNo: return kChoseSecond;
+    default: return kChoseCancel;
+    }
 }
 
 void Tell(const HomeFileActions& actions, QWidget* parent, const QString& message) {

@@ -25,6 +25,8 @@ struct HomeFileActions {
 
     // True when the user agrees.
     std::function<bool(const QString& question)> confirm;
+    // The answer the user chose to a question with two answers and Cancel (a ChoiceAnswer).
+    std::function<int(const QString& question)> choose;
     std::function<void(const QString& message)> tell;
     // The name the user typed for a file offered under `offered`; empty when cancelled.
     std::function<QString(const QString& offered)> askName;
@@ -38,6 +40,10 @@ struct HomeFileActions {
 // The questions of an action set, each answered by the program's own dialog over parent
 // when the set leaves it open.
 bool AskConfirm(const HomeFileActions& actions, QWidget* parent, const QString& question);
+// The answers of AskChoice (and of HomeFileActions::choose).
+enum ChoiceAnswer : int { kChoseFirst, kChoseSecond, kChoseCancel };
+ChoiceAnswer AskChoice(const HomeFileActions& actions, QWidget* parent, const QString& question, const QString& first,
+                       const QString& second);
 void Tell(const HomeFileActions& actions, QWidget* parent, const QString& message);
 QString AskName(const HomeFileActions& actions, QWidget* parent, const QString& offered);
 int TrackMenu(const HomeFileActions& actions, PopupMenu& menu, QPoint global);

@@ -56,4 +56,8 @@ public:
     // and only to a file that was read whole, keeping its security.
     virtual int AppendsUpdate() = 0;
     virtual ~IPDF_Creator() = default;
+    // Why the last SaveToFile failed, as an errno value: ENOSPC when the disk is full, EROFS
+    // when it is read-only, EACCES when the file or its folder may not be written; 0 when it
+    // failed for another reason or did not fail.
+    virtual int SaveError() = 0;
 };

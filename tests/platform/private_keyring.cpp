@@ -16,7 +16,11 @@ namespace {
 // secret service's name (before that the bus would start another, locked one), prints the
 // bus address and stays until its own standard input closes.
 constexpr char kSessionScript[] = R"(
-printf '%s' "$KEYRING_PASSWORD" | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+if [ -n "$KEYRING_PASSWORD" ]; then
+    printf '%s' "$KEYRING_PASSWORD" | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+else
+    gnome-keyring-daemon --foreground --components=secrets </dev/null >/dev/null 2>&1 &
+fi
 keyring=$!
 for i in $(seq 200); do
     if dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
@@ -32,9 +36,25 @@ kill $keyring
 
 constexpr int kStartMs = 20000;
 
+// A session bus that starts no service by itself: the keyring's prompter is not there.
+constexpr char kBusWithoutServices[] =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+
 }  // namespace
 
-PrivateKeyring::PrivateKeyring() {
+PrivateKeyring::PrivateKeyring(State state) {
     for (const char* tool : {"dbus-run-session", "gnome-keyring-daemon", "dbus-send"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
             problem_ = QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
@@ -42,13 +62,22 @@ PrivateKeyring::PrivateKeyring() {
         }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // A keyring folder of its own: each keyring has its own password.
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(NewTempFolder("keyring").string()));
-    environment.insert(QStringLiteral("KEYRING_PASSWORD"),
-                       QString::number(QRandomGenerator::global()->generate64(), 36));
+    const std::filesystem::path folder = NewTempFolder("keyring");
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(folder.string()));
+    QStringList arguments;
+    if (state == State::Unlocked) {
+        environment.insert(QStringLiteral("KEYRING_PASSWORD"),
+                           QString::number(QRandomGenerator::global()->generate64(), 36));
+    } else {
+        const std::filesystem::path config = folder / "bus.conf";
+        WriteFile(config, kBusWithoutServices);
+        arguments << QStringLiteral("--config-file=%1").arg(QString::fromStdString(config.string()));
+    }
+    arguments << QStringLiteral("--") << QStringLiteral("sh") << QStringLiteral("-c")
+              << QString::fromLatin1(kSessionScript);
     session_.setProcessEnvironment(environment);
     session_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    session_.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), QStringLiteral("sh"),
-                                                        QStringLiteral("-c"), QString::fromLatin1(kSessionScript)});
+    session_.start(QStringLiteral("dbus-run-session"), arguments);
     QString address;
     while (address.isEmpty() && session_.waitForReadyRead(kStartMs))
         address = QString::fromUtf8(session_.readLine()).trimmed();

@@ -103,19 +103,26 @@ void CopyWritable(const std::filesystem::path& from, const std::filesystem::path
     std::filesystem::permissions(to, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
+int RunTestsAgain(const std::vector<std::string>& wrapper, const std::string& childVariable,
+                  const std::string& testFilter, std::string* output) {
+    std::vector<std::string> command = wrapper;
+    for (const std::string& argument :
+         {std::string("env"), childVariable + "=1", std::filesystem::read_symlink("/proc/self/exe").string(),
+          "--gtest_filter=" + testFilter})
+        command.push_back(argument);
+    std::string out;
+    std::string err;
+    const int status = RunTool(command, &out, &err);
+    if (output)
+        *output = out + err;
+    return status;
+}
+
 int RunWithPlatformLibraryAlone(const std::filesystem::path& platformFolder, const std::string& childVariable,
                                 const std::string& testFilter, std::string* output) {
     const std::filesystem::path alone = NewTempFolder("platform-alone");
     std::filesystem::copy_file(platformFolder / "libPelcaroPlatform.so", alone / "libPelcaroPlatform.so");
-    std::string out;
-    std::string err;
-    const int status =
-        RunTool({"env", childVariable + "=1", "LD_LIBRARY_PATH=" + alone.string(),
-                 std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + testFilter},
-                &out, &err);
-    if (output)
-        *output = out + err;
-    return status;
+    return RunTestsAgain({"env", "LD_LIBRARY_PATH=" + alone.string()}, childVariable, testFilter, output);
 }
 
 bool SandboxCanStart() {

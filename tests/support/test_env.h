@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace pelcaro_test {
 
@@ -44,6 +45,12 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // Copies a file the way a user's own copy is: writable by its owner, whatever the mode of the
 // source (the shared corpus is read-only, and a read-only file is not saved over).
 void CopyWritable(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Runs this test program again under the command wrapper (its program and arguments; none:
+// directly), with childVariable set and only the tests matching testFilter. Answers the
+// child's exit status; output gets what it printed.
+int RunTestsAgain(const std::vector<std::string>& wrapper, const std::string& childVariable,
+                  const std::string& testFilter, std::string* output);
 
 // Runs this test program again, with childVariable set, over a copy of the platform library
 // (libPelcaroPlatform.so in platformFolder) alone in a folder of its own: the loader's search

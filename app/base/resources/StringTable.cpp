@@ -451,6 +451,15 @@ constexpr StringEntry kStrings[] = {
      "The original file is unchanged."},
     {strings::kFileNotPermitted, "You do not have permission to read the file \"%1\"."},
     {strings::kFileIsFolder, "\"%1\" is a folder, not a file."},
+    {strings::kSaveDiskFull,
+     "The document was not saved: there is not enough space on the disk for \"%1\". Free some space, or use Save As "
+     "to save it on another disk. The original file is unchanged."},
+    {strings::kSaveDiskReadOnly,
+     "The document was not saved: the folder \"%1\" is on a read-only disk. Use Save As to save it on another disk. "
+     "The original file is unchanged."},
+    {strings::kSaveFolderReadOnly,
+     "The document was not saved: the folder \"%1\" is read-only for you. Use Save As to save it in another folder. "
+     "The original file is unchanged."},
     {strings::kFileRepaired,
      "\"%1\" is damaged: it was repaired to open, and pages or other content of the original may be missing. "
      "Saving it replaces the file with what could be read; use Save As to keep the original."},
@@ -571,6 +580,14 @@ constexpr StringEntry kStrings[] = {
     {strings::kRunningCopyNoAnswer,
      "Pelcaro is already running, or still closing, and does not answer. Start it again once it has closed."},
     {strings::kLocalVersionSuffix, " (my version)"},
+    {strings::kCloudCopyChangedQuestion,
+     "\"%1\" has changed in Document Cloud since this computer last synchronised it: another device sent a newer "
+     "version. Replace that version with yours, or keep both, sending yours as \"%2\"?"},
+    {strings::kReplaceCloudCopy, "Replace"},
+    {strings::kKeepBothCopies, "Keep Both"},
+    {strings::kSignInStoreRefused,
+     "You are signed in until Pelcaro closes: the secret store refused your session, or its prompt was cancelled."},
+    {strings::kSignInClose, "Close"},
     {strings::kPluginsTitle, "Plugins"},
     {strings::kPluginsNone, "No plugins are installed."},
     {strings::kPluginsFolders, "Pelcaro looks for plugins in %1 and %2."},
@@ -692,9 +709,10 @@ constexpr StringEntry kStrings[] = {
     {strings::kSplitWrittenOne, "1 file written to the folder %2"},
     {strings::kAppTitle, "Pelcaro"},
 };
-// Looked up by binary search: the table stays in the order of its ids.
-static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
-                             [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; }));
+// Looked up by binary search: the table stays in the order of its ids, each id once.
+static_assert(std::adjacent_find(std::begin(kStrings), std::end(kStrings),
+                                 [](const StringEntry& a, const StringEntry& b) { return a.id >= b.id; }) ==
+              std::end(kStrings));
 
 }  // namespace
 

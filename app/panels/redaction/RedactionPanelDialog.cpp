@@ -1,6 +1,7 @@
 #include "panels/redaction/RedactionPanelDialog.h"
 
 #include <QColorDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -217,7 +218,8 @@ void RedactionPanelDialog::ApplyRedactions() {
     if (run.result.status == RedactApplyResult::kApplied ||
         (run.result.status == RedactApplyResult::kPageNotErased && run.result.marksApplied > 0)) {
         lastResult_ = run.result;
-        backupPath_ = run.backupPath;
+        // The result dialog may have deleted it.
+        backupPath_ = QFileInfo::exists(run.backupPath) ? run.backupPath : QString();
         resultMode_ = true;
     }
     RefreshMarks(true);
@@ -526,8 +528,12 @@ void RedactionPanelDialog::Activate(Hit hit) {
         RedactionResultDialog dialog(
             RedactionReport{lastResult_.marksApplied, lastResult_.pagesCovered, lastResult_.objectsRemoved, backupPath_,
                             QDateTime::currentDateTime()},
-            document ? document->GetPDFDocument() : nullptr, path ? QString::fromUtf16(path) : QString(), this);
+            document ? document->GetPDFDocument() : nullptr, path ? QString::fromUtf16(path) : QString(), backupPath_,
+            this);
         dialog.exec();
+        if (!QFileInfo::exists(backupPath_))
+            backupPath_.clear();
+        update();
         break;
     }
     case Zone::ContinueMarking:

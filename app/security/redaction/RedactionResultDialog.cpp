@@ -1,6 +1,7 @@
 #include "security/redaction/RedactionResultDialog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -15,6 +16,9 @@ using namespace redaction_texts;
 
 constexpr int kWidth = 430;
 constexpr int kHeight = 220;
+// What the backup part adds: its text and its delete button.
+constexpr int kBackupTextHeight = 62;
+constexpr int kBackupHeight = kBackupTextHeight + 8 + 30 + 8;
 constexpr int kButtonWidth = 118;
 constexpr int kButtonHeight = 30;
 constexpr char kReportName[] = "redact-report.txt";
@@ -22,9 +26,11 @@ constexpr char kReportName[] = "redact-report.txt";
 }  // namespace
 
 RedactionResultDialog::RedactionResultDialog(RedactionReport report, IPDF_Document* engine, QString documentPath,
-                                             QWidget* parent, Prompts prompts)
-    : RedactionUiDialog(RedactionText(kResultTitle), QSize(kWidth, kHeight), parent), report_(std::move(report)),
-      engine_(engine), documentPath_(std::move(documentPath)), prompts_(std::move(prompts)) {
+                                             QString backupPath, QWidget* parent, Prompts prompts)
+    : RedactionUiDialog(RedactionText(kResultTitle),
+                        QSize(kWidth, backupPath.isEmpty() ? kHeight : kHeight + kBackupHeight), parent),
+      report_(std::move(report)), engine_(engine), documentPath_(std::move(documentPath)),
+      backupPath_(std::move(backupPath)), prompts_(std::move(prompts)) {
     if (!prompts_.tell) {
         prompts_.tell = [this](const QString& message, bool warning) {
             if (warning)
@@ -50,6 +56,19 @@ RedactionResultDialog::RedactionResultDialog(RedactionReport report, IPDF_Docume
     auto* hint = new QLabel(RedactionText(kResultHint), this);
     hint->setWordWrap(true);
     hint->setGeometry(BodyLeft(), top, BodyWidth(), 40);
+    top += 44;
+    if (!backupPath_.isEmpty()) {
+        const QFileInfo backup(backupPath_);
+        backupLabel_ = new QLabel(
+            RedactionText(kBackupKept).arg(backup.fileName(), QDir::toNativeSeparators(backup.absolutePath())), this);
+        backupLabel_->setWordWrap(true);
+        backupLabel_->setGeometry(BodyLeft(), top, BodyWidth(), kBackupTextHeight);
+        top += kBackupTextHeight + 8;
+        deleteBackup_ = new PushButton(RedactionText(kDeleteBackup), this);
+        deleteBackup_->SetLook(PushButton::Look::kSecondary);
+        deleteBackup_->setGeometry(BodyLeft(), top, kButtonWidth + 40, kButtonHeight);
+        connect(deleteBackup_, &QAbstractButton::clicked, this, [this] { DeleteBackup(); });
+    }
 
     const int buttonsTop = height() - kFrameWidth - kButtonHeight - 16;
     auto* done = new PushButton(RedactionText(kDone), this);
@@ -85,4 +104,18 @@ bool RedactionResultDialog::ExportReport() {
     const bool written = WriteRedactionReport(path, report_);
     prompts_.tell(written ? RedactionText(kReportExported) : RedactionText(kReportFailed), !written);
     return written;
+}
+
+bool RedactionResultDialog::DeleteBackup() {
+    if (backupPath_.isEmpty())
+        return false;
+    const QString name = QFileInfo(backupPath_).fileName();
+    QFile backup(backupPath_);
+    if (!backup.remove()) {
+        prompts_.tell(RedactionText(kBackupNotDeleted).arg(name, backup.errorString()), true);
+        return false;
+    }
+    backupLabel_->setText(RedactionText(kBackupDeleted).arg(name));
+    deleteBackup_->hide();
+    return true;
 }

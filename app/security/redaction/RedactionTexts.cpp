@@ -115,6 +115,12 @@ constexpr EnglishText kTexts[] = {
     {kViewReport, "View full report"},
     {kContinueMarking, "Continue marking"},
     {kBackupNote, "Cannot be undone. Backup of the original:"},
+    {kBackupKept,
+     "A backup copy of the file as it was before, \"%1\", is in the folder \"%2\". It still holds everything that "
+     "was redacted, readable by anyone who opens it."},
+    {kDeleteBackup, "Delete backup copy"},
+    {kBackupDeleted, "The backup copy \"%1\" was deleted."},
+    {kBackupNotDeleted, "The backup copy \"%1\" could not be deleted: %2"},
     {kDefaultOverlay, "Redacted"},
     {kPresetConfidential, "Confidential"},
     {kPresetRedacted, "REDACTED"},

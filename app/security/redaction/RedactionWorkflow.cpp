@@ -37,8 +37,9 @@ void FillDefaults(RedactionPrompts& prompts, QWidget* parent) {
         };
     }
     if (!prompts.showResult) {
-        prompts.showResult = [parent](const RedactionReport& report, IPDF_Document* engine, const QString& path) {
-            RedactionResultDialog dialog(report, engine, path, parent);
+        prompts.showResult = [parent](const RedactionReport& report, IPDF_Document* engine, const QString& path,
+                                      const QString& backupPath) {
+            RedactionResultDialog dialog(report, engine, path, backupPath, parent);
             dialog.exec();
         };
     }
@@ -104,7 +105,7 @@ RedactionRun RunRedactionWorkflow(DocumentInterface* document, int currentPage, 
     if (result.status == RedactApplyResult::kApplied) {
         const RedactionReport report{result.marksApplied, result.pagesCovered, result.objectsRemoved, documentPath,
                                      QDateTime::currentDateTime()};
-        prompts.showResult(report, engine, documentPath);
+        prompts.showResult(report, engine, documentPath, run.backupPath);
     } else if (result.status == RedactApplyResult::kNotPermitted) {
         prompts.tell(RedactionText(kNotPermitted), true);
     } else if (result.status == RedactApplyResult::kNoMarks) {

@@ -27,7 +27,9 @@ struct RedactionPrompts {
     std::function<void(const QString& message, bool warning)> tell;
     // False when the user cancelled.
     std::function<bool(int marks, int pages, int signedSignatures, RedactionApplyChoice* choice)> confirm;
-    std::function<void(const RedactionReport& report, IPDF_Document* engine, const QString& documentPath)> showResult;
+    std::function<void(const RedactionReport& report, IPDF_Document* engine, const QString& documentPath,
+                       const QString& backupPath)>
+        showResult;
     // Told once the pages were changed, before anything is shown, so that they show as they
     // now are behind the messages.
     std::function<void()> pagesChanged;

@@ -200,6 +200,7 @@ std::string CPDSDK_CreatorImpl::PasswordAfterSave(const SavePlan& plan) const {
 }
 
 int CPDSDK_CreatorImpl::Save(const std::string& path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
+    saveError_ = 0;
     if (!document_ || !document_->Pdf() || path.empty())
         return kSaveFailed;
     fz_context* ctx = Ctx();
@@ -209,7 +210,7 @@ int CPDSDK_CreatorImpl::Save(const std::string& path, IPDF_PauseHandler* pause, 
 
     std::error_code ec;
     const bool ownFile = !document_->Path().empty() && std::filesystem::equivalent(document_->Path(), path, ec);
-    std::unique_ptr<ReplacementFile> file = ReplacementFile::Create(path);
+    std::unique_ptr<ReplacementFile> file = ReplacementFile::Create(path, &saveError_);
     if (!file)
         return kSaveFailed;
     steps.Start();
@@ -225,8 +226,10 @@ int CPDSDK_CreatorImpl::Save(const std::string& path, IPDF_PauseHandler* pause, 
     if (result == PassResult::kCancelled || steps.Cancelled())
         return kSaveCancelled;
     steps.Finish();
-    if (result != PassResult::kDone)
+    if (result != PassResult::kDone) {
+        saveError_ = file->FailureReason();
         return kSaveFailed;
+    }
     // MuPDF reads lazily from the file it opened, which is no longer the document's file.
     if (ownFile)
         document_->ReloadFromFile(PasswordAfterSave(plan));

@@ -25,6 +25,7 @@ public:
                           int unused2, int encryptMetadata) override;
     int RemoveSecurity() override;
     int AppendsUpdate() override;
+    int SaveError() override { return saveError_; }
 
     uint32_t Flags() const { return flags_; }
 
@@ -49,4 +50,5 @@ private:
     pdfext::OutputSecurity security_ = pdfext::OutputSecurity::kKeep;
     pdfext::StandardSecuritySettings standard_;
     pdfext::Aes256Update aes256_;
+    int saveError_ = 0;
 };

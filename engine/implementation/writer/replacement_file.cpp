@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,10 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A disk with less room than this left counts as full: a write is refused once the blocks
+// left cannot take it, and a file system keeps a few blocks for itself.
+constexpr unsigned long long kFullDiskBytes = 1024 * 1024;
+
 // Where the new file takes the target's place, the owner, group and permissions it keeps.
 struct TargetState {
     bool exists = false;
-    bool readOnly = false;
+    int readOnly = 0;  // why the target may not be written (an errno value); 0 when it may
     struct stat info {};
 };
 
@@ -30,7 +35,10 @@ TargetState StateOf(const fs::path& target) {
     state.exists = true;
     // A file nobody may write, or that this user may not: replacing it would undo a choice
     // of its owner (the superuser passes every access check, hence the mode bits).
-    state.readOnly = (state.info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0;
+    if ((state.info.st_mode & 0222) == 0)
+        state.readOnly = EACCES;
+    else if (access(target.c_str(), W_OK) != 0)
+        state.readOnly = errno;
     return state;
 }
 
@@ -72,7 +80,10 @@ bool SyncFolder(const fs::path& folder) {
 ReplacementFile::ReplacementFile(fs::path target, FILE* file, fs::path name)
     : target_(std::move(target)), file_(file), name_(std::move(name)) {}
 
-std::unique_ptr<ReplacementFile> ReplacementFile::Create(const fs::path& requested) {
+std::unique_ptr<ReplacementFile> ReplacementFile::Create(const fs::path& requested, int* error) {
+    int unused = 0;
+    int& reason = error ? *error : unused;
+    reason = 0;
     std::error_code ec;
     fs::path target = fs::absolute(requested, ec);
     if (ec || target.filename().empty())
@@ -84,8 +95,10 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const fs::path& request
             return nullptr;
     }
     const TargetState state = StateOf(target);
-    if (state.readOnly)
+    if (state.readOnly) {
+        reason = state.readOnly;
         return nullptr;
+    }
     const fs::path folder = target.parent_path();
     RemoveStaleSaves(folder);
 
@@ -95,8 +108,10 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const fs::path& request
     if (fd < 0) {
         std::string pattern = SavingFileName(target, "XXXXXX").string();
         fd = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            reason = errno;
             return nullptr;
+        }
         name = pattern;
     }
     // Held until the file is renamed or removed: the sign of a save still running.
@@ -105,6 +120,7 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const fs::path& request
         TakeOver(fd, state.info);
     FILE* file = fdopen(fd, "w+b");
     if (!file) {
+        reason = errno;
         close(fd);
         if (!name.empty())
             unlink(name.c_str());
@@ -140,13 +156,27 @@ bool ReplacementFile::GiveName() {
 }
 
 bool ReplacementFile::Commit() {
-    if (!file_ || std::fflush(file_) != 0 || fsync(fileno(file_)) != 0)
+    if (!file_)
         return false;
-    if (!GiveName())
+    if (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0 || !GiveName() ||
+        std::rename(name_.c_str(), target_.c_str()) != 0) {
+        commitError_ = errno;
         return false;
-    if (std::rename(name_.c_str(), target_.c_str()) != 0)
-        return false;
+    }
     name_.clear();
     SyncFolder(target_.parent_path());
     return true;
+}
+
+int ReplacementFile::FailureReason() const {
+    if (commitError_)
+        return commitError_;
+    struct statvfs disk {};
+    if (!file_ || fstatvfs(fileno(file_), &disk) != 0)
+        return 0;
+    if (disk.f_flag & ST_RDONLY)
+        return EROFS;
+    if (static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kFullDiskBytes)
+        return ENOSPC;
+    return 0;
 }

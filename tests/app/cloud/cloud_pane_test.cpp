@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -113,6 +114,10 @@ protected:
             questions.push_back(question);
             return answer;
         };
+        actions.choose = [this](const QString& question) {
+            choices.push_back(question);
+            return choice;
+        };
         actions.signIn = [this] { ++signIns; };
         auto pane = std::make_unique<CloudFilePane>(actions);
         pane->resize(640, 400);
@@ -138,6 +143,8 @@ protected:
     CloudFileClient client;
     bool answer = true;
     QStringList questions;
+    ChoiceAnswer choice = kChoseCancel;
+    QStringList choices;
     int signIns = 0;
 };
 
@@ -449,6 +456,70 @@ TEST_F(CloudPane, UpdateFromCloudAsksBeforeReplacingLocalChangesAndKeepsThem) {
     updateFromCloud();
     EXPECT_EQ(questions.size(), 2);
     EXPECT_EQ(pelcaro_test::ReadFile(local.toStdString()), "%PDF sent up");
+}
+
+// Update to Cloud over a version that another device sent since this computer last
+// synchronised the file asks first: Cancel sends nothing, Keep Both sends the local file as a
+// new cloud file "name (my version).pdf", Replace sends it over the newer version.
+TEST_F(CloudPane, UpdateToCloudAsksBeforeReplacingANewerCloudVersion) {
+    const std::string firstKey = fake.AddFile("report.pdf", "%PDF first");
+    auto pane = ShownPane();
+    pane->OpenCloudItem(0);
+    ASSERT_TRUE(WaitForJob(*pane));
+    const QString local = CloudFileList::FindLocalPath(QString::fromStdString(firstKey));
+    ASSERT_FALSE(local.isEmpty());
+    const auto otherDevice = pelcaro_test::NewTempFolder("other-device") / "report.pdf";
+    const auto sendFromOtherDevice = [&](const std::string& key, const std::string& bytes) {
+        pelcaro_test::WriteFile(otherDevice, bytes);
+        CloudFileInfo info;
+        QString message;
+        ASSERT_TRUE(client.UpdateFile(QString::fromStdString(otherDevice.string()), QString::fromStdString(key), info,
+                                      nullptr, message, nullptr));
+    };
+    const auto updateToCloud = [&](const std::string& key) {
+        const auto& items = pane->Items();
+        const auto row = std::find_if(items.begin(), items.end(),
+                                      [&](const HomeFileItem& item) { return item.key.toStdString() == key; });
+        ASSERT_NE(row, items.end());
+        pane->UpdateCloudItemFromLocal(static_cast<int>(row - items.begin()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->IsBusy() && !pane->IsLoading(); }, 10000));
+    };
+
+    sendFromOtherDevice(firstKey, "%PDF from the other device");
+    pelcaro_test::WriteFile(local.toStdString(), "%PDF my edits");
+    updateToCloud(firstKey);
+    ASSERT_EQ(choices.size(), 1);
+    EXPECT_TRUE(choices[0].contains(QStringLiteral("\"report.pdf\""))) << choices[0].toStdString();
+    EXPECT_TRUE(choices[0].contains(QStringLiteral("\"report (my version).pdf\""))) << choices[0].toStdString();
+    ASSERT_EQ(fake.Files().size(), 1u) << "Cancel sends nothing";
+    EXPECT_EQ(fake.Files()[firstKey].bytes, "%PDF from the other device");
+
+    choice = kChoseSecond;
+    updateToCloud(firstKey);
+    EXPECT_EQ(choices.size(), 2);
+    auto files = fake.Files();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[firstKey].bytes, "%PDF from the other device");
+    const auto mine = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first != firstKey; });
+    EXPECT_EQ(mine->second.name, "report (my version).pdf");
+    EXPECT_EQ(mine->second.bytes, "%PDF my edits");
+    const std::string myKey = mine->first;
+    EXPECT_EQ(CloudFileList::FindLocalPath(QString::fromStdString(myKey)), local);
+    EXPECT_TRUE(CloudFileList::FindLocalPath(QString::fromStdString(firstKey)).isEmpty())
+        << "the other version is no longer this file";
+
+    sendFromOtherDevice(myKey, "%PDF from the other device again");
+    pelcaro_test::WriteFile(local.toStdString(), "%PDF my edits again");
+    choice = kChoseFirst;
+    updateToCloud(myKey);
+    EXPECT_EQ(choices.size(), 3);
+    EXPECT_EQ(fake.Files()[myKey].bytes, "%PDF my edits again");
+
+    // Nothing new in the cloud since that upload: no question.
+    pelcaro_test::WriteFile(local.toStdString(), "%PDF last edits");
+    updateToCloud(myKey);
+    EXPECT_EQ(choices.size(), 3);
+    EXPECT_EQ(fake.Files()[myKey].bytes, "%PDF last edits");
 }
 
 // The pane going away (its window closed) ends a request that waits on a silent service at

@@ -25,6 +25,7 @@
 #include "silent_service.h"
 #include "support/loopback_service.h"
 #include "ui/kit/CheckBox.h"
+#include "ui/kit/PushButton.h"
 #include "ui/kit/SkinnedEdit.h"
 
 namespace {
@@ -106,6 +107,25 @@ TEST_F(SignIn, TheRightPasswordStartsTheSessionKeptInTheSecretStore) {
     cloud::EndSession();
     EXPECT_FALSE(cloud::IsSignedIn());
     EXPECT_TRUE(cloud::LoadSessionToken().isEmpty());
+}
+
+// A store that answers but will not keep the session (it refuses, or its password prompt is
+// cancelled): the user is signed in for this run, and the dialog says so before it closes.
+TEST_F(SignIn, AStoreThatRefusesTheSessionIsSaidToHaveKeptNothing) {
+    const pelcaro_test::PrivateKeyring keyring(pelcaro_test::PrivateKeyring::State::RefusesToStore);
+    ASSERT_TRUE(keyring.Problem().isEmpty()) << keyring.Problem().toStdString();
+    SignInDialog dialog(nullptr, Context(service.BaseUrl()));
+    dialog.show();
+    WaitForStore(dialog);
+    EXPECT_EQ(dialog.KeepingText(), kKeptInStore);
+    ASSERT_TRUE(Answer(dialog, QStringLiteral("ada@example.com"), QStringLiteral("correct horse")));
+    EXPECT_TRUE(cloud::IsSignedIn());
+    EXPECT_TRUE(cloud::LoadSessionToken().isEmpty()) << "nothing was kept";
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays until the user has read why";
+    EXPECT_TRUE(dialog.KeepingText().contains(QStringLiteral("until Pelcaro closes")))
+        << dialog.KeepingText().toStdString();
+    EXPECT_FALSE(dialog.SignInButton()->isEnabled());
+    EXPECT_EQ(dialog.CancelButton()->text(), QStringLiteral("Close"));
 }
 
 TEST_F(SignIn, WithoutASecretStoreTheSessionLastsThisRunUnlessTheUserAsksForAFile) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "document/PdfDocument.h"
 #include "document/DocumentLoader.h"
 #include "support/pdf_builder.h"
+#include "support/small_disk.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "unwritable_folder.h"
@@ -27,6 +29,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr char kSmallDiskChild[] = "PELCARO_SMALL_DISK_CHILD";
 
 struct SaveEvents : DocumentFrameListener {
     QStringList events;
@@ -128,6 +132,7 @@ TEST_F(DocumentSaveTest, ASaveIntoAnUnwritableFolderKeepsTheOriginalAndSaysWhy) 
     EXPECT_EQ(document->IsModified(), 1) << "the changes are still unsaved";
     ASSERT_EQ(services_.messages.size(), 1);
     EXPECT_TRUE(services_.messages[0].contains(QString::fromStdString(folder_.string()))) << services_.messages[0];
+    EXPECT_TRUE(services_.messages[0].contains(QStringLiteral("read-only"))) << services_.messages[0];
     EXPECT_EQ(services_.messagesUnderProgress, 0) << "the \"Saving...\" window is gone before the message shows";
     EXPECT_EQ(events_.events, (QStringList{"before"})) << "no after-save event";
 }
@@ -149,6 +154,45 @@ TEST_F(DocumentSaveTest, AReadOnlyFileIsNotSavedOverAndSaveAsStillWorks) {
     services_.savePath = QString::fromStdString(copy.string());
     EXPECT_EQ(document->SaveCopy(), 1);
     EXPECT_EQ(Rotations(copy), (std::vector<int>{1, 0, 0}));
+}
+
+// A save that the disk cannot take says why, on a real full disk and a real read-only one
+// (small file systems mounted in a namespace of the test's own); the file stays as it was.
+TEST_F(DocumentSaveTest, AFullOrReadOnlyDiskIsNamedAndTheOriginalStays) {
+    if (std::getenv(kSmallDiskChild))
+        GTEST_SKIP() << "the child run itself";
+    PELCARO_SKIP_WITHOUT_MOUNT_NAMESPACE();
+    std::string output;
+    EXPECT_EQ(pelcaro_test::RunInOwnMountNamespace(kSmallDiskChild, "DocumentSaveOnSmallDisk.*", &output), 0) << output;
+}
+
+class DocumentSaveOnSmallDisk : public DocumentSaveTest {};
+
+TEST_F(DocumentSaveOnSmallDisk, FullThenReadOnly) {
+    if (!std::getenv(kSmallDiskChild))
+        GTEST_SKIP() << "runs only in the namespace of AFullOrReadOnlyDiskIsNamedAndTheOriginalStays";
+    const fs::path disk = pelcaro_test::NewTempFolder("small-disk") / "disk";
+    ASSERT_TRUE(pelcaro_test::MountSmallDisk(disk, 64 * 1024));
+    const fs::path path = disk / "report.pdf";
+    fs::copy_file(path_, path);
+    auto document = Open(path);
+    Change(*document);
+    const std::string original = pelcaro_test::ReadFile(path);
+    pelcaro_test::FillDisk(disk / "filler");
+
+    EXPECT_EQ(document->Save(), 0);
+    EXPECT_EQ(pelcaro_test::ReadFile(path), original);
+    ASSERT_EQ(services_.messages.size(), 1);
+    EXPECT_TRUE(services_.messages[0].contains(QStringLiteral("not enough space on the disk")))
+        << services_.messages[0];
+
+    fs::remove(disk / "filler");
+    ASSERT_TRUE(pelcaro_test::MakeDiskReadOnly(disk));
+    EXPECT_EQ(document->Save(), 0);
+    EXPECT_EQ(pelcaro_test::ReadFile(path), original);
+    EXPECT_EQ(document->IsModified(), 1) << "the changes are still unsaved";
+    ASSERT_EQ(services_.messages.size(), 2);
+    EXPECT_TRUE(services_.messages[1].contains(QStringLiteral("read-only disk"))) << services_.messages[1];
 }
 
 TEST_F(DocumentSaveTest, CancellingTheSaveKeepsTheOriginal) {

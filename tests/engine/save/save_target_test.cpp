@@ -1,6 +1,7 @@
 // What a save does to the file it replaces and to the folder it writes in: a read-only file
-// is refused, a replaced file keeps its owner, group and permissions, and the hidden files
-// of saves that were killed are cleaned away by the next save into that folder.
+// is refused, a replaced file keeps its owner, group and permissions, the hidden files of saves
+// that were killed are cleaned away by the next save into that folder, and a full or read-only
+// disk is named as the reason a save failed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,14 +9,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/save/saved_pdf.h"
 #include "support/pdf_builder.h"
+#include "support/small_disk.h"
 #include "support/test_env.h"
 
 using namespace pelcaro_test;
 using namespace save_test;
 
 namespace {
+
+constexpr char kSmallDiskChild[] = "PELCARO_SMALL_DISK_CHILD";
+
+bool InSmallDiskChild() { return std::getenv(kSmallDiskChild) != nullptr; }
 
 struct stat StatOf(const std::filesystem::path& path) {
     struct stat info {};
@@ -53,7 +63,9 @@ TEST(SaveTarget, ReadOnlyFileIsRefusedAndAnotherNameStillWorks) {
     chmod(target.c_str(), 0444);
     chmod(source.c_str(), 0444);
 
-    EXPECT_EQ(Save(document.get(), target), kSaveFailed);
+    int reason = 0;
+    EXPECT_EQ(SaveSayingWhy(document.get(), target, &reason), kSaveFailed);
+    EXPECT_EQ(reason, EACCES);
     EXPECT_EQ(ReadFile(target), before);
     EXPECT_EQ(StatOf(target).st_mode & 07777, 0444u);
     // Its own file too, when the user made it read-only after opening it.
@@ -118,4 +130,38 @@ TEST(SaveTarget, LeftoversOfKilledSavesGoAtTheNextSaveIntoTheFolder) {
     close(held);
     ASSERT_EQ(Save(document.get(), source), kSaveDone);
     EXPECT_FALSE(std::filesystem::exists(running));
+}
+
+TEST(SaveTarget, AFullOrReadOnlyDiskIsTheReasonGivenAndTheFileStaysWhole) {
+    if (InSmallDiskChild())
+        GTEST_SKIP() << "the child run itself";
+    PELCARO_SKIP_WITHOUT_MOUNT_NAMESPACE();
+    std::string output;
+    EXPECT_EQ(RunInOwnMountNamespace(kSmallDiskChild, "SaveTargetOnSmallDisk.*", &output), 0) << output;
+}
+
+TEST(SaveTargetOnSmallDisk, FullThenReadOnly) {
+    if (!InSmallDiskChild())
+        GTEST_SKIP() << "runs only in the mount namespace of AFullOrReadOnlyDiskIsTheReasonGivenAndTheFileStaysWhole";
+    const auto folder = NewTempFolder("small-disk") / "disk";
+    ASSERT_TRUE(MountSmallDisk(folder, 64 * 1024));
+    const auto target = OnePage(folder / "target.pdf", "Old");
+    const std::string before = ReadFile(target);
+    DocumentPtr document = Open(OnePage(NewTempFolder("source") / "source.pdf", "New"));
+    ASSERT_TRUE(document);
+    FillDisk(folder / "filler");
+
+    int reason = 0;
+    EXPECT_EQ(SaveSayingWhy(document.get(), target, &reason), kSaveFailed);
+    EXPECT_EQ(reason, ENOSPC) << std::strerror(reason);
+    EXPECT_EQ(ReadFile(target), before);
+
+    std::filesystem::remove(folder / "filler");
+    ASSERT_TRUE(MakeDiskReadOnly(folder));
+    EXPECT_EQ(SaveSayingWhy(document.get(), target, &reason), kSaveFailed);
+    EXPECT_EQ(reason, EROFS) << std::strerror(reason);
+    EXPECT_EQ(SaveSayingWhy(document.get(), folder / "new.pdf", &reason), kSaveFailed);
+    EXPECT_EQ(reason, EROFS) << std::strerror(reason);
+    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.pdf"));
 }

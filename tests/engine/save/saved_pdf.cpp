@@ -31,6 +31,15 @@ int Save(IPDF_Document* document, const std::filesystem::path& path, uint32_t fl
     return creator->SaveToFile(path.c_str(), nullptr, nullptr);
 }
 
+int SaveSayingWhy(IPDF_Document* document, const std::filesystem::path& path, int* reason) {
+    CreatorPtr creator(PDSDK_NewCreator());
+    if (!creator->Attach(document, 12))
+        return kSaveFailed;
+    const int result = creator->SaveToFile(path.c_str(), nullptr, nullptr);
+    *reason = creator->SaveError();
+    return result;
+}
+
 pelcaro_test::TestPage WordPage(const std::string& word, int pixels, uint32_t rgb) {
     pelcaro_test::TestPage page;
     pelcaro_test::TestText text;

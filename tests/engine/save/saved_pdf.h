@@ -23,6 +23,8 @@ DocumentPtr Open(const std::filesystem::path& path, const std::string& password 
 // Saves through a creator attached with flags after setup ran on it; the save result.
 int Save(IPDF_Document* document, const std::filesystem::path& path, uint32_t flags = 12,
          const std::function<void(IPDF_Creator*)>& setup = {});
+// Saves as Save does by default; reason gets the creator's reason for a failure.
+int SaveSayingWhy(IPDF_Document* document, const std::filesystem::path& path, int* reason);
 
 // A page showing one word (and, with pixels, a small image).
 pelcaro_test::TestPage WordPage(const std::string& word, int pixels = 0, uint32_t rgb = 0xFF0000);

@@ -243,7 +243,7 @@ TEST_F(RedactionApplyTest, TheMetadataGoesWhenAskedUnlessChangesAreForbidden) {
             choice->removeMetadata = true;
             return true;
         };
-        prompts.showResult = [](const RedactionReport&, IPDF_Document*, const QString&) {};
+        prompts.showResult = [](const RedactionReport&, IPDF_Document*, const QString&, const QString&) {};
         const RedactionRun run = RunRedactionWorkflow(document_.get(), 0, Look(), nullptr, nullptr, prompts);
         const std::string title = engine->GetTitle() ? engine->GetTitle() : "";
         if (locked) {
@@ -350,7 +350,9 @@ TEST_F(RedactionApplyTest, APageThatCannotBeWrittenLeavesEveryPageAndMarkAsItWas
             return true;
         };
         bool shown = false;
-        prompts.showResult = [&shown](const RedactionReport&, IPDF_Document*, const QString&) { shown = true; };
+        prompts.showResult = [&shown](const RedactionReport&, IPDF_Document*, const QString&, const QString&) {
+            shown = true;
+        };
         const RedactionRun run = RunRedactionWorkflow(document_.get(), 0, Look(), nullptr, nullptr, prompts);
         EXPECT_EQ(shown, c.applies) << "success is shown only when the marks were applied";
         EXPECT_EQ(CollectRedactionMarks(document_.get()).size(), c.applies ? 0u : 2u);

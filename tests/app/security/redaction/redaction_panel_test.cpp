@@ -47,9 +47,13 @@ protected:
             *choice = choice_;
             return true;
         };
-        prompts.showResult = [this](const RedactionReport& report, IPDF_Document*, const QString& path) {
+        prompts.showResult = [this](const RedactionReport& report, IPDF_Document* engine, const QString& path,
+                                    const QString& backupPath) {
             shownReport_ = report;
             resultPath_ = path;
+            if (onResult_)
+                onResult_(RedactionResultDialog(report, engine, path, backupPath, nullptr,
+                                                {[this](const QString& message, bool) { told_ << message; }, nullptr}));
         };
         panel_->SetPrompts(prompts);
         Choose(RedactTool::kName, 1);
@@ -66,6 +70,8 @@ protected:
     std::pair<int, int> confirmed_{-1, -1};
     RedactionReport shownReport_;
     QString resultPath_;
+    // Given the result dialog as the program would show it.
+    std::function<void(RedactionResultDialog&&)> onResult_;
 };
 
 TEST_F(RedactionPanelTest, ListsTheMarksAndAppliesThemAfterWritingTheBackup) {
@@ -84,6 +90,38 @@ TEST_F(RedactionPanelTest, ListsTheMarksAndAppliesThemAfterWritingTheBackup) {
     EXPECT_TRUE(panel_->InResultMode());
     EXPECT_EQ(panel_->BackupPath().toStdString(), path_.string() + ".backup.pdf");
     EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+}
+
+// The result names the backup copy and its folder and says it still holds what was redacted;
+// deleting it from there leaves no backup, and the panel no longer names one.
+TEST_F(RedactionPanelTest, TheResultNamesTheBackupWithWhatItHoldsAndDeletesIt) {
+    Drag({At(74, 704), At(170, 704)});
+    const std::filesystem::path backup = path_.string() + ".backup.pdf";
+    QString said;
+    bool deleted = false;
+    onResult_ = [&](RedactionResultDialog&& dialog) {
+        ASSERT_NE(dialog.BackupLabel(), nullptr);
+        said = dialog.BackupLabel()->text();
+        ASSERT_TRUE(std::filesystem::exists(backup));
+        dialog.DeleteBackupButton()->click();
+        deleted = !std::filesystem::exists(backup);
+        EXPECT_TRUE(dialog.DeleteBackupButton()->isHidden());
+        EXPECT_TRUE(dialog.BackupLabel()->text().contains(QStringLiteral("was deleted")))
+            << dialog.BackupLabel()->text().toStdString();
+    };
+    panel_->ApplyRedactions();
+    EXPECT_TRUE(said.contains(QString::fromStdString(backup.filename().string()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromStdString(path_.parent_path().string()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("still holds everything that was redacted"))) << said.toStdString();
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(panel_->InResultMode());
+    EXPECT_TRUE(panel_->BackupPath().isEmpty()) << "the panel names no backup that is gone";
+    EXPECT_TRUE(told_.isEmpty()) << told_.join('\n').toStdString();
+
+    // Without a backup the result says nothing of one.
+    RedactionResultDialog noBackup(RedactionReport{1, 1, 1, {}, {}}, document_->GetPDFDocument(),
+                                   QString::fromStdString(path_.string()), {}, nullptr);
+    EXPECT_EQ(noBackup.BackupLabel(), nullptr);
 }
 
 TEST_F(RedactionPanelTest, WithoutMarksNothingIsAskedOrWritten) {
@@ -233,7 +271,7 @@ TEST_F(RedactionPanelTest, TheResultDialogSavesACompleteCopyBesideTheFile) {
               RedactApplyResult::kApplied);
     QString told;
     RedactionResultDialog dialog(RedactionReport{1, 1, 1, {}, {}}, document_->GetPDFDocument(),
-                                 QString::fromStdString(path_.string()), nullptr,
+                                 QString::fromStdString(path_.string()), {}, nullptr,
                                  {[&told](const QString& message, bool) { told = message; }, nullptr});
     ASSERT_TRUE(dialog.SaveCopy()) << told.toStdString();
     const std::string copy = path_.string() + ".redacted.pdf";
