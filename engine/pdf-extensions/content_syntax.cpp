@@ -35,12 +35,10 @@ void AppendHexByte(std::string& out, unsigned char c) {
     out.push_back(kHexDigits[c & 15]);
 }
 
-// Significant digits of a number written on its own: a coordinate of the largest page (14,400
-// points) keeps its place to within half a hundredth of a point, and a value read from a float
-// (about seven digits) is written no longer than it is.
-constexpr int kNumberDigits = 7;
-// Decimals of a number written on its own: smaller values are what float arithmetic leaves
-// behind (a turn by a right angle, a matrix times its inverse), not what a stream meant.
+// Significant digits and most decimals of a number written on its own: smaller values are what
+// float arithmetic leaves behind (a turn by a right angle, a matrix times its inverse), not
+// what a stream meant, and a page written again reads the same numbers.
+constexpr int kNumberDigits = 6;
 constexpr int kNumberDecimals = 6;
 // Significant digits that the largest of a matrix's scaling and turning entries keeps, and
 // its other three entries with as many decimals: under a matrix that scales by 2e-4 the

@@ -9,8 +9,8 @@
 
 namespace pdsdk {
 
-// A real number with seven significant digits and at most six decimals: "0" for zero, no
-// exponent, no trailing zeros (1.0 -> "1", 1234.5678 -> "1234.568", 0.05 -> "0.05", 1e-7 ->
+// A real number with six significant digits and at most six decimals: "0" for zero, no
+// exponent, no trailing zeros (1.0 -> "1", 1234.5678 -> "1234.57", 0.05 -> "0.05", 1e-7 ->
 // "0"). Values that are not finite are written as 0, and magnitudes are capped so the text
 // stays a valid number.
 void AppendNumber(std::string& out, double value);

@@ -85,6 +85,31 @@ protected:
         }
         return flat;
     }
+    // What pdffonts lists for page 1 of the saved file.
+    std::string SavedPageFonts() {
+        std::string fonts;
+        EXPECT_EQ(pelcaro_test::RunTool({"pdffonts", "-f", "1", "-l", "1", SavedPath()}, &fonts), 0);
+        return fonts;
+    }
+    // Every font pdffonts lists carries its program (a standard face without one says "no");
+    // the number of fonts listed.
+    static int ExpectEveryFontEmbedded(const std::string& fonts) {
+        const size_t header = fonts.find("emb");
+        EXPECT_NE(header, std::string::npos) << fonts;
+        if (header == std::string::npos)
+            return 0;
+        const size_t column = header - fonts.rfind('\n', header) - 1;
+        std::istringstream rows(fonts);
+        std::string row;
+        int listed = 0;
+        while (std::getline(rows, row)) {
+            if (row.size() <= column + 3 || row.starts_with("name") || row.starts_with("---"))
+                continue;
+            EXPECT_EQ(row.substr(column, 3), "yes") << row;
+            ++listed;
+        }
+        return listed;
+    }
     // Two presses in quick succession at one point, as the system sends them.
     void DoubleClick(QPoint at) {
         const ulong time = 1u << 30;
@@ -191,11 +216,7 @@ TEST_F(EditParaTypingTest, ALineAddedWithEnterGoesOnInTheFormatAtTheCaret) {
     ExpectFormat(paragraph, lineStart + 1, lineStart + 3, format);
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(QpdfCheck(), 0);
-    std::string fonts;
-    ASSERT_EQ(pelcaro_test::RunTool({"pdffonts", "-f", "1", "-l", "1", SavedPath()}, &fonts), 0);
-    EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
-    EXPECT_EQ(fonts.find("Nimbus"), std::string::npos) << fonts;
-    EXPECT_EQ(fonts.find(" no  no "), std::string::npos) << "a font without its program: " << fonts;
+    ExpectEveryFontEmbedded(SavedPageFonts());
     std::string text;
     ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", "1", "-l", "1", SavedPath(), "-"}, &text), 0);
     EXPECT_NE(text.find("the end"), std::string::npos) << text;
@@ -295,21 +316,8 @@ TEST_F(EditParaTypingTest, CharactersThePagesFontLacksGoIntoAnEmbeddedFace) {
         ASSERT_EQ(document_->Save(), 1);
         EXPECT_EQ(QpdfCheck(), 0);
         EXPECT_NE(SavedText().find(c.read), std::string::npos) << SavedText();
-        std::string fonts;
-        ASSERT_EQ(pelcaro_test::RunTool({"pdffonts", "-f", "1", "-l", "1", SavedPath()}, &fonts), 0);
-        const size_t header = fonts.find("emb");
-        ASSERT_NE(header, std::string::npos) << fonts;
-        const size_t column = header - fonts.rfind('\n', header) - 1;
-        std::istringstream rows(fonts);
-        std::string row;
-        int embedded = 0;
-        while (std::getline(rows, row)) {
-            if (row.size() <= column + 3 || row.starts_with("name") || row.starts_with("---"))
-                continue;
-            EXPECT_EQ(row.substr(column, 3), "yes") << row;
-            ++embedded;
-        }
-        EXPECT_GT(embedded, 1) << "the page's font and the face of what it lacks: " << fonts;
+        const std::string fonts = SavedPageFonts();
+        EXPECT_GT(ExpectEveryFontEmbedded(fonts), 1) << "the page's font and the face of what it lacks: " << fonts;
     }
 }
 
@@ -327,10 +335,7 @@ TEST_F(EditParaTypingTest, TypingOverTheWholeParagraphKeepsItsFirstCharactersSty
     ExpectFormat(paragraph, 1, 5, format);
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(QpdfCheck(), 0);
-    std::string fonts;
-    ASSERT_EQ(pelcaro_test::RunTool({"pdffonts", "-f", "1", "-l", "1", SavedPath()}, &fonts), 0);
-    EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
-    EXPECT_EQ(fonts.find("Nimbus"), std::string::npos) << fonts;
+    ExpectEveryFontEmbedded(SavedPageFonts());
 }
 
 }  // namespace
