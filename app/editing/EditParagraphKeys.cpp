@@ -57,32 +57,60 @@ int EditParagraphTool::OnChar(uint32_t unit, uint32_t) {
     return 1;
 }
 
+// The paragraph's own font at a caret index: the font there, or where a stand-in holds the
+// character there, the nearest font of the paragraph before it (else after it) that is no
+// stand-in. A paragraph of stand-ins alone gives the stand-in.
+IPDF_Font* EditParagraphTool::OwnFontAt(IPDF_Paragraph* paragraph, int index) {
+    IPDF_Font* font = paragraph->GetFont(index);
+    if (!fonts_.IsStandIn(font))
+        return font;
+    constexpr int kStepLimit = 65535;
+    for (const int step : {-1, 1}) {
+        int at = index;
+        for (int steps = 0; steps < kStepLimit; ++steps) {
+            const int next = paragraph->MoveIndex(at, step);
+            if (next == at || next < 0)
+                break;
+            at = next;
+            IPDF_Font* found = paragraph->GetFont(at);
+            if (found && !fonts_.IsStandIn(found))
+                return found;
+        }
+    }
+    return font;
+}
+
 bool EditParagraphTool::InsertCharacter(char32_t character, bool typed) {
     DocumentInterface* document = state_.item->GetDocument();
+    IPDF_Paragraph* paragraph = state_.paragraph;
+    // What is typed takes the style at the caret; typed over a selection, that of the first
+    // character it replaces.
+    const int styleAt = state_.HasSelection() ? paragraph->MoveIndex(state_.SelectionStart(), 1) : state_.caret;
+    IPDF_Font* ownFont = OwnFontAt(paragraph, styleAt);
+    const float caretSize = paragraph->GetFontSize(styleAt);
+    const uint32_t caretColour = paragraph->GetColor(styleAt) & kColourMask;
+    const bool caretBold = paragraph->IsBold(styleAt) != 0;
+    const bool caretItalic = paragraph->IsItalic(styleAt) != 0;
+    const bool caretUnderline = paragraph->IsUnderline(styleAt) != 0;
+    const bool caretStrikeout = paragraph->IsStrikeout(styleAt) != 0;
+    const int caretScript = paragraph->IsSuperscript(styleAt) ? 1 : paragraph->IsSubscript(styleAt) ? 2 : 0;
     if (state_.HasSelection())
         DeleteSelectedText();
-    IPDF_Paragraph* paragraph = state_.paragraph;
     const int at = state_.caret;
-    // The format chosen for the next text, else the style of the text before the caret.
+    // The format chosen for the next text, else the style at the caret.
     const NextTextFormat& next = state_.next;
-    IPDF_Font* caretFont = paragraph->GetFont(at);
     IPDF_Font* font = next.font && next.font->CanShowChar(character)
                           ? next.font
-                          : fonts_.FontFor(document->GetPDFDocument(), caretFont, character);
+                          : fonts_.FontFor(document->GetPDFDocument(), ownFont, character);
     if (!font)
         return false;
-    // A blank the caret's font lacks (a TeX font has no space) goes in a stand-in font; the
-    // words after it go on in the caret's font.
-    const bool blankInStandIn = character == U' ' && caretFont && font != caretFont && !next.font;
-    float size = next.size > 0 ? next.size : paragraph->GetFontSize(at);
+    float size = next.size > 0 ? next.size : caretSize;
     if (size <= 0)
         size = kNewTextSize;
-    const uint32_t colour = next.colour.value_or(paragraph->GetColor(at) & kColourMask);
-    const int style = (next.bold.value_or(paragraph->IsBold(at) != 0) ? 1 : 0) |
-                      (next.italic.value_or(paragraph->IsItalic(at) != 0) ? 2 : 0);
-    const int decorations =
-        (next.underline.value_or(paragraph->IsUnderline(at) != 0) ? 1 : 0) | (paragraph->IsStrikeout(at) ? 2 : 0);
-    const int script = next.script.value_or(paragraph->IsSuperscript(at) ? 1 : paragraph->IsSubscript(at) ? 2 : 0);
+    const uint32_t colour = next.colour.value_or(caretColour);
+    const int style = (next.bold.value_or(caretBold) ? 1 : 0) | (next.italic.value_or(caretItalic) ? 2 : 0);
+    const int decorations = (next.underline.value_or(caretUnderline) ? 1 : 0) | (caretStrikeout ? 2 : 0);
+    const int script = next.script.value_or(caretScript);
     const std::u16string text = Utf16Of(character);
     const TypingStep typing = !typed ? TypingStep::None : TypingGoesOn(at) ? TypingStep::GoesOn : TypingStep::Starts;
     const bool inserted = RecordEdit(
@@ -94,8 +122,6 @@ bool EditParagraphTool::InsertCharacter(char32_t character, bool typed) {
     if (!inserted)
         return false;
     state_.caret = state_.anchor = CaretAfterEdit(at);
-    if (blankInStandIn)
-        state_.next.font = caretFont;
     if (typed) {
         typing_.caret = state_.caret;
         typing_.since.start();

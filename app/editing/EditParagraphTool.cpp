@@ -197,8 +197,8 @@ void EditParagraphTool::OnDocumentClosing(DocumentInterface* document) {
         fonts_.Forget(document->GetPDFDocument());
 }
 
-// Every page with edits is written before the file is, the current paragraph's included;
-// the caret stays where it is.
+// Every page with edits is written before the file is, the current paragraph's included, and
+// the faces typed in are cut down to what was typed; the caret stays where it is.
 void EditParagraphTool::OnBeforeSave(DocumentInterface* document) {
     savingPages_.clear();
     if (!document)
@@ -216,6 +216,7 @@ void EditParagraphTool::OnBeforeSave(DocumentInterface* document) {
         }
         savingPages_.push_back(std::move(saving));
     }
+    fonts_.CutForSave(document->GetPDFDocument());
 }
 
 // A page the file was not read back in under keeps its paragraphs and objects, so every edit

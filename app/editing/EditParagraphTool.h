@@ -219,6 +219,7 @@ private:
     bool ApplyFormat(int kind, const QString& name, const std::function<void(int, int, IPDF_ParaUndoItem*)>& edit);
     // The caret index after the paragraph's last character.
     static int LastCaretIndex(IPDF_Paragraph* paragraph);
+    IPDF_Font* OwnFontAt(IPDF_Paragraph* paragraph, int index);
     // typed: from the keyboard, where characters typed one after another are one undo step.
     bool InsertCharacter(char32_t character, bool typed);
     bool DeleteSelectedText();

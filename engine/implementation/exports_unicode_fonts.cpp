@@ -100,12 +100,16 @@ PDSDK_EXPORT int PDSDK_SubsetUnicodeFont(IPDF_Document* document, IPDF_Font* fon
     pdf_obj* type0 = nullptr;
     IdentityTrueType parts;
     fz_buffer* loaded = nullptr;
+    // The face the font was read with holds the program as it was before any cut, so a font
+    // cut once may be cut again for a longer text.
+    fz_font* face = shown->Face();
     if (!TryMu(ctx,
                [&] {
                    type0 = pdf_resolve_indirect(ctx, dict);
                    parts = FindIdentityTrueType(ctx, type0);
                    if (parts.program)
-                       loaded = LoadStream(ctx, parts.program, StreamData::kDecoded);
+                       loaded = face && face->buffer ? fz_keep_buffer(ctx, face->buffer)
+                                                     : LoadStream(ctx, parts.program, StreamData::kDecoded);
                }) ||
         !loaded)
         return 0;

@@ -14,7 +14,9 @@ PDSDK_EXPORT IPDF_Font* PDSDK_AddUnicodeFont(IPDF_Document* document, const char
 
 // Cuts the embedded program of a font made by PDSDK_AddUnicodeFont down to the glyphs that
 // show the characters of text (UTF-16, the whole text written with the font), and tags its
-// name as a subset's. Call it once, after the last text is written with the font: text written
-// later may show glyphs the program no longer holds. 0 when the font has no TrueType program
-// to cut (nothing changes then), 1 when it was cut.
+// name as a subset's. The cut starts from the program the font was read with, so it may be
+// repeated with a longer text while the document is open; call it after the last text is
+// written with the font before the document is saved: text written later may show glyphs the
+// program no longer holds. 0 when the font has no TrueType program to cut (nothing changes
+// then), 1 when it was cut.
 PDSDK_EXPORT int PDSDK_SubsetUnicodeFont(IPDF_Document* document, IPDF_Font* font, const char16_t* text);

@@ -1,5 +1,6 @@
 #include "pdf-extensions/content_syntax.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -34,27 +35,48 @@ void AppendHexByte(std::string& out, unsigned char c) {
     out.push_back(kHexDigits[c & 15]);
 }
 
-// A number as AppendNumber writes it: the sign, and the magnitude scaled to about six
-// significant digits (scaled / scale).
-struct ScaledNumber {
-    bool negative = false;
-    int64_t scaled = 0;
-    int64_t scale = 1;
-};
+// Significant digits and most decimals of a number written on its own: smaller values are what
+// float arithmetic leaves behind (a turn by a right angle, a matrix times its inverse), not
+// what a stream meant, and a page written again reads the same numbers.
+constexpr int kNumberDigits = 6;
+constexpr int kNumberDecimals = 6;
+// Significant digits that the largest of a matrix's scaling and turning entries keeps, and
+// its other three entries with as many decimals: under a matrix that scales by 2e-4 the
+// coordinates are thousands of times larger, so its entries need every digit, while noise
+// far below its largest entry still reads as 0.
+constexpr int kMatrixDigits = 6;
+constexpr int kMostMatrixDecimals = 20;
 
-ScaledNumber Scale(double value) {
-    ScaledNumber n;
-    if (!std::isfinite(value) || value == 0)
-        return n;
-    n.negative = value < 0;
-    const double magnitude = std::fmin(std::fabs(value), kLargestNumber);
-    // The smallest power of ten (up to a million) that gives six significant digits.
-    n.scaled = static_cast<int64_t>(magnitude + 0.5);
-    while (n.scaled < 100000 && n.scale < 1000000) {
-        n.scale *= 10;
-        n.scaled = static_cast<int64_t>(magnitude * static_cast<double>(n.scale) + 0.5);
+// The decimals that give a magnitude the number of significant digits; at least 0.
+int DecimalsFor(double magnitude, int digits) {
+    if (!(magnitude > 0))
+        return 0;
+    return std::max(0, digits - 1 - static_cast<int>(std::floor(std::log10(magnitude))));
+}
+
+// A finite value, its magnitude capped, as PDF writes a real number.
+double Writable(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    return std::clamp(value, -kLargestNumber, kLargestNumber);
+}
+
+int NumberDecimals(double value) { return std::min(DecimalsFor(std::fabs(value), kNumberDigits), kNumberDecimals); }
+
+// value (writable) in fixed point with at most the decimals, without trailing zeros: "0" for
+// what rounds to zero, never "-0".
+void AppendFixed(std::string& out, double value, int decimals) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    std::string_view written(text, static_cast<size_t>(result.ptr - text));
+    if (written.find('.') != std::string_view::npos) {
+        written.remove_suffix(written.size() - 1 - written.find_last_not_of('0'));
+        if (written.back() == '.')
+            written.remove_suffix(1);
     }
-    return n;
+    if (written == "-0")
+        written = "0";
+    out.append(written);
 }
 
 }  // namespace
@@ -66,28 +88,16 @@ void AppendInteger(std::string& out, long long value) {
 }
 
 double WrittenNumber(double value) {
-    const ScaledNumber n = Scale(value);
-    const double magnitude = static_cast<double>(n.scaled) / static_cast<double>(n.scale);
-    return n.negative && n.scaled ? -magnitude : magnitude;
+    std::string text;
+    AppendNumber(text, value);
+    double read = 0;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    return read;
 }
 
 void AppendNumber(std::string& out, double value) {
-    const ScaledNumber n = Scale(value);
-    if (n.scaled == 0) {
-        out.push_back('0');
-        return;
-    }
-    if (n.negative)
-        out.push_back('-');
-    AppendInteger(out, n.scaled / n.scale);
-    int64_t fraction = n.scaled % n.scale;
-    if (fraction == 0)
-        return;
-    out.push_back('.');
-    for (int64_t digit = n.scale / 10; digit > 0 && fraction > 0; digit /= 10) {
-        out.push_back(static_cast<char>('0' + fraction / digit));
-        fraction %= digit;
-    }
+    const double writable = Writable(value);
+    AppendFixed(out, writable, NumberDecimals(writable));
 }
 
 void AppendOperand(std::string& out, double value, std::string_view op) {
@@ -96,12 +106,18 @@ void AppendOperand(std::string& out, double value, std::string_view op) {
 }
 
 void AppendMatrix(std::string& out, const fz_matrix& m) {
-    const float values[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
-    for (int i = 0; i < 6; ++i) {
-        if (i)
-            out.push_back(' ');
-        AppendNumber(out, values[i]);
+    const double linear[4] = {Writable(m.a), Writable(m.b), Writable(m.c), Writable(m.d)};
+    double largest = 0;
+    for (const double v : linear)
+        largest = std::max(largest, std::fabs(v));
+    const int linearDecimals = std::min(DecimalsFor(largest, kMatrixDigits), kMostMatrixDecimals);
+    for (const double v : linear) {
+        AppendFixed(out, v, std::max(NumberDecimals(v), linearDecimals));
+        out.push_back(' ');
     }
+    AppendNumber(out, m.e);
+    out.push_back(' ');
+    AppendNumber(out, m.f);
 }
 
 void AppendNameText(std::string& out, std::string_view name) {

@@ -9,9 +9,10 @@
 
 namespace pdsdk {
 
-// A real number with about six significant digits: "0" for zero, no exponent, no trailing
-// zeros (1.0 -> "1", 1234.5678 -> "1234.57", 0.05 -> "0.05", 1e-7 -> "0"). Values that are
-// not finite are written as 0, and magnitudes are capped so the text stays a valid number.
+// A real number with six significant digits and at most six decimals: "0" for zero, no
+// exponent, no trailing zeros (1.0 -> "1", 1234.5678 -> "1234.57", 0.05 -> "0.05", 1e-7 ->
+// "0"). Values that are not finite are written as 0, and magnitudes are capped so the text
+// stays a valid number.
 void AppendNumber(std::string& out, double value);
 void AppendInteger(std::string& out, long long value);
 // A number and the operator text after it ("1.5" and " w ").
@@ -19,7 +20,9 @@ void AppendOperand(std::string& out, double value, std::string_view op);
 // The value a reader gets back from what AppendNumber writes for value.
 double WrittenNumber(double value);
 
-// Six numbers a b c d e f separated by single spaces.
+// Six numbers a b c d e f separated by single spaces. a b c d keep six significant digits of
+// the largest of them however small it is (a matrix scaling by 1e-4 is written whole), e and f
+// are written as AppendNumber writes them.
 void AppendMatrix(std::string& out, const fz_matrix& m);
 
 // A name without its "/": bytes outside the printable range, white space, delimiters and "#"

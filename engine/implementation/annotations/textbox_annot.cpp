@@ -252,7 +252,7 @@ void CPDSDK_TextBoxAnnot::GenerateAppearance() {
     const std::string content = TextContent(&text, &placement);
     if (content.empty() && KeepsRichAppearance())
         return;
-    KeepEmptyLines(placement);
+    KeepLinePlaces(placement);
     if (!textRectFlag_ && !content.empty()) {
         const float right = text.x1 - (r.right - g) > kGrowThreshold ? text.x1 + g : r.right;
         const float bottom = (r.bottom + g) - text.y0 > kGrowThreshold ? text.y0 - g : r.bottom;
@@ -289,7 +289,7 @@ void CPDSDK_TextBoxAnnot::LayoutCallout() {
     fz_rect text = fz_empty_rect;
     fz_matrix placement = fz_identity;
     const std::string content = TextContent(&text, &placement);
-    KeepEmptyLines(placement);
+    KeepLinePlaces(placement);
     if (!content.empty()) {
         bool grown = false;
         if (text.x1 > rightLimit + kGrowThreshold) {

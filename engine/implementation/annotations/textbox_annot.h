@@ -102,19 +102,25 @@ private:
     // Empty when the box has no text. placement maps the space of the present appearance to
     // that of the new one.
     std::string TextContent(fz_rect* textBounds, fz_matrix* placement);
-    // Copies of the lines without text: the paragraph's, or without one, the saved block's;
-    // in the space of the present appearance.
-    std::vector<std::unique_ptr<CParaLine>> EmptyLines() const;
-    // Before the appearance is written anew: the saved block becomes the empty lines, placed
-    // in the new appearance's space.
-    void KeepEmptyLines(const fz_matrix& placement);
+    // Copies of the places of the paragraph's lines without text (withText false) or with text,
+    // their breaks kept; without a paragraph, copies of the kept block's; in the space of the
+    // present appearance.
+    std::vector<std::unique_ptr<CParaLine>> LinePlaces(const CParaBlock* kept, bool withText) const;
+    // Before the appearance is written anew: the saved block becomes the empty lines and the
+    // kept breaks the places of the lines with text, placed in the new appearance's space.
+    void KeepLinePlaces(const fz_matrix& placement);
     // Adds to a block recognised in the appearance each saved line that none of its lines
     // covers.
     void CarryEmptyLines(CParaBlock& block) const;
+    // Gives each line with text of a block recognised in the appearance the break of the line
+    // that stood in its place: whether a line ends where the user broke it, or only wraps, is
+    // no part of the appearance.
+    void CarryLineBreaks(CParaBlock& block) const;
     // The text objects of the box: those of the paragraph's form while it is being edited,
     // else those of the appearance; in the appearance form's space.
     std::vector<std::unique_ptr<CPDF_PageObject>> TextObjects(pdf_obj* stream);
-    // /Contents becomes the paragraph's text, a line feed between lines.
+    // /Contents becomes the paragraph's text as typed: a line feed where a line was broken, a
+    // line that only wraps joined to the next.
     void CopyParagraphText();
     // Drops the paragraph with the form and blocks it was built over.
     void DropParagraph();
@@ -135,6 +141,8 @@ private:
     // The lines the user opened that hold no text yet: an appearance stream cannot show them,
     // so they are kept here across rebuilds, in the space of the present appearance.
     std::unique_ptr<CParaBlock> savedBlock_;
+    // The places of the lines with text and their breaks, in the space of the present appearance.
+    std::unique_ptr<CParaBlock> keptBreaks_;
     fz_point calloutStart_{0, 0};
 };
 

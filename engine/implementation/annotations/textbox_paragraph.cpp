@@ -20,6 +20,12 @@ namespace {
 
 // The height of the one line of a box without text.
 constexpr float kEmptyLineHeight = 12;
+// Lines overlapping by more than this stand in the same place.
+constexpr float kOverlap = 1;
+
+bool SamePlace(const ParaQuad& a, const ParaQuad& b) {
+    return std::min(a.Top(), b.Top()) - std::max(a.Bottom(), b.Bottom()) > kOverlap;
+}
 
 }  // namespace
 
@@ -78,6 +84,7 @@ IPDF_Paragraph* CPDSDK_TextBoxAnnot::GetParagraph() {
         block = emptyBlock_.get();
     }
     CarryEmptyLines(*block);
+    CarryLineBreaks(*block);
     if (block->lines.empty()) {
         auto line = std::make_unique<CParaLine>();
         const float height = std::min(kEmptyLineHeight, area.top - area.bottom);
@@ -94,13 +101,13 @@ IPDF_Paragraph* CPDSDK_TextBoxAnnot::GetParagraph() {
     return paragraph_;
 }
 
-std::vector<std::unique_ptr<CParaLine>> CPDSDK_TextBoxAnnot::EmptyLines() const {
+std::vector<std::unique_ptr<CParaLine>> CPDSDK_TextBoxAnnot::LinePlaces(const CParaBlock* kept, bool withText) const {
     std::vector<std::unique_ptr<CParaLine>> copies;
-    const CParaBlock* source = paragraph_ ? &paragraph_->Block() : savedBlock_.get();
+    const CParaBlock* source = paragraph_ ? &paragraph_->Block() : kept;
     if (!source)
         return copies;
     for (const auto& line : source->lines) {
-        if (!line->Text().empty())
+        if (source != kept && line->Text().empty() == withText)
             continue;
         // Only the place is kept: the pieces' text objects go with the paragraph's form.
         auto copy = line->Clone();
@@ -110,16 +117,22 @@ std::vector<std::unique_ptr<CParaLine>> CPDSDK_TextBoxAnnot::EmptyLines() const 
     return copies;
 }
 
-void CPDSDK_TextBoxAnnot::KeepEmptyLines(const fz_matrix& placement) {
-    std::vector<std::unique_ptr<CParaLine>> lines = EmptyLines();
-    savedBlock_.reset();
-    if (lines.empty())
-        return;
-    savedBlock_ = std::make_unique<CParaBlock>(0);
-    for (auto& line : lines) {
-        line->Transform(placement);
-        savedBlock_->AddLine(std::move(line));
-    }
+void CPDSDK_TextBoxAnnot::KeepLinePlaces(const fz_matrix& placement) {
+    const auto keep = [&placement](std::vector<std::unique_ptr<CParaLine>> lines) {
+        std::unique_ptr<CParaBlock> block;
+        if (lines.empty())
+            return block;
+        block = std::make_unique<CParaBlock>(0);
+        for (auto& line : lines) {
+            line->Transform(placement);
+            block->AddLine(std::move(line));
+        }
+        return block;
+    };
+    std::vector<std::unique_ptr<CParaLine>> empty = LinePlaces(savedBlock_.get(), false);
+    std::vector<std::unique_ptr<CParaLine>> withText = LinePlaces(keptBreaks_.get(), true);
+    savedBlock_ = keep(std::move(empty));
+    keptBreaks_ = keep(std::move(withText));
 }
 
 void CPDSDK_TextBoxAnnot::CarryEmptyLines(CParaBlock& block) const {
@@ -127,14 +140,24 @@ void CPDSDK_TextBoxAnnot::CarryEmptyLines(CParaBlock& block) const {
         return;
     for (const auto& saved : savedBlock_->lines) {
         const ParaQuad& kept = saved->box;
-        // Lines overlapping by more than this stand in the same place.
-        constexpr float kOverlap = 1;
-        const bool covered = std::any_of(block.lines.begin(), block.lines.end(), [&](const auto& line) {
-            const ParaQuad& box = line->Layout(false);
-            return std::min(box.Top(), kept.Top()) - std::max(box.Bottom(), kept.Bottom()) > kOverlap;
-        });
+        const bool covered = std::any_of(block.lines.begin(), block.lines.end(),
+                                         [&](const auto& line) { return SamePlace(line->Layout(false), kept); });
         if (!covered)
             block.AddLine(saved->Clone());
+    }
+}
+
+void CPDSDK_TextBoxAnnot::CarryLineBreaks(CParaBlock& block) const {
+    if (!keptBreaks_)
+        return;
+    for (const auto& line : block.lines) {
+        if (line->Text().empty())
+            continue;
+        const ParaQuad& box = line->Layout(false);
+        const auto kept = std::find_if(keptBreaks_->lines.begin(), keptBreaks_->lines.end(),
+                                       [&](const auto& saved) { return SamePlace(box, saved->box); });
+        if (kept != keptBreaks_->lines.end())
+            line->hardBreak = (*kept)->hardBreak;
     }
 }
 
@@ -165,10 +188,9 @@ std::vector<std::unique_ptr<CPDF_PageObject>> CPDSDK_TextBoxAnnot::TextObjects(p
 void CPDSDK_TextBoxAnnot::CopyParagraphText() {
     if (!paragraph_)
         return;
-    paragraph_->lineBreakAfterEachLine = 1;
+    // Lines that wrap in the box are its layout; the text breaks only where the user broke it.
     const char16_t* text = paragraph_->GetText(-1, -1);
     std::u16string plain = text ? text : u"";
-    paragraph_->lineBreakAfterEachLine = 0;
     while (!plain.empty() && plain.back() == u'\n')
         plain.pop_back();
     if (!plain.empty())

@@ -79,6 +79,7 @@ void CPDSDK_TextBoxAnnot::SetFreeTextState(PdfFreeTextState* state) {
         return;
     DropParagraph();
     savedBlock_.reset();
+    keptBreaks_.reset();
     if (state->defaultAppearance)
         PutLiteral(Dict(), "DA", *state->defaultAppearance);
     else

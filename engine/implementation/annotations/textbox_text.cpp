@@ -132,7 +132,7 @@ std::string CPDSDK_TextBoxAnnot::TextContent(fz_rect* textBounds, fz_matrix* pla
     const fz_rect bounds = ExtentOf(placed);
     // Empty lines above the text keep it where the user put it, below them.
     float top = bounds.y1;
-    for (const auto& line : EmptyLines())
+    for (const auto& line : LinePlaces(savedBlock_.get(), false))
         top = std::max(top, fz_transform_point_xy(line->box.Left(), line->box.Top(), toPage).y);
     PageRect area{};
     GetTextRect(&area);
@@ -201,8 +201,9 @@ void CPDSDK_TextBoxAnnot::SetText(const char16_t* text, IPDF_Font* font, float s
     WriteRect(Dict(), Box{x - g, y - (box.y1 - box.y0) - g, x + (box.x1 - box.x0) + g, y + g});
     Build(Drawing{}, MarkedTextContent(WriteTexts(form)));
     SetContents(text, false);
-    // The lines kept empty belonged to the text replaced.
+    // The lines kept empty and the breaks belonged to the text replaced.
     savedBlock_.reset();
+    keptBreaks_.reset();
     RebuildParagraph();
 }
 

@@ -274,7 +274,7 @@ const char16_t* CPDSDK_ParaImpl::GetText(int start, int end) {
     if ((start == -1 && end == -1) || (start == 0 && end == n - 1)) {
         for (const auto& line : block_->lines) {
             AppendReadableText(*line, textCache_);
-            if (line->hardBreak || lineBreakAfterEachLine)
+            if (line->hardBreak)
                 textCache_ += u'\n';
             else if (line != block_->lines.back() && !textCache_.empty() && !IsBlankCode(textCache_.back()))
                 textCache_ += u' ';  // a soft line break between two words

@@ -171,7 +171,6 @@ public:
 
     int selStart = -1;
     int selEnd = -1;
-    int lineBreakAfterEachLine = 0;
     // Where an edit wants the selection found again once the places are rebuilt.
     CParaTextPiece* startAnchorPiece = nullptr;
     int startAnchorChar = -1;

@@ -557,6 +557,8 @@ int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
         fresh->box = line.box;
         if (!keepsLeft)
             fresh->box.x0 = fresh->box.x3 = block_->box.Left();
+        // The line Enter opens ends where the user broke it, as the line Enter ends does below.
+        fresh->hardBreak = 1;
         const float advance = GetLineAdvance(line, descent, false);
         block_->lines.insert(here, std::move(fresh));
         moveLinesFrom(&line, advance);
@@ -566,6 +568,8 @@ int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
         fresh->box = line.box;
         if (!keepsLeft)
             fresh->box.x0 = fresh->box.x3 = block_->box.Left();
+        fresh->hardBreak = line.hardBreak;
+        line.hardBreak = 1;
         block_->lines.insert(next, std::move(fresh));
         made->Move(vertical ? -advance : 0, vertical ? 0 : -advance);
         if (next != block_->lines.end())

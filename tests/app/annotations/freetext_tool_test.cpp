@@ -489,7 +489,8 @@ TEST_F(FreeTextToolTest, ANewBoxKeepsItsTextColourApartFromItsFrameColour) {
 }
 
 // Text typed past the box's width wraps to the next line and keeps the order it was typed in,
-// also when typing goes on after the wrap.
+// also when typing goes on after the wrap; the wrap is the box's layout, so /Contents (which the
+// comments list shows) holds the text as typed, on one line.
 TEST_F(FreeTextToolTest, TextTypedPastTheWidthWrapsInTypingOrder) {
     PELCARO_REQUIRE_CORPUS();
     Open(kFourPages, "wrap.pdf");
@@ -503,6 +504,8 @@ TEST_F(FreeTextToolTest, TextTypedPastTheWidthWrapsInTypingOrder) {
         IPDF_Annot* box = Made(kAnnotFreeText).back();
         EXPECT_EQ(TextOf(box).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).simplified(), typed);
         Key(Qt::Key_Escape);
+        EXPECT_GT(box->GetParagraph()->GetLineCount(), 1) << "the text wraps";
+        EXPECT_EQ(QString::fromUtf16(box->GetContents()), typed);
     }
 }
 

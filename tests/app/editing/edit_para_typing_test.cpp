@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "IPDF_Font.h"
@@ -15,6 +16,7 @@ namespace edit_test {
 namespace {
 
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
+constexpr char kGoogleDoc[] = "011-google-doc-document/google-doc-document.pdf";
 constexpr char16_t kFirstWords[] = u"Hello";
 // After "Hello, ".
 constexpr int kAfterFirstWord = 7;
@@ -82,6 +84,31 @@ protected:
                 flat += c;
         }
         return flat;
+    }
+    // What pdffonts lists for page 1 of the saved file.
+    std::string SavedPageFonts() {
+        std::string fonts;
+        EXPECT_EQ(pelcaro_test::RunTool({"pdffonts", "-f", "1", "-l", "1", SavedPath()}, &fonts), 0);
+        return fonts;
+    }
+    // Every font pdffonts lists carries its program (a standard face without one says "no");
+    // the number of fonts listed.
+    static int ExpectEveryFontEmbedded(const std::string& fonts) {
+        const size_t header = fonts.find("emb");
+        EXPECT_NE(header, std::string::npos) << fonts;
+        if (header == std::string::npos)
+            return 0;
+        const size_t column = header - fonts.rfind('\n', header) - 1;
+        std::istringstream rows(fonts);
+        std::string row;
+        int listed = 0;
+        while (std::getline(rows, row)) {
+            if (row.size() <= column + 3 || row.starts_with("name") || row.starts_with("---"))
+                continue;
+            EXPECT_EQ(row.substr(column, 3), "yes") << row;
+            ++listed;
+        }
+        return listed;
     }
     // Two presses in quick succession at one point, as the system sends them.
     void DoubleClick(QPoint at) {
@@ -189,11 +216,7 @@ TEST_F(EditParaTypingTest, ALineAddedWithEnterGoesOnInTheFormatAtTheCaret) {
     ExpectFormat(paragraph, lineStart + 1, lineStart + 3, format);
     ASSERT_EQ(document_->Save(), 1);
     EXPECT_EQ(QpdfCheck(), 0);
-    std::string fonts;
-    ASSERT_EQ(pelcaro_test::RunTool({"pdffonts", "-f", "1", "-l", "1", SavedPath()}, &fonts), 0);
-    EXPECT_EQ(fonts.find("Helvetica"), std::string::npos) << fonts;
-    EXPECT_EQ(fonts.find("Nimbus"), std::string::npos) << fonts;
-    EXPECT_EQ(fonts.find(" no  no "), std::string::npos) << "a font without its program: " << fonts;
+    ExpectEveryFontEmbedded(SavedPageFonts());
     std::string text;
     ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", "1", "-l", "1", SavedPath(), "-"}, &text), 0);
     EXPECT_NE(text.find("the end"), std::string::npos) << text;
@@ -259,6 +282,60 @@ TEST_F(EditParaTypingTest, TextTypedBeforeTheFirstWordPushesTheWordAlong) {
     ASSERT_TRUE(std::regex_search(rest, m, word)) << boxes;
     EXPECT_EQ(m[3], "Hello,");
     EXPECT_GE(std::stod(m[1]), newEnd) << boxes.substr(0, 600);
+}
+
+// Characters the paragraph's font lacks (its subset holds no "z", "Q" or "@") go into an
+// installed face embedded and cut down to them, the others into the paragraph's own font: the
+// saved page reads what was typed, and every font on it carries its program, so that every
+// reader draws it as typed.
+TEST_F(EditParaTypingTest, CharactersThePagesFontLacksGoIntoAnEmbeddedFace) {
+    PELCARO_REQUIRE_CORPUS();
+    const struct {
+        const char* file;
+        std::u16string words;
+        QString typed;
+        const char* read;
+    } cases[] = {
+        {kFourPages, kFirstWords, QStringLiteral(" Quiz@"), "Quiz@"},
+        {kWriterPage, u"Lorem", QStringLiteral("Qwerty"), "Qwerty"},
+        {kGoogleDoc, u"Example", QStringLiteral(" Qwz!"), "Qwz!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (document_)
+            services_.host.FireDocClosing(document_.get());
+        Open(c.file);
+        EditAll();
+        IPDF_Paragraph* paragraph = ParagraphStarting(c.words);
+        ASSERT_TRUE(paragraph);
+        Click(CaretPoint(paragraph, static_cast<int>(c.words.size())));
+        IPDF_Font* own = paragraph->GetFont(Tool().State().caret);
+        ASSERT_TRUE(own);
+        Type(c.typed);
+        EXPECT_NE(Flat(paragraph).find(c.read), std::string::npos) << Flat(paragraph);
+        ASSERT_EQ(document_->Save(), 1);
+        EXPECT_EQ(QpdfCheck(), 0);
+        EXPECT_NE(SavedText().find(c.read), std::string::npos) << SavedText();
+        const std::string fonts = SavedPageFonts();
+        EXPECT_GT(ExpectEveryFontEmbedded(fonts), 1) << "the page's font and the face of what it lacks: " << fonts;
+    }
+}
+
+// Ctrl+A in a paragraph and typing replaces its whole text in the style of its first character:
+// the pdfTeX paragraph's own font at its size, not a standard face at 12 points.
+TEST_F(EditParaTypingTest, TypingOverTheWholeParagraphKeepsItsFirstCharactersStyle) {
+    PELCARO_REQUIRE_CORPUS();
+    IPDF_Paragraph* paragraph = ClickIntoFirstParagraph();
+    ASSERT_TRUE(paragraph);
+    const CaretFormat format{paragraph->GetFont(1)->GetPsName(), paragraph->GetFontSize(1), paragraph->GetColor(1)};
+    Key(Qt::Key_A, QString(), Qt::ControlModifier);
+    ASSERT_TRUE(Tool().State().HasSelection());
+    Type(QStringLiteral("Hello"));
+    EXPECT_EQ(Flat(paragraph), "Hello");
+    ExpectFormat(paragraph, 1, 5, format);
+    ASSERT_EQ(document_->Save(), 1);
+    EXPECT_EQ(QpdfCheck(), 0);
+    ExpectEveryFontEmbedded(SavedPageFonts());
 }
 
 }  // namespace

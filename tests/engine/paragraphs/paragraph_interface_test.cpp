@@ -68,8 +68,6 @@ TEST(ParagraphQueries, LinesEndingHardAreJoinedWithALineFeedAndTheLastOneIsDropp
     ASSERT_EQ(paragraph->GetLineCount(), 2);
     paragraph->Block().lines.front()->hardBreak = 1;
     EXPECT_EQ(Text(paragraph), u"ab\ncd");
-    paragraph->lineBreakAfterEachLine = 1;
-    EXPECT_EQ(Text(paragraph), u"ab\ncd");
 }
 
 // A word gap the text moves over without a space character (a TJ adjustment, a second piece

@@ -17,6 +17,7 @@ TEST(ContentSyntax, Numbers) {
         {0.05, "0.05"},
         {0.333333f, "0.333333"},
         {100000.4, "100000"},
+        {0.99999994f, "1"},
         {-0.25, "-0.25"},
         {1e-7, "0"},
         {-1e-7, "0"},
@@ -46,8 +47,23 @@ TEST(ContentSyntax, NamesAndStrings) {
     std::string hex;
     AppendHexString(hex, "\x01\xab");
     EXPECT_EQ(hex, "<01AB>");
+}
 
-    std::string matrix;
-    AppendMatrix(matrix, fz_make_matrix(0.5f, 0, 0, 0.5f, -5, -10));
-    EXPECT_EQ(matrix, "0.5 0 0 0.5 -5 -10");
+// A matrix's scaling and turning entries keep the digits of its largest one, so a matrix that
+// scales by 2e-4 is written whole, while what float arithmetic leaves beside an entry of 1
+// reads as 0.
+TEST(ContentSyntax, Matrices) {
+    const std::pair<fz_matrix, const char*> cases[] = {
+        {fz_make_matrix(0.5f, 0, 0, 0.5f, -5, -10), "0.5 0 0 0.5 -5 -10"},
+        {fz_make_matrix(0.000173205f, 0.0001f, -0.0001f, 0.000173205f, 300.25f, 12),
+         "0.000173205 0.0001 -0.0001 0.000173205 300.25 12"},
+        {fz_make_matrix(0.99999994f, 5.96e-8f, -5.96e-8f, 1, 0, 0), "1 0 0 1 0 0"},
+        {fz_make_matrix(1.234567e-5f, 0, 0, 1.234567e-5f, 0, 0), "0.0000123457 0 0 0.0000123457 0 0"},
+        {fz_make_matrix(5000.123f, 0, 0, 5000.123f, 0, 0), "5000.12 0 0 5000.12 0 0"},
+    };
+    for (const auto& [m, expected] : cases) {
+        std::string text;
+        AppendMatrix(text, m);
+        EXPECT_EQ(text, expected);
+    }
 }

@@ -1,7 +1,7 @@
 // Pages written back by GenerateContent and saved draw and read as they did: what a hidden
-// layer holds stays hidden, text under a tiny scale keeps its place, hairline rules still
-// draw, a content stream that is also a form keeps drawing as that form, and a large page
-// written again and again gains nothing. Each saved copy is checked with MuPDF's rendering
+// layer holds stays hidden, text under a tiny scale, turned or not, keeps its place, hairline
+// rules still draw, a content stream that is also a form keeps drawing as that form, and a
+// large page written again and again gains nothing. Each saved copy is checked with MuPDF's rendering
 // and with what `mutool draw -F stext` reads.
 #include <gtest/gtest.h>
 
@@ -35,10 +35,11 @@ std::filesystem::path RewrittenCopy(const std::filesystem::path& original) {
     return saved;
 }
 
-// A number as content streams write it: fixed point, no trailing zeros.
+// A number as content streams write it, with every digit that counts: fixed point, no
+// trailing zeros.
 std::string Fixed(double value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.6f", value);
+    std::snprintf(text, sizeof text, "%.12f", value);
     std::string out = text;
     out.erase(out.find_last_not_of('0') + 1);
     if (out.back() == '.')
@@ -91,24 +92,31 @@ TEST(RewrittenPage, HiddenLayersStayHiddenAndShownOnesShown) {
 }
 
 TEST(RewrittenPage, TextUnderATinyScaleKeepsItsBox) {
-    for (const double scale : {1.0, 1e-3, 4e-4, 3e-4, 1e-4, 5e-5, 2e-5, 1e-5}) {
-        SCOPED_TRACE("scale " + Fixed(scale));
-        const std::string content = "q " + Fixed(scale) + " 0 0 " + Fixed(scale) + " 0 0 cm BT /F1 " +
-                                    Fixed(24 / scale) + " Tf " + Fixed(20 / scale) + " " + Fixed(150 / scale) +
-                                    " Td (Tiny) Tj ET Q";
-        const std::filesystem::path original =
-            HandMadePdf("tiny", content, "<< /Font << /F1 5 0 R >> >>", {kHelvetica});
-        const std::vector<ReadLine> before = MuPdfLines(original, 0);
-        ASSERT_EQ(before.size(), 1u);
-        ASSERT_EQ(before[0].text, "Tiny");
+    for (const double degrees : {0.0, 30.0}) {
+        for (const double scale : {1.0, 1e-3, 4e-4, 3e-4, 2e-4, 1e-4, 5e-5, 2e-5, 1e-5}) {
+            SCOPED_TRACE("scale " + Fixed(scale) + ", turned by " + Fixed(degrees));
+            // The text stands at (60, 150) on the page, turned with the matrix.
+            const double cosine = std::cos(degrees * M_PI / 180) * scale;
+            const double sine = std::sin(degrees * M_PI / 180) * scale;
+            const double x = (60 * cosine + 150 * sine) / (scale * scale);
+            const double y = (150 * cosine - 60 * sine) / (scale * scale);
+            const std::string content = "q " + Fixed(cosine) + " " + Fixed(sine) + " " + Fixed(-sine) + " " +
+                                        Fixed(cosine) + " 0 0 cm BT /F1 " + Fixed(24 / scale) + " Tf " + Fixed(x) +
+                                        " " + Fixed(y) + " Td (Tiny) Tj ET Q";
+            const std::filesystem::path original =
+                HandMadePdf("tiny", content, "<< /Font << /F1 5 0 R >> >>", {kHelvetica});
+            const std::vector<ReadLine> before = MuPdfLines(original, 0);
+            ASSERT_EQ(before.size(), 1u);
+            ASSERT_EQ(before[0].text, "Tiny");
 
-        const std::vector<ReadLine> after = MuPdfLines(RewrittenCopy(original), 0);
-        ASSERT_EQ(after.size(), 1u);
-        EXPECT_EQ(after[0].text, "Tiny");
-        EXPECT_NEAR(after[0].box.x0, before[0].box.x0, 0.01);
-        EXPECT_NEAR(after[0].box.y0, before[0].box.y0, 0.01);
-        EXPECT_NEAR(after[0].box.x1, before[0].box.x1, 0.01);
-        EXPECT_NEAR(after[0].box.y1, before[0].box.y1, 0.01);
+            const std::vector<ReadLine> after = MuPdfLines(RewrittenCopy(original), 0);
+            ASSERT_EQ(after.size(), 1u);
+            EXPECT_EQ(after[0].text, "Tiny");
+            EXPECT_NEAR(after[0].box.x0, before[0].box.x0, 0.01);
+            EXPECT_NEAR(after[0].box.y0, before[0].box.y0, 0.01);
+            EXPECT_NEAR(after[0].box.x1, before[0].box.x1, 0.01);
+            EXPECT_NEAR(after[0].box.y1, before[0].box.y1, 0.01);
+        }
     }
 }
 
