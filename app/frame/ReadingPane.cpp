@@ -19,6 +19,8 @@ ReadingPane::ReadingPane(DocumentInterface* document, AppHostCore& host, QWidget
                          const UiConfigState& configuration)
     : QWidget(parent), pageView_(new PdfView(document, host, this)),
       navPanel_(new NavigationPanel(document, host, pageView_, this, configuration)) {
+    // Tab reads the panel at the left before the page.
+    setTabOrder(navPanel_, pageView_);
     connect(navPanel_, &NavigationPanel::WidthChanged, this, &ReadingPane::RecalcLayout);
     const int configured = configuration.GetSidebarExpanded();
     navPanel_->SetExpanded(configured != 0 ? configured > 0 : Settings().Read(setting::kNavPanelExpanded) != 0);
