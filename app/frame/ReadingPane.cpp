@@ -19,8 +19,6 @@ ReadingPane::ReadingPane(DocumentInterface* document, AppHostCore& host, QWidget
                          const UiConfigState& configuration)
     : QWidget(parent), pageView_(new PdfView(document, host, this)),
       navPanel_(new NavigationPanel(document, host, pageView_, this, configuration)) {
-    // Tab reads the panel at the left before the page.
-    setTabOrder(navPanel_, pageView_);
     connect(navPanel_, &NavigationPanel::WidthChanged, this, &ReadingPane::RecalcLayout);
     const int configured = configuration.GetSidebarExpanded();
     navPanel_->SetExpanded(configured != 0 ? configured > 0 : Settings().Read(setting::kNavPanelExpanded) != 0);
@@ -52,6 +50,16 @@ void ReadingPane::RecalcLayout() {
     }
     pageView_->setGeometry(panelWidth, client.top(), std::max(right - panelWidth, 0), client.height());
     pageView_->show();
+    KeepPageAfterPanel();
+}
+
+void ReadingPane::KeepPageAfterPanel() {
+    // Tab reads the panel at the left, with the views it made since, before the page.
+    QWidget* last = navPanel_;
+    while (navPanel_->isAncestorOf(last->nextInFocusChain()))
+        last = last->nextInFocusChain();
+    if (last->nextInFocusChain() != pageView_)
+        setTabOrder(last, pageView_);
 }
 
 void ReadingPane::RefreshAll() {
