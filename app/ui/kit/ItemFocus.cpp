@@ -167,6 +167,8 @@ bool ItemFocus::HandleKey(const QKeyEvent& event) {
 bool ItemFocus::eventFilter(QObject* watched, QEvent* event) {
     if (watched != owner_)
         return false;
+    // A key a child of the window (an edit box) left reaches the window too: not an item's.
+    const bool focused = owner_->hasFocus();
     switch (event->type()) {
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -190,11 +192,11 @@ bool ItemFocus::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ShortcutOverride: {
         // The window's keys come before the main window's shortcuts on the same keys.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsItemKey(*key) && items_.count() > 0)
+        if (focused && IsItemKey(*key) && items_.count() > 0)
             key->accept();
         break;
     }
-    case QEvent::KeyPress: return HandleKey(*static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: return focused && HandleKey(*static_cast<QKeyEvent*>(event));
     default: break;
     }
     return false;

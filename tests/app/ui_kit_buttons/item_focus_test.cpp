@@ -2,6 +2,7 @@
 // last usable item, arrows move to the nearest item their way (in a grid too) and pass
 // disabled ones, Enter and Space click the item where it stands, the menu keys open its menu,
 // and the focus frame shows only while the keyboard brought the focus.
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -155,4 +156,17 @@ TEST(KIT_SUITE(ItemFocusTest), TheMenuKeysOpenTheCurrentItemsMenu) {
     QTest::keyClick(w.grid, Qt::Key_F10);
     EXPECT_EQ(w.grid->menus, (std::vector<int>{3, 3}));
     EXPECT_TRUE(w.grid->clicks.empty());
+}
+
+// An edit box inside the window keeps its keys: Enter it leaves clicks no item.
+TEST(KIT_SUITE(ItemFocusTest), KeysOfAChildAreNotTheItems) {
+    EnsureKitApplication();
+    FocusWindow w;
+    auto* edit = new QLineEdit(w.grid);
+    edit->show();
+    edit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_TRUE(w.grid->clicks.empty());
+    EXPECT_EQ(w.grid->focus->Current(), -1);
 }
