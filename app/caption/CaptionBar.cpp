@@ -9,6 +9,7 @@
 #include "caption/CaptionTabBar.h"
 #include "base/lang/LanguageLayer.h"
 #include "ui/ThemeManager.h"
+#include "ui/kit/FocusFrame.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr int kBackgroundSlot = 26;
 constexpr int kDividerSlot = 212;
 constexpr int kButtonHoverSlot = 23;
 constexpr int kGlyphSlot = 347;
-constexpr int kFocusSlot = 24;
+constexpr qreal kPlateCorner = 6;
 constexpr int kLogoGapSlot = 8;
 constexpr int kLogoIcon = 1;
 constexpr int kLogoFallback = 24;
@@ -61,7 +62,7 @@ void CaptionButton::paintEvent(QPaintEvent*) {
     const bool closeHot = kind_ == Kind::Close && (hover_ || isDown());
     if (hover_ || isDown()) {
         QPainterPath path;
-        path.addRoundedRect(plate, 6, 6);
+        path.addRoundedRect(plate, kPlateCorner, kPlateCorner);
         painter.fillPath(path, closeHot ? QColor::fromRgba(kCloseHover) : Slot(kButtonHoverSlot));
     }
     const QColor glyph = closeHot ? QColor(Qt::white) : Slot(kGlyphSlot);
@@ -88,10 +89,8 @@ void CaptionButton::paintEvent(QPaintEvent*) {
         painter.drawLine(c + QPointF(6, -6), c + QPointF(-6, 6));
         break;
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(Slot(kFocusSlot), 1, Qt::DotLine));
-        painter.drawRoundedRect(plate.adjusted(1, 1, -1, -1), 5, 5);
-    }
+    if (hasFocus())
+        focus_frame::Paint(painter, plate, kPlateCorner);
 }
 
 CaptionBar::CaptionBar(QWidget* parent) : QWidget(parent) {

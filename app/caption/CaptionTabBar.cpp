@@ -11,6 +11,7 @@
 #include "base/resources/StringTable.h"
 #include "base/lang/LanguageLayer.h"
 #include "ui/ThemeManager.h"
+#include "ui/kit/FocusFrame.h"
 #include "ui/kit/PopupMenuEntry.h"
 #include "ui/kit/PopupMenu.h"
 
@@ -23,7 +24,6 @@ constexpr int kTabSelectedSlot = 346;
 constexpr int kTabTextSlot = 347;
 constexpr int kTabTextSizeSlot = 352;
 constexpr int kButtonHoverSlot = 23;
-constexpr int kFocusSlot = 24;
 constexpr int kNewTabIcon = 2;
 constexpr int kTabCorner = 3;
 // The first overflow-menu command; entry i selects tab i.
@@ -221,11 +221,8 @@ void CaptionTabBar::PaintTab(QPainter& painter, int index) const {
     painter.drawLine(cross.topLeft(), cross.bottomRight());
     painter.drawLine(cross.topRight(), cross.bottomLeft());
 
-    if (selected && hasFocus()) {
-        painter.setPen(QPen(Slot(kFocusSlot), 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(tab).adjusted(2.5, 2.5, -2.5, -2.5), kTabCorner, kTabCorner);
-    }
+    if (selected && hasFocus())
+        focus_frame::Paint(painter, QRectF(tab).adjusted(1, 1, -1, -1), kTabCorner);
 }
 
 void CaptionTabBar::paintEvent(QPaintEvent*) {

@@ -64,6 +64,8 @@ MainWindow::MainWindow(AppHostCore& host, Commands commands, QWidget* parent)
     // The document windows' tabs are the caption's.
     tabs_ = new QTabWidget(stack_);
     tabs_->setDocumentMode(true);
+    // Its tab bar stays hidden: Tab passes it by.
+    tabs_->setFocusPolicy(Qt::NoFocus);
     stack_->addWidget(tabs_);
     setCentralWidget(stack_);
     connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::OnCurrentTabChanged);

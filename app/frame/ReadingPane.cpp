@@ -50,6 +50,16 @@ void ReadingPane::RecalcLayout() {
     }
     pageView_->setGeometry(panelWidth, client.top(), std::max(right - panelWidth, 0), client.height());
     pageView_->show();
+    KeepPageAfterPanel();
+}
+
+void ReadingPane::KeepPageAfterPanel() {
+    // Tab reads the panel at the left, with the views it made since, before the page.
+    QWidget* last = navPanel_;
+    while (navPanel_->isAncestorOf(last->nextInFocusChain()))
+        last = last->nextInFocusChain();
+    if (last->nextInFocusChain() != pageView_)
+        setTabOrder(last, pageView_);
 }
 
 void ReadingPane::RefreshAll() {

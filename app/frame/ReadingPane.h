@@ -66,6 +66,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Moves the page view after the navigation panel and its views in the focus chain.
+    void KeepPageAfterPanel();
+
     PdfView* pageView_;
     NavigationPanel* navPanel_;
     RightPanelView* rightPanel_ = nullptr;

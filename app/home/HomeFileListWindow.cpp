@@ -20,6 +20,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "ui/ScrollBarHelper.h"
 #include "ui/icons/IconResources.h"
+#include "ui/kit/ItemFocus.h"
 #include "ui/kit/PopupMenu.h"
 
 namespace {
@@ -54,6 +55,27 @@ HomeFileListWindow::HomeFileListWindow(HomeFileActions actions, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    ItemFocus::Items files;
+    files.count = [this] { return group_ ? group_->Count() : 0; };
+    files.rect = [this](int index) { return group_->At(index)->Rect(); };
+    // Enter opens the file, as a double-click does.
+    files.activate = [this](int index) { OpenItem(*group_->At(index)); };
+    files.reveal = [this](int index) {
+        const QRect item = group_->At(index)->Rect();
+        if (item.top() < 0)
+            ScrollTo(scroll_ + item.top());
+        else if (item.bottom() >= height())
+            ScrollTo(scroll_ + item.bottom() + 1 - height());
+    };
+    files.menu = [this](int index) {
+        FileListRowItem* item = group_->At(index);
+        pressed_ = item;
+        item->SetChecked(true);
+        selected_ = item;
+        RepaintItem(item);
+        ShowItemMenu(item->Rect().center());
+    };
+    focus_ = new ItemFocus(this, std::move(files), Qt::StrongFocus);
 }
 
 HomeFileListWindow::~HomeFileListWindow() { thumbnails_.Stop(); }
@@ -359,6 +381,7 @@ void HomeFileListWindow::paintEvent(QPaintEvent* event) {
         PaintEmptyState(painter);
     if (scrollBar_)
         scrollBar_->Draw(painter);
+    focus_->PaintFrame(painter);
 }
 
 HomeFileListWindow::EmptyStateLayout HomeFileListWindow::LayoutEmptyState() {

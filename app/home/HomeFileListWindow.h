@@ -24,6 +24,7 @@
 #include "home/HomeFileActions.h"
 
 class CloudFileList;
+class ItemFocus;
 class PopupMenu;
 class ScrollBarHelper;
 
@@ -81,6 +82,8 @@ public:
     QString EmptyHeading() const;
     QString EmptyExplanation() const;
     int ScrollPosition() const { return scroll_; }
+    // The keyboard's place among the files.
+    ItemFocus& Focus() const { return *focus_; }
 
     // The item menu's commands, on the pressed item.
     virtual void OnCommand(int command);
@@ -188,4 +191,5 @@ private:
     // Joined before the window goes.
     ThumbnailLoader thumbnails_;
     CloudProgressTransfer transfer_{this};
+    ItemFocus* focus_ = nullptr;
 };

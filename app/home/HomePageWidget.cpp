@@ -21,11 +21,14 @@
 #include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
 #include "ui/icons/IconResources.h"
+#include "ui/kit/ItemFocus.h"
 #include "ui/kit/PopupMenu.h"
 #include "ui/kit/ShadowStyle.h"
 
 namespace {
 
+constexpr qreal kCardFocusRadius = 16;
+constexpr qreal kButtonFocusRadius = 6;
 // Palette slots.
 constexpr int kAccentSlot = 24;
 constexpr int kTitleColor = 199;
@@ -102,6 +105,11 @@ HomePageWidget::HomePageWidget(HomeFileActions actions, std::function<void(int)>
     : QWidget(parent), actions_(std::move(actions)), runCommand_(std::move(runCommand)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    ItemFocus::Items entries;
+    entries.count = [] { return static_cast<int>(kEntryCount); };
+    entries.rect = [this](int index) { return items_[static_cast<size_t>(index)].rect; };
+    entries.activate = [this](int index) { ClickEntry(index); };
+    focus_ = new ItemFocus(this, std::move(entries));
     struct Row {
         const char* id;
         unsigned text;
@@ -358,6 +366,8 @@ void HomePageWidget::paintEvent(QPaintEvent*) {
             painter.drawImage(button.rect.center() - QPoint(size.width() / 2, size.height() / 2) + QPoint(1, 1), *icon);
         }
     }
+    // The cards and tiles are rounded more than the tabs and the list buttons.
+    focus_->PaintFrame(painter, focus_->Current() < kRecentTab ? kCardFocusRadius : kButtonFocusRadius);
 }
 
 void HomePageWidget::PaintTile(QPainter& painter, const HomePageItem& item, int icon) const {

@@ -20,6 +20,7 @@
 #include "home/HomeLayout.h"
 
 class CloudFilePane;
+class ItemFocus;
 class PopupMenu;
 class HomeFileListWindow;
 class StarredFilePane;
@@ -93,6 +94,8 @@ public:
     HomeFileListWindow* RecentPane() const { return recent_; }
     StarredFilePane* StarredPane() const { return starred_; }
     CloudFilePane* CloudPane() const { return cloud_; }
+    // The keyboard's place among the entries.
+    ItemFocus& Focus() const { return *focus_; }
     // The first of the recent, starred and cloud list that exists and is shown.
     HomeFileListWindow* VisiblePane() const;
 
@@ -133,4 +136,5 @@ private:
     HomeFileListWindow* recent_ = nullptr;
     StarredFilePane* starred_ = nullptr;
     CloudFilePane* cloud_ = nullptr;
+    ItemFocus* focus_ = nullptr;
 };

@@ -99,16 +99,16 @@ PageDesignDialog::PageDesignDialog(IPDF_PageDesigner& designer, int markType, co
     connect(stepper_, &PageStepper::Stepped, this, [this] { preview_->SetPage(stepper_->CurrentPage()); });
     BuildPresetRow();
 
-    auto* cancel = new PushButton(QStringLiteral("Cancel"), this);
-    SetControlId(cancel, kCancelId);
+    cancel_ = new PushButton(QStringLiteral("Cancel"), this);
+    SetControlId(cancel_, kCancelId);
     apply_ = new PushButton(QStringLiteral("Apply"), this);
     SetControlId(apply_, kApplyId);
     const int buttonsTop = kHeight - kRowHeight - 18;
     apply_->setGeometry(kWidth - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kRowHeight);
-    cancel->setGeometry(apply_->x() - kButtonWidth - kButtonGap, buttonsTop, kButtonWidth, kRowHeight);
-    ApplyDialogButtonColors(apply_, cancel);
+    cancel_->setGeometry(apply_->x() - kButtonWidth - kButtonGap, buttonsTop, kButtonWidth, kRowHeight);
+    ApplyDialogButtonColors(apply_, cancel_);
     connect(apply_, &QAbstractButton::clicked, this, &PageDesignDialog::OnApply);
-    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
     problem_ = new QLabel(this);
     problem_->setWordWrap(true);
     problem_->setGeometry(kColumnLeft, buttonsTop - 48, kColumnWidth, 44);
@@ -291,6 +291,21 @@ void PageDesignDialog::FinishSetUp() {
     UpdateGuides();
     preview_->SetPage(stepper_->CurrentPage());
     preview_->Refresh();
+    OrderTabStops();
+}
+
+void PageDesignDialog::OrderTabStops() {
+    // The settings were made after the buttons: Tab reads the preview's stepper and presets,
+    // the settings, then Cancel and Apply, and the dialog opens on its first setting.
+    QWidget* firstSetting = apply_->nextInFocusChain();
+    setTabOrder(previousInFocusChain(), cancel_);
+    setTabOrder(cancel_, apply_);
+    for (QWidget* widget = firstSetting; widget && widget != cancel_; widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabledTo(this) && !widget->isHidden()) {
+            widget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void PageDesignDialog::ShowSharedValues() {

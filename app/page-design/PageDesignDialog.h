@@ -135,6 +135,7 @@ protected:
 
 private:
     void BuildPresetRow();
+    void OrderTabStops();
     void FillPresets(const QString& select);
     void OnPresetChosen();
     void OnSavePresetClicked();
@@ -180,5 +181,6 @@ private:
     SpinEdit* marginLeft_ = nullptr;
     SpinEdit* marginRight_ = nullptr;
     PushButton* apply_ = nullptr;
+    PushButton* cancel_ = nullptr;
     QLabel* problem_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/ScrollBarHelper.h"
 #include "ui/ThemeManager.h"
+#include "ui/kit/ItemFocus.h"
 #include "ui/kit/PopupMenu.h"
 #include "view/PdfView.h"
 
@@ -52,8 +53,36 @@ QSize IconSize(int n) {
 
 BookmarkTreeView::BookmarkTreeView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    ItemFocus::Items rows;
+    rows.count = [this] { return static_cast<int>(ShownNodes().size()); };
+    rows.rect = [this](int index) { return RowOnScreen(ShownNodes()[static_cast<size_t>(index)]); };
+    rows.reveal = [this](int index) { EnsureVisible(ShownNodes()[static_cast<size_t>(index)]); };
+    rows.menu = [this](int index) {
+        ItemFocus::Click(this, RowOnScreen(ShownNodes()[static_cast<size_t>(index)]).center(), Qt::RightButton);
+    };
+    // Right opens a row with children, Left closes it, or goes to the row's parent.
+    rows.ownKey = [this](int index, int key) {
+        BookmarkTreeNode* node = ShownNodes()[static_cast<size_t>(index)];
+        const bool opens = key == Qt::Key_Right;
+        if (key != Qt::Key_Left && !opens)
+            return false;
+        if (!node->children.empty() && node->expanded != opens) {
+            node->expanded = opens;
+            Relayout();
+        } else if (!opens && node->parent) {
+            const std::vector<BookmarkTreeNode*> shown = ShownNodes();
+            keys_->SetCurrent(static_cast<int>(std::find(shown.begin(), shown.end(), node->parent) - shown.begin()));
+        }
+        return true;
+    };
+    keys_ = new ItemFocus(this, std::move(rows), Qt::StrongFocus);
+}
+
+std::vector<BookmarkTreeNode*> BookmarkTreeView::ShownNodes() const {
+    std::vector<BookmarkTreeNode*> shown;
+    outline_.ForEach([&shown](BookmarkTreeNode* node) { shown.push_back(node); }, true);
+    return shown;
 }
 
 BookmarkTreeView::~BookmarkTreeView() = default;
@@ -178,6 +207,7 @@ void BookmarkTreeView::paintEvent(QPaintEvent*) {
     }
     if (scrollBar_)
         scrollBar_->Draw(painter);
+    keys_->PaintFrame(painter);
 }
 
 // ---- Scrolling

@@ -14,6 +14,7 @@
 
 #include "panels/bookmarks/BookmarkOutline.h"
 
+class ItemFocus;
 class PdfView;
 class PopupMenu;
 class ScrollBarHelper;
@@ -59,6 +60,8 @@ public:
     BookmarkTreeNode* HitTest(QPoint point) const;
     // Where a node's row is on screen now, in client coordinates.
     QRect RowOnScreen(const BookmarkTreeNode* node) const;
+    // The rows shown, in display order: the children of expanded rows only.
+    std::vector<BookmarkTreeNode*> ShownNodes() const;
     // Finishes renaming: the edit box's text becomes the title.
     void FinishRenaming();
 
@@ -108,6 +111,7 @@ private:
     QLineEdit* editor_ = nullptr;
     std::unique_ptr<SetDestinationDialog> destinationPrompt_;
     std::unique_ptr<ScrollBarHelper> scrollBar_;
+    ItemFocus* keys_ = nullptr;
 };
 
 // The bookmark item menu, as the tree's context menu and the header's Options button show it.

@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <vector>
+
 #include "base/lang/LanguageLayer.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/ThemeManager.h"
+#include "ui/kit/ItemFocus.h"
 #include "ui/kit/PopupMenu.h"
 
 namespace {
@@ -26,6 +29,21 @@ constexpr int kMenuWidth = 200;
 NavPanelContainer::NavPanelContainer(const QString& title, QWidget* parent) : QWidget(parent), title_(title) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The shown buttons of the row, in their order.
+    const auto shown = [this] {
+        std::vector<const PanelButton*> buttons;
+        if (row_) {
+            for (const PanelButton& button : row_->Buttons())
+                if (button.visible && !button.rect.isEmpty())
+                    buttons.push_back(&button);
+        }
+        return buttons;
+    };
+    ItemFocus::Items items;
+    items.count = [shown] { return static_cast<int>(shown().size()); };
+    items.rect = [shown](int index) { return shown()[static_cast<size_t>(index)]->rect; };
+    items.usable = [shown](int index) { return shown()[static_cast<size_t>(index)]->enabled; };
+    focus_ = new ItemFocus(this, std::move(items));
 }
 
 NavPanelContainer::~NavPanelContainer() = default;
@@ -88,6 +106,7 @@ void NavPanelContainer::paintEvent(QPaintEvent*) {
     }
     if (row_)
         row_->Paint(painter, theme.Color(kButtonHotSlot), theme.Color(kButtonCheckedSlot));
+    focus_->PaintFrame(painter);
     painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(theme.Color(kBottomLineSlot)));
 }
 

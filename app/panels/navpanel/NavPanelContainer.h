@@ -13,6 +13,7 @@
 
 #include "panels/navpanel/PanelButtonRow.h"
 
+class ItemFocus;
 class PopupMenu;
 
 class NavPanelContainer : public QWidget {
@@ -82,6 +83,7 @@ private:
 
     QString title_;
     std::unique_ptr<PanelButtonRow> row_;
+    ItemFocus* focus_ = nullptr;
     int rowTop_ = kRowTop;
     int pressedCommand_ = 0;
 };

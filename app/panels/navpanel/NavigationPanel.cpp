@@ -26,6 +26,7 @@
 #include "plugins/runtime/PluginEntryRegistry.h"
 #include "plugins/runtime/PluginPanelTables.h"
 #include "toolbars/framework/ButtonIdNames.h"
+#include "toolbars/framework/ToolbarFocus.h"
 #include "base/resources/StringTable.h"
 #include "base/host/AppHostCore.h"
 #include "base/host/DocumentInterface.h"
@@ -86,6 +87,11 @@ NavigationPanel::NavigationPanel(DocumentInterface* document, AppHostCore& host,
       column_(this, ThemeManager::GetInstance()->GetNavPanelButtonSize()) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    focus_ = new ItemFocus(this, ToolbarFocusItems([this] {
+                               std::vector<ToolbarButtonItem*> stops;
+                               column_.AppendTabStops(stops);
+                               return stops;
+                           }));
     ThemeManager& theme = *ThemeManager::GetInstance();
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         const PanelRow& row = kRows[i];
@@ -549,6 +555,7 @@ void NavigationPanel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     column_.Paint(painter);
+    focus_->PaintFrame(painter);
     const QColor line = QColor::fromRgba(theme.Color(kLineSlot));
     painter.fillRect(QRect(ColumnWidth(), 0, 1, height()), line);
     if (expanded_)

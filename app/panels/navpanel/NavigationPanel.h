@@ -23,6 +23,7 @@
 #include "panels/navpanel/NavPanelButtonGroup.h"
 
 class AppHostCore;
+class ItemFocus;
 class LayersPanel;
 class CommentsPanel;
 class IPDF_Annot;
@@ -142,6 +143,7 @@ private:
     AppHostCore& host_;
     PdfView* pageView_;
     NavPanelButtonGroup column_;
+    ItemFocus* focus_ = nullptr;
     std::vector<Panel> panels_;
     // The pictures of the plugin panels' buttons.
     std::deque<QImage> pluginImages_;

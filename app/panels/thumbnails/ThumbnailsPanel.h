@@ -37,6 +37,7 @@
 #include "view/PermissionGate.h"
 
 class AppHostCore;
+class ItemFocus;
 class PdfView;
 class ScrollBarHelper;
 class IPDF_Viewer;
@@ -199,6 +200,8 @@ private:
     void OnHorizontalScroll(int code, int position);
     void ShowContextMenu(QPoint point);
     void OnRightButtonDown(QPoint point);
+    // Scrolls the least that shows the whole cell.
+    void RevealCell(int index);
     void DropPages(QPoint point);
     bool IsOverSelectedCell(QPoint point) const;
     void SelectInBand();
@@ -234,6 +237,8 @@ private:
     bool waitingForPageView_ = false;  // the grid is set up once the page view shows its pages
     std::vector<uint32_t> selection_;
     int focus_ = -1;
+    // The keyboard's place among the pages; Enter and Space click it.
+    ItemFocus* keys_ = nullptr;
     QString rangeText_;
     int zoomStep_ = kInitialZoomStep;
     int renderTimer_ = 0;

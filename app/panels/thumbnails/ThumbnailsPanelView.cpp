@@ -29,6 +29,7 @@
 #include "ui/ScrollBarHelper.h"
 #include "ui/ThemeChangedEvent.h"
 #include "ui/ThemeManager.h"
+#include "ui/kit/ItemFocus.h"
 #include "view/PdfView.h"
 #include "view/ViewCanvas.h"
 #include "view/ViewGeometry.h"
@@ -72,8 +73,17 @@ ThumbnailsPanel::ThumbnailsPanel(DocumentInterface* document, AppHostCore& host,
           OnThumbnailDrawn(page, generation, image);
       })) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    ItemFocus::Items pages;
+    pages.count = [this] { return viewer_ ? ItemCount() : 0; };
+    pages.rect = [this](int index) { return CellRect(index); };
+    pages.reveal = [this](int index) { RevealCell(index); };
+    pages.menu = [this](int index) {
+        const QPoint centre = CellRect(index).center();
+        OnRightButtonDown(centre);
+        ShowContextMenu(centre);
+    };
+    keys_ = new ItemFocus(this, std::move(pages), Qt::StrongFocus);
     host_.AddPageOpListener(this);
     host_.AddPageViewListener(this);
     host_.AddDocFrameListener(this);
@@ -502,6 +512,20 @@ void ThumbnailsPanel::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void ThumbnailsPanel::RevealCell(int index) {
+    const QRect cell = CellRect(index);
+    if (cell.top() < 0)
+        viewer_->SetScrollY(viewer_->GetScrollY() + cell.top());
+    else if (cell.bottom() >= height())
+        viewer_->SetScrollY(viewer_->GetScrollY() + cell.bottom() + 1 - height());
+    else
+        return;
+    if (vScrollBar_)
+        vScrollBar_->SetPos(viewer_->GetScrollY());
+    viewer_->InvalidateView();
+    update();
+}
+
 void ThumbnailsPanel::keyPressEvent(QKeyEvent* event) {
     if (!viewer_) {
         QWidget::keyPressEvent(event);
@@ -517,13 +541,6 @@ void ThumbnailsPanel::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_PageUp: viewer_->ScrollBy(0, -height(), 0); break;
     case Qt::Key_PageDown: viewer_->ScrollBy(0, height(), 0); break;
-    case Qt::Key_Up: viewer_->ScrollBy(0, -lineStepY_, 0); break;
-    case Qt::Key_Down: viewer_->ScrollBy(0, lineStepY_, 0); break;
-    case Qt::Key_Home: viewer_->SetScrollY(0); break;
-    case Qt::Key_End:
-        if (ItemCount() > 0)
-            viewer_->SetScrollY(CellRect(ItemCount() - 1).bottom() + 1 + viewer_->GetScrollY());
-        break;
     case Qt::Key_Delete:
         if (!organizer_ || !isVisible()) {
             QWidget::keyPressEvent(event);
@@ -636,6 +653,7 @@ void ThumbnailsPanel::paintEvent(QPaintEvent* event) {
         vScrollBar_->Draw(painter);
     if (hScrollBar_)
         hScrollBar_->Draw(painter);
+    keys_->PaintFrame(painter);
     ScheduleThumbnails(0);
 }
 

@@ -45,6 +45,13 @@ ToolbarButtonItem* ToolbarButtonGroup::HitTest(QPoint point) const {
     return nullptr;
 }
 
+void ToolbarButtonGroup::AppendTabStops(std::vector<ToolbarButtonItem*>& stops) const {
+    for (const auto& item : items_) {
+        if (item->IsVisible() && !item->IsSeparator() && !item->Rect().isEmpty())
+            stops.push_back(item.get());
+    }
+}
+
 void ToolbarButtonGroup::Layout() {
     rect_ = QRect();
     int x = origin_.x();

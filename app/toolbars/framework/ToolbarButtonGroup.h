@@ -44,6 +44,8 @@ public:
     ToolbarButtonItem* FindItem(int id) const;
     // The first visible item that holds the point; the group's own flag is not asked.
     ToolbarButtonItem* HitTest(QPoint point) const;
+    // Appends the items the keyboard stops at, in order: the visible buttons, no separators.
+    void AppendTabStops(std::vector<ToolbarButtonItem*>& stops) const;
     const QRect& GetRect() const { return rect_; }
     bool ContainsPoint(QPoint point) const { return rect_.contains(point); }
     void Offset(int dx, int dy);

@@ -69,6 +69,58 @@ MainToolPane::MainToolPane(AppHost* host, Services services, QWidget* parent)
     BuildFileGroup();
     BuildTabGroup();
     SelectDefaultTab();
+    focus_ = new ItemFocus(this, FocusItems());
+}
+
+std::vector<QRect> MainToolPane::FocusStops(std::vector<ToolbarButtonItem*>* buttons) const {
+    std::vector<ToolbarButtonItem*> fileStops;
+    std::vector<ToolbarButtonItem*> tabStops;
+    if (aligned_ && FileGroupDocked())
+        fileGroup_->AppendTabStops(fileStops);
+    if (aligned_ && TabGroupDocked())
+        tabGroup_->AppendTabStops(tabStops);
+    std::vector<QRect> rects;
+    const auto addButtons = [&](const std::vector<ToolbarButtonItem*>& part) {
+        for (ToolbarButtonItem* item : part) {
+            rects.push_back(item->Rect());
+            buttons->push_back(item);
+        }
+    };
+    const auto addZoomBox = [&] {
+        if (!zoomBox_.isEmpty()) {
+            rects.push_back(zoomBox_);
+            buttons->push_back(nullptr);
+        }
+    };
+    // Rows read left to right: the zoom box ends the first row, the tabs may make a second.
+    addButtons(fileStops);
+    if (tabsOnSecondRow_) {
+        addZoomBox();
+        addButtons(tabStops);
+    } else {
+        addButtons(tabStops);
+        addZoomBox();
+    }
+    return rects;
+}
+
+ItemFocus::Items MainToolPane::FocusItems() {
+    ItemFocus::Items items;
+    items.count = [this] {
+        std::vector<ToolbarButtonItem*> buttons;
+        return static_cast<int>(FocusStops(&buttons).size());
+    };
+    items.rect = [this](int index) {
+        std::vector<ToolbarButtonItem*> buttons;
+        return FocusStops(&buttons)[static_cast<size_t>(index)];
+    };
+    items.usable = [this](int index) {
+        std::vector<ToolbarButtonItem*> buttons;
+        FocusStops(&buttons);
+        const ToolbarButtonItem* button = buttons[static_cast<size_t>(index)];
+        return !button || !button->IsDisabled();
+    };
+    return items;
 }
 
 MainToolPane::~MainToolPane() = default;
@@ -523,6 +575,7 @@ void MainToolPane::paintEvent(QPaintEvent*) {
     }
     fileGroup_->Paint(painter);
     tabGroup_->Paint(painter);
+    focus_->PaintFrame(painter);
 }
 
 void MainToolPane::mouseMoveEvent(QMouseEvent* event) {

@@ -16,8 +16,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "toolbars/groups/FloatingGroupSet.h"
+#include "ui/kit/ItemFocus.h"
 #include "toolbars/layout/ToolbarLayoutConfig.h"
 
 class PdfView;
@@ -65,6 +67,10 @@ public:
     // From here on the groups and the zoom display are painted.
     void SetAligned(bool aligned);
     ToolbarButtonItem* HitTest(QPoint point) const;
+    // The keyboard's stops in reading order: the docked file group and tab buttons and the
+    // zoom box; buttons gets each stop's button, null for the zoom box.
+    std::vector<QRect> FocusStops(std::vector<ToolbarButtonItem*>* buttons) const;
+    ItemFocus& Focus() const { return *focus_; }
 
     // Tabs.
     void SelectTabButton(int command);
@@ -104,6 +110,7 @@ protected:
 
 private:
     FloatingGroupSet::Host FloatingGroupHost();
+    ItemFocus::Items FocusItems();
     void BuildFileGroup();
     void BuildTabGroup();
     ToolbarButtonItem* AddTabButton(const QString& title, int command);
@@ -139,6 +146,7 @@ private:
     bool zoomHot_ = false;
     QPoint pressPoint_;
     bool aligned_ = false;
+    ItemFocus* focus_ = nullptr;
     QPointer<QObject> router_;
     std::unique_ptr<FloatingGroupSet> floating_;
 };

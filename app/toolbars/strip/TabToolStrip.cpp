@@ -14,6 +14,7 @@
 #include "base/host/AppHostCore.h"
 
 #include "toolbars/framework/ToolbarButtonGroup.h"
+#include "toolbars/framework/ToolbarFocus.h"
 #include "commands/ToolbarCommandTarget.h"
 #include "toolbars/framework/ToolbarMenuButtonItem.h"
 #include "toolbars/layout/CustomTab.h"
@@ -65,6 +66,16 @@ TabToolStrip::TabToolStrip(QWidget* view, const ToolbarConfiguration* configurat
     groups_.resize(kTabCount);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover, false);
+    focus_ = new ItemFocus(this, ToolbarFocusItems([this] { return TabStops(); }));
+}
+
+std::vector<ToolbarButtonItem*> TabToolStrip::TabStops() const {
+    std::vector<ToolbarButtonItem*> stops;
+    if (ToolbarButtonRow* group = CurrentGroup())
+        group->AppendTabStops(stops);
+    if (overflow_.IsShown())
+        stops.push_back(&overflow_.Button());
+    return stops;
 }
 
 TabToolStrip::~TabToolStrip() {
@@ -376,6 +387,7 @@ void TabToolStrip::paintEvent(QPaintEvent*) {
     if (ToolbarButtonRow* group = CurrentGroup())
         group->Paint(painter);
     overflow_.Paint(painter);
+    focus_->PaintFrame(painter);
 }
 
 void TabToolStrip::resizeEvent(QResizeEvent* event) {

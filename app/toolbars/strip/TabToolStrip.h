@@ -23,6 +23,7 @@
 #include "toolbars/strip/StripOverflow.h"
 #include "toolbars/strip/TabButtonSets.h"
 
+class ItemFocus;
 class ToolbarButtonRow;
 class ToolbarConfiguration;
 
@@ -64,6 +65,9 @@ public:
     ToolbarButtonItem* FindButton(int id) const;
     // The visible button at the point, the "more" button included.
     ToolbarButtonItem* HitTest(QPoint point) const;
+    // The buttons Tab and the arrows stop at: the current tab's, then "more" when shown.
+    std::vector<ToolbarButtonItem*> TabStops() const;
+    ItemFocus& Focus() const { return *focus_; }
     ToolbarButtonItem* GetHotButton() const;
     // The union of the visible buttons, in the strip's coordinates; empty without a tab.
     QRect ButtonsRect() const;
@@ -115,4 +119,5 @@ private:
     QPointer<QWidget> signaturePopup_;
     QPointer<QWidget> redactionPopup_;
     StripOverflow overflow_;
+    ItemFocus* focus_ = nullptr;
 };

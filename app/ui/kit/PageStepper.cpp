@@ -1,7 +1,6 @@
 #include "ui/kit/PageStepper.h"
 
 #include <QAbstractButton>
-#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -193,12 +192,4 @@ void PageStepper::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(theme->Color(kFieldTextSlot)));
     painter.drawText(kFieldRect, Qt::AlignCenter | Qt::TextSingleLine, pageText_);
-}
-
-void PageStepper::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

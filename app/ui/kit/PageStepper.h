@@ -1,7 +1,7 @@
 // PageStepper: steps through the pages of a preview with four buttons (first,
 // previous, next, last) around a centred page number. Every button step emits Stepped();
 // the owner reads the new page from CurrentPage(). Buttons are reached with Tab and pressed
-// with Space; Escape stops here, so it never closes the dialog that hosts the stepper.
+// with Space; Escape goes on to the dialog that hosts the stepper.
 #pragma once
 
 #include <QWidget>
@@ -48,7 +48,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetButtonStates(bool first, bool previous, bool next, bool last);

@@ -91,8 +91,9 @@ FindBarDialog::FindBarDialog(PdfView& view)
     ApplyDialogButtonColors(next_, previous_);
     next_->setEnabled(false);
     previous_->setEnabled(false);
+    // Tab reaches the options and the buttons; a click on them leaves the focus in the text.
     for (QWidget* control : std::initializer_list<QWidget*>{matchCase_, wholeWord_, previous_, next_})
-        control->setFocusPolicy(Qt::NoFocus);
+        control->setFocusPolicy(Qt::TabFocus);
 
     // The title is painted by the bar; a language pack may rename it through this label.
     auto* titleLabel = new QLabel(title_, this);
@@ -177,6 +178,12 @@ void FindBarDialog::OnTextChanged(const QString& text) {
 void FindBarDialog::OnOptionClicked() {
     search_.SetMatchCase(matchCase_->GetCheck() == 1);
     search_.SetWholeWord(wholeWord_->GetCheck() == 1);
+    // The hit and the count shown were found with the other options: search again.
+    if (edit_->text().isEmpty())
+        return;
+    next_->setEnabled(true);
+    previous_->setEnabled(true);
+    OnNext();
 }
 
 void FindBarDialog::Close() {

@@ -2,7 +2,8 @@
 // a text box, "Match case", "Whole word only", "Previous" and "Next". Enter in the text box
 // steps to the next hit, Shift+Enter to the previous one; each hit is shown in the view.
 // Reaching the last (first) page without a further hit disables "Next" ("Previous") until a
-// hit the other way or a change of the text enables it again. A line under the options tells
+// hit the other way or a change of the text enables it again. Ticking or clearing an option
+// searches again from the start of the page shown. A line under the options tells
 // which hit of the document is shown, and on which page; the hits are counted in the
 // background, and the line fills in as they are. Its close box only hides it:
 // the next time it shows, the search starts afresh on the page the view shows then.

@@ -13,8 +13,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../cloud/fake_cloud_files.h"
 #include "../cloud/silent_service.h"
@@ -24,6 +27,7 @@
 #include "cloud/CloudFileList.h"
 #include "cloud/CloudSession.h"
 #include "cloud/UiConfig.h"
+#include "caption/CaptionBar.h"
 #include "home/HomePageWidget.h"
 #include "pdsdk.h"
 #include "platform/settings/SettingsFile.h"
@@ -49,6 +53,7 @@
 #include "toolbars/framework/ToolbarButtonGroup.h"
 #include "toolbars/framework/ToolbarButtonItem.h"
 #include "toolbars/pane/MainToolPane.h"
+#include "ui/kit/ItemFocus.h"
 #include "view/PdfView.h"
 #include "view/SelectTextModule.h"
 #include "ui/kit/ToastTip.h"
@@ -507,6 +512,77 @@ TEST_F(FrameWindowTest, TheWindowComesBackAsItWasLeft) {
     MakeFrame();
     frame_->ShowAsLastTime();
     EXPECT_TRUE(frame_->isMaximized());
+}
+
+// The classes of the controls the focus goes through, one Tab (or Shift+Tab) at a time,
+// from the focus widget until it comes back there.
+std::vector<std::string> FocusWalk(bool forward) {
+    std::vector<std::string> walk;
+    QWidget* start = QApplication::focusWidget();
+    for (int i = 0; i < 40 && start; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == start)
+            break;
+        walk.emplace_back(now->metaObject()->className());
+    }
+    return walk;
+}
+
+// Tab goes past the caption's buttons to the tool pane and every part of the page in front,
+// in reading order, and round to the caption again; Shift+Tab walks the same way back.
+TEST_F(FrameWindowTest, TabReachesEveryPartOfTheWindowInReadingOrder) {
+    MakeFrame();
+    frame_->resize(1100, 700);
+    frame_->show();
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    CaptionButton* close = frame_->findChild<CaptionButton*>();
+    ASSERT_TRUE(close);
+    close->setFocus(Qt::OtherFocusReason);
+    const std::vector<std::string> home = {"MainToolPane",  "HomePageWidget", "HomeFileListWindow", "CaptionTabBar",
+                                           "CaptionButton", "CaptionButton",  "CaptionButton"};
+    std::vector<std::string> walk = FocusWalk(true);
+    // The walk starts after the first caption button.
+    ASSERT_GE(walk.size(), 3u);
+    std::rotate(walk.begin(), std::find(walk.begin(), walk.end(), "MainToolPane"), walk.end());
+    EXPECT_EQ(walk, home);
+
+    ASSERT_NE(ShowWithDocument(), nullptr);
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    frame_->ToolPane()->setFocus(Qt::TabFocusReason);
+    walk = FocusWalk(true);
+    const std::vector<std::string> document = {
+        "NavigationPanel", "ThumbnailPanelHeader", "ThumbnailsPanel", "PdfView",       "TabToolStrip",
+        "CaptionTabBar",   "CaptionButton",        "CaptionButton",   "CaptionButton", "CaptionButton"};
+    EXPECT_EQ(walk, document);
+    std::vector<std::string> back = FocusWalk(false);
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, document);
+}
+
+// On the tool pane, the arrows move among its buttons and Enter acts on the one with the
+// focus frame: here it makes the Edit tab current, as a click on it does.
+TEST_F(FrameWindowTest, TheKeyboardChoosesAToolPaneTab) {
+    MakeFrame();
+    ASSERT_NE(ShowWithDocument(), nullptr);
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    MainToolPane* pane = frame_->ToolPane();
+    ASSERT_EQ(pane->CurrentTabIndex(), 0);
+    pane->setFocus(Qt::TabFocusReason);
+    std::vector<ToolbarButtonItem*> stops;
+    pane->FocusStops(&stops);
+    const auto read = std::find(stops.begin(), stops.end(), pane->TabGroup()->GetItem(0));
+    ASSERT_NE(read, stops.end());
+    pane->Focus().SetCurrent(static_cast<int>(read - stops.begin()));
+    QTest::keyClick(pane, Qt::Key_Right);
+    EXPECT_EQ(stops[static_cast<size_t>(pane->Focus().Current())], pane->TabGroup()->GetItem(1));
+    EXPECT_TRUE(pane->Focus().FrameShown());
+    QTest::keyClick(pane, Qt::Key_Return);
+    EXPECT_EQ(pane->CurrentTabIndex(), 1);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ComboBox.h"
 #include "ui/kit/ImageButton.h"
+#include "ui/kit/PageStepper.h"
 #include "ui/kit/SkinnedEdit.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/Slider.h"
@@ -443,6 +444,32 @@ TEST_P(PageDesignDialogTest, TheSnapshotPutsBackEverySetting) {
     float scale = 0, rotation = 0, opacity = 0;
     designer_->GetScaleRotationOpacity(kBates, &scale, &rotation, &opacity);
     EXPECT_FLOAT_EQ(opacity, 0.5f);
+}
+
+// Escape closes the watermark, background and header and footer dialogs like Cancel, wherever
+// the focus is, the preview's page stepper included; a dialog opens on its first setting, not
+// on the stepper.
+TEST_P(PageDesignDialogTest, EscapeClosesTheDialogFromThePageStepperToo) {
+    for (const int type : {kWatermark, kBackground, kHeaderFooter}) {
+        SCOPED_TRACE(type);
+        bool openedOnASetting = false;
+        bool closedByEscape = false;
+        WhenDialogShows<PageDesignDialog>([&](PageDesignDialog* dialog) {
+            const QWidget* focused = dialog->focusWidget();
+            openedOnASetting = focused && !dialog->Stepper()->isAncestorOf(focused) &&
+                               focused->mapTo(dialog, QPoint(0, 0)).x() >= PageDesignDialog::kColumnLeft;
+            QWidget* next = dialog->Stepper()->StepButton(PageStepper::kNext);
+            next->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(next, Qt::Key_Escape);
+            closedByEscape = !dialog->isVisible();
+            if (!closedByEscape)
+                dialog->reject();
+        });
+        const PageMarkDialogAnswer answer = RunPageMarkDialog({designer_.get(), type, false, 0, nullptr}, nullptr);
+        EXPECT_TRUE(openedOnASetting);
+        EXPECT_TRUE(closedByEscape);
+        EXPECT_FALSE(answer.accepted);
+    }
 }
 
 // Each dialog paints its client part in the theme's window colour in both modes, and its

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <chrono>
@@ -303,6 +304,55 @@ TEST_F(FindBarTest, TheBarAsTheUserMeetsIt) {
     EXPECT_TRUE(bar->isVisible());
     PressKey(bar->TextBox(), Qt::Key_Return);
     EXPECT_EQ(bar->Search().CurrentPage(), 2);
+}
+
+// The words of pdftotext's text of the file that the pattern matches.
+int PdftotextMatches(const QString& path, const QString& pattern) {
+    std::string text;
+    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-enc", "UTF-8", path.toStdString(), "-"}, &text), 0);
+    return static_cast<int>(QString::fromStdString(text).count(QRegularExpression(pattern)));
+}
+
+// Ticking or clearing an option, from the keyboard as Tab reaches it, searches again at once:
+// the line shows the first hit of the page among the hits counted with the new options.
+TEST_F(FindBarTest, AnOptionTickedSearchesAgain) {
+    PELCARO_REQUIRE_CORPUS();
+    const QString path = view_test::CorpusPath(kFourPages);
+    Open(path);
+    ASSERT_TRUE(window_->OnCommand(view_commands::kEditFind));
+    FindBarDialog* bar = view_->FindBar();
+    QTest::keyClicks(bar->TextBox(), QStringLiteral("here"));
+    PressKey(bar->TextBox(), Qt::Key_Return);
+    WaitForCount(bar->Search());
+    const QString anyCase = QStringLiteral("1 of %1 (page 1)").arg(PdftotextMatches(path, QStringLiteral("(?i)here")));
+    EXPECT_EQ(bar->PositionText(), anyCase);
+
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    bar->TextBox()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), bar->WholeWordBox());
+    struct Step {
+        Qt::KeyboardModifiers move;  // Shift+Tab first, or nothing
+        QString pattern;             // what pdftotext's text has of the hits then
+    };
+    const Step steps[] = {
+        {Qt::NoModifier, QStringLiteral("(?i)\\bhere\\b")},
+        {Qt::NoModifier, QStringLiteral("(?i)here")},
+        {Qt::ShiftModifier, QStringLiteral("here")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.pattern.toStdString());
+        if (step.move == Qt::ShiftModifier)
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+        press(Qt::Key_Space);
+        WaitForCount(bar->Search());
+        EXPECT_EQ(bar->PositionText(), QStringLiteral("1 of %1 (page 1)").arg(PdftotextMatches(path, step.pattern)));
+    }
+    EXPECT_EQ(bar->MatchCaseBox()->GetCheck(), 1);
+    EXPECT_EQ(bar->WholeWordBox()->GetCheck(), 0);
 }
 
 // The hits the worker counts on a copy of the document, page by page, are those that a search
