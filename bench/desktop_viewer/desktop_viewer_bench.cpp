@@ -8,12 +8,15 @@
 // 20, 200 and 2000 pages; and on the 2000-page file, from Enter in the search field until the
 // first hit shows in the page area (where both show the page; the rest of the window keeps
 // changing while hits are counted). The search is typed as a user types it, through xdotool (a
-// click in the page, Ctrl+F, the word, Enter). qpdfview is not part of the program's packages:
+// click in the page, Ctrl+F, the word); Enter goes straight to the side's window from this
+// process, so that the time runs from the key, not from a key tool's own start and end; the
+// page area is grabbed before it, as the hit may show at once. qpdfview is not part of the program's packages:
 // the bench says so and stops where it is missing, and leaves the search out without xdotool.
 // --rounds=N sets how many pairs; --peer=PATH starts the program at PATH in qpdfview's place
 // (an earlier build of this program, say), measured the same way.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -26,6 +29,7 @@
 #include "support/process_run.h"
 #include "support/program_start.h"
 #include "support/screen_watch.h"
+#include "support/window_keys.h"
 
 namespace {
 
@@ -84,11 +88,13 @@ double SearchRun(bench::ScreenWatch& watch, Side& side, const std::string& file)
         bench::RunProcess({kXdotool, "key", "ctrl+f"}) &&
         bench::RunProcess({kXdotool, "type", bench::kGeneratedPagesWord})) {
         if (watch.WaitUntilSettled(kWindow, kTypedQuietSeconds, Change::kAny, typed, typedAt)) {
+            // The page area before Enter: the hit may be on screen before the key tool returns.
+            const bench::ScreenFrame before = watch.Grab(kPageArea);
             const double entered = bench::MonotonicSeconds();
-            if (bench::RunProcess({kXdotool, "key", "Return"})) {
+            if (bench::PressKeyInWindowOf(side.run.Process(), "Return", 1, std::chrono::milliseconds(0))) {
                 double shown = -1;
                 if (side.searched.empty())
-                    watch.WaitUntilSettled(kPageArea, kQuietSeconds, Change::kRequired, side.searched, shown);
+                    watch.WaitUntilSettled(kPageArea, kQuietSeconds, Change::kRequired, side.searched, shown, &before);
                 else
                     shown = watch.WaitUntilShown(kPageArea, side.searched);
                 seconds = shown < 0 ? -1 : shown - entered;

@@ -34,6 +34,10 @@ using pelcaro_test::PdfBuilder;
 // are given the time to settle before they are opened.
 constexpr auto kSettleTime = std::chrono::seconds(4);
 
+// MuPDF's warnings and errors about the corpus's damaged files, which it repairs, would print
+// between the figures.
+void IgnoreMessage(void*, const char*) {}
+
 std::string WriteFile(const char* name, const std::string& bytes) {
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
@@ -110,6 +114,8 @@ int main(int argc, char** argv) {
     const int rounds = bench::RoundsFromArguments(argc, argv);
     PDF_LoadSDK();
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_set_warning_callback(ctx, IgnoreMessage, nullptr);
+    fz_set_error_callback(ctx, IgnoreMessage, nullptr);
     EncryptedFile(false);
     EncryptedFile(true);
     std::this_thread::sleep_for(kSettleTime);

@@ -81,8 +81,9 @@ public:
     // Enter until the bar tells the document's count.
     bool Counted() {
         Enter();
+        // The thread sleeps until the count's worker hands something on, as a user's does.
         while (bar_->PositionText().contains(QStringLiteral("searching")))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return bar_->PositionText().startsWith(QStringLiteral("1 of "));
     }
 

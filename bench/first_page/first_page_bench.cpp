@@ -6,9 +6,12 @@
 // monotonic clock) to the file its environment names, the bare window the moment its first
 // frame is drawn; the bench starts each, waits for that file, and stops it.
 //
-// Then the program's own start with long documents beside a short one: the pages of a
-// four-page corpus file repeated by qpdf into one flat page tree of 20, 200 and 2000 pages, so
-// that what grows with the page count shows as the ratio to the 20-page file.
+// Then the program's own start with long documents beside a short one: 20, 200 and 2000
+// distinct pages put together by qpdf into one flat page tree, so that what grows with the page
+// count shows as the ratio to the 20-page file. The pages are those of copies of a 117-page
+// corpus file, each copy a file of its own, so that no two pages share an object (a page
+// repeated from one file shares its size, contents and resources with its twins and hides what
+// reading many pages costs); the objects go into object streams, as a modern writer puts them.
 //
 // Cold runs first drop the program, its libraries, mutool and the PDF from the page cache and
 // give the program fresh settings; warm runs keep both. The display is the one the
@@ -16,6 +19,7 @@
 // --rounds=N sets how many pairs.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -37,8 +41,8 @@ constexpr std::array<const char*, 3> kFiles = {
 // The width the page view gives a page in the program's first window, as mutool draws it.
 constexpr int kPageWidth = 884;
 constexpr char kMutool[] = "/usr/bin/mutool";
-constexpr char kRepeatedFile[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
-constexpr int kRepeatedPages = 4;
+constexpr char kPagesSource[] = "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
+constexpr int kPagesSourcePages = 117;
 constexpr int kShortDocumentPages = 20;
 constexpr std::array<int, 2> kLongDocumentPages = {200, 2000};
 
@@ -54,13 +58,19 @@ double MutoolDraw(const std::string& file, bool cold) {
     return bench::MonotonicSeconds() - started;
 }
 
-// The corpus file's pages repeated into one document of the page count; empty when qpdf failed.
-std::string RepeatedPages(const std::filesystem::path& folder, int pages) {
-    const std::string source = std::string(PELCARO_CORPUS_DIR "/") + kRepeatedFile;
-    std::vector<std::string> arguments{"qpdf", "--empty", "--pages"};
-    for (int copy = 0; copy < pages / kRepeatedPages; ++copy) {
-        arguments.push_back(source);
-        arguments.push_back("1-z");
+// A document of that many distinct pages, the pages of copies of the source in turn; empty when
+// qpdf failed.
+std::string DistinctPages(const std::filesystem::path& folder, int pages) {
+    const std::string source = std::string(PELCARO_CORPUS_DIR "/") + kPagesSource;
+    std::vector<std::string> arguments{"qpdf", "--empty", "--object-streams=generate", "--pages"};
+    for (int copy = 0, left = pages; left > 0; ++copy, left -= kPagesSourcePages) {
+        const std::filesystem::path copied = folder / ("copy-" + std::to_string(copy) + ".pdf");
+        std::error_code error;
+        std::filesystem::copy_file(source, copied, std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            return {};
+        arguments.push_back(copied.string());
+        arguments.push_back("1-" + std::to_string(std::min(left, kPagesSourcePages)));
     }
     const std::string file = (folder / (std::to_string(pages) + "-pages.pdf")).string();
     arguments.insert(arguments.end(), {"--", file});
@@ -74,10 +84,10 @@ int main(int argc, char** argv) {
     const int rounds = bench::RoundsFromArguments(argc, argv);
     const fs::path folder = fs::temp_directory_path() / ("pelcaro-bench-first-page-" + std::to_string(getpid()));
     fs::create_directories(folder / "documents");
-    const std::string shortDocument = RepeatedPages(folder / "documents", kShortDocumentPages);
+    const std::string shortDocument = DistinctPages(folder / "documents", kShortDocumentPages);
     std::vector<std::pair<int, std::string>> longDocuments;
     for (const int pages : kLongDocumentPages)
-        longDocuments.emplace_back(pages, RepeatedPages(folder / "documents", pages));
+        longDocuments.emplace_back(pages, DistinctPages(folder / "documents", pages));
     for (const bool cold : {false, true}) {
         bench::ProgramRun program(folder / "program", cold);
         bench::ProgramRun toolkitWindow(folder / "toolkit", cold, {PELCARO_TOOLKIT_WINDOW});
@@ -98,7 +108,8 @@ int main(int argc, char** argv) {
                 continue;
             bench::CompareMeasured(
                 "start to first page painted, " + std::to_string(pages) + " pages / " +
-                    std::to_string(kShortDocumentPages) + " pages, " + temperature + kRepeatedFile,
+                    std::to_string(kShortDocumentPages) + " pages, " + temperature + "distinct pages of " +
+                    kPagesSource,
                 bench::Kind::kWholeProcess, [&] { return program.Run(startup_marks::kFirstPagePainted, longDocument); },
                 [&] { return program.Run(startup_marks::kFirstPagePainted, shortDocument); }, rounds);
         }

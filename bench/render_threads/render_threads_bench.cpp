@@ -1,11 +1,12 @@
 // Rendering the text pages of one corpus file at 150 dpi on one thread and on four, through the
-// engine and through MuPDF directly, in this process. Each thread works on a context of its
-// own, opens its own copy of the document and renders its first pages, as a worker does: the
-// engine's threads take their own engine context, MuPDF's their own fz_context. Three
-// comparisons run A B A B after a warm-up pair: four threads over one for the engine, the same
-// for MuPDF (the speed-up each gets, four times one thread's time over four threads' time, is
-// printed from the median ratio), and the engine over MuPDF on four threads. --rounds=N sets
-// how many pairs.
+// engine and through MuPDF directly, in this process. A worker takes a context of its own,
+// opens its own copy of the document and renders its first pages: the engine's workers take
+// their own engine context, MuPDF's their own fz_context. Both sides of a thread comparison do
+// the same work, four workers: four threads run one each at once, one thread runs the four one
+// after another. Three comparisons run A B A B after a warm-up pair: four threads over one for
+// the engine, the same for MuPDF (the speed-up each gets, one thread's time over four threads'
+// time, is printed from the median ratio), and the engine over MuPDF on four threads.
+// --rounds=N sets how many pairs.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -82,10 +83,22 @@ bool OnThreads(int threads, bool (*worker)()) {
     return true;
 }
 
+// Runs the worker that many times on one thread, one run after another; true when every run
+// did its work.
+bool OneAfterAnother(int runs, bool (*worker)()) {
+    bool done = true;
+    std::thread thread([&done, runs, worker] {
+        for (int run = 0; run < runs; ++run)
+            done = worker() && done;
+    });
+    thread.join();
+    return done;
+}
+
 void PrintSpeedUp(const char* side, const bench::RatioFigures& figures) {
     if (figures.complete)
-        std::printf("  %s: %d threads render %.2f times the pages of one in the same time (median)\n", side, kThreads,
-                    kThreads / figures.medianRatio);
+        std::printf("  %s: %d threads render the same pages %.2f times as fast as one (median)\n", side, kThreads,
+                    1 / figures.medianRatio);
 }
 
 }  // namespace
@@ -93,17 +106,18 @@ void PrintSpeedUp(const char* side, const bench::RatioFigures& figures) {
 int main(int argc, char** argv) {
     const int rounds = bench::RoundsFromArguments(argc, argv);
     PDF_LoadSDK();
+    const std::string pages = std::to_string(kThreads * kPages) + " pages";
     PrintSpeedUp("engine", bench::CompareInterleaved(
-                               "engine: four threads / one thread", bench::Kind::kInProcess,
+                               "engine, " + pages + ": four threads / one thread", bench::Kind::kInProcess,
                                [] { return OnThreads(kThreads, EngineWorker); },
-                               [] { return OnThreads(1, EngineWorker); }, rounds));
+                               [] { return OneAfterAnother(kThreads, EngineWorker); }, rounds));
     PrintSpeedUp("MuPDF", bench::CompareInterleaved(
-                              "MuPDF: four threads / one thread", bench::Kind::kInProcess,
-                              [] { return OnThreads(kThreads, MuPdfWorker); }, [] { return OnThreads(1, MuPdfWorker); },
-                              rounds));
+                              "MuPDF, " + pages + ": four threads / one thread", bench::Kind::kInProcess,
+                              [] { return OnThreads(kThreads, MuPdfWorker); },
+                              [] { return OneAfterAnother(kThreads, MuPdfWorker); }, rounds));
     bench::CompareInterleaved(
-        "four threads: engine / MuPDF", bench::Kind::kInProcess, [] { return OnThreads(kThreads, EngineWorker); },
-        [] { return OnThreads(kThreads, MuPdfWorker); }, rounds);
+        "four threads, " + pages + ": engine / MuPDF", bench::Kind::kInProcess,
+        [] { return OnThreads(kThreads, EngineWorker); }, [] { return OnThreads(kThreads, MuPdfWorker); }, rounds);
     PDF_UnLoadSDK();
     return 0;
 }

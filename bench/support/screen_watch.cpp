@@ -114,9 +114,9 @@ ScreenFrame ScreenWatch::Grab(const ScreenRect& rect) {
 }
 
 bool ScreenWatch::WaitUntilSettled(const ScreenRect& rect, double quietSeconds, Change change, ScreenFrame& settled,
-                                   double& settledAt) {
+                                   double& settledAt, const ScreenFrame* from) {
     const double started = MonotonicSeconds();
-    const ScreenFrame first = Grab(rect);
+    const ScreenFrame first = from ? *from : Grab(rect);
     ScreenFrame stable = first;
     double stableSince = started;
     for (double now = started; now - started < kWatchLimitSeconds; now = MonotonicSeconds()) {

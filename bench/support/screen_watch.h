@@ -37,10 +37,11 @@ public:
     // Grabs the rectangle every 5 ms until it has stayed the same (but for a text caret's few
     // pixels) for the quiet time, and answers that settled frame and the moment (MonotonicSeconds)
     // it first showed. When the rectangle must change, a frame equal to the one it started from
-    // never counts as settled. False when it did not settle within a minute.
+    // (from, when given: the rectangle grabbed before what changes it was sent) never counts as
+    // settled. False when it did not settle within a minute.
     enum class Change { kAny, kRequired };
     bool WaitUntilSettled(const ScreenRect& rect, double quietSeconds, Change change, ScreenFrame& settled,
-                          double& settledAt);
+                          double& settledAt, const ScreenFrame* from = nullptr);
     // Grabs the rectangle every 5 ms until it equals the frame (but for a caret's few pixels);
     // the moment (MonotonicSeconds) it did, negative when it did not within a minute.
     double WaitUntilShown(const ScreenRect& rect, const ScreenFrame& frame);

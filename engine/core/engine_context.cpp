@@ -59,11 +59,12 @@ void LogWarning(void* user, const char* message) { static_cast<EngineLog*>(user)
 void LogError(void* user, const char* message) { static_cast<EngineLog*>(user)->Write("error: ", message); }
 
 // A context with a store, glyph cache and FreeType library of its own, locking with the
-// locks given, which must outlive it and its clones; null when MuPDF cannot make it.
-fz_context* NewRootContext(ContextLocks& locks, EngineLog& log) {
-    fz_locks_context lockCallbacks{&locks, LockFn, UnlockFn};
+// locks given, which must outlive it and its clones; null when MuPDF cannot make it. Without
+// locks it takes none: only for a context that one thread alone uses and never clones.
+fz_context* NewRootContext(ContextLocks* locks, EngineLog& log) {
+    fz_locks_context lockCallbacks{locks, LockFn, UnlockFn};
     fz_alloc_context counted{nullptr, CountedMalloc, CountedRealloc, CountedFree};
-    fz_context* ctx = fz_new_context(&counted, &lockCallbacks, FZ_STORE_DEFAULT);
+    fz_context* ctx = fz_new_context(&counted, locks ? &lockCallbacks : nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         return nullptr;
     fz_register_document_handler(ctx, &pdf_document_handler);
@@ -103,7 +104,7 @@ std::shared_ptr<EngineState>& Engine() {
 
 std::shared_ptr<EngineState> NewEngineState() {
     auto state = std::make_shared<EngineState>();
-    state->base = NewRootContext(state->locks, state->log);
+    state->base = NewRootContext(&state->locks, state->log);
     return state->base ? state : nullptr;
 }
 
@@ -135,8 +136,8 @@ bool StartLocked() {
 struct ThreadContext {
     std::shared_ptr<EngineState> engine;
     fz_context* ctx = nullptr;
-    // The locks of the thread's own context; null while ctx is a clone of the base context.
-    std::unique_ptr<ContextLocks> ownLocks;
+    // ctx is the thread's own context, not a clone of the base context.
+    bool own = false;
     uint64_t generation = 0;
     bool wantsOwn = false;
 
@@ -146,17 +147,17 @@ struct ThreadContext {
         if (ctx)
             fz_drop_context(ctx);
         ctx = nullptr;
-        ownLocks.reset();
+        own = false;
         engine.reset();
     }
 
     // Makes ctx for the engine: the thread's own context when it asked for one, else a clone.
     void MakeFor(std::shared_ptr<EngineState> running) {
         if (wantsOwn) {
-            auto locks = std::make_unique<ContextLocks>();
-            ctx = NewRootContext(*locks, running->log);
-            if (ctx)
-                ownLocks = std::move(locks);
+            // Nothing of it reaches another thread, so it needs no locks: an uncontended lock
+            // still costs a call and two atomic operations at every allocation.
+            ctx = NewRootContext(nullptr, running->log);
+            own = ctx != nullptr;
         } else {
             ctx = fz_clone_context(running->base);
         }
@@ -225,7 +226,7 @@ bool UseOwnThreadContext() {
         t_context.wantsOwn = true;
         t_context.Drop();
     }
-    return Ctx() && t_context.ownLocks;
+    return Ctx() && t_context.own;
 }
 
 int64_t MemoryInUse() { return g_bytesInUse.load(std::memory_order_relaxed); }
@@ -238,7 +239,7 @@ void ReleaseUnusedMemory() {
     malloc_trim(0);
 }
 
-bool HasOwnThreadContext() { return t_context.ctx && t_context.ownLocks; }
+bool HasOwnThreadContext() { return t_context.ctx && t_context.own; }
 
 IPDF_SysCallbacks* SysCallbacks() {
     std::lock_guard<std::mutex> guard(g_engineMutex);

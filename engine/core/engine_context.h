@@ -28,8 +28,8 @@ void StopEngine();
 // object outlived the engine): it asserts, and answers null in release builds.
 fz_context* Ctx();
 
-// Gives the calling thread, until it ends, a context that shares no lock, store, glyph
-// cache or FreeType library with any other thread. Called by a worker before it uses the
+// Gives the calling thread, until it ends, a context that shares no store, glyph cache or
+// FreeType library with any other thread, and takes no locks. Called by a worker before it uses the
 // engine: nothing the thread makes with the engine may reach another thread, and all of it
 // goes before the thread ends. Answers false, leaving the thread on a shared context, when
 // the engine is stopped or the context cannot be made.

@@ -32,12 +32,12 @@ std::u16string OneLine(const char16_t* text) {
 }  // namespace
 
 FindSearch::FindSearch(SearchSource source, FindQuery query, uint64_t generation, HitSink onHit, DoneSink onDone,
-                       PageSink onPage) {
+                       PageSink onPage, Detail detail) {
     PageWalk::PageWork work = [query = std::move(query), generation, onHit = std::move(onHit),
-                               onPage = std::move(onPage)](IPDF_Document& document, int page,
-                                                           const std::atomic<bool>& stop) {
+                               onPage = std::move(onPage),
+                               detail](IPDF_Document& document, int page, const std::atomic<bool>& stop) {
         if (!query.text.empty())
-            SearchPage(document, page, query, generation, stop, onHit);
+            SearchPage(document, page, query, generation, stop, onHit, detail);
         if (onPage && !stop.load())
             onPage(generation, page);
     };
@@ -48,7 +48,7 @@ FindSearch::FindSearch(SearchSource source, FindQuery query, uint64_t generation
 }
 
 void FindSearch::SearchPage(IPDF_Document& document, int index, const FindQuery& query, uint64_t generation,
-                            const std::atomic<bool>& stop, const HitSink& onHit) {
+                            const std::atomic<bool>& stop, const HitSink& onHit, Detail detail) {
     // The page text is read from the page itself: its objects need not be parsed.
     EngineHandle<IPDF_Page> page(document.LoadPage(index));
     if (!page)
@@ -63,11 +63,13 @@ void FindSearch::SearchPage(IPDF_Document& document, int index, const FindQuery&
         FindHit hit;
         hit.generation = generation;
         hit.page = index;
-        hit.rects.resize(static_cast<size_t>(std::max(text->CountMatchRects(), 0)), PageRect{0, 0, 0, 0});
-        for (size_t i = 0; i < hit.rects.size(); ++i)
-            text->GetMatchRect(static_cast<int>(i), &hit.rects[i]);
         hit.matchIndex = text->GetMatchIndex();
-        hit.text = OneLine(text->GetTextAround(hit.matchIndex, kTextReach));
+        if (detail == Detail::kFull) {
+            hit.rects.resize(static_cast<size_t>(std::max(text->CountMatchRects(), 0)), PageRect{0, 0, 0, 0});
+            for (size_t i = 0; i < hit.rects.size(); ++i)
+                text->GetMatchRect(static_cast<int>(i), &hit.rects[i]);
+            hit.text = OneLine(text->GetTextAround(hit.matchIndex, kTextReach));
+        }
         onHit(std::move(hit));
     }
 }

@@ -22,9 +22,14 @@ public:
     using PageSink = std::function<void(uint64_t generation, int page)>;
     // Once every page was searched; not after a stop.
     using DoneSink = std::function<void(uint64_t generation)>;
+    // What a hit handed on holds besides its page and generation.
+    enum class Detail {
+        kFull,       // its place, its rectangles and the text around it
+        kPlaceOnly,  // its place in the page text alone: all that counting the hits needs
+    };
 
     FindSearch(SearchSource source, FindQuery query, uint64_t generation, HitSink onHit, DoneSink onDone,
-               PageSink onPage = {});
+               PageSink onPage = {}, Detail detail = Detail::kFull);
     FindSearch(const FindSearch&) = delete;
     FindSearch& operator=(const FindSearch&) = delete;
 
@@ -32,7 +37,7 @@ public:
 
     // The hits of one page of an open document, in page order; the flag is read between hits.
     static void SearchPage(IPDF_Document& document, int index, const FindQuery& query, uint64_t generation,
-                           const std::atomic<bool>& stop, const HitSink& onHit);
+                           const std::atomic<bool>& stop, const HitSink& onHit, Detail detail = Detail::kFull);
 
 private:
     std::unique_ptr<PageWalk> walk_;

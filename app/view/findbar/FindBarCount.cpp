@@ -1,6 +1,7 @@
 #include "view/findbar/FindBarCount.h"
 
 #include <numeric>
+#include <utility>
 
 #include "base/host/DocumentInterface.h"
 #include "view/find/FindSearch.h"
@@ -20,6 +21,14 @@ void FindBarCount::Stop() {
     hitsByPage_.clear();
 }
 
+// The pages the worker counted since it last handed them on; only the worker touches it.
+struct FindBarCount::Batch {
+    int first = 0;
+    std::vector<std::vector<int>> pages;
+    std::vector<int> page;  // the page being searched
+    std::chrono::steady_clock::time_point handedOn = std::chrono::steady_clock::now();
+};
+
 void FindBarCount::Start(const FindQuery& query) {
     Stop();
     if (!document_ || query.text.empty())
@@ -29,23 +38,36 @@ void FindBarCount::Start(const FindQuery& query) {
         return;
     editCount_ = document_->GetEditCount();
     started_ = true;
-    const uint64_t generation = generation_;
-    QObject* receiver = receiver_.get();
-    // The hits of the page being searched; both sinks run on the worker, one after the other.
-    auto page = std::make_shared<std::vector<int>>();
+    auto batch = std::make_shared<Batch>();
     search_ = std::make_unique<FindSearch>(
-        *source, query, generation, [page](FindHit hit) { page->push_back(hit.matchIndex); },
-        [this, receiver](uint64_t done) {
+        *source, query, generation_, [batch](FindHit hit) { batch->page.push_back(hit.matchIndex); },
+        [this, batch](uint64_t done) {
+            HandOn(*batch, done);
             QMetaObject::invokeMethod(
-                receiver, [this, done] { Finish(done); }, Qt::QueuedConnection);
+                receiver_.get(), [this, done] { Finish(done); }, Qt::QueuedConnection);
         },
-        [this, receiver, page](uint64_t done, int index) {
-            QMetaObject::invokeMethod(
-                receiver,
-                [this, done, index, hits = std::move(*page)]() mutable { AddPage(done, index, std::move(hits)); },
-                Qt::QueuedConnection);
-            page->clear();
-        });
+        [this, batch](uint64_t done, int) {
+            batch->pages.push_back(std::move(batch->page));
+            batch->page.clear();
+            if (std::chrono::steady_clock::now() - batch->handedOn >= kHandOnInterval)
+                HandOn(*batch, done);
+        },
+        FindSearch::Detail::kPlaceOnly);
+}
+
+void FindBarCount::HandOn(Batch& batch, uint64_t generation) {
+    batch.handedOn = std::chrono::steady_clock::now();
+    if (batch.pages.empty())
+        return;
+    const int count = static_cast<int>(batch.pages.size());
+    QMetaObject::invokeMethod(
+        receiver_.get(),
+        [this, generation, first = batch.first, pages = std::move(batch.pages)]() mutable {
+            AddPages(generation, first, std::move(pages));
+        },
+        Qt::QueuedConnection);
+    batch.first += count;
+    batch.pages.clear();
 }
 
 bool FindBarCount::IsCurrent() {
@@ -69,8 +91,8 @@ int FindBarCount::HitsBefore(int page) const {
                            [](int sum, const std::vector<int>& hits) { return sum + static_cast<int>(hits.size()); });
 }
 
-void FindBarCount::AddPage(uint64_t generation, int page, std::vector<int> hits) {
-    if (generation != generation_ || page != PagesCounted())
+void FindBarCount::AddPages(uint64_t generation, int first, std::vector<std::vector<int>> pages) {
+    if (generation != generation_ || first != PagesCounted())
         return;
     if (!IsCurrent()) {
         // The document changed: the count stopped, and what is shown of it goes.
@@ -78,8 +100,10 @@ void FindBarCount::AddPage(uint64_t generation, int page, std::vector<int> hits)
             changed_();
         return;
     }
-    total_ += static_cast<int>(hits.size());
-    hitsByPage_.push_back(std::move(hits));
+    for (std::vector<int>& hits : pages) {
+        total_ += static_cast<int>(hits.size());
+        hitsByPage_.push_back(std::move(hits));
+    }
     if (changed_)
         changed_();
 }

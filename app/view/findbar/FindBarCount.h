@@ -1,12 +1,13 @@
 // FindBarCount: counts the find bar's hits in the background. A FindSearch walks a copy of
 // the document page by page from the first; the first characters of each page's hits come
-// back to the UI thread page by page, so that the count fills in while the bar already shows
-// a hit. A change of the document since the count started makes it stale: it is stopped and
+// back to the UI thread a few times a second, the pages searched since the last time
+// together, so that the count fills in while the bar already shows a hit. A change of the document since the count started makes it stale: it is stopped and
 // forgotten. Stopping waits for the worker, so none outlives the count.
 #pragma once
 
 #include <QObject>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,7 +21,8 @@ class DocumentInterface;
 
 class FindBarCount {
 public:
-    // changed runs on the UI thread after each page that came in and once the count is complete.
+    // changed runs on the UI thread after each set of pages that came in and once the count is
+    // complete.
     // The document must outlive the count.
     FindBarCount(DocumentInterface* document, std::function<void()> changed);
     ~FindBarCount();
@@ -44,7 +46,14 @@ public:
     int HitsBefore(int page) const;
 
 private:
-    void AddPage(uint64_t generation, int page, std::vector<int> hits);
+    // How often the worker hands on the pages it searched: no more often than the count line
+    // can be read.
+    static constexpr std::chrono::milliseconds kHandOnInterval{100};
+    struct Batch;
+    // On the worker: queues the pages gathered since the last time to the UI thread.
+    void HandOn(Batch& batch, uint64_t generation);
+    // The pages first, first + 1, ... in order.
+    void AddPages(uint64_t generation, int first, std::vector<std::vector<int>> pages);
     void Finish(uint64_t generation);
 
     DocumentInterface* document_;

@@ -392,13 +392,14 @@ TEST_F(FindBarTest, TheCountAgreesWithTheViewsOwnPages) {
             }
             expected.push_back(hits);
         }
-        int pagesSeen = 0;
-        FindBarCount count(document_.get(), [&] { ++pagesSeen; });
+        int changes = 0;
+        FindBarCount count(document_.get(), [&] { ++changes; });
         count.Start(FindQuery{word, c.matchCase, c.wholeWord});
         while (count.IsRunning())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         ASSERT_TRUE(count.IsComplete());
-        EXPECT_EQ(pagesSeen, view_->PageItemCount() + 1) << "each page, then the end";
+        EXPECT_GE(changes, 1) << "the end at least";
+        EXPECT_LE(changes, view_->PageItemCount() + 1) << "never more than each page, then the end";
         std::vector<std::vector<int>> counted;
         int total = 0;
         for (int page = 0; page < count.PagesCounted(); ++page) {
