@@ -21,6 +21,8 @@ constexpr qreal kPlateCorner = 6;
 constexpr int kLogoGapSlot = 8;
 constexpr int kLogoIcon = 1;
 constexpr int kLogoFallback = 24;
+// How far the keyboard's focus frame stands out around the logo.
+constexpr int kLogoFocusMargin = 3;
 constexpr QRgb kCloseHover = 0xFFE81123;
 
 QColor Slot(int slot) { return QColor::fromRgba(ThemeManager::GetInstance()->Color(slot)); }
@@ -95,6 +97,7 @@ void CaptionButton::paintEvent(QPaintEvent*) {
 
 CaptionBar::CaptionBar(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
     tabs_ = new CaptionTabBar(this);
     const CaptionButton::Kind kinds[] = {CaptionButton::Kind::MoreSettings, CaptionButton::Kind::Minimize,
                                          CaptionButton::Kind::Maximize, CaptionButton::Kind::Close};
@@ -153,6 +156,28 @@ void CaptionBar::paintEvent(QPaintEvent*) {
     const QImage* logo = ThemeManager::GetInstance()->GetCaptionIcon(kLogoIcon);
     if (logo && !logo->isNull())
         painter.drawImage(logo_.topLeft(), *logo);
+    if (hasFocus())
+        focus_frame::Paint(painter, QRectF(logo_).adjusted(-kLogoFocusMargin, -kLogoFocusMargin, kLogoFocusMargin,
+                                                           kLogoFocusMargin));
+}
+
+void CaptionBar::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: emit HomeRequested(); return;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+void CaptionBar::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update(logo_.adjusted(-kLogoFocusMargin, -kLogoFocusMargin, kLogoFocusMargin, kLogoFocusMargin));
+}
+
+void CaptionBar::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update(logo_.adjusted(-kLogoFocusMargin, -kLogoFocusMargin, kLogoFocusMargin, kLogoFocusMargin));
 }
 
 void CaptionBar::mousePressEvent(QMouseEvent* event) {

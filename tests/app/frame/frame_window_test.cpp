@@ -541,8 +541,9 @@ TEST_F(FrameWindowTest, TabReachesEveryPartOfTheWindowInReadingOrder) {
     CaptionButton* close = frame_->findChild<CaptionButton*>();
     ASSERT_TRUE(close);
     close->setFocus(Qt::OtherFocusReason);
-    const std::vector<std::string> home = {"MainToolPane",  "HomePageWidget", "HomeFileListWindow", "CaptionTabBar",
-                                           "CaptionButton", "CaptionButton",  "CaptionButton"};
+    const std::vector<std::string> home = {"MainToolPane",  "HomePageWidget", "HomeFileListWindow",
+                                           "CaptionBar",    "CaptionTabBar",  "CaptionButton",
+                                           "CaptionButton", "CaptionButton"};
     std::vector<std::string> walk = FocusWalk(true);
     // The walk starts after the first caption button.
     ASSERT_GE(walk.size(), 3u);
@@ -555,12 +556,20 @@ TEST_F(FrameWindowTest, TabReachesEveryPartOfTheWindowInReadingOrder) {
     frame_->ToolPane()->setFocus(Qt::TabFocusReason);
     walk = FocusWalk(true);
     const std::vector<std::string> document = {
-        "NavigationPanel", "ThumbnailPanelHeader", "ThumbnailsPanel", "PdfView",       "TabToolStrip",
+        "NavigationPanel", "ThumbnailPanelHeader", "ThumbnailsPanel", "PdfView",       "TabToolStrip", "CaptionBar",
         "CaptionTabBar",   "CaptionButton",        "CaptionButton",   "CaptionButton", "CaptionButton"};
     EXPECT_EQ(walk, document);
     std::vector<std::string> back = FocusWalk(false);
     std::reverse(back.begin(), back.end());
     EXPECT_EQ(back, document);
+
+    // The logo, reached by the keyboard, shows the home page as a click on it does.
+    CaptionBar* caption = frame_->findChild<CaptionBar*>();
+    ASSERT_TRUE(caption);
+    caption->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(frame_->IsHomePageShown());
+    QTest::keyClick(caption, Qt::Key_Return);
+    EXPECT_TRUE(frame_->IsHomePageShown());
 }
 
 // On the tool pane, the arrows move among its buttons and Enter acts on the one with the
