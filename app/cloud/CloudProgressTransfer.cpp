@@ -17,6 +17,8 @@ void CloudProgressTransfer::Cancel() {
 std::shared_ptr<TransferProgress> CloudProgressTransfer::OpenWindow(const QString& title) {
     CloseWindow();
     window_ = new ProgressWindow(owner_, title);
+    // The window's line says what the transfer does, above its bar.
+    window_->SetText(title);
     QPointer<ProgressWindow> window = window_;
     progress_ = std::make_shared<TransferProgress>(owner_, [window](int percent) {
         if (window)

@@ -22,8 +22,8 @@ public:
     CloudProgressTransfer(const CloudProgressTransfer&) = delete;
     CloudProgressTransfer& operator=(const CloudProgressTransfer&) = delete;
 
-    // Runs work with the transfer's progress object; finish gets its result once the window
-    // has closed. False, and nothing starts, while a transfer runs.
+    // Runs work with the transfer's progress object under a window whose line shows title;
+    // finish gets its result once the window has closed. False, and nothing starts, while a transfer runs.
     template <typename Result>
     bool Run(const QString& title, std::function<Result(IPDF_Progress*)> work, std::function<void(Result)> finish) {
         if (job_.IsRunning())

@@ -10,7 +10,7 @@ bool StartCloudUpload(CloudProgressTransfer& transfer, ICloudFileService& servic
                       const QString& name, std::function<void(CloudUploadOutcome)> done) {
     ICloudFileService* files = &service;
     return transfer.Run<CloudUploadOutcome>(
-        LoadLangString(strings::kUploading),
+        LoadLangString(strings::kUploading).arg(name),
         [files, path, name](IPDF_Progress* progress) {
             CloudFileList list(files);
             QString key;

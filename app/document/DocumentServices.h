@@ -84,6 +84,9 @@ public:
     virtual void ShowMessage(const QString& text, bool warning) = 0;
     virtual std::unique_ptr<ProgressSession> BeginProgress(const QString& text) = 0;
 
+    // What the document's steps can undo or redo changed: the Undo and Redo commands are asked
+    // again.
+    virtual void UndoStepsChanged(PdfDocument* document) {}
     // Refreshes the tab of the document's window.
     virtual void UpdateDocumentTab(PdfDocument* document, const QString& title, bool modified, bool encrypted) = 0;
     // The page view's items of the document; null while it has no page view.

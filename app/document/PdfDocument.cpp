@@ -293,6 +293,7 @@ UndoManager* PdfDocument::GetUndoManager() {
                 SetModified(atSavedState && !needsFileName_ ? 0 : 1);
             },
             !modified_ && !needsFileName_);
+        undoManager_->SetStepsChangedListener([this] { services_.UndoStepsChanged(this); });
     }
     return undoManager_.get();
 }

@@ -37,6 +37,12 @@ void UndoManager::Record(UndoActionPtr step, bool accountsForChange) {
     position_ = GetCount();
     if (accountsForChange)
         PairStepWithChange();
+    TellStepsChanged();
+}
+
+void UndoManager::TellStepsChanged() const {
+    if (stepsChanged_)
+        stepsChanged_();
 }
 
 bool UndoManager::ExtendLast(const std::function<bool(UndoAction&)>& extend) {
@@ -89,6 +95,7 @@ void UndoManager::Clear() {
     DropNewestUntil(0);
     savedPosition_ = savedPosition_ == position_ ? 0 : kNoSavedPosition;
     position_ = 0;
+    TellStepsChanged();
 }
 
 UndoActionGroup* UndoManager::BeginGroup(const QString& name, int /*kind*/) {
@@ -128,6 +135,7 @@ void UndoManager::Run(Apply apply) {
     if (afterUndoRedo_)
         afterUndoRedo_(IsAtSavedState());
     running_ = false;
+    TellStepsChanged();
 }
 
 void UndoManager::Undo() {
@@ -152,6 +160,7 @@ void UndoManager::ClearRedo() {
     if (savedPosition_ > position_)
         savedPosition_ = kNoSavedPosition;
     DropNewestUntil(position_);
+    TellStepsChanged();
 }
 
 void UndoManager::DropNewestUntil(int count) {
@@ -169,6 +178,7 @@ void UndoManager::DiscardLast() {
         savedPosition_ = kNoSavedPosition;
     steps_.erase(steps_.begin() + (position_ - 1));
     --position_;
+    TellStepsChanged();
 }
 
 int UndoManager::RemoveSteps(const std::function<bool(const UndoAction&)>& match) {
@@ -184,6 +194,8 @@ int UndoManager::RemoveSteps(const std::function<bool(const UndoAction&)>& match
         steps_.erase(steps_.begin() + i);
         ++removed;
     }
+    if (removed > 0)
+        TellStepsChanged();
     return removed;
 }
 
@@ -194,6 +206,7 @@ bool UndoManager::TruncateTo(int n) {
         savedPosition_ = kNoSavedPosition;
     DropNewestUntil(n);
     position_ = std::min(position_, n);
+    TellStepsChanged();
     return position_ != 0;
 }
 

@@ -48,6 +48,10 @@ public:
     // it. False when it was not offered or extend left it as it was.
     bool ExtendLast(const std::function<bool(UndoAction&)>& extend);
 
+    // listener runs after every change to what can be undone or redone (a step recorded,
+    // undone, redone or released), so that the Undo and Redo buttons follow at once.
+    void SetStepsChangedListener(std::function<void()> listener) { stepsChanged_ = std::move(listener); }
+
     bool IsGroupOpen() const { return depth_ > 0; }
     // Runs once, after the open group ended and became a step; not when it ended empty.
     void AfterGroupRecorded(std::function<void()> action) { afterGroup_ = std::move(action); }
@@ -98,6 +102,7 @@ private:
     void SettleChanges();
     template <typename Apply>
     void Run(Apply apply);
+    void TellStepsChanged() const;
 
     std::function<void(bool)> afterUndoRedo_;
     UndoActionGroup* openGroup_ = nullptr;
@@ -111,4 +116,5 @@ private:
     bool changeInOpenGroup_ = false;
     bool running_ = false;  // a step is being undone or redone
     std::function<void()> afterGroup_;
+    std::function<void()> stepsChanged_;
 };

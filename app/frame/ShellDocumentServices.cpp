@@ -8,6 +8,7 @@
 
 #include "print-mail/DocumentMailer.h"
 #include "base/resources/StringTable.h"
+#include "commands/CommandRouter.h"
 #include "dialogs/RepairedFileSaveDialog.h"
 #include "dialogs/PromptDialog.h"
 #include "dialogs/DialogLook.h"
@@ -126,6 +127,8 @@ void ShellDocumentServices::ShowMessage(const QString& text, bool) {
 std::unique_ptr<ProgressSession> ShellDocumentServices::BeginProgress(const QString& text) {
     return std::make_unique<DialogProgress>(text, &frame_);
 }
+
+void ShellDocumentServices::UndoStepsChanged(PdfDocument*) { frame_.Router().RequestUpdate(); }
 
 void ShellDocumentServices::UpdateDocumentTab(PdfDocument* document, const QString& title, bool modified,
                                               bool encrypted) {

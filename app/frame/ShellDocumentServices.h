@@ -20,6 +20,7 @@ public:
     bool AskToOpenSignaturePanel(const SignatureSummary& summary) override;
     void ShowMessage(const QString& text, bool warning) override;
     std::unique_ptr<ProgressSession> BeginProgress(const QString& text) override;
+    void UndoStepsChanged(PdfDocument* document) override;
     void UpdateDocumentTab(PdfDocument* document, const QString& title, bool modified, bool encrypted) override;
     PageItemInterface* PageItem(PdfDocument* document, int pageIndex) override;
     PageItemInterface* PageItemByDict(PdfDocument* document, PDSDK_Object* pageDict) override;

@@ -122,7 +122,7 @@ void FileListRowItem::Paint(QPainter& painter) {
     RoundRect(painter, r, 8, Color(lit ? kRowBorderHot : kRowBorder), Color(lit ? kRowFillHot : kRowFill));
 
     const int centreY = r.top() + r.height() / 2;
-    const int typeIcon = FileTypeIcon(name_);
+    const int typeIcon = TypeIcon();
     const QSize fileIcon = IconSize(typeIcon, 16);
     DrawIcon(painter, typeIcon, QPoint(r.left() + MetricOr(kFileIconLeft, 18), centreY - fileIcon.height() / 2));
 

@@ -56,7 +56,11 @@ public:
     const QRect& Rect() const { return rect_; }
     const QString& Path() const { return path_; }
     const QString& Name() const { return name_; }
+    // The name shown; it may carry the file's folder after the file name.
     void SetName(const QString& name) { name_ = name; }
+    // The picture of the row's file type (home_icon), by the file's own name, whatever the
+    // name shown carries after it.
+    int TypeIcon() const { return FileTypeIcon(path_.isEmpty() ? name_ : path_); }
     const QString& DateText() const { return date_; }
     void SetDateText(const QString& text) { date_ = text; }
     const QString& SizeText() const { return size_; }

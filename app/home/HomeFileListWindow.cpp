@@ -656,7 +656,7 @@ void HomeFileListWindow::OnUploadToCloud() {
     const QString path = pressed_->Path();
     const QString name = QFileInfo(path).fileName();
     StartTransfer(
-        name,
+        LoadLangString(strings::kUploading).arg(name),
         [path, name](CloudFileList& list, IPDF_Progress* progress) {
             QString key;
             return list.UploadFile(path, name, key, progress);

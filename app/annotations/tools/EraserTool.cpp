@@ -86,8 +86,10 @@ void EraserTool::EraseAt(PageViewItem* item, const IntPoint& point) {
         annotation->GenerateAppearance();
         changed = true;
     }
+    // The drag marks the document once, when its step is recorded, so that undoing the step
+    // takes the document back to where it was.
     if (changed)
-        AfterAnnotationsChanged(item, true);
+        AfterAnnotationsChanged(item, false);
 }
 
 void EraserTool::EndDrag() {
@@ -98,19 +100,24 @@ void EraserTool::EndDrag() {
     touched_.clear();
     DocumentInterface* document = item ? item->GetDocument() : nullptr;
     UndoManager* undo = document ? document->GetUndoManager() : nullptr;
-    if (touched.empty() || !undo || !host_)
+    if (touched.empty())
         return;
-    undo->BeginGroup(QStringLiteral("Erase Ink"), kUndoGroupKind);
+    if (undo && host_)
+        RecordErase(*undo, item, touched);
+    AfterAnnotationsChanged(item, true);
+}
+
+void EraserTool::RecordErase(UndoManager& undo, PageViewItem* item, const std::vector<Touched>& touched) {
+    undo.BeginGroup(QStringLiteral("Erase Ink"), kUndoGroupKind);
     for (const Touched& entry : touched) {
         IPDF_Annot* ink = entry.ref.Resolve();
         if (!ink)
             continue;
-        undo->AddAction(new AnnotGeometryUndo(entry.ref, entry.before, CaptureGeometry(ink)));
+        undo.AddAction(new AnnotGeometryUndo(entry.ref, entry.before, CaptureGeometry(ink)));
         if (HasNoPoints(ink)) {
-            undo->AddAction(new AnnotDeleteUndo(*host_, entry.ref, CopyAnnotation(item, ink)));
+            undo.AddAction(new AnnotDeleteUndo(*host_, entry.ref, CopyAnnotation(item, ink)));
             RemoveAnnotation(*host_, item, ink);
         }
     }
-    undo->EndGroup();
-    AfterAnnotationsChanged(item, true);
+    undo.EndGroup();
 }

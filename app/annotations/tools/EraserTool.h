@@ -11,6 +11,8 @@
 #include "annotations/AnnotRef.h"
 #include "base/host/ToolInterface.h"
 
+class UndoManager;
+
 class EraserTool final : public ToolInterface {
 public:
     static constexpr char kName[] = "Eraser";
@@ -35,8 +37,10 @@ private:
         AnnotGeometry before;
     };
     void EraseAt(PageViewItem* item, const IntPoint& point);
-    // Records what the drag changed as one undo step.
+    // Ends the drag: what it changed becomes one undo step and marks the document.
     void EndDrag();
+    // The undo step of the ink annotations the drag touched; an emptied one leaves its page.
+    void RecordErase(UndoManager& undo, PageViewItem* item, const std::vector<Touched>& touched);
 
     AppHost* host_ = nullptr;
     int erasing_ = 0;

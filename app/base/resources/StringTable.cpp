@@ -232,7 +232,7 @@ constexpr StringEntry kStrings[] = {
      "Files you upload to Pelcaro Cloud will appear here. You can work with or share files across web, desktop and "
      "mobile"},
     {strings::kRecentFileMissing, "This file is moved or deleted.\r\nDo you want to remove it from the recent list?"},
-    {strings::kUploading, "Uploading..."},
+    {strings::kUploading, "Uploading “%1”..."},
     {strings::kLayersTitle, "Layers"},
     {strings::kPageNavFirst, "First Page"},
     {strings::kPageNavLast, "Last Page"},

@@ -129,7 +129,7 @@ constexpr EnglishText kTexts[] = {
     {kImportFailed,
      "The file could not be imported: it is not a digital ID with a private key, or the passphrase does not open it."},
     {kNoCertificate, "This signature carries no certificate that could be read."},
-    {kInstantSignAs, "Sign as %1 with the last style. Passphrase:"},
+    {kInstantSignAs, "Sign as %1 with the last style."},
     {kContinueEditing, "Continue Editing"},
     {kIntactSignerUnknown, "Signature intact, but the signer is unknown"},
     {kSignerUnknown, "signer unknown"},

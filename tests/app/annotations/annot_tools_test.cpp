@@ -367,6 +367,48 @@ TEST_F(AnnotToolsTest, TheEraserSplitsAStrokeAsOneStepAndRemovesAnEmptiedOne) {
     EXPECT_EQ(Made().size(), 2u);
 }
 
+// Each drawing edit after a save: its undo gives back the saved document, its redo the
+// changed one, and the Undo and Redo commands are asked again after each.
+TEST_F(AnnotToolsTest, UndoingAnEditBackToTheSaveClearsTheChangedMark) {
+    struct EditCase {
+        const char* tool;
+        std::vector<std::pair<float, float>> path;  // in page points
+    };
+    const EditCase cases[] = {
+        {"Ink", {{100, 600}, {160, 620}, {220, 600}}},
+        {"Rectangle", {{300, 300}, {360, 250}}},
+        {"Note", {{400, 700}}},
+        {"Eraser", {{200, 515}, {200, 500}, {200, 485}}},
+    };
+    Open(BlankPage("saved-state.pdf"));
+    Choose("Ink", 1);
+    std::vector<QPoint> line;
+    for (int x = 100; x <= 300; x += 5)
+        line.push_back(At(static_cast<float>(x), 500));
+    Stroke(line);
+    UndoManager* undo = document_->GetUndoManager();
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_EQ(document_->Save(), 1);
+        ASSERT_EQ(document_->IsModified(), 0);
+        Choose(c.tool, 1);
+        const int told = services_.undoStepChanges;
+        std::vector<QPoint> path;
+        for (const auto& [x, y] : c.path)
+            path.push_back(At(x, y));
+        Stroke(path);
+        EXPECT_EQ(document_->IsModified(), 1);
+        ASSERT_TRUE(undo->CanUndo());
+        EXPECT_GT(services_.undoStepChanges, told) << "the new step is told at once";
+        undo->Undo();
+        EXPECT_EQ(document_->IsModified(), 0) << "back to the saved document";
+        EXPECT_GT(services_.undoStepChanges, told + 1);
+        undo->Redo();
+        EXPECT_EQ(document_->IsModified(), 1);
+        EXPECT_GT(services_.undoStepChanges, told + 2);
+    }
+}
+
 TEST_F(AnnotToolsTest, ANoteIsPlacedAtTheClickSelectedAndOpened) {
     Open(BlankPage("note.pdf"));
     Choose("Note");

@@ -54,6 +54,10 @@ public:
         return NextAnswer(rewriteAnswers, false);
     }
 
+    // How often the document said what its steps can undo or redo changed.
+    int undoStepChanges = 0;
+    void UndoStepsChanged(PdfDocument*) override { ++undoStepChanges; }
+
     // Where Save As puts the document; empty: the user cancels.
     QString saveAsPath;
     QString AskSavePath(const QString&) override { return saveAsPath; }

@@ -56,6 +56,8 @@
 #include "ui/kit/ItemFocus.h"
 #include "view/PdfView.h"
 #include "view/SelectTextModule.h"
+#include "ui/kit/ProgressLabel.h"
+#include "ui/kit/ProgressWindow.h"
 #include "ui/kit/ToastTip.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconArtwork.h"
@@ -410,6 +412,9 @@ TEST_F(FrameWindowTest, SaveToCloudWaitingOnASilentServiceLeavesTheWindowFreeToC
     EXPECT_FALSE(hungUp) << "Save To Cloud held the window until the service gave up";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(frame_->Router().StateOf(kSaveToCloud).enabled) << "one upload at a time";
+    const QList<ProgressWindow*> shown = frame_->findChildren<ProgressWindow*>();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->Label()->Text(), QStringLiteral("Uploading “a.pdf”...")) << "the window says what it does";
 
     EXPECT_TRUE(frame_->close());
     const auto start = std::chrono::steady_clock::now();

@@ -136,6 +136,23 @@ TEST_F(FileListsTest, RowsShowThePictureOfTheirFilesType) {
         EXPECT_EQ(FileTypeIcon(QString::fromLatin1(name)), icon) << name;
 }
 
+// Files of one name in two folders are told apart by their folder after the name; the rows
+// keep the picture of their file type.
+TEST_F(FileListsTest, RowsNamedWithTheirFolderKeepTheirFilesPicture) {
+    FileListGroup group;
+    for (const char* folder : {"/tmp/first", "/tmp/second"}) {
+        auto row = std::make_unique<FileListRowItem>();
+        row->Init(QString::fromLatin1(folder) + QStringLiteral("/report.pdf"));
+        group.Add(std::move(row));
+    }
+    group.NameSameFilesByFolder();
+    for (int i = 0; i < group.Count(); ++i) {
+        const FileListRowItem* row = group.At(i);
+        EXPECT_TRUE(row->Name().contains(QStringLiteral(" — "))) << row->Name().toStdString();
+        EXPECT_EQ(row->TypeIcon(), home_icon::kFile) << row->Name().toStdString();
+    }
+}
+
 TEST_F(FileListsTest, SizeTexts) {
     const std::pair<qint64, const char*> cases[] = {
         {0, "1 KB"}, {1023, "1 KB"}, {1536, "1.50 KB"}, {1048576, "1.00 MB"}, {5000000, "4.77 MB"},

@@ -147,4 +147,31 @@ TEST_F(SignedEditTest, AToolThatEditsAsksBeforeItIsChosen) {
     EXPECT_EQ(document_->IsModified(), 0) << "choosing the tool changes nothing yet";
 }
 
+// A note placed on a signed document: the click that asks places the note once the user goes
+// on, whether the tool asked when it was chosen or only at the click.
+TEST_F(SignedEditTest, ANoteIsPlacedWhereTheClickThatAskedWas) {
+    constexpr int kAnnotText = 1;
+    for (const bool askedWhenChosen : {true, false}) {
+        SCOPED_TRACE(askedWhenChosen ? "chosen by its command" : "chosen without a question");
+        OpenSigned();
+        services_.signedEditAnswers = {true};
+        if (askedWhenChosen) {
+            EXPECT_TRUE(view_->OnCommand(view_commands::kNote));
+            EXPECT_EQ(services_.signedEditQuestions, 1);
+        } else {
+            Choose("Note");
+        }
+        const QPoint at = At(400, 200);
+        Mouse(QEvent::MouseButtonPress, at);
+        Mouse(QEvent::MouseButtonRelease, at);
+        EXPECT_EQ(services_.signedEditQuestions, 1) << "asked once";
+        const std::vector<IPDF_Annot*> notes = Made(kAnnotText);
+        ASSERT_EQ(notes.size(), 1u) << "the note is placed";
+        EXPECT_NEAR(notes[0]->GetRect().left, 400, 1);
+        EXPECT_NEAR(notes[0]->GetRect().top, 200, 1);
+        EXPECT_EQ(document_->IsModified(), 1);
+        EXPECT_EQ(document_->GetUndoManager()->GetCount(), 1);
+    }
+}
+
 }  // namespace

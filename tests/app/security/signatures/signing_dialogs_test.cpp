@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <openssl/pkcs12.h>
@@ -282,6 +283,26 @@ TEST_F(SigningDialogs, TheIdsDialogImportsAFileWithItsPassphrase) {
             fs::remove(id.idFile);
             fs::remove(id.certificateFile);
         }
+}
+
+// The passphrase asked for an ID file to import has its label, and Enter in it presses OK.
+TEST_F(SigningDialogs, ThePassphraseFieldIsLabelledAndEnterPressesOk) {
+    PassphraseDialog prompt(QStringLiteral("Import Digital ID"), QStringLiteral("imported.p12"), QStringLiteral("OK"),
+                            nullptr);
+    prompt.show();
+    const QList<QLabel*> labels = prompt.findChildren<QLabel*>();
+    const auto label =
+        std::find_if(labels.begin(), labels.end(), [&prompt](QLabel* l) { return l->buddy() == prompt.Field(); });
+    ASSERT_NE(label, labels.end()) << "the field has a label";
+    EXPECT_EQ((*label)->text(), QStringLiteral("Passphrase:"));
+    EXPECT_LE((*label)->geometry().right(), prompt.Field()->geometry().left()) << "beside the field";
+    EXPECT_EQ((*label)->geometry().top(), prompt.Field()->geometry().top());
+
+    QTest::keyClicks(prompt.Field()->Edit(), QStringLiteral("secret"));
+    QTest::keyClick(prompt.Field()->Edit(), Qt::Key_Return);
+    EXPECT_EQ(prompt.result(), QDialog::Accepted);
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_STREQ(prompt.TakePassphrase().CString(), "secret");
 }
 
 // A web server's certificate (server authentication only) imports as an ID, but with a warning
