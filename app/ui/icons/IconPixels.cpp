@@ -7,8 +7,26 @@ namespace {
 constexpr int kMaxGreyDifference = 12;
 constexpr int kMinVisibleAlpha = 16;
 constexpr int kEnoughPixels = 4000;
+// The grey the drawings use for their strokes, and how far an edge pixel may stray from it.
+constexpr int kInkGrey = 0x3D;
+constexpr int kInkTolerance = 16;
 
 bool IsThirtyTwoBit(const QImage& icon) { return icon.depth() == 32; }
+
+bool IsGrey(QRgb pixel) {
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    return std::abs(r - g) <= kMaxGreyDifference && std::abs(g - b) <= kMaxGreyDifference &&
+           std::abs(r - b) <= kMaxGreyDifference;
+}
+
+bool IsInkOrItsInverse(QRgb pixel) {
+    if (!IsGrey(pixel))
+        return false;
+    // Sums of the three channels, so that a pixel and its inverse answer alike.
+    const int sum = qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+    return std::abs(sum - 3 * kInkGrey) <= 3 * kInkTolerance ||
+           std::abs(sum - 3 * (0xFF - kInkGrey)) <= 3 * kInkTolerance;
+}
 
 }  // namespace
 
@@ -23,9 +41,7 @@ bool IsGreyscaleBitmap(const QImage& icon) {
             const QRgb pixel = row[x];
             if (hasAlpha && qAlpha(pixel) <= kMinVisibleAlpha)
                 continue;
-            const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-            if (std::abs(r - g) > kMaxGreyDifference || std::abs(g - b) > kMaxGreyDifference ||
-                std::abs(r - b) > kMaxGreyDifference)
+            if (!IsGrey(pixel))
                 return false;
             if (++examined > kEnoughPixels)
                 return true;
@@ -42,6 +58,20 @@ void InvertIcon(QImage& icon) {
         auto* row = reinterpret_cast<QRgb*>(icon.scanLine(y));
         for (int x = 0; x < icon.width(); ++x) {
             if (hasAlpha && qAlpha(row[x]) == 0)
+                continue;
+            row[x] ^= 0x00FFFFFFu;
+        }
+    }
+}
+
+void SwapInkGrey(QImage& icon) {
+    if (icon.isNull() || !IsThirtyTwoBit(icon))
+        return;
+    const bool hasAlpha = icon.hasAlphaChannel();
+    for (int y = 0; y < icon.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(icon.scanLine(y));
+        for (int x = 0; x < icon.width(); ++x) {
+            if ((hasAlpha && qAlpha(row[x]) == 0) || !IsInkOrItsInverse(row[x]))
                 continue;
             row[x] ^= 0x00FFFFFFu;
         }
