@@ -50,33 +50,32 @@ bool IsGreyscaleBitmap(const QImage& icon) {
     return examined > 0;
 }
 
-void InvertIcon(QImage& icon) {
+namespace {
+
+// Inverts red, green and blue of the pixels that are not fully transparent and that the test
+// picks; alpha stays.
+template <typename Picked>
+void InvertPixels(QImage& icon, Picked picked) {
     if (icon.isNull() || !IsThirtyTwoBit(icon))
         return;
     const bool hasAlpha = icon.hasAlphaChannel();
     for (int y = 0; y < icon.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(icon.scanLine(y));
         for (int x = 0; x < icon.width(); ++x) {
-            if (hasAlpha && qAlpha(row[x]) == 0)
+            if ((hasAlpha && qAlpha(row[x]) == 0) || !picked(row[x]))
                 continue;
             row[x] ^= 0x00FFFFFFu;
         }
     }
 }
 
-void SwapInkGrey(QImage& icon) {
-    if (icon.isNull() || !IsThirtyTwoBit(icon))
-        return;
-    const bool hasAlpha = icon.hasAlphaChannel();
-    for (int y = 0; y < icon.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(icon.scanLine(y));
-        for (int x = 0; x < icon.width(); ++x) {
-            if ((hasAlpha && qAlpha(row[x]) == 0) || !IsInkOrItsInverse(row[x]))
-                continue;
-            row[x] ^= 0x00FFFFFFu;
-        }
-    }
+}  // namespace
+
+void InvertIcon(QImage& icon) {
+    InvertPixels(icon, [](QRgb) { return true; });
 }
+
+void SwapInkGrey(QImage& icon) { InvertPixels(icon, IsInkOrItsInverse); }
 
 uint32_t Fnv1aHash(std::string_view bytes) {
     uint32_t hash = 0x811C9DC5u;
