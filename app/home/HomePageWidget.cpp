@@ -68,6 +68,8 @@ constexpr int kTileTextMinWidth = 113;
 constexpr int kCardTextLeft = 23;
 constexpr int kCardTitleTop = 20;
 constexpr int kCardHintTop = 51;
+// The least room between a card's hint and its picture or its lower edge.
+constexpr int kCardHintGap = 12;
 constexpr int kCardShadowCorner = 16;
 constexpr int kPaneCorner = 16;
 constexpr unsigned kBatchPrintText = 34472;
@@ -95,6 +97,13 @@ void TextAt(QPainter& painter, const QPoint& at, const QString& text, const QCol
     painter.setPen(color);
     painter.setFont(font);
     painter.drawText(QRect(at, QSize(10000, QFontMetrics(font).height())), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+// A card's hint, wrapped at word ends within its room.
+void HintIn(QPainter& painter, const QRect& room, const QString& text, const QColor& color, const QFont& font) {
+    painter.setPen(color);
+    painter.setFont(font);
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
 QSize IconSize(const QImage* icon) { return icon ? icon->deviceIndependentSize().toSize() : QSize(); }
@@ -280,6 +289,14 @@ int HomePageWidget::TabIcon(int index) const {
     return 0;
 }
 
+QRect HomePageWidget::CardHintRect(int card) const {
+    const QRect rect = Item(card).rect;
+    const QRect picture = card == kOpenCard ? layout_.illustration : layout_.createIcon;
+    const int right = picture.isEmpty() ? rect.right() : picture.left() - 1;
+    return {QPoint(rect.left() + kCardTextLeft, rect.top() + kCardHintTop),
+            QPoint(right - kCardHintGap, rect.bottom() - kCardHintGap)};
+}
+
 void HomePageWidget::paintEvent(QPaintEvent*) {
     using namespace home_look;
     QPainter painter(this);
@@ -309,8 +326,8 @@ void HomePageWidget::paintEvent(QPaintEvent*) {
         RoundRect(painter, card, 32, 1, Color(kOpenCardColor), Color(kOpenCardColor));
         TextAt(painter, open.rect.topLeft() + QPoint(kCardTextLeft, kCardTitleTop),
                LoadLangString(strings::kOpenPdfCard), Color(kOpenTextColor), Font(FontSize(kOpenTitleSize), true));
-        TextAt(painter, open.rect.topLeft() + QPoint(kCardTextLeft, kCardHintTop),
-               LoadLangString(strings::kOpenPdfCardHint), Color(kOpenTextColor), bodyFont);
+        HintIn(painter, CardHintRect(kOpenCard), LoadLangString(strings::kOpenPdfCardHint), Color(kOpenTextColor),
+               bodyFont);
         if (!illustration_.isNull()) {
             painter.save();
             QPainterPath clip;
@@ -333,8 +350,8 @@ void HomePageWidget::paintEvent(QPaintEvent*) {
                   Color(create.hot ? kCardFillHot : kCardFill));
         TextAt(painter, create.rect.topLeft() + QPoint(kCardTextLeft, kCardTitleTop),
                LoadLangString(strings::kCreatePdf), Color(kCreateTitleColor), Font(FontSize(kCreateTitleSize), true));
-        TextAt(painter, create.rect.topLeft() + QPoint(kCardTextLeft, kCardHintTop),
-               LoadLangString(strings::kCreatePdfCardHint), Color(kCreateHintColor), bodyFont);
+        HintIn(painter, CardHintRect(kCreateCard), LoadLangString(strings::kCreatePdfCardHint), Color(kCreateHintColor),
+               bodyFont);
         if (!createIcon_.isNull()) {
             RoundRect(painter, layout_.createIcon, 8, 1, Color(kCreateIconPlate), Color(kCreateIconPlate));
             const QSize size = IconSize(&createIcon_);

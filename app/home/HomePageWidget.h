@@ -91,6 +91,9 @@ public:
 
     const HomePageItem& Item(int index) const { return items_[static_cast<size_t>(index)]; }
     const HomePageLayout& Layout() const { return layout_; }
+    // Where the hint of the Open PDF or the Create PDF card wraps: under its title, clear of
+    // the card's picture.
+    QRect CardHintRect(int card) const;
     HomeFileListWindow* RecentPane() const { return recent_; }
     StarredFilePane* StarredPane() const { return starred_; }
     CloudFilePane* CloudPane() const { return cloud_; }

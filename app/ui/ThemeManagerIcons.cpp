@@ -14,20 +14,33 @@
 
 namespace {
 
-// Which icons of a set are inverted in dark mode.
+// Which icons of a set are inverted in dark mode. GreyscaleAndInk inverts the grey icons and
+// turns only the grey strokes of the coloured ones light.
 struct DarkRule {
-    enum Kind { None, All, AllBut, Greyscale, Only } kind = None;
+    enum Kind { None, All, AllBut, Greyscale, GreyscaleAndInk, Only } kind = None;
     std::vector<int> indexes;  // the exceptions (AllBut) or the inverted ones (Only)
 
     bool Applies(const QImage& icon, int index) const {
         switch (kind) {
         case All: return true;
         case AllBut: return std::find(indexes.begin(), indexes.end(), index) == indexes.end();
-        case Greyscale: return IsGreyscaleBitmap(icon);
+        case Greyscale:
+        case GreyscaleAndInk: return IsGreyscaleBitmap(icon);
         case Only: return std::find(indexes.begin(), indexes.end(), index) != indexes.end();
         case None: break;
         }
         return false;
+    }
+
+    // Turns an icon drawn for light mode into its dark form, or back: applying it twice
+    // restores the icon.
+    void Apply(QImage& icon, int index) const {
+        if (icon.isNull())
+            return;
+        if (Applies(icon, index))
+            InvertIcon(icon);
+        else if (kind == GreyscaleAndInk)
+            SwapInkGrey(icon);
     }
 };
 
@@ -110,8 +123,10 @@ const SetTable& CachedSets() {
         AddSet(table, kEditToolsActive, SquareSlot(theme_slot::kToolbarIcon), none);
         table[kAnnotationToolsActive] = {
             {kAnnotationToolsActive, kMeasureToolsActive}, SquareSlot(theme_slot::kToolbarIcon), none};
-        table[kAnnotationToolsForPanels] = {
-            {kAnnotationTools, kMeasureTools}, SquareSlot(theme_slot::kPanelAnnotationToolIcon), grey};
+        // The comment cards' pictures: the highlighter's pen turns light beside its yellow.
+        table[kAnnotationToolsForPanels] = {{kAnnotationTools, kMeasureTools},
+                                            SquareSlot(theme_slot::kPanelAnnotationToolIcon),
+                                            {DarkRule::GreyscaleAndInk, {}}};
         AddSet(table, kAnnotationProperties, SquareSlot(theme_slot::kAnnotationPropertyIcon), grey);
         AddSet(table, kPasswordDialog, SquareSlot(theme_slot::kPasswordDialogIcon), grey);
         AddSet(
@@ -168,8 +183,7 @@ const SetTable& OwnedSets() {
 
 void ApplyDarkRule(IconList& list, const DarkRule& rule) {
     for (size_t i = 0; i < list.size(); ++i)
-        if (!list[i].isNull() && rule.Applies(list[i], static_cast<int>(i)))
-            InvertIcon(list[i]);
+        rule.Apply(list[i], static_cast<int>(i));
 }
 
 }  // namespace
@@ -246,8 +260,8 @@ const QImage* ThemeManager::CachedIcon(int key, int index) const {
         const SetSpec& spec = CachedSets().at(key);
         const QSize size = spec.size(*this, index);
         icon = RenderIcon(set->pages[i].first, set->pages[i].second, size.width(), size.height());
-        if (!icon.isNull() && Slot(theme_slot::kIconsDark) && spec.dark.Applies(icon, index))
-            InvertIcon(icon);
+        if (Slot(theme_slot::kIconsDark))
+            spec.dark.Apply(icon, index);
         set->drawn[i] = true;
     }
     return icon.isNull() ? nullptr : &icon;

@@ -13,5 +13,9 @@ bool IsGreyscaleBitmap(const QImage& icon);
 // Inverts red, green and blue of every pixel that is not fully transparent; alpha stays.
 // Inverting twice restores the icon.
 void InvertIcon(QImage& icon);
+// Inverts only the pixels drawn in the glyph grey 3D3D3D or in its inverse (each within a
+// little of it), so that a coloured icon's grey strokes turn light on a dark palette while
+// its colours, whites and blacks stay. Swapping twice restores the icon.
+void SwapInkGrey(QImage& icon);
 // The standard 32-bit FNV-1a hash.
 uint32_t Fnv1aHash(std::string_view bytes);

@@ -225,7 +225,7 @@ void ComboBox::OpenPopup() {
     }
     popup_->SetRequestedWidth(width() - 6);
     const QPoint anchor = openUpwards_ ? QPoint(-1, 2) : QPoint(-1, height() - 2);
-    popup_->SetAnchor(mapToGlobal(anchor), openUpwards_);
+    popup_->SetAnchor(mapToGlobal(anchor), openUpwards_, height() - 4);
     connect(popup_.get(), &PopupList::Finished, this, &ComboBox::OnPopupFinished);
     popup_->Open();
 }

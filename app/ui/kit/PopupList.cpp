@@ -74,9 +74,10 @@ void PopupList::ApplyThemeColors() {
     textSize_ = theme.FontSize(kTextSizeSlot);
 }
 
-void PopupList::SetAnchor(QPoint global, bool upwards) {
+void PopupList::SetAnchor(QPoint global, bool upwards, int boxHeight) {
     anchor_ = global;
     upwards_ = upwards;
+    boxHeight_ = std::max(boxHeight, 0);
 }
 
 DropDownItem* PopupList::Item(int index) const { return index >= 0 && index < Count() ? items_[index] : nullptr; }
@@ -106,12 +107,24 @@ void PopupList::Place() {
     Layout();
     const int w = std::max(requestedWidth_ + 12, widest_ + 24);
     int h = std::min(rowHeight_ * kVisibleRows + 24, content_.height() + 16);
-    QPoint topLeft = upwards_ ? anchor_ - QPoint(0, h) : anchor_;
+    QPoint anchor = anchor_;
+    bool upwards = upwards_;
     if (const QScreen* screen = QGuiApplication::screenAt(anchor_)) {
-        const int bottom = screen->availableGeometry().bottom() + 1;
-        if (topLeft.y() + h > bottom)
-            h = std::max(0, bottom - topLeft.y());
+        const QRect area = screen->availableGeometry();
+        // The box's top and bottom edges, whichever side the list was asked to open on.
+        const int boxTop = upwards ? anchor.y() : anchor.y() - boxHeight_;
+        const int boxBottom = upwards ? anchor.y() + boxHeight_ : anchor.y();
+        const int roomAbove = boxTop - area.top();
+        const int roomBelow = area.bottom() + 1 - boxBottom;
+        const int room = upwards ? roomAbove : roomBelow;
+        const int otherRoom = upwards ? roomBelow : roomAbove;
+        if (boxHeight_ > 0 && room < h && otherRoom > room) {
+            upwards = !upwards;
+            anchor.setY(upwards ? boxTop : boxBottom);
+        }
+        h = std::clamp(upwards ? roomAbove : roomBelow, 0, h);
     }
+    const QPoint topLeft = upwards ? anchor - QPoint(0, h) : anchor;
     setGeometry(QRect(topLeft, QSize(w, h)));
     Layout();
 }

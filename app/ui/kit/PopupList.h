@@ -38,8 +38,10 @@ public:
     void SetRowHeight(int height) { rowHeight_ = height; }
     int RowHeight() const { return rowHeight_; }
     // Where the popup opens, in screen coordinates: its top-left corner, or its bottom-left
-    // corner when opening upwards.
-    void SetAnchor(QPoint global, bool upwards = false);
+    // corner when opening upwards. boxHeight, when given, is the height of the box the list
+    // drops from: a list with too little room on its side of the box opens on the other side
+    // when that side has more room.
+    void SetAnchor(QPoint global, bool upwards = false, int boxHeight = 0);
 
     // Lays out, sizes, places and shows the list; Finished reports how it ended.
     void Open();
@@ -111,6 +113,7 @@ protected:
     std::unique_ptr<PopupList> child_;
     QPoint anchor_;
     bool upwards_ = false;
+    int boxHeight_ = 0;
     int requestedWidth_ = 0;
     int rowHeight_ = kDefaultRowHeight;
     int widest_ = 0;

@@ -7,10 +7,13 @@
 #include "home/HomePageWidget.h"
 #include "home/HomeFileListWindow.h"
 #include "home/HomeLayout.h"
+#include "home/HomeLook.h"
 #include "home/StarredFileList.h"
 #include "home/StarredFilePane.h"
 #include "home_fixture.h"
 #include "document/RecentFileList.h"
+#include "base/lang/LanguageLayer.h"
+#include "base/resources/StringTable.h"
 
 namespace {
 
@@ -104,6 +107,30 @@ protected:
     }
     QList<int> commands_;
 };
+
+// A card's hint wraps within its room, left of the card's picture, however narrow the page:
+// a 1600 x 1000 screen at twice the scale leaves the page some 800 wide.
+TEST_F(HomePageTest, CardHintsStayClearOfTheCardsPictures) {
+    constexpr int kBodyTextSlot = 189;
+    const QFont font = home_look::Font(home_look::FontSize(kBodyTextSlot));
+    auto page = ShownPage();
+    for (const int width : {1400, 800, 620, 440}) {
+        page->resize(width, 1000);
+        const struct {
+            int card;
+            QRect picture;
+            unsigned hint;
+        } cards[] = {{HomePageWidget::kOpenCard, page->Layout().illustration, strings::kOpenPdfCardHint},
+                     {HomePageWidget::kCreateCard, page->Layout().createIcon, strings::kCreatePdfCardHint}};
+        for (const auto& c : cards) {
+            const QRect room = page->CardHintRect(c.card);
+            EXPECT_LT(room.right(), c.picture.left()) << width;
+            const QRect text = QFontMetrics(font).boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                                               LoadLangString(c.hint));
+            EXPECT_TRUE(room.contains(text)) << width << ": " << LoadLangString(c.hint).toStdString();
+        }
+    }
+}
 
 TEST_F(HomePageTest, ToolsSendTheirCommandsAndAPressThatEndsElsewhereRunsNothing) {
     auto page = ShownPage();

@@ -9,6 +9,7 @@
 #include "qt_app.h"
 #include "support/image_contrast.h"
 #include "base/settings/ProfileStore.h"
+#include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "ui/icons/IconArtwork.h"
 #include "ui/icons/IconCacheFile.h"
@@ -51,6 +52,22 @@ TEST(IconPixelsTest, InversionKeepsAlphaAndTransparentPixels) {
     EXPECT_EQ(icon.pixel(1, 0), 0x00FFFFFFu);
     InvertIcon(icon);
     EXPECT_EQ(icon.pixel(0, 0), 0x803D3D3Du);
+}
+
+// Only the glyph grey and its inverse swap: the white strokes and the colours of a coloured
+// icon stay, and swapping twice restores it.
+TEST(IconPixelsTest, InkSwapTurnsOnlyTheGlyphGrey) {
+    const QRgb pixels[] = {0xFF3D3D3D, 0x80404040, 0xFFC2C2C2, 0xFFFFFFFF, 0xFF000000, 0xFFFFE066, 0x00000000};
+    const QRgb swapped[] = {0xFFC2C2C2, 0x80BFBFBF, 0xFF3D3D3D, 0xFFFFFFFF, 0xFF000000, 0xFFFFE066, 0x00000000};
+    QImage icon(std::size(pixels), 1, QImage::Format_ARGB32);
+    for (int x = 0; x < icon.width(); ++x)
+        icon.setPixel(x, 0, pixels[x]);
+    const QImage light = icon;
+    SwapInkGrey(icon);
+    for (int x = 0; x < icon.width(); ++x)
+        EXPECT_EQ(icon.pixel(x, 0), swapped[x]) << x;
+    SwapInkGrey(icon);
+    EXPECT_EQ(icon, light);
 }
 
 TEST(IconPixelsTest, FnvHash) {
@@ -232,6 +249,40 @@ TEST_F(ThemeIconsTest, DarkModeInvertsGreyIconsOnlyAndSwitchingBackRestoresThem)
     theme->ApplyTheme(0, 0, false, false);
     EXPECT_EQ(*theme->GetAnnotationPropertyIcon(2), greyLight);
     EXPECT_EQ(*theme->GetQuickActionIcon(1), toolLight);
+}
+
+// The highlighter picture of a comment card keeps its yellow in dark mode while its pen takes
+// the light icon grey, which reads on the dark card; back in light mode it is as drawn.
+TEST_F(ThemeIconsTest, ColouredCommentCardPictureTurnsItsPenLightOnTheDarkCard) {
+    constexpr int kHighlight = 1;
+    constexpr int kCardSlot = 373;
+    const QImage light = *theme->GetPanelAnnotationToolIcon(kHighlight);
+    ASSERT_FALSE(IsGreyscaleBitmap(light));
+
+    theme->ApplyTheme(0, ThemeManager::kDarkMode, false, false);
+    const QImage dark = *theme->GetPanelAnnotationToolIcon(kHighlight);
+    const QRgb card = theme->Color(kCardSlot);
+    int pen = 0;
+    for (int y = 0; y < light.height(); ++y) {
+        for (int x = 0; x < light.width(); ++x) {
+            const QRgb before = light.pixel(x, y);
+            if (qAlpha(before) < 255)
+                continue;
+            if (before == 0xFF3D3D3Du) {
+                ++pen;
+                EXPECT_GE(theme_color::ContrastRatio(dark.pixel(x, y), card), 3.0) << x << "," << y;
+            } else if (before == 0xFFFFE066u) {
+                EXPECT_EQ(dark.pixel(x, y), before) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(pen, 0);
+
+    theme->ApplyTheme(0, ThemeManager::kLightMode, false, false);
+    EXPECT_EQ(*theme->GetPanelAnnotationToolIcon(kHighlight), light);
+    NewTheme();
+    theme->ApplyTheme(0, ThemeManager::kDarkMode, false, false);
+    EXPECT_EQ(*theme->GetPanelAnnotationToolIcon(kHighlight), dark);
 }
 
 TEST_F(ThemeIconsTest, IconsDrawnWhileDarkMatchIconsInvertedLater) {

@@ -142,6 +142,36 @@ struct SelectorKeyCase {
     bool open;  // the list is still open
 };
 
+// A list with too little room on its side of the box opens on the other side, right at the
+// box's edge, whole: near the screen's bottom it opens upwards, near its top downwards.
+TEST_P(ComboBoxTest, AListWithoutRoomOpensOnTheOtherSideOfItsBox) {
+    for (int i = 0; i < 12; ++i)
+        combo->AddString(QStringLiteral("Row %1").arg(i));
+    const QRect area = combo->screen()->availableGeometry();
+    const struct {
+        const char* what;
+        bool upwards;
+        int boxTop;  // in the screen
+    } cases[] = {{"near the bottom", false, area.bottom() - 40},
+                 {"near the top, asked upwards", true, area.top() + 12}};
+    for (const auto& c : cases) {
+        combo->SetOpenUpwards(c.upwards);
+        dialog->move(dialog->pos() + QPoint(0, c.boxTop - combo->mapToGlobal(QPoint(0, 0)).y()));
+        ASSERT_EQ(combo->mapToGlobal(QPoint(0, 0)).y(), c.boxTop) << c.what;
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(10, 10));
+        PopupList* list = combo->Popup();
+        ASSERT_NE(list, nullptr) << c.what;
+        const QRect box(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+        if (c.upwards)
+            EXPECT_EQ(list->geometry().top(), box.bottom() + 1 - 2) << c.what;
+        else
+            EXPECT_EQ(list->geometry().bottom() + 1, box.top() + 2) << c.what;
+        EXPECT_GE(list->height(), 8 * list->RowHeight()) << c.what;
+        QTest::keyClick(list, Qt::Key_Escape);
+        ASSERT_EQ(combo->Popup(), nullptr) << c.what;
+    }
+}
+
 TEST_P(ComboBoxTest, KeyCases) {
     const std::vector<SelectorKeyCase> cases = {
         {"Down steps the choice", {Qt::Key_Down}, 2, false},
