@@ -157,8 +157,8 @@ void CaptionBar::paintEvent(QPaintEvent*) {
     if (logo && !logo->isNull())
         painter.drawImage(logo_.topLeft(), *logo);
     if (hasFocus())
-        focus_frame::Paint(painter, QRectF(logo_).adjusted(-kLogoFocusMargin, -kLogoFocusMargin, kLogoFocusMargin,
-                                                           kLogoFocusMargin));
+        focus_frame::Paint(
+            painter, QRectF(logo_).adjusted(-kLogoFocusMargin, -kLogoFocusMargin, kLogoFocusMargin, kLogoFocusMargin));
 }
 
 void CaptionBar::keyPressEvent(QKeyEvent* event) {

@@ -60,8 +60,8 @@ double ReadNumber(const QString& text) {
 }  // namespace
 
 CropPageDialog::CropPageDialog(DocumentInterface& document, int currentPage, QWidget* parent)
-    : PageDialogFrame(QStringLiteral("Crop and Split Pages"), QSize(kWidth, kHeight), parent),
-      document_(document), pageCount_(document.GetPageCount()),
+    : PageDialogFrame(QStringLiteral("Crop and Split Pages"), QSize(kWidth, kHeight), parent), document_(document),
+      pageCount_(document.GetPageCount()),
       currentPage_(std::clamp(currentPage, 0, std::max(0, document.GetPageCount() - 1))), splitPage_(currentPage_) {
     IPDF_Document* engine = document_.GetPDFDocument();
     if (engine && pageCount_ > 0)

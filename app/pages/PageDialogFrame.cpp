@@ -18,8 +18,7 @@ constexpr int kProblemHeight = 44;
 
 }  // namespace
 
-PageDialogFrame::PageDialogFrame(const QString& title, QSize size, QWidget* parent)
-    : SkinnedDialog(parent) {
+PageDialogFrame::PageDialogFrame(const QString& title, QSize size, QWidget* parent) : SkinnedDialog(parent) {
     setWindowTitle(title);
     setFixedSize(size);
     problem_ = new QLabel(this);

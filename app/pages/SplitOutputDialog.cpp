@@ -34,8 +34,7 @@ constexpr int kSeparatorEditId = 1013;
 
 SplitOutputDialog::SplitOutputDialog(const SplitOutputOptions& options, bool byBookmarks, const QString& sourceFolder,
                                      QWidget* parent)
-    : PageDialogFrame(QStringLiteral("Output Options"), QSize(kWidth, kHeight), parent),
-      options_(options) {
+    : PageDialogFrame(QStringLiteral("Output Options"), QSize(kWidth, kHeight), parent), options_(options) {
     const int inner = kWidth - 2 * kMargin;
     int y = kCaptionHeight + 16;
     AddHeading(QStringLiteral("Target Folder"), y);

@@ -23,8 +23,7 @@ constexpr int kOutputOptionsId = 1213;
 }  // namespace
 
 SplitPdfDialog::SplitPdfDialog(bool hasBookmarks, const QString& sourceFolder, QWidget* parent)
-    : PageDialogFrame(QStringLiteral("Split PDF"), QSize(kWidth, kHeight), parent),
-      sourceFolder_(sourceFolder) {
+    : PageDialogFrame(QStringLiteral("Split PDF"), QSize(kWidth, kHeight), parent), sourceFolder_(sourceFolder) {
     int y = kCaptionHeight + 16;
     AddHeading(QStringLiteral("Split Document by:"), y);
     y += kRowHeight + 6;

@@ -17,6 +17,6 @@ QString FormatDocumentInfo(DocumentInterface* document, const QString& path) {
     }
     if (const int pages = document ? document->GetPageCount() : 0; pages > 0)
         info += QStringLiteral(" \u00B7 ") + CountText(pages, LoadLangString(strings::kSearchPageOne),
-                                                        QStringLiteral("%1 ") + LoadLangString(strings::kAiPagesWord));
+                                                       QStringLiteral("%1 ") + LoadLangString(strings::kAiPagesWord));
     return info;
 }

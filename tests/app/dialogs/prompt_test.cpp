@@ -57,9 +57,7 @@ TEST_P(PromptTest, TheMessageHasTheContrastOfBodyText) {
         contrast = pelcaro_test::StrongestContrast(image, QRect(20, buttonsTop - 70, question->width() - 40, 60));
         question->CancelButton()->click();
     });
-    PromptDialog(QString(), QStringLiteral("Save changes to “a.pdf” before closing?"),
-                 &window)
-        .DoModal();
+    PromptDialog(QString(), QStringLiteral("Save changes to “a.pdf” before closing?"), &window).DoModal();
     EXPECT_GE(contrast, 7.0);
 }
 

@@ -102,8 +102,7 @@ TEST(SavePrompt, APressOnTheCloseBoxReleasedElsewhereDoesNothing) {
 
 TEST(SavePrompt, TheFileNameFillsTheQuestionAsPlainText) {
     SavePromptDialog prompt(QStringLiteral("50%s off %n.pdf"));
-    EXPECT_EQ(prompt.Text(),
-              QStringLiteral("Save changes to “50%s off %n.pdf” before closing?"));
+    EXPECT_EQ(prompt.Text(), QStringLiteral("Save changes to “50%s off %n.pdf” before closing?"));
     EXPECT_TRUE(SwallowsAlt(&prompt));
 }
 

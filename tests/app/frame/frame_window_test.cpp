@@ -546,9 +546,8 @@ TEST_F(FrameWindowTest, TabReachesEveryPartOfTheWindowInReadingOrder) {
     CaptionButton* close = frame_->findChild<CaptionButton*>();
     ASSERT_TRUE(close);
     close->setFocus(Qt::OtherFocusReason);
-    const std::vector<std::string> home = {"MainToolPane",  "HomePageWidget", "HomeFileListWindow",
-                                           "CaptionBar",    "CaptionTabBar",  "CaptionButton",
-                                           "CaptionButton", "CaptionButton"};
+    const std::vector<std::string> home = {"MainToolPane",  "HomePageWidget", "HomeFileListWindow", "CaptionBar",
+                                           "CaptionTabBar", "CaptionButton",  "CaptionButton",      "CaptionButton"};
     std::vector<std::string> walk = FocusWalk(true);
     // The walk starts after the first caption button.
     ASSERT_GE(walk.size(), 3u);
