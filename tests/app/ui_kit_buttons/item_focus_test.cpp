@@ -72,8 +72,9 @@ struct FocusWindow {
 bool FrameDrawn(QWidget* widget, QRect tile) {
     const QImage image = widget->grab().toImage();
     const QColor accent = QColor::fromRgba(ThemeColor(theme_slot::kAccent));
-    // The frame runs just outside the tile.
-    const QColor edge = image.pixelColor(tile.center().x(), tile.top() - 2);
+    // The frame runs just outside the tile; the picture holds device pixels.
+    const qreal scale = image.devicePixelRatio();
+    const QColor edge = image.pixelColor(qRound(tile.center().x() * scale), qRound((tile.top() - 2) * scale));
     return std::abs(edge.red() - accent.red()) < 40 && std::abs(edge.green() - accent.green()) < 40 &&
            std::abs(edge.blue() - accent.blue()) < 40;
 }

@@ -107,7 +107,8 @@ TEST_P(PageStepperTest, PaintsItsPlateAndButtonStatesFromThePalette) {
     EXPECT_COLOR(PixelAt(Render(stepper), nextCorner), SlotColor(theme_slot::kWindowBackground));
 }
 
-TEST_P(PageStepperTest, KeyboardReachesEveryEnabledButtonAndEscapeStaysInside) {
+// Escape from a button of the stepper is the dialog's: it closes it, as from any other control.
+TEST_P(PageStepperTest, KeyboardReachesEveryEnabledButtonAndEscapeClosesTheDialog) {
     QDialog dialog;
     auto* stepper = new Stepper(&dialog);
     auto* layout = new QVBoxLayout(&dialog);
@@ -147,7 +148,7 @@ TEST_P(PageStepperTest, KeyboardReachesEveryEnabledButtonAndEscapeStaysInside) {
     EXPECT_TRUE(stepper->StepButton(Stepper::kPrevious)->hasFocus());
 
     QTest::keyClick(stepper->StepButton(Stepper::kPrevious), Qt::Key_Escape);
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
