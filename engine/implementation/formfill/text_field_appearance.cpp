@@ -18,11 +18,6 @@ using FontPtr = MuPtr<fz_font, fz_drop_font>;
 // The height of one line of a multi-line field that MuPDF draws whole, in sizes: the gap
 // between its lines and the descent below the last.
 constexpr float kLinesTallest = 1.116f + 0.2f;
-// The share of the height inside its clip that one line of text may take in a low field (one
-// lower than seven border widths, where it is more than the height inside the padding): the
-// letters reach half a size below the middle of the field, where MuPDF sets them, and keep
-// room from the clip's edges.
-constexpr float kLowFieldShare = 0.6f;
 // What stands before the text block once it is fitted.
 constexpr char kFitted[] = " cm\n";
 
@@ -59,13 +54,6 @@ float TextWidth(fz_context* ctx, fz_font* font, const char* text) {
     return width;
 }
 
-// The largest size of one line of text that shows whole, in a field of any height: the height
-// inside the padding, or a share of the height inside the clip (one border width in from the
-// edges) where that is more, as it is in a low field, whose padding may leave no height at all.
-float OneLineTallest(const TextFieldText& field) {
-    return std::max(field.InnerHeight(), kLowFieldShare * (field.height - 2 * field.border));
-}
-
 // Text taller than the field drawn at the size that fits. MuPDF sets one line of text at
 // size s with its baseline 0.3 s below the middle of the field; the first line of a
 // multi-line field, when one line is taller than the field, with its baseline 0.2 s above the
@@ -74,12 +62,10 @@ float OneLineTallest(const TextFieldText& field) {
 // middle line (one line) or of the bottom padding (several) where it starts.
 void FitText(fz_context* ctx, pdf_annot* widget) {
     const std::optional<TextFieldText> field = ReadTextFieldText(ctx, widget);
-    if (!field || field->InnerWidth() <= 0 || (field->multiline && field->InnerHeight() <= 0))
+    if (!field || field->InnerHeight() <= 0 || field->InnerWidth() <= 0)
         return;
     // A size of 0 MuPDF fits itself (a multi-line field at 12).
-    const float tallest = field->multiline ? field->InnerHeight() / kLinesTallest : OneLineTallest(*field);
-    if (tallest <= 0)
-        return;
+    const float tallest = field->multiline ? field->InnerHeight() / kLinesTallest : field->InnerHeight();
     if (field->size <= tallest)
         return;
     fz_font* loaded = nullptr;
