@@ -221,7 +221,7 @@ void CaptionTabBar::PaintTab(QPainter& painter, int index) const {
     painter.drawLine(cross.topLeft(), cross.bottomRight());
     painter.drawLine(cross.topRight(), cross.bottomLeft());
 
-    if (selected && hasFocus())
+    if (selected && hasFocus() && !newTabFocused_)
         focus_frame::Paint(painter, QRectF(tab).adjusted(1, 1, -1, -1), kTabCorner);
 }
 
@@ -244,6 +244,8 @@ void CaptionTabBar::paintEvent(QPaintEvent*) {
     };
     const QRect newTab = NewTabButtonRect();
     paintButton(newTab, newTabHot_);
+    if (newTabFocused_ && hasFocus())
+        focus_frame::Paint(painter, QRectF(newTab).adjusted(2, 2, -2, -2));
     const QImage* icon = ThemeManager::GetInstance()->GetCaptionIcon(kNewTabIcon);
     if (icon && !icon->isNull()) {
         const QSizeF size = icon->deviceIndependentSize();
@@ -383,9 +385,29 @@ void CaptionTabBar::keyPressEvent(QKeyEvent* event) {
     const int count = Count();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int current = selected_ < 0 ? 0 : selected_;
+    if (newTabFocused_) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: emit NewTabRequested(mapToGlobal(NewTabButtonRect().bottomLeft())); return;
+        case Qt::Key_Left:
+        case Qt::Key_Home:
+            newTabFocused_ = false;
+            update();
+            if (count > 0)
+                Activate(event->key() == Qt::Key_Home ? 0 : count - 1);
+            return;
+        default: break;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
+        if (!ctrl && event->key() == Qt::Key_Right && (count == 0 || current == count - 1)) {
+            newTabFocused_ = true;
+            update();
+            return;
+        }
         if (count == 0)
             break;
         const int step = event->key() == Qt::Key_Left ? -1 : 1;
@@ -414,6 +436,12 @@ void CaptionTabBar::keyPressEvent(QKeyEvent* event) {
     default: break;
     }
     QWidget::keyPressEvent(event);
+}
+
+void CaptionTabBar::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    newTabFocused_ = false;
+    update();
 }
 
 void CaptionTabBar::ShowOverflowMenu() {

@@ -7,7 +7,8 @@
 // window, asking about unsaved changes, and removes the tab only when the window closed),
 // dragging a tab sideways reorders the tabs, and dragging it out of the strip moves the
 // window. Keys: Left/Right (and Home/End) choose a tab, Ctrl+Left/Right move it,
-// Delete or Ctrl+W asks to close it, the menu key opens its context menu.
+// Delete or Ctrl+W asks to close it, the menu key opens its context menu; Right past the
+// last tab reaches the new-tab button, where Enter or Space opens its menu.
 #pragma once
 
 #include <QPointer>
@@ -52,6 +53,8 @@ public:
     QWidget* SelectedWindow() const { return WindowAt(SelectedIndex()); }
     int HotIndex() const { return hot_; }
     bool IsCloseBoxHot(int index) const;
+    // The keyboard's focus stands on the new-tab button rather than on a tab.
+    bool IsNewTabButtonFocused() const { return newTabFocused_; }
 
     // Geometry, in the strip's coordinates (empty rectangles for tabs not shown).
     QRect TabRect(int index) const;
@@ -82,6 +85,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct Tab {
@@ -101,6 +105,7 @@ private:
     int hot_ = -1;
     int closeHot_ = -1;
     bool newTabHot_ = false;
+    bool newTabFocused_ = false;
     int firstVisible_ = 0;
     CaptionTabLayoutResult layout_;
 

@@ -154,6 +154,22 @@ TEST_P(TabBarTest, KeysChooseMoveAndCloseTabs) {
     EXPECT_EQ(menu.at(0).at(0).value<QWidget*>(), Window(2));
 }
 
+// Right past the last tab reaches the new-tab button, which Enter presses as a click does;
+// Left goes back to the last tab.
+TEST_P(TabBarTest, TheArrowsReachTheNewTabButton) {
+    QSignalSpy newTab(bar.get(), &CaptionTabBar::NewTabRequested);
+    QTest::keyClick(bar.get(), Qt::Key_End);
+    ASSERT_FALSE(bar->IsNewTabButtonFocused());
+    QTest::keyClick(bar.get(), Qt::Key_Right);
+    EXPECT_TRUE(bar->IsNewTabButtonFocused());
+    EXPECT_EQ(bar->SelectedWindow(), Window(2));
+    QTest::keyClick(bar.get(), Qt::Key_Return);
+    EXPECT_EQ(newTab.count(), 1);
+    QTest::keyClick(bar.get(), Qt::Key_Left);
+    EXPECT_FALSE(bar->IsNewTabButtonFocused());
+    EXPECT_EQ(bar->SelectedWindow(), Window(2));
+}
+
 TEST_P(TabBarTest, ARightClickOnAGapOpensNoMenu) {
     QSignalSpy menu(bar.get(), &CaptionTabBar::TabContextMenuRequested);
     const QPoint tab = bar->TabRect(1).center();
