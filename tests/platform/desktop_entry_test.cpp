@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/shell/DesktopIntegration.h"
+#include "support/core_application.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 
@@ -18,13 +19,7 @@ namespace {
 
 class DesktopEntryTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "platform_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { pelcaro_test::EnsureCoreApplication(); }
     void SetUp() override {
         folder_ = pelcaro_test::NewTempFolder("desktop");
         // The desktop's tools take the generic road of a plain window manager, which reads the

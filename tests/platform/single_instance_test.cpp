@@ -19,19 +19,14 @@
 #include <thread>
 
 #include "platform/instance/SingleInstance.h"
+#include "support/core_application.h"
 #include "support/test_env.h"
 
 namespace {
 
 class SingleInstanceTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "platform_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { pelcaro_test::EnsureCoreApplication(); }
     void SetUp() override { folder_ = QString::fromStdString(pelcaro_test::NewTempFolder("runtime").string()); }
 
     // Runs the event loop until the condition holds or a generous limit passes.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/jobs/BackgroundJob.h"
+#include "support/core_application.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ constexpr int kGenerousMs = 10000;
 
 class BackgroundJobTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "background_job_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { pelcaro_test::EnsureCoreApplication(); }
 
     // Runs work as a job to its end and answers what reached the receiver: the posts, then
     // the end.

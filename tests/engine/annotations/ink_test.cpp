@@ -188,6 +188,15 @@ TEST(InkStrokes, ErasingCutsSegmentsAtTheRubbersEdges) {
     EXPECT_EQ(ink.annot->ErasePointsInRect(PageRect{55, 105, 65, 115}), 0);
 }
 
+// The first ink annotation of the page; null when it has none.
+IPDF_Annot* FirstInk(IPDF_Page* page) {
+    for (int i = 0; i < page->GetAnnotList()->GetCount(); ++i) {
+        if (page->GetAnnotList()->GetAnnot(i)->GetType() == kAnnotInk)
+            return page->GetAnnotList()->GetAnnot(i);
+    }
+    return nullptr;
+}
+
 // Ink whose /Rect does not hold its strokes (the corpus file's /Rect has x and y swapped) is
 // erased where its strokes are drawn.
 TEST(InkStrokes, ErasingFollowsTheStrokesNotTheStoredRectangle) {
@@ -195,11 +204,7 @@ TEST(InkStrokes, ErasingFollowsTheStrokesNotTheStoredRectangle) {
     DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
     ASSERT_TRUE(document);
     Owned<IPDF_Page> page(document->LoadPage(0));
-    IPDF_Annot* ink = nullptr;
-    for (int i = 0; i < page->GetAnnotList()->GetCount() && !ink; ++i) {
-        if (page->GetAnnotList()->GetAnnot(i)->GetType() == kAnnotInk)
-            ink = page->GetAnnotList()->GetAnnot(i);
-    }
+    IPDF_Annot* ink = FirstInk(page.get());
     ASSERT_NE(ink, nullptr);
     ASSERT_EQ(ink->GetStrokeCount(), 1);
     // Across the middle of the stroke's first segment, from (28.35 501.73) to (56.69 530.08).
@@ -218,11 +223,7 @@ TEST(InkStrokes, AWrongStoredRectangleGivesWayToTheStrokes) {
     DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
     ASSERT_TRUE(document);
     Owned<IPDF_Page> page(document->LoadPage(0));
-    IPDF_Annot* ink = nullptr;
-    for (int i = 0; i < page->GetAnnotList()->GetCount() && !ink; ++i) {
-        if (page->GetAnnotList()->GetAnnot(i)->GetType() == kAnnotInk)
-            ink = page->GetAnnotList()->GetAnnot(i);
-    }
+    IPDF_Annot* ink = FirstInk(page.get());
     ASSERT_NE(ink, nullptr);
     // The strokes run from (28.35 473.39) to (85.04 530.08).
     const PageRect r = ink->GetRect();
