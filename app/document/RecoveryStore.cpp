@@ -69,7 +69,7 @@ RecoveryStore::RecoveryStore(QString folder) : folder_(folder.isEmpty() ? Defaul
 
 QString RecoveryStore::DefaultFolder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification ignores a relative path.
+    // A relative XDG_STATE_HOME is not to be used: the default stands in for it.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/Pelcaro/recovery");
