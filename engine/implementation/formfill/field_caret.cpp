@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "IPDF_FormFill.h"
 #include "core/mupdf_guard.h"
+#include "implementation/formfill/text_field_content.h"
 
 namespace pdsdk::forms {
 namespace {
@@ -101,6 +103,20 @@ std::vector<Glyph> DrawnGlyphs(const WidgetInfo& widget) {
     return glyphs;
 }
 
+// The size the first characters typed into an empty one-line text field are drawn at, its
+// /DA size given (0 asks for the size that fits): MuPDF draws them at that size, or for 0 at
+// the height inside the padding, and a field lower than that size shows them at the size that
+// fits it, as its appearance is mended. Not positive when the field is too low to show any.
+float OneLineSize(const WidgetInfo& widget, float daSize) {
+    fz_context* ctx = Ctx();
+    float border = 1;
+    TryMu(ctx, [&] { border = pdf_annot_border(ctx, widget.annot); });
+    const float height = widget.rect.y1 - widget.rect.y0;
+    const float tallest = OneLineTallest(height, border);
+    const float drawn = daSize > 0 ? daSize : height - 2 * kFieldPaddingInBorderWidths * border;
+    return drawn > 0 && drawn <= tallest ? drawn : tallest;
+}
+
 // Where the caret of an empty field stands: at the padding on the side its quadding names,
 // one font size high, centred in a one-line field and below the top of a multi-line one.
 CaretLine EmptyFieldCaret(const WidgetInfo& widget, float* size) {
@@ -116,6 +132,9 @@ CaretLine EmptyFieldCaret(const WidgetInfo& widget, float* size) {
     });
     const fz_rect& r = widget.rect;
     const float height = r.y1 - r.y0;
+    const bool multiline = (widget.fieldFlags & kFieldMultiline) != 0;
+    if (widget.kind == kFormFieldText && !multiline && !(widget.fieldFlags & PDF_TX_FIELD_IS_COMB))
+        fontSize = OneLineSize(widget, fontSize);
     if (fontSize <= 0)
         fontSize = std::min(kDefaultFontSize, std::max(1.0f, height - 2 * kPadding));
     *size = fontSize;
@@ -134,7 +153,6 @@ CaretLine EmptyFieldCaret(const WidgetInfo& widget, float* size) {
         descender = Descender(ctx, helvetica);
     });
     fz_drop_font(ctx, helvetica);
-    const bool multiline = (widget.fieldFlags & kFieldMultiline) != 0;
     const float baseline =
         multiline ? r.y1 - kPadding - ascender * fontSize : (r.y0 + r.y1) / 2 - kSingleLineBaseline * fontSize;
     return CaretLine{fz_make_point(x, baseline + ascender * fontSize),

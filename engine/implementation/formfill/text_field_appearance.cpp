@@ -1,6 +1,7 @@
 #include "implementation/formfill/text_field_appearance.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -54,19 +55,44 @@ float TextWidth(fz_context* ctx, fz_font* font, const char* text) {
     return width;
 }
 
+// The size of the text block's first Tf, as MuPDF wrote it; 0 when there is none.
+float DrawnSize(const std::string& content, size_t begin, size_t end) {
+    const size_t tf = content.find(" Tf", begin);
+    if (tf == std::string::npos || tf > end)
+        return 0;
+    const size_t start = content.find_last_of(" \n", tf - 1);
+    if (start == std::string::npos || start < begin)
+        return 0;
+    float size = 0;
+    std::from_chars(content.data() + start + 1, content.data() + tf, size);
+    return size;
+}
+
 // Text taller than the field drawn at the size that fits. MuPDF sets one line of text at
 // size s with its baseline 0.3 s below the middle of the field; the first line of a
 // multi-line field, when one line is taller than the field, with its baseline 0.2 s above the
 // bottom padding. Lines start at the left padding, the middle or the right padding by
 // quadding. The same text at the fitted size is that text scaled about the point of the
-// middle line (one line) or of the bottom padding (several) where it starts.
+// middle line (one line) or of the bottom padding (several) where it starts. A one-line field
+// whose /DA asks for the size that fits MuPDF draws at the height inside its padding, which
+// in a low field is next to nothing or below nothing (the text then comes out upside down):
+// that text is scaled alike, by a negative scale where it was upside down.
 void FitText(fz_context* ctx, pdf_annot* widget) {
     const std::optional<TextFieldText> field = ReadTextFieldText(ctx, widget);
-    if (!field || field->InnerHeight() <= 0 || field->InnerWidth() <= 0)
+    if (!field || field->InnerWidth() <= 0 || (field->multiline && field->InnerHeight() <= 0))
         return;
-    // A size of 0 MuPDF fits itself (a multi-line field at 12).
-    const float tallest = field->multiline ? field->InnerHeight() / kLinesTallest : field->InnerHeight();
-    if (field->size <= tallest)
+    const float tallest =
+        field->multiline ? field->InnerHeight() / kLinesTallest : OneLineTallest(field->height, field->border);
+    // A size of 0 MuPDF fits itself, a multi-line field at 12.
+    if (tallest <= 0 || (field->size > 0 && field->size <= tallest) || (field->multiline && field->size <= 0))
+        return;
+    std::optional<std::string> content = ReadContent(ctx, field->stream);
+    const size_t begin = content ? content->find(kFieldTextBegin) : std::string::npos;
+    const size_t end = content ? content->rfind(kFieldTextEnd) : std::string::npos;
+    if (begin == std::string::npos || end == std::string::npos || end < begin || IsFitted(*content, begin))
+        return;
+    const float drawn = field->size > 0 ? field->size : DrawnSize(*content, begin, end);
+    if (drawn == 0 || (drawn > 0 && drawn <= tallest))
         return;
     fz_font* loaded = nullptr;
     float width = 0;
@@ -77,12 +103,7 @@ void FitText(fz_context* ctx, pdf_annot* widget) {
         return;
     const FontPtr font(loaded);
     const float fitted = width > 0 && !field->multiline ? std::min(tallest, field->InnerWidth() / width) : tallest;
-    std::optional<std::string> content = ReadContent(ctx, field->stream);
-    const size_t begin = content ? content->find(kFieldTextBegin) : std::string::npos;
-    const size_t end = content ? content->rfind(kFieldTextEnd) : std::string::npos;
-    if (begin == std::string::npos || end == std::string::npos || end < begin || IsFitted(*content, begin))
-        return;
-    const float scale = fitted / field->size;
+    const float scale = fitted / drawn;
     const float centreX =
         field->Padding() + static_cast<float>(std::clamp(field->quadding, 0, 2)) * field->InnerWidth() / 2;
     const float centreY = field->Padding() + (field->multiline ? 0 : field->InnerHeight() / 2);

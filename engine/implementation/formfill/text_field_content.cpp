@@ -1,9 +1,24 @@
 #include "implementation/formfill/text_field_content.h"
 
+#include <algorithm>
+
 #include "core/mupdf_guard.h"
 #include "core/stream_load.h"
 
 namespace pdsdk::forms {
+namespace {
+
+// The share of the height inside its clip that one line of text may take in a low field:
+// MuPDF sets the letters from half a size below the middle of the field to about half a
+// size above it, and they keep room from the clip's edges.
+constexpr float kLowFieldShare = 0.6f;
+
+}  // namespace
+
+float OneLineTallest(float height, float border) {
+    const float padding = kFieldPaddingInBorderWidths * border;
+    return std::max(height - 2 * padding, kLowFieldShare * (height - 2 * border));
+}
 
 std::optional<TextFieldText> ReadTextFieldText(fz_context* ctx, pdf_annot* widget) {
     TextFieldText field;

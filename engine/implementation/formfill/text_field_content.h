@@ -31,6 +31,12 @@ struct TextFieldText {
     float InnerHeight() const { return height - 2 * Padding(); }
 };
 
+// The largest size at which one line of text shows whole in a one-line field `height` high
+// whose border is `border` wide: the height inside the padding, or, in a low field (one lower
+// than seven border widths, whose padding leaves less or no height at all), a share of the
+// height inside its clip (one border width in from the edges).
+float OneLineTallest(float height, float border);
+
 // The field when the widget is a text field (not a comb field) with a value and an
 // appearance stream. The document's local objects must be pushed (pdf_annot_push_local_xref).
 std::optional<TextFieldText> ReadTextFieldText(fz_context* ctx, pdf_annot* widget);

@@ -39,6 +39,7 @@ namespace {
 constexpr char kFormFile[] = "012-libreoffice-form/libreoffice-form.pdf";
 // Centres of the widgets of that form, in page space.
 constexpr FloatPoint kLastName{315, 714};
+constexpr FloatRect kLastNameRect{273.349f, 712.34f, 357.001f, 716.188f};
 constexpr FloatPoint kFirstName2{150, 495};
 constexpr FloatPoint kGdprBox{63, 561};
 constexpr FloatPoint kSecondRadio{120, 655};
@@ -234,36 +235,74 @@ TEST_F(FormFillingTest, CtrlASelectsTheFieldsText) {
 // The caret of the field stands after the typed letters: "Wide" in Helvetica at 11 points
 // (the field's /DA) is 25.058 points wide. Home takes it back, a press inside the text puts
 // it between the letters there, and it is drawn in the view until the field lets go.
+// Last Name is lower (3.8 points) than its text at its /DA size (11 points): the text is
+// drawn at a size that fits the field, and the caret stands on it, inside the field.
 TEST_F(FormFillingTest, TheCaretFollowsTheTypedTextAndTheKeys) {
     PELCARO_REQUIRE_CORPUS();
     Open(CopyOf(view_test::CorpusPath(kFormFile).toStdString(), "caret.pdf"));
+    // Close enough to tell the letters and the caret apart.
+    constexpr double kCloseUp = 8;
+    view_->SetZoom(kZoomCustom, kCloseUp);
+    view_->GoToPoint(0, static_cast<int>(kLastNameRect.left) - 10, static_cast<int>(kLastNameRect.top) + 10);
+    Render();
     Click(kLastName);
     ASSERT_TRUE(view_->Caret());
     EXPECT_EQ(view_->Caret()->Item(), view_->GetPageItem(0));
     const FloatPoint start = view_->Caret()->Bottom();
+    const auto expectInsideTheField = [&](const char* when) {
+        ASSERT_TRUE(view_->Caret()) << when;
+        EXPECT_GT(view_->Caret()->Bottom().y, kLastNameRect.bottom) << when;
+        EXPECT_LT(view_->Caret()->Top().y, kLastNameRect.top) << when;
+        EXPECT_GT(view_->Caret()->Bottom().x, kLastNameRect.left) << when;
+        EXPECT_LT(view_->Caret()->Bottom().x, kLastNameRect.right) << when;
+    };
+    expectInsideTheField("in the empty field");
     Type("Wide");
-    ASSERT_TRUE(view_->Caret());
+    expectInsideTheField("after the typed text");
     const FloatPoint end = view_->Caret()->Bottom();
-    EXPECT_NEAR(end.x - start.x, 25.058, 0.05);
+    EXPECT_GT(end.x, start.x);
     EXPECT_FLOAT_EQ(end.y, start.y);
 
+    // The text and the caret as the view shows them: the caret line is black, and the letters
+    // lie inside the field with blank rows above and below them.
     Render();
     // The caret blinks: the view is drawn while it shows (a slow run may reach a dark phase).
     ASSERT_TRUE(QTest::qWaitFor([&] { return view_->Caret() && view_->Caret()->IsVisible(); }, 3000));
     const QImage shown = view_->grab().toImage();
-    const IntPoint top = view_->GetPageItem(0)->PageToDevicePoint(view_->Caret()->Top());
-    const IntPoint bottom = view_->GetPageItem(0)->PageToDevicePoint(view_->Caret()->Bottom());
+    PageViewItem* item = view_->GetPageItem(0);
+    const IntPoint top = item->PageToDevicePoint(view_->Caret()->Top());
+    const IntPoint bottom = item->PageToDevicePoint(view_->Caret()->Bottom());
     ASSERT_GT(bottom.y - top.y, 4);
     EXPECT_EQ(shown.pixel(top.x, (top.y + bottom.y) / 2) & 0xFFFFFF, 0u) << "the caret line is black";
+    // The field draws its text inside a clip one point in from its edges.
+    const int clipTop = item->PageToDevicePoint(FloatPoint{start.x, kLastNameRect.top - 1}).y;
+    const int clipBottom = item->PageToDevicePoint(FloatPoint{start.x, kLastNameRect.bottom + 1}).y;
+    const IntPoint textStart = item->PageToDevicePoint(start);
+    int firstInk = -1;
+    int lastInk = -1;
+    for (int y = clipTop; y <= clipBottom; ++y) {
+        for (int x = textStart.x + 2; x < top.x - 2; ++x) {
+            if (qGray(shown.pixel(x, y)) < 128) {
+                firstInk = firstInk < 0 ? y : firstInk;
+                lastInk = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(firstInk, 0) << "the letters are drawn";
+    EXPECT_GT(firstInk, clipTop + 1) << "cut at the top";
+    EXPECT_LT(lastInk, clipBottom - 1) << "cut at the bottom";
 
     Key(Qt::Key_Home);
     ASSERT_TRUE(view_->Caret());
     EXPECT_FLOAT_EQ(view_->Caret()->Bottom().x, start.x);
     Key(Qt::Key_Right);
     const float afterW = view_->Caret()->Bottom().x;
-    EXPECT_NEAR(afterW - start.x, 944 * 11 / 1000.0, 0.05);
+    // Helvetica's advances: W 944 of the 2278 of "Wide".
+    EXPECT_NEAR((afterW - start.x) / (end.x - start.x), 944 / 2278.0, 0.01);
     Key(Qt::Key_End);
-    Click(FloatPoint{afterW + 0.5f, kLastName.y});
+    // A press a third into the "i" (222 of 2278) puts the caret before it.
+    Click(FloatPoint{afterW + (end.x - start.x) * 222 / 2278 / 3, kLastName.y});
     ASSERT_TRUE(view_->Caret());
     EXPECT_FLOAT_EQ(view_->Caret()->Bottom().x, afterW);
 

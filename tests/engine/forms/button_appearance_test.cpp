@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "IPDF_DIBitmap.h"
+#include "form_fixture.h"
 #include "form_session.h"
 #include "pdsdk.h"
 #include "support/raw_pdf.h"
@@ -21,20 +22,23 @@
 namespace {
 
 constexpr int kDpi = 144;
-constexpr double kPixelsPerPoint = kDpi / 72.0;
+constexpr double kPointsPerInch = 72;
 constexpr double kPageHeight = 792;
 
-// Pixels in R G B order, rows from the top.
+// Pixels in R G B order, rows from the top, drawn at dpi.
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb;
+    int dpi = kDpi;
+    double PixelsPerPoint() const { return dpi / kPointsPerInch; }
 };
 
-Image ReadPpm(const std::string& bytes) {
+Image ReadPpm(const std::string& bytes, int dpi) {
     std::istringstream in(bytes);
     std::string magic;
     Image image;
+    image.dpi = dpi;
     int maxValue = 0;
     in >> magic >> image.width >> image.height >> maxValue;
     in.get();
@@ -47,30 +51,30 @@ Image ReadPpm(const std::string& bytes) {
 
 enum class Reader { Poppler, Mutool };
 
-Image RenderSaved(const std::filesystem::path& pdf, Reader reader) {
+Image RenderSaved(const std::filesystem::path& pdf, Reader reader, int dpi = kDpi) {
     const std::filesystem::path out = pelcaro_test::NewTempFolder("reader") / "page.ppm";
     if (reader == Reader::Poppler) {
         std::string ppm;
-        if (pelcaro_test::RunTool({"pdftoppm", "-r", std::to_string(kDpi), "-f", "1", "-l", "1", pdf.string()}, &ppm) !=
+        if (pelcaro_test::RunTool({"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", pdf.string()}, &ppm) !=
             0)
             return {};
-        return ReadPpm(ppm);
+        return ReadPpm(ppm, dpi);
     }
-    if (pelcaro_test::RunTool({"mutool", "draw", "-q", "-c", "rgb", "-r", std::to_string(kDpi), "-o", out.string(),
+    if (pelcaro_test::RunTool({"mutool", "draw", "-q", "-c", "rgb", "-r", std::to_string(dpi), "-o", out.string(),
                                pdf.string(), "1"}) != 0)
         return {};
-    return ReadPpm(pelcaro_test::ReadFile(out));
+    return ReadPpm(pelcaro_test::ReadFile(out), dpi);
 }
 
 // The page (of the size given in points) as the form-fill environment draws its controls
-// over white, at kDpi.
-Image RenderOnScreen(FormSession& session, double pageWidth = 612, double pageHeight = kPageHeight) {
-    const int width = static_cast<int>(pageWidth * kPixelsPerPoint);
-    const int height = static_cast<int>(pageHeight * kPixelsPerPoint);
+// over white, at dpi.
+Image RenderOnScreen(FormSession& session, double pageWidth = 612, double pageHeight = kPageHeight, int dpi = kDpi) {
+    const int width = static_cast<int>(pageWidth * dpi / kPointsPerInch);
+    const int height = static_cast<int>(pageHeight * dpi / kPointsPerInch);
     IPDF_DIBitmap* bitmap = PDSDK_NewDIBitmap(2, width, height);
     bitmap->Clear(0xFFFFFFFF);
     session.Form()->DrawPage(session.Page(), bitmap, 0, 0, width, height, 0);
-    Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3), dpi};
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = bitmap->GetBuffer() + static_cast<size_t>(y) * bitmap->GetPitch();
         for (int x = 0; x < width; ++x)
@@ -87,17 +91,18 @@ struct PixelBox {
     int x0, x1, y0, y1;
 };
 
-PixelBox PixelsOf(const QpdfWidget& widget, double inset, double pageHeight = kPageHeight) {
-    return PixelBox{static_cast<int>((widget.rect[0] + inset) * kPixelsPerPoint),
-                    static_cast<int>((widget.rect[2] - inset) * kPixelsPerPoint),
-                    static_cast<int>((pageHeight - widget.rect[3] + inset) * kPixelsPerPoint),
-                    static_cast<int>((pageHeight - widget.rect[1] - inset) * kPixelsPerPoint)};
+PixelBox PixelsOf(const Image& image, const QpdfWidget& widget, double inset, double pageHeight = kPageHeight) {
+    const double scale = image.PixelsPerPoint();
+    return PixelBox{static_cast<int>((widget.rect[0] + inset) * scale),
+                    static_cast<int>((widget.rect[2] - inset) * scale),
+                    static_cast<int>((pageHeight - widget.rect[3] + inset) * scale),
+                    static_cast<int>((pageHeight - widget.rect[1] - inset) * scale)};
 }
 
 // Near-black pixels inside the widget's rectangle, `inset` points in from its edges (so
 // that a coloured border is not counted).
 int DarkPixelsIn(const Image& image, const QpdfWidget& widget, double inset) {
-    const PixelBox box = PixelsOf(widget, inset);
+    const PixelBox box = PixelsOf(image, widget, inset);
     int dark = 0;
     for (int y = std::max(box.y0, 0); y < std::min(box.y1, image.height); ++y) {
         for (int x = std::max(box.x0, 0); x < std::min(box.x1, image.width); ++x) {
@@ -114,7 +119,7 @@ int DarkPixelsIn(const Image& image, const QpdfWidget& widget, double inset) {
 // -1, -1 when none does.
 std::pair<int, int> InkRowsIn(const Image& image, const QpdfWidget& widget, double inset, double pageHeight) {
     constexpr uint8_t kInk = 200;
-    const PixelBox box = PixelsOf(widget, inset, pageHeight);
+    const PixelBox box = PixelsOf(image, widget, inset, pageHeight);
     std::pair<int, int> rows{-1, -1};
     for (int y = std::max(box.y0, 0); y < std::min(box.y1, image.height); ++y) {
         for (int x = std::max(box.x0, 0); x < std::min(box.x1, image.width); ++x) {
@@ -359,33 +364,72 @@ TEST(MissingAppearances, FieldsOfAFormThatNeedsAppearancesShowTheirValues) {
     }
 }
 
-// The LibreOffice form's name fields are lower (7.7 and 8.4 points) than their /DA size (11
-// points), the second a multi-line field: their text is drawn at the size that fits, whole,
-// with blank rows above and below it, on screen and in the saved file as MuPDF draws it
-// (Poppler draws the fields of a form that asks for it again itself).
+// Inside a field's clip, one border width (1 point) in from its edges.
+constexpr double kInsideClip = 1;
+// Fine enough to show a blank row above and below text fitted into 1.8 points.
+constexpr int kFineDpi = 288;
+
+// The field's value is drawn whole: its ink lies inside the field's clip, with a blank row
+// above and below it.
+void ExpectDrawnWhole(const Image& image, const QpdfWidget& field, double pageHeight, const std::string& where) {
+    const PixelBox clip = PixelsOf(image, field, kInsideClip, pageHeight);
+    const std::pair<int, int> rows = InkRowsIn(image, field, kInsideClip, pageHeight);
+    ASSERT_GE(rows.first, 0) << where << ", " << field.name << ": the value is drawn";
+    EXPECT_GT(rows.first, clip.y0) << where << ", " << field.name << ": cut at the top";
+    EXPECT_LT(rows.second, clip.y1 - 1) << where << ", " << field.name << ": cut at the bottom";
+}
+
+// The LibreOffice form's name fields are lower (7.7, 8.4 and 3.8 points) than their /DA size
+// (11 points), the second a multi-line field, the third lower than the padding MuPDF keeps
+// above and below its text: their text is drawn at the size that fits, whole, with blank rows
+// above and below it, on screen and in the saved file as MuPDF draws it (Poppler draws the
+// fields of a form that asks for it again itself).
 TEST(MissingAppearances, TextTallerThanItsFieldIsDrawnWholeAtASizeThatFits) {
     PELCARO_REQUIRE_CORPUS();
     const auto path = pelcaro_test::CorpusDir() / "012-libreoffice-form/libreoffice-form.pdf";
     const std::vector<QpdfWidget> widgets = QpdfWidgets(path);
     constexpr double kA4Width = 595.304;
     constexpr double kA4Height = 841.89;
-    // Inside the field's clip, one border width (1 point) in from its edges.
-    constexpr double kInsideClip = 1;
     auto expectWhole = [&](const Image& image, const char* where) {
-        for (const char* name : {"First Name", "First Name_2"}) {
-            const QpdfWidget& field = Widget(widgets, name);
-            const PixelBox clip = PixelsOf(field, kInsideClip, kA4Height);
-            const std::pair<int, int> rows = InkRowsIn(image, field, kInsideClip, kA4Height);
-            ASSERT_GE(rows.first, 0) << where << ", " << name << ": the value is drawn";
-            EXPECT_GT(rows.first, clip.y0) << where << ", " << name << ": cut at the top";
-            EXPECT_LT(rows.second, clip.y1 - 1) << where << ", " << name << ": cut at the bottom";
-        }
+        for (const char* name : {"First Name", "First Name_2", "Last Name"})
+            ExpectDrawnWhole(image, Widget(widgets, name), kA4Height, where);
     };
     FormSession session(pelcaro_test::ReadFile(path));
     ASSERT_TRUE(session.Form());
-    expectWhole(RenderOnScreen(session, kA4Width, kA4Height), "on screen");
+    const QpdfWidget& lastName = Widget(widgets, "Last Name");
+    session.Click(lastName.x, lastName.y);
+    session.Type(u"Example");
+    expectWhole(RenderOnScreen(session, kA4Width, kA4Height, kFineDpi), "on screen");
     const auto saved = pelcaro_test::NewTempFolder("fitted-field") / "saved.pdf";
     ASSERT_TRUE(session.SaveTo(saved));
     EXPECT_TRUE(QpdfAccepts(saved));
-    expectWhole(RenderSaved(saved, Reader::Mutool), "mutool");
+    expectWhole(RenderSaved(saved, Reader::Mutool, kFineDpi), "mutool");
+}
+
+// Text typed into one-line fields of normal height, at their /DA size or MuPDF's own fit, and
+// into fields lower than that size, is drawn whole on screen and in the saved file.
+TEST(MissingAppearances, TypedTextOfOneLineFieldsOfAnyHeightIsDrawnWhole) {
+    using namespace form_fixture;
+    FormSession session(OneLineFieldsPdf());
+    ASSERT_TRUE(session.Form());
+    std::vector<QpdfWidget> fields;
+    for (const OneLineField& field : {kNormalField, kLowField, kFittingField, kLowFittingField}) {
+        QpdfWidget widget;
+        widget.name = field.name;
+        std::copy(std::begin(field.rect), std::end(field.rect), widget.rect);
+        session.Click((field.rect[0] + field.rect[2]) / 2, (field.rect[1] + field.rect[3]) / 2);
+        session.Type(u"Wipe");
+        fields.push_back(widget);
+    }
+    const Image shown = RenderOnScreen(session, 612, kPageHeight, kFineDpi);
+    const auto saved = pelcaro_test::NewTempFolder("fitted-fields") / "saved.pdf";
+    ASSERT_TRUE(session.SaveTo(saved));
+    EXPECT_TRUE(QpdfAccepts(saved));
+    const Image mutool = RenderSaved(saved, Reader::Mutool, kFineDpi);
+    const Image poppler = RenderSaved(saved, Reader::Poppler, kFineDpi);
+    for (const QpdfWidget& field : fields) {
+        ExpectDrawnWhole(shown, field, kPageHeight, "on screen");
+        ExpectDrawnWhole(mutool, field, kPageHeight, "mutool");
+        ExpectDrawnWhole(poppler, field, kPageHeight, "pdftoppm");
+    }
 }

@@ -1,5 +1,6 @@
 #include "form_fixture.h"
 
+#include <string>
 #include <vector>
 
 #include "support/raw_pdf.h"
@@ -62,6 +63,33 @@ std::string FormPdf() {
         RawStream("0 0 0 rg 2 2 11 11 re f", "/Type /XObject /Subtype /Form /BBox [0 0 15 15]"),
         RawStream("", "/Type /XObject /Subtype /Form /BBox [0 0 15 15]"),
     };
+    return RawPdf(objects);
+}
+
+std::string OneLineFieldsPdf() {
+    // 1 catalog, 2 pages, 3 page, 4 contents, 5 font; fields from 6, each with its (empty)
+    // appearance after it.
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R 8 0 R 10 0 R 12 0 R] /DA (/Helv 10 Tf 0 g) "
+        "/DR << /Font << /Helv 5 0 R >> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [6 0 R 8 0 R 10 0 R 12 0 R] "
+        ">>",
+        RawStream(""),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+    };
+    for (const OneLineField& field : {kNormalField, kLowField, kFittingField, kLowFittingField}) {
+        std::string rect;
+        for (const double side : field.rect)
+            rect += std::to_string(side) + ' ';
+        const std::string appearance = std::to_string(objects.size() + 2) + " 0 R";
+        objects.push_back(Field("/FT /Tx /T (" + std::string(field.name) + ") /DA (/Helv " +
+                                std::to_string(field.daSize) + " Tf 0 g) /Rect [" + rect + "] /AP << /N " + appearance +
+                                " >>"));
+        objects.push_back(RawStream("", "/Type /XObject /Subtype /Form /BBox [0 0 " +
+                                            std::to_string(field.rect[2] - field.rect[0]) + ' ' +
+                                            std::to_string(field.rect[3] - field.rect[1]) + "]"));
+    }
     return RawPdf(objects);
 }
 

@@ -30,4 +30,18 @@ constexpr double kWhenRect[4] = {300, 700, 400, 720};
 
 std::string FormPdf();
 
+// One-line text fields of one letter-size page, Helvetica, each with its rectangle (left,
+// bottom, right, top) and the size its /DA asks for (0: the size that fits).
+struct OneLineField {
+    const char* name;
+    double rect[4];
+    int daSize;
+};
+constexpr OneLineField kNormalField{"normal", {100, 700, 300, 720}, 11};
+constexpr OneLineField kLowField{"low", {100, 650, 300, 653.85}, 11};
+constexpr OneLineField kFittingField{"fitting", {100, 600, 300, 620}, 0};
+constexpr OneLineField kLowFittingField{"low fitting", {100, 550, 300, 553.85}, 0};
+
+std::string OneLineFieldsPdf();
+
 }  // namespace form_fixture
