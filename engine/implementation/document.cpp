@@ -104,9 +104,12 @@ int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, Tree
     const bool kept = doc != nullptr;
     if (!kept) {
         pdf_document* parsed = nullptr;
-        if (!TryMu(ctx, error, [&] { parsed = pdf_open_document_with_stream(ctx, stream); }))
+        // MuPDF gives up on a file whose object stream lists an object stream (itself, say):
+        // such a file is read again passing over that listing.
+        if (TryMu(ctx, error, [&] { parsed = pdf_open_document_with_stream(ctx, stream); }))
+            doc.reset(parsed);
+        else if (!(doc = pdfext::OpenPassingOverListedObjectStreams(ctx, stream, error.message)))
             return LoadResultOf(error);
-        doc.reset(parsed);
     }
     const int result = Authenticate(doc.get(), kept, nothingOpened);
     if (result != kLoadSuccess)

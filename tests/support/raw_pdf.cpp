@@ -1,5 +1,6 @@
 #include "support/raw_pdf.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -54,6 +55,41 @@ std::string RawPdfWithoutXref(const std::vector<NumberedObject>& objects) {
     // The cross-reference table it points to is not there.
     return pdf + "trailer\n<< /Size " + std::to_string(size) + " /Root 1 0 R >>\nstartxref\n" +
            std::to_string(pdf.size() + 1000) + "\n%%EOF\n";
+}
+
+std::string RawPdfWithXrefStream(const std::vector<NumberedObject>& objects, const std::vector<HeldObject>& held) {
+    std::string pdf;
+    std::map<int, size_t> offsets;
+    int size = WriteObjects(objects, pdf, offsets);
+    std::map<int, HeldObject> inStreams;
+    for (const HeldObject& object : held) {
+        inStreams[object.number] = object;
+        size = std::max(size, object.number + 1);
+    }
+    const int xrefNumber = size++;
+    offsets[xrefNumber] = pdf.size();
+    // Each entry is its type (0 free, 1 in the file, 2 held in a stream), four bytes of offset
+    // or stream number and two of generation or index, high bytes first.
+    std::string entries;
+    const auto entry = [&entries](int type, size_t field, int index) {
+        entries += static_cast<char>(type);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            entries += static_cast<char>((field >> shift) & 0xFF);
+        entries += static_cast<char>((index >> 8) & 0xFF);
+        entries += static_cast<char>(index & 0xFF);
+    };
+    for (int number = 0; number < size; ++number) {
+        if (const auto found = inStreams.find(number); found != inStreams.end())
+            entry(2, static_cast<size_t>(found->second.stream), found->second.index);
+        else if (const auto at = offsets.find(number); at != offsets.end())
+            entry(1, at->second, 0);
+        else
+            entry(0, 0, number == 0 ? 0xFFFF : 1);
+    }
+    pdf += std::to_string(xrefNumber) + " 0 obj\n" +
+           RawStream(entries, "/Type /XRef /Size " + std::to_string(size) + " /W [1 4 2] /Root 1 0 R") +
+           "\nendobj\nstartxref\n" + std::to_string(offsets[xrefNumber]) + "\n%%EOF\n";
+    return pdf;
 }
 
 std::string RawObjectStream(const std::vector<NumberedObject>& members) {

@@ -21,6 +21,17 @@ std::string RawPdfNumbered(const std::vector<NumberedObject>& objects);
 // As RawPdfNumbered, without a cross-reference table: a reader finds the objects by repairing the file.
 std::string RawPdfWithoutXref(const std::vector<NumberedObject>& objects);
 
+// An object held in an object stream: at index among the objects of stream.
+struct HeldObject {
+    int number;
+    int stream;
+    int index;
+};
+
+// As RawPdfNumbered, with an uncompressed cross-reference stream (numbered one past the
+// objects) in place of the table, which also gives each of held as held where it says.
+std::string RawPdfWithXrefStream(const std::vector<NumberedObject>& objects, const std::vector<HeldObject>& held);
+
 // The body of an object stream holding the members, in the order listed.
 std::string RawObjectStream(const std::vector<NumberedObject>& members);
 

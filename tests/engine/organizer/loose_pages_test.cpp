@@ -135,6 +135,28 @@ std::string UpdateLeadingToItself() {
     return pdf + XrefSection(update, 21, static_cast<long>(section), section);
 }
 
+// A one-page file whose object stream (10) lists itself beside the font, as its
+// cross-reference stream says too.
+std::string ObjectStreamListingItself() {
+    return RawPdfWithXrefStream({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                 {2, "<< /Type /Pages /Kids [6 0 R] /Count 1 >>"},
+                                 {6, LoosePage(7)},
+                                 {7, WordStream("One")},
+                                 {10, RawObjectStream({{10, "<< /Stray true >>"}, {3, kHelvetica}})}},
+                                {{10, 10, 0}, {3, 10, 1}});
+}
+
+// A one-page file without a cross-reference table whose object stream (5) holds the page,
+// and is listed by another object stream (10) as held there.
+std::string ObjectStreamListedByAnother() {
+    return RawPdfWithoutXref({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                              {2, "<< /Type /Pages /Kids [6 0 R] /Count 1 >>"},
+                              {3, kHelvetica},
+                              {7, WordStream("One")},
+                              {5, RawObjectStream({{6, LoosePage(7)}})},
+                              {10, RawObjectStream({{5, "<< /Stray true >>"}})}});
+}
+
 // A file whose tree lists Two, One and Three, and whose trailer names no catalog.
 std::string TrailerWithoutRoot() {
     std::string pdf = PagesInFileOrder("<< /Type /Pages /Kids [4 0 R 6 0 R 5 0 R] /Count 3 >>");
@@ -203,6 +225,9 @@ TEST(LoosePages, AreFoundWhereTheFileLostItsObjects) {
     } cases[] = {
         {"cross-reference sections in a loop", XrefLoop(30), appended, true},
         {"update leading to itself", UpdateLeadingToItself(), {"One"}, true},
+        // An object stream is never held in one: it stays where it stands in the file.
+        {"object stream listing itself", ObjectStreamListingItself(), {"One"}, true},
+        {"object stream listed by another", ObjectStreamListedByAnother(), {"One"}, true},
         // The catalog is found again, and the file's own tree gives the order of the pages.
         {"trailer naming no catalog", TrailerWithoutRoot(), {"Two", "One", "Three"}, false},
     };
