@@ -34,20 +34,27 @@ std::vector<bool> ObjectStreams(fz_context* ctx, pdf_document* doc) {
 // the list, as MuPDF's repair does; the object streams it lists are passed over. True when
 // it listed one.
 bool TakeListedObjects(fz_context* ctx, pdf_document* doc, int stream, const std::vector<bool>& streams) {
+    pdf_obj* loaded = nullptr;
+    fz_stream* opened = nullptr;
+    int count = 0;
+    const bool open = TryMu(ctx, [&] {
+        loaded = pdf_load_object(ctx, doc, stream);
+        count = pdf_dict_get_int(ctx, loaded, PDF_NAME(N));
+        opened = pdf_open_stream_number(ctx, doc, stream);
+    });
+    const pdsdk::PdfObjPtr dict(loaded);
+    const pdsdk::FzStreamPtr data(opened);
+    if (!open)
+        return false;
     bool listsStream = false;
-    pdf_obj* dict = nullptr;
-    fz_stream* data = nullptr;
     pdf_lexbuf buf;
     pdf_lexbuf_init(ctx, &buf, PDF_LEXBUF_SMALL);
     TryMu(ctx, [&] {
-        dict = pdf_load_object(ctx, doc, stream);
-        const int count = pdf_dict_get_int(ctx, dict, PDF_NAME(N));
-        data = pdf_open_stream_number(ctx, doc, stream);
         for (int index = 0; index < count; ++index) {
-            if (pdf_lex(ctx, data, &buf) != PDF_TOK_INT)
+            if (pdf_lex(ctx, opened, &buf) != PDF_TOK_INT)
                 return;
             const int64_t num = buf.i;
-            if (pdf_lex(ctx, data, &buf) != PDF_TOK_INT)
+            if (pdf_lex(ctx, opened, &buf) != PDF_TOK_INT)
                 return;
             if (num <= 0 || num >= static_cast<int64_t>(streams.size()))
                 continue;
@@ -65,8 +72,6 @@ bool TakeListedObjects(fz_context* ctx, pdf_document* doc, int stream, const std
             entry->stm_ofs = 0;
         }
     });
-    fz_drop_stream(ctx, data);
-    pdf_drop_obj(ctx, dict);
     pdf_lexbuf_fin(ctx, &buf);
     return listsStream;
 }
@@ -92,15 +97,15 @@ void NameCatalog(fz_context* ctx, pdf_document* doc) {
             count = pdf_xref_len(ctx, doc);
     });
     for (int num = 1; num < count; ++num) {
-        pdf_obj* object = nullptr;
+        pdf_obj* loaded = nullptr;
         bool catalog = false;
         TryMu(ctx, [&] {
-            object = pdf_load_object(ctx, doc, num);
-            catalog = pdf_name_eq(ctx, pdf_dict_get(ctx, object, PDF_NAME(Type)), PDF_NAME(Catalog));
+            loaded = pdf_load_object(ctx, doc, num);
+            catalog = pdf_name_eq(ctx, pdf_dict_get(ctx, loaded, PDF_NAME(Type)), PDF_NAME(Catalog));
             if (catalog)
                 pdf_dict_put_drop(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root), pdf_new_indirect(ctx, doc, num, 0));
         });
-        pdf_drop_obj(ctx, object);
+        const pdsdk::PdfObjPtr object(loaded);
         if (catalog)
             return;
     }
