@@ -63,17 +63,24 @@ PageImageExporter::PageImageExporter(EngineDocumentHandle document, QString fold
 
 PageImageExporter::~PageImageExporter() { Stop(); }
 
-void PageImageExporter::Start(std::function<void(int, int)> progress, std::function<void()> finished) {
+void PageImageExporter::Start(QObject* receiver, std::function<void(int, int)> progress,
+                              std::function<void()> finished) {
     if (started_ || !document_)
         return;
     started_ = true;
-    // The calls hand on what they need themselves, so the job has no receiver.
-    job_.Start(nullptr, [this, progress = std::move(progress),
-                         finished = std::move(finished)](const BackgroundJob::Control& control) {
-        result_ = ExportPageImages(*document_, folder_, documentName_, format_, control.CancelFlag(), progress);
-        if (finished)
-            finished();
-    });
+    job_.Start(
+        receiver,
+        [this, progress = std::move(progress)](const BackgroundJob::Control& control) {
+            const auto tell = [&control, &progress](int done, int total) {
+                if (progress)
+                    control.Post([progress, done, total] { progress(done, total); });
+            };
+            result_ = ExportPageImages(*document_, folder_, documentName_, format_, control.CancelFlag(), tell);
+        },
+        [finished = std::move(finished)](const BackgroundJob::Outcome&) {
+            if (finished)
+                finished();
+        });
 }
 
 void PageImageExporter::Stop() {

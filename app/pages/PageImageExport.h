@@ -37,6 +37,8 @@ PageImagesExportResult ExportPageImages(IPDF_Document& document, const QString& 
 
 // Runs ExportPageImages as a background job over a document it owns. Stop() (and the
 // destructor) asks the job to end and waits for it.
+class QObject;
+
 class PageImageExporter {
 public:
     // The name of the export's thread, as the system lists it.
@@ -47,8 +49,9 @@ public:
     PageImageExporter(const PageImageExporter&) = delete;
     PageImageExporter& operator=(const PageImageExporter&) = delete;
 
-    // Both calls come from the export's thread.
-    void Start(std::function<void(int done, int total)> progress, std::function<void()> finished);
+    // Both calls run on the receiver's thread while the export and the receiver exist: the
+    // progress until the export is stopped, finished once it has ended, stopped or not.
+    void Start(QObject* receiver, std::function<void(int done, int total)> progress, std::function<void()> finished);
     void Stop();
     // After the finished call, or after Stop.
     const PageImagesExportResult& Result() const { return result_; }

@@ -1,7 +1,6 @@
 #include "pages/PdfToImageDialog.h"
 
 #include <QLabel>
-#include <QMetaObject>
 
 #include <utility>
 
@@ -55,19 +54,11 @@ void PdfToImageDialog::showEvent(QShowEvent* event) {
     started_ = true;
     // The worker's calls come back to this thread queued, so the worker never waits on it.
     exporter_.Start(
-        [this](int done, int total) {
-            QMetaObject::invokeMethod(
-                this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
-        },
+        this, [this](int done, int total) { ShowProgress(done, total); },
         [this] {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    exporter_.Stop();
-                    if (isVisible())
-                        accept();
-                },
-                Qt::QueuedConnection);
+            exporter_.Stop();
+            if (isVisible())
+                accept();
         });
 }
 

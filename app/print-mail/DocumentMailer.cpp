@@ -1,9 +1,6 @@
 #include "print-mail/DocumentMailer.h"
 
-#include <QMetaObject>
 #include <QWidget>
-
-#include <mutex>
 
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
@@ -16,35 +13,8 @@ constexpr int kToastMs = 3000;
 
 }  // namespace
 
-// Carries a job's outcome from its worker to the mailer's thread, as long as the mailer
-// lives; the mailer cuts it when it goes.
-class MailOutcomeRelay : public MailJobListener {
-public:
-    explicit MailOutcomeRelay(DocumentMailer* mailer) : mailer_(mailer) {}
-
-    void Cut() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        mailer_ = nullptr;
-    }
-
-    void OnFinished(const MailOutcome& outcome) override {
-        std::lock_guard<std::mutex> lock(mutex_);
-        // Queued with the mailer as context: dropped if the mailer goes before it runs.
-        if (mailer_)
-            QMetaObject::invokeMethod(
-                mailer_, [mailer = mailer_, outcome] { mailer->Told(outcome); }, Qt::QueuedConnection);
-    }
-
-private:
-    std::mutex mutex_;
-    DocumentMailer* mailer_;
-};
-
 DocumentMailer::DocumentMailer(QObject* parent, MailProgramRunner runner, Tell tell)
-    : QObject(parent), runner_(std::move(runner)), tell_(std::move(tell)),
-      relay_(std::make_shared<MailOutcomeRelay>(this)) {}
-
-DocumentMailer::~DocumentMailer() { relay_->Cut(); }
+    : QObject(parent), runner_(std::move(runner)), tell_(std::move(tell)) {}
 
 DocumentMailer* DocumentMailer::Of(QObject* window) {
     if (auto* mailer = window->findChild<DocumentMailer*>(QString(), Qt::FindDirectChildrenOnly))
@@ -72,8 +42,7 @@ MailOutcome DocumentMailer::Send(const MailMessage& message) {
     std::erase_if(jobs_, [](const auto& held) { return !held->IsRunning(); });
     auto job = std::make_shared<ProgramMailJob>(runner_);
     job->SetMessage(message);
-    job->AddListener(relay_);
-    job->SendAsync();
+    job->SendAsync(this, [this](const MailOutcome& outcome) { Told(outcome); });
     jobs_.push_back(std::move(job));
     return {kMailHanded, LoadLangString(strings::kMailSending)};
 }

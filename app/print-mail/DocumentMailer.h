@@ -14,8 +14,6 @@
 #include "print-mail/MailMessage.h"
 #include "print-mail/ProgramMailJob.h"
 
-class MailOutcomeRelay;
-
 class DocumentMailer : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +24,6 @@ public:
     static constexpr std::chrono::hours kCopyLifetime = ProgramMailJob::kCopyLifetime;
 
     explicit DocumentMailer(QObject* parent = nullptr, MailProgramRunner runner = RunMailProgram, Tell tell = {});
-    ~DocumentMailer() override;
 
     // Address texts are lists split by SplitAddressList; an empty attachment path sends no
     // attachment. kMailHanded means the message is on its way to the mail program.
@@ -40,12 +37,10 @@ public:
     static QString CopiesFolder() { return ProgramMailJob::CopiesFolder(); }
 
 private:
-    friend class MailOutcomeRelay;
     void Told(const MailOutcome& outcome);
 
     MailProgramRunner runner_;
     Tell tell_;
-    std::shared_ptr<MailOutcomeRelay> relay_;
     // The runs under way; the mailer goes only once each has handed its message over.
     std::vector<std::shared_ptr<ProgramMailJob>> jobs_;
 };

@@ -31,7 +31,7 @@ MailOutcome MailJob::Send() {
     return Run();
 }
 
-void MailJob::SendAsync() {
+void MailJob::SendAsync(QObject* receiver, Ended ended) {
     NotifyStarted();
     NotifyProgress(0.0f);
     if (job_.IsRunning()) {
@@ -40,8 +40,13 @@ void MailJob::SendAsync() {
         return;
     }
     cancelled_ = 0;
-    // The listeners hear the outcome on the worker: the job hands nothing on itself.
-    job_.Start(nullptr, [this](const BackgroundJob::Control&) { Run(); });
+    auto outcome = std::make_shared<MailOutcome>();
+    job_.Start(
+        receiver, [this, outcome](const BackgroundJob::Control&) { *outcome = Run(); },
+        [outcome, ended = std::move(ended)](const BackgroundJob::Outcome&) {
+            if (ended)
+                ended(*outcome);
+        });
 }
 
 void MailJob::Cancel() { cancelled_ = 1; }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,9 +62,11 @@ public:
 
     // Runs on the calling thread and answers the outcome.
     MailOutcome Send();
-    // Runs on a worker thread; the outcome reaches only the listeners. While a run is still
-    // going it answers kMailBusy to them and changes nothing.
-    void SendAsync();
+    // Runs on a worker thread, where the listeners hear it. Once the run is over, ended gets
+    // its outcome on the receiver's thread, while the job and the receiver exist. While a run
+    // is still going it answers kMailBusy to the listeners and changes nothing.
+    using Ended = std::function<void(const MailOutcome& outcome)>;
+    void SendAsync(QObject* receiver = nullptr, Ended ended = {});
     // Seen at the run's next step; a mail program already showing its window is not stopped.
     void Cancel();
     // Waits for an asynchronous run to end. A class that overrides Run waits in its own

@@ -20,6 +20,21 @@ constexpr float kMaxLineGap = 30;
 constexpr int kManyPaths = 2000;
 // Pieces share a baseline when their origins' y agree (not their x).
 constexpr bool kBaselineAlongX = false;
+// Two lines that line up nowhere still continue a block when their boxes come this close on
+// both axes.
+constexpr float kNearSlack = 40;
+// Font sizes closer than this are the same size.
+constexpr float kSizeTolerance = 0.5f;
+// A left-aligned line this much narrower than the justified line above is a paragraph's last.
+constexpr float kShortLastLine = 12;
+// How much wider than the gap above the gap below a line must be to end the block there.
+constexpr float kWiderGapBelow = 5;
+// Lines closer than this vertically may continue a block without sharing an edge.
+constexpr float kCloseLineGap = 20;
+// A list item's marker: the bullet, and the byte that stands for it in PDFDocEncoding when
+// the text was not decoded.
+constexpr char16_t kBullet = 0x2022;
+constexpr char16_t kBulletByte = 0x0080;
 
 bool Aligned(float a, float b) { return std::fabs(a - b) < kAligned; }
 float Centre(const ParaQuad& q) { return q.Left() + (q.Right() - q.Left()) / 2; }
@@ -93,6 +108,44 @@ bool DropLeadingEmptySpaces(CParaLine& line) {
     pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(cut));
     line.Layout(true);
     return true;
+}
+
+// Whether the line may continue the block at all: neither is skewed, and the block is more
+// than a lone full stop or comma.
+bool MayContinueBlock(const CParaLine& line, const CParaBlock& block) {
+    if (line.skewed != block.skewed)
+        return false;
+    if (block.lines.size() == 1) {
+        const std::u16string only = block.LastLine()->Text();
+        if (only == u"." || only == u",")
+            return false;
+    }
+    return !block.skewed;
+}
+
+// The first piece of the line with a tab stop aligned with x.
+CParaTextPiece* PieceWithTabStopAt(const CParaLine& line, float x) {
+    for (const auto& piece : line.pieces) {
+        if (HasTabStopAt(*piece, x))
+            return piece.get();
+    }
+    return nullptr;
+}
+
+// Going up from the block's last line, marks the lines left-aligned while each shares its
+// left edge with the one above; true when any did.
+bool MarkLeftAlignedRun(CParaBlock& block) {
+    int count = 0;
+    for (auto it = std::prev(block.lines.end()); it != block.lines.begin(); --it) {
+        CParaLine& below = **it;
+        CParaLine& above = **std::prev(it);
+        if (!Aligned(below.Layout(false).Left(), above.Layout(false).Left()))
+            break;
+        ++count;
+        below.alignment = kAlignLeft;
+        above.alignment = kAlignLeft;
+    }
+    return count >= 1;
 }
 
 }  // namespace
@@ -250,248 +303,272 @@ bool CParaRecognizer::ObjectBetween(const ParaQuad& p, const ParaQuad& n) const 
     });
 }
 
-bool CParaRecognizer::TryAppendLine(std::unique_ptr<CParaLine>& line, CParaBlock& k, CParaLine* s) {
-    CParaLine& n = *line;
-    CParaLine& p = *k.LastLine();
-    int m = k.alignment;
-    const size_t linesBefore = k.lines.size();
-    if (n.skewed != k.skewed)
-        return false;
-    if (linesBefore == 1) {
-        const std::u16string only = p.Text();
-        if (only == u"." || only == u",")
-            return false;
-    }
-    if (k.skewed)
-        return false;
-    const bool alt = p.IsListItem() || p.hangingBody;
-    const ParaQuad pb = alt ? p.GetBodyBox() : p.Layout(false);
-    const ParaQuad nb = alt ? n.GetBodyBox() : n.Layout(false);
-    const ParaQuad sb = s ? s->Layout(false) : ParaQuad{};
-    const ParaQuad blockBox = k.box;
+// A line offered to the block made last, with what the steps that decide whether it joins
+// share: the boxes compared (a list item's or hanging line's body, else the whole line), how
+// their edges line up, and the block's alignment as the steps settle it.
+struct CParaRecognizer::LineJoin {
+    LineJoin(std::unique_ptr<CParaLine>& offeredLine, CParaBlock& lastBlock, CParaLine* nextLine)
+        : offered(offeredLine), block(lastBlock), line(*offeredLine), previous(*lastBlock.LastLine()), next(nextLine),
+          linesBefore(lastBlock.lines.size()), alignment(lastBlock.alignment),
+          hanging(previous.IsListItem() || previous.hangingBody),
+          previousBox(hanging ? previous.GetBodyBox() : previous.Layout(false)),
+          lineBox(hanging ? line.GetBodyBox() : line.Layout(false)), nextBox(next ? next->Layout(false) : ParaQuad{}),
+          blockBox(lastBlock.box), leftAligned(Aligned(previousBox.Left(), lineBox.Left())),
+          rightAligned(Aligned(previousBox.Right(), lineBox.Right())),
+          centreAligned(Aligned(Centre(previousBox), Centre(lineBox))) {}
 
-    // Gaps and intruders.
-    if (std::fabs(pb.Bottom() - nb.Top()) > kMaxLineGap) {
-        k.closed = 1;
-        return false;
-    }
-    if (pathCount_ < kManyPaths && !formContent_ && ObjectBetween(pb, nb))
-        return false;
-    const bool left = Aligned(pb.Left(), nb.Left());
-    const bool right = Aligned(pb.Right(), nb.Right());
-    const bool centre = Aligned(Centre(pb), Centre(nb));
-    if (!left && !right && !centre) {
-        const bool overlap = std::min(pb.Right(), nb.Right()) + 40 > std::max(pb.Left(), nb.Left()) &&
-                             std::min(pb.Top(), nb.Top()) + 40 > std::max(pb.Bottom(), nb.Bottom());
-        if (!overlap) {
-            const ParaQuad& a = pb.Left() <= nb.Left() ? pb : nb;
-            const ParaQuad& c = pb.Left() <= nb.Left() ? nb : pb;
-            if (std::fabs(a.Right() - c.Left()) > kMaxLineGap) {
-                k.closed = 1;
-                return false;
-            }
-        }
-    }
-    if (RuleSeparates(pb, nb, false))
-        return false;
-    CParaTextPiece& nFirst = *n.FirstPiece();
-    CParaTextPiece& pFirst = *p.FirstPiece();
-    if (nFirst.GetUnicodeAt(0) == 0x2022)
-        return false;
+    CParaTextPiece& LineFirst() const { return *line.FirstPiece(); }
+    CParaTextPiece& PreviousFirst() const { return *previous.FirstPiece(); }
+    // The vertical distance between the previous line's bottom and the line's top.
+    float Gap() const { return std::fabs(lineBox.Top() - previousBox.Bottom()); }
+    bool NextStartsBelowLine() const { return next && Aligned(lineBox.Left(), nextBox.Left()); }
+    // The line starts in a larger type than the previous one.
+    bool LineInLargerType() const { return LineFirst().GetFontSize() > PreviousFirst().GetFontSize() + kSizeTolerance; }
 
-    auto add = [&] { k.AddLine(std::move(line)); };
-    auto altRule = [&](bool clearPreviousBreak) {
-        if (alt && !n.IsListItem()) {
-            n.hangingBody = 1;
+    // A line that ends beside the previous one, to its left, shows the same face.
+    bool SameFaceWhenBeside() const {
+        if (lineBox.Bottom() <= previousBox.Top() || previousBox.Left() <= lineBox.Right())
+            return true;
+        const CPDF_Font* previousFont = PreviousFirst().TextObject()->Font();
+        const CPDF_Font* lineFont = LineFirst().TextObject()->Font();
+        return FaceIsBold(previousFont) == FaceIsBold(lineFont) && FaceIsItalic(previousFont) == FaceIsItalic(lineFont);
+    }
+
+    // A line under a list item's or hanging line's body is a body line too.
+    void HangUnderPrevious(bool clearPreviousBreak) {
+        if (hanging && !line.IsListItem()) {
+            line.hangingBody = 1;
             if (clearPreviousBreak)
-                p.hardBreak = 0;
+                previous.hardBreak = 0;
         }
-    };
-    auto accept = [&] {
-        k.alignment = m;
+    }
+    // The line continues the list item above: its body lines up with the text after the
+    // previous line's first piece, the marker.
+    bool ContinuesItemWithMarker(char16_t marker) const {
+        return previous.CountPieces() >= 2 && PreviousFirst().Text() == std::u16string(1, marker) &&
+               Aligned(lineBox.Left(), previous.Piece(1)->Box().Left());
+    }
+    // Moves the line into the block and keeps the alignment settled.
+    bool Join() {
+        block.AddLine(std::move(offered));
+        block.alignment = alignment;
         return true;
-    };
-    auto bulletContinuation = [&](char16_t marker) {
-        return p.CountPieces() >= 2 && pFirst.Text() == std::u16string(1, marker) &&
-               Aligned(nb.Left(), p.Piece(1)->Box().Left());
-    };
-    auto continueBullet = [&] {
-        MarkParagraphBreak(n, k);
-        n.alignment = kAlignJustify;
-        n.hangingBody = 1;
-        add();
-        return accept();
-    };
+    }
+    // The block ends above the line, which starts a paragraph of its own.
+    bool CloseBlock(bool breakBeforeLine) {
+        block.closed = 1;
+        if (breakBeforeLine)
+            line.hardBreak = 1;
+        return false;
+    }
 
-    if (left && right) {
-        n.alignment = kAlignJustify;
-        altRule(false);
-        add();
-        if (linesBefore == 1) {
-            m = kAlignJustify;
-            p.alignment = kAlignJustify;
-        }
-        MarkParagraphBreak(n, k);
-        return accept();
-    }
-    if (left) {
-        if (m == kAlignJustify) {
-            if (nFirst.GetFontSize() > pFirst.GetFontSize() + 0.5f) {
-                k.closed = 1;
-                n.hardBreak = 1;
-                return false;
-            }
-            MarkParagraphBreak(n, k);
-            if (pb.Width() >= nb.Width() && pb.Width() - nb.Width() > 12) {
-                k.closed = 1;
-                n.hardBreak = 1;
-            }
-            p.alignment = kAlignJustify;
-            n.alignment = kAlignLeft;
-            if (linesBefore >= 2) {
-                CParaLine& q = **std::prev(k.lines.end(), 2);
-                const ParaQuad qb = q.Layout(false);
-                if (Aligned(qb.Left(), pb.Left()) && !Aligned(qb.Right(), pb.Right()))
-                    m = kAlignLeft;
-            }
-            altRule(true);
-            add();
-            return accept();
-        }
-        if (m == kAlignLeft) {
-            if (nFirst.GetFontSize() > pFirst.GetFontSize() + 0.5f) {
-                k.closed = 1;
-                n.hardBreak = 1;
-                return false;
-            }
-            MarkParagraphBreak(n, k);
-            const float gapAbove = blockBox.Bottom() - nb.Top();
-            n.alignment = kAlignLeft;
-            altRule(true);
-            CParaLine* placed = line.get();
-            add();
-            if (s && s->FirstPiece() && EndsWithPunctuation(*placed->LastPiece())) {
-                const float gapBelow = nb.Bottom() - sb.Top();
-                if (!SameStyle(*s->FirstPiece(), nFirst) && gapBelow >= gapAbove + 5) {
-                    placed->hardBreak = 1;
-                    k.closed = 1;
-                }
-            }
-            return accept();
-        }
-        if (m == kAlignUnset) {
-            MarkParagraphBreak(n, k);
-            n.alignment = kAlignLeft;
-            if (linesBefore == 1) {
-                m = kAlignLeft;
-                p.alignment = kAlignLeft;
-            }
-            altRule(true);
-            add();
-            return accept();
-        }
+    std::unique_ptr<CParaLine>& offered;
+    CParaBlock& block;
+    CParaLine& line;
+    CParaLine& previous;  // the block's last line
+    CParaLine* const next;
+    const size_t linesBefore;
+    int alignment;
+    const bool hanging;
+    const ParaQuad previousBox;
+    const ParaQuad lineBox;
+    const ParaQuad nextBox;
+    const ParaQuad blockBox;
+    const bool leftAligned;
+    const bool rightAligned;
+    const bool centreAligned;
+};
+
+bool CParaRecognizer::TryAppendLine(std::unique_ptr<CParaLine>& line, CParaBlock& block, CParaLine* next) {
+    if (!MayContinueBlock(*line, block))
         return false;
-    }
-    if (right) {
-        if (m == kAlignLeft || m == kAlignCenter || m == kAlignJustify)
-            return bulletContinuation(0x2022) ? continueBullet() : false;
-        if (m == kAlignUnset) {
-            if (bulletContinuation(0x0080))
-                return continueBullet();
-            const int f = s && Aligned(nb.Left(), sb.Left()) ? 1 : 0;
-            if (linesBefore > 1)
-                return false;
-            add();
-            m = kAlignRight + f;
-            return accept();
-        }
-        MarkParagraphBreak(n, k);
-        add();
-        return accept();
-    }
-    if (!centre) {
-        if (m != kAlignUnset && m != kAlignLeft && m != kAlignJustify)
-            return false;
-        if (Aligned(blockBox.Left(), nb.Left())) {
-            MarkParagraphBreak(n, k);
-            n.alignment = kAlignLeft;
-            add();
-            return accept();
-        }
-        fz_point start, end;
-        nFirst.GetCharTopEdge(0, start, end);
-        for (const auto& piece : p.pieces) {
-            if (!HasTabStopAt(*piece, start.x))
-                continue;
-            if (!SameStyle(nFirst, *piece))
-                return false;
-            MarkParagraphBreak(n, k);
-            n.alignment = kAlignLeft;
-            n.hangingBody = 1;
-            add();
-            return accept();
-        }
-        if (bulletContinuation(0x0080)) {
-            n.alignment = kAlignLeft;
-            n.hangingBody = 1;
-            add();
-            return accept();
-        }
-        if (m != kAlignUnset || std::fabs(nb.Top() - pb.Bottom()) >= 20)
-            return false;
-        if (pFirst.GetFontSize() > nFirst.GetFontSize() + 0.5f) {
-            k.closed = 1;
-            n.hardBreak = 1;
-            return false;
-        }
-        if (RuleSeparates(pb, nb, true))
-            return false;
-        if (nb.Bottom() > pb.Top() && pb.Left() > nb.Right()) {
-            const CPDF_Font* pf = pFirst.TextObject()->Font();
-            const CPDF_Font* nf = nFirst.TextObject()->Font();
-            if (FaceIsBold(pf) != FaceIsBold(nf) || FaceIsItalic(pf) != FaceIsItalic(nf))
-                return false;
-        }
-        add();
-        if (k.lines.size() >= 3) {
-            int count = 0;
-            for (auto it = std::prev(k.lines.end()); it != k.lines.begin(); --it) {
-                CParaLine& below = **it;
-                CParaLine& above = **std::prev(it);
-                if (!Aligned(below.Layout(false).Left(), above.Layout(false).Left()))
-                    break;
-                ++count;
-                below.alignment = kAlignLeft;
-                above.alignment = kAlignLeft;
-            }
-            if (count >= 1)
-                m = kAlignLeft;
-        }
-        return accept();
-    }
-    // Centres aligned only.
-    if (linesBefore >= 2 && m != kAlignCenter)
+    LineJoin join(line, block, next);
+    if (!WithinReach(join) || join.LineFirst().GetUnicodeAt(0) == kBullet)
         return false;
-    if (s && Aligned(nb.Left(), sb.Left()) && std::fabs(nb.Top() - pb.Bottom()) < 20) {
-        add();
-        m = Aligned(nb.Right(), sb.Right()) ? kAlignJustify : kAlignCenter;
-        p.alignment = kAlignCenter;
-        p.hardBreak = 1;
-        return accept();
-    }
-    if (linesBefore == 1) {
-        add();
-        m = kAlignCenter;
-        return accept();
-    }
-    if (s && (Aligned(sb.Right(), nb.Right()) || Aligned(sb.Left(), nb.Left())))
+    if (join.leftAligned && join.rightAligned)
+        return JoinAtBothEdges(join);
+    if (join.leftAligned)
+        return JoinAtLeftEdge(join);
+    if (join.rightAligned)
+        return JoinAtRightEdge(join);
+    if (!join.centreAligned)
+        return JoinOffEdges(join);
+    return JoinAtCentres(join);
+}
+
+bool CParaRecognizer::WithinReach(LineJoin& join) const {
+    const ParaQuad& above = join.previousBox;
+    const ParaQuad& below = join.lineBox;
+    if (std::fabs(above.Bottom() - below.Top()) > kMaxLineGap)
+        return join.CloseBlock(false);
+    if (pathCount_ < kManyPaths && !formContent_ && ObjectBetween(above, below))
         return false;
-    if (s) {
-        MarkParagraphBreak(n, k);
-        altRule(false);
+    if (!join.leftAligned && !join.rightAligned && !join.centreAligned) {
+        const bool near = std::min(above.Right(), below.Right()) + kNearSlack > std::max(above.Left(), below.Left()) &&
+                          std::min(above.Top(), below.Top()) + kNearSlack > std::max(above.Bottom(), below.Bottom());
+        if (!near) {
+            const ParaQuad& leftmost = above.Left() <= below.Left() ? above : below;
+            const ParaQuad& rightmost = above.Left() <= below.Left() ? below : above;
+            if (std::fabs(leftmost.Right() - rightmost.Left()) > kMaxLineGap)
+                return join.CloseBlock(false);
+        }
     }
-    add();
-    return accept();
+    return !RuleSeparates(above, below, false);
+}
+
+bool CParaRecognizer::JoinAtBothEdges(LineJoin& join) const {
+    join.line.alignment = kAlignJustify;
+    join.HangUnderPrevious(false);
+    if (join.linesBefore == 1) {
+        join.alignment = kAlignJustify;
+        join.previous.alignment = kAlignJustify;
+    }
+    join.Join();
+    MarkParagraphBreak(join.line, join.block);
+    return true;
+}
+
+bool CParaRecognizer::JoinAtLeftEdge(LineJoin& join) const {
+    switch (join.alignment) {
+    case kAlignJustify: return ContinueJustified(join);
+    case kAlignLeft: return ContinueLeftAligned(join);
+    case kAlignUnset:
+        MarkParagraphBreak(join.line, join.block);
+        join.line.alignment = kAlignLeft;
+        if (join.linesBefore == 1) {
+            join.alignment = kAlignLeft;
+            join.previous.alignment = kAlignLeft;
+        }
+        join.HangUnderPrevious(true);
+        return join.Join();
+    default: return false;
+    }
+}
+
+bool CParaRecognizer::ContinueJustified(LineJoin& join) const {
+    if (join.LineInLargerType())
+        return join.CloseBlock(true);
+    MarkParagraphBreak(join.line, join.block);
+    // A line much shorter than the justified one above ends the paragraph and the block.
+    if (join.previousBox.Width() - join.lineBox.Width() > kShortLastLine) {
+        join.block.closed = 1;
+        join.line.hardBreak = 1;
+    }
+    join.previous.alignment = kAlignJustify;
+    join.line.alignment = kAlignLeft;
+    // The two lines above share only their left edge: the block is ragged, not justified.
+    if (join.linesBefore >= 2) {
+        const ParaQuad aboveBox = (*std::prev(join.block.lines.end(), 2))->Layout(false);
+        if (Aligned(aboveBox.Left(), join.previousBox.Left()) && !Aligned(aboveBox.Right(), join.previousBox.Right()))
+            join.alignment = kAlignLeft;
+    }
+    join.HangUnderPrevious(true);
+    return join.Join();
+}
+
+bool CParaRecognizer::ContinueLeftAligned(LineJoin& join) const {
+    if (join.LineInLargerType())
+        return join.CloseBlock(true);
+    MarkParagraphBreak(join.line, join.block);
+    const float gapAbove = join.blockBox.Bottom() - join.lineBox.Top();
+    join.line.alignment = kAlignLeft;
+    join.HangUnderPrevious(true);
+    join.Join();
+    // A line ending in punctuation, followed by a wider gap and another style, ends the block.
+    if (join.next && join.next->FirstPiece() && EndsWithPunctuation(*join.line.LastPiece())) {
+        const float gapBelow = join.lineBox.Bottom() - join.nextBox.Top();
+        if (!SameStyle(*join.next->FirstPiece(), join.LineFirst()) && gapBelow >= gapAbove + kWiderGapBelow) {
+            join.line.hardBreak = 1;
+            join.block.closed = 1;
+        }
+    }
+    return true;
+}
+
+bool CParaRecognizer::JoinAtRightEdge(LineJoin& join) const {
+    switch (join.alignment) {
+    case kAlignLeft:
+    case kAlignCenter:
+    case kAlignJustify: return join.ContinuesItemWithMarker(kBullet) && ContinueListItem(join);
+    case kAlignUnset:
+        if (join.ContinuesItemWithMarker(kBulletByte))
+            return ContinueListItem(join);
+        if (join.linesBefore > 1)
+            return false;
+        join.alignment = join.NextStartsBelowLine() ? kAlignJustify : kAlignRight;
+        return join.Join();
+    default: MarkParagraphBreak(join.line, join.block); return join.Join();
+    }
+}
+
+bool CParaRecognizer::ContinueListItem(LineJoin& join) const {
+    MarkParagraphBreak(join.line, join.block);
+    join.line.alignment = kAlignJustify;
+    join.line.hangingBody = 1;
+    return join.Join();
+}
+
+// The line shares no edge and no centre with the previous one: it may still start under an
+// indented first line, at a tab stop or under a list marker, or sit close below.
+bool CParaRecognizer::JoinOffEdges(LineJoin& join) const {
+    if (join.alignment != kAlignUnset && join.alignment != kAlignLeft && join.alignment != kAlignJustify)
+        return false;
+    // The line starts at the block's left edge, under an indented first line.
+    if (Aligned(join.blockBox.Left(), join.lineBox.Left())) {
+        MarkParagraphBreak(join.line, join.block);
+        join.line.alignment = kAlignLeft;
+        return join.Join();
+    }
+    fz_point start, end;
+    join.LineFirst().GetCharTopEdge(0, start, end);
+    if (const CParaTextPiece* stop = PieceWithTabStopAt(join.previous, start.x)) {
+        if (!SameStyle(join.LineFirst(), *stop))
+            return false;
+        MarkParagraphBreak(join.line, join.block);
+        join.line.alignment = kAlignLeft;
+        join.line.hangingBody = 1;
+        return join.Join();
+    }
+    if (join.ContinuesItemWithMarker(kBulletByte)) {
+        join.line.alignment = kAlignLeft;
+        join.line.hangingBody = 1;
+        return join.Join();
+    }
+    if (join.alignment != kAlignUnset || join.Gap() >= kCloseLineGap)
+        return false;
+    if (join.PreviousFirst().GetFontSize() > join.LineFirst().GetFontSize() + kSizeTolerance)
+        return join.CloseBlock(true);
+    if (RuleSeparates(join.previousBox, join.lineBox, true) || !join.SameFaceWhenBeside())
+        return false;
+    join.Join();
+    if (join.block.lines.size() >= 3 && MarkLeftAlignedRun(join.block))
+        join.block.alignment = kAlignLeft;
+    return true;
+}
+
+bool CParaRecognizer::JoinAtCentres(LineJoin& join) const {
+    if (join.linesBefore >= 2 && join.alignment != kAlignCenter)
+        return false;
+    // The next line starts where this one does: this line opens a paragraph under a centred
+    // heading.
+    if (join.NextStartsBelowLine() && join.Gap() < kCloseLineGap) {
+        join.alignment = Aligned(join.lineBox.Right(), join.nextBox.Right()) ? kAlignJustify : kAlignCenter;
+        join.previous.alignment = kAlignCenter;
+        join.previous.hardBreak = 1;
+        return join.Join();
+    }
+    if (join.linesBefore == 1) {
+        join.alignment = kAlignCenter;
+        return join.Join();
+    }
+    const ParaQuad& nextBox = join.nextBox;
+    if (join.next && (Aligned(nextBox.Right(), join.lineBox.Right()) || Aligned(nextBox.Left(), join.lineBox.Left())))
+        return false;
+    if (join.next) {
+        MarkParagraphBreak(join.line, join.block);
+        join.HangUnderPrevious(false);
+    }
+    return join.Join();
 }
 
 void CParaRecognizer::MarkParagraphBreak(CParaLine& n, CParaBlock& k) const {

@@ -45,7 +45,20 @@ private:
     void AddPieceToLines(std::unique_ptr<CParaTextPiece> piece, LineList& lines);
     void IndexLastPiece(const CParaLine& line, size_t index);
     void PlaceLine(std::unique_ptr<CParaLine> line, CParaLine* next);
+    // The steps that decide whether a line joins the block made last, by how its edges line
+    // up with the block's last line; each answers whether the line joined.
+    struct LineJoin;
     bool TryAppendLine(std::unique_ptr<CParaLine>& line, CParaBlock& block, CParaLine* next);
+    // False when the lines are too far apart or something lies or runs between them.
+    bool WithinReach(LineJoin& join) const;
+    bool JoinAtBothEdges(LineJoin& join) const;
+    bool JoinAtLeftEdge(LineJoin& join) const;
+    bool ContinueJustified(LineJoin& join) const;
+    bool ContinueLeftAligned(LineJoin& join) const;
+    bool JoinAtRightEdge(LineJoin& join) const;
+    bool ContinueListItem(LineJoin& join) const;
+    bool JoinOffEdges(LineJoin& join) const;
+    bool JoinAtCentres(LineJoin& join) const;
     void MarkParagraphBreak(CParaLine& line, CParaBlock& block) const;
     // True when a rule separates the line from the previous one.
     bool RuleSeparates(const ParaQuad& previous, const ParaQuad& line, bool strictEnclosure) const;

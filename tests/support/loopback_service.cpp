@@ -10,9 +10,13 @@
 #include <thread>
 #include <variant>
 
+#include "support/wait_until.h"
+
 namespace pelcaro_test {
 
 namespace {
+
+constexpr auto kStartPatience = std::chrono::seconds(10);
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -155,8 +159,11 @@ LoopbackService::LoopbackService() : server_(std::make_unique<httplib::Server>()
     if (port_ <= 0)
         throw std::runtime_error("the loopback service could not bind a port");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!WaitUntil([this] { return server_->is_running(); }, kStartPatience)) {
+        server_->stop();
+        thread_.join();
+        throw std::runtime_error("the loopback service did not start listening on its port");
+    }
 }
 
 LoopbackService::~LoopbackService() {

@@ -179,7 +179,6 @@ void AiAssistantPanel::OnUserChanged() {
 
 AiAssistantPanel::~AiAssistantPanel() {
     // Stops the transfer and waits for the worker before any member it reports to goes.
-    ++generation_;
     ++accountEpoch_;
     job_.reset();
     historyFetch_.reset();
@@ -260,10 +259,8 @@ void AiAssistantPanel::MaybeFetchHistory() {
         SetStatus(ai_texts::kLoadingHistory);
     const int epoch = accountEpoch_;
     historyFetch_ = std::make_unique<SessionHistoryFetch>(
-        host_.service ? host_.service() : nullptr, path, uploaded_, [this, epoch](const SessionHistoryResult& result) {
-            QMetaObject::invokeMethod(
-                this, [this, epoch, result] { OnHistoryFetched(epoch, result); }, Qt::QueuedConnection);
-        });
+        host_.service ? host_.service() : nullptr, path, uploaded_,
+        [this, epoch](const SessionHistoryResult& result) { OnHistoryFetched(epoch, result); }, this);
     RenderTranscript();
 }
 
@@ -457,30 +454,17 @@ void AiAssistantPanel::StartJob(AiJobRequest request) {
     stopPressed_ = false;
     streaming_ = request.kind != AiJobKind::Prepare;
     pendingText_.clear();
-    const int generation = ++generation_;
-    job_ = std::make_unique<AiJob>(host_.service ? host_.service() : nullptr, std::move(request),
-                                   CallbacksFor(generation));
+    // Replacing the job drops what the one before has not handed on yet.
+    job_ = std::make_unique<AiJob>(host_.service ? host_.service() : nullptr, std::move(request), JobCallbacks(), this);
     UpdateEnabledState();
 }
 
-AiJobCallbacks AiAssistantPanel::CallbacksFor(int generation) {
+AiJobCallbacks AiAssistantPanel::JobCallbacks() {
     AiJobCallbacks callbacks;
-    callbacks.fragment = [this, generation](const QString& text) {
-        QMetaObject::invokeMethod(
-            this, [this, generation, text] { OnStreamText(generation, text); }, Qt::QueuedConnection);
-    };
-    callbacks.reset = [this, generation] {
-        QMetaObject::invokeMethod(
-            this, [this, generation] { OnStreamReset(generation); }, Qt::QueuedConnection);
-    };
-    callbacks.uploadStarted = [this, generation] {
-        QMetaObject::invokeMethod(
-            this, [this, generation] { OnUploadStarted(generation); }, Qt::QueuedConnection);
-    };
-    callbacks.finished = [this, generation](const AiJobResult& result) {
-        QMetaObject::invokeMethod(
-            this, [this, generation, result] { OnJobFinished(generation, result); }, Qt::QueuedConnection);
-    };
+    callbacks.fragment = [this](const QString& text) { OnStreamText(text); };
+    callbacks.reset = [this] { OnStreamReset(); };
+    callbacks.uploadStarted = [this] { SetStatus(strings::kAiUploading); };
+    callbacks.finished = [this](const AiJobResult& result) { OnJobFinished(result); };
     return callbacks;
 }
 
@@ -489,28 +473,21 @@ TranscriptEntry* AiAssistantPanel::LastEntry(int mode) {
     return entries.empty() ? nullptr : &entries.back();
 }
 
-void AiAssistantPanel::OnStreamText(int generation, const QString& text) {
-    if (generation != generation_ || !job_ || !LastEntry(jobMode_))
+void AiAssistantPanel::OnStreamText(const QString& text) {
+    if (!job_ || !LastEntry(jobMode_))
         return;
     pendingText_ += text;
     if (!typingTimer_.isActive())
         typingTimer_.start();
 }
 
-void AiAssistantPanel::OnStreamReset(int generation) {
-    if (generation != generation_)
-        return;
+void AiAssistantPanel::OnStreamReset() {
     typingTimer_.stop();
     pendingText_.clear();
     if (TranscriptEntry* entry = LastEntry(jobMode_)) {
         entry->answer.clear();
         RenderTranscript();
     }
-}
-
-void AiAssistantPanel::OnUploadStarted(int generation) {
-    if (generation == generation_)
-        SetStatus(strings::kAiUploading);
 }
 
 void AiAssistantPanel::RevealTyping() {
@@ -545,9 +522,7 @@ void AiAssistantPanel::KeepSession(const AiJobResult& result) {
         UpdateSessionRecord(added ? result.sessionId : QString(), result.sessionSha256, result.staleSessionId);
 }
 
-void AiAssistantPanel::OnJobFinished(int generation, const AiJobResult& result) {
-    if (generation != generation_)
-        return;
+void AiAssistantPanel::OnJobFinished(const AiJobResult& result) {
     job_.reset();
     FlushTyping();
     streaming_ = false;

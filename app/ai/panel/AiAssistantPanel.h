@@ -110,11 +110,11 @@ private:
     void OnThemeChanged();
     void ApplyStyle();
     void StartJob(AiJobRequest request);
-    AiJobCallbacks CallbacksFor(int generation);
-    void OnStreamText(int generation, const QString& text);
-    void OnStreamReset(int generation);
-    void OnUploadStarted(int generation);
-    void OnJobFinished(int generation, const AiJobResult& result);
+    // What the running job hands on, on this thread.
+    AiJobCallbacks JobCallbacks();
+    void OnStreamText(const QString& text);
+    void OnStreamReset();
+    void OnJobFinished(const AiJobResult& result);
     void ApplyAnswer(const AiJobResult& result);
     void ShowMindMapResult(const AiJobResult& result);
     void ShowFailureMessage(const QString& text);
@@ -189,9 +189,8 @@ private:
     int cardMode_ = -1;
     unsigned statusId_ = 0;
 
-    // The running request, its number and what it was sent with.
+    // The running request and what it was sent with.
     std::unique_ptr<AiJob> job_;
-    int generation_ = 0;
     AiJobKind jobKind_ = AiJobKind::Chat;
     int jobMode_ = 0;
     QString jobQuestion_;

@@ -10,23 +10,24 @@ using namespace cloud;
 
 namespace {
 
+// Hands the streamed text on to the receiver.
 class JobStreamSink : public IAiStreamSink {
 public:
-    JobStreamSink(const AiJobCallbacks& callbacks, const std::atomic<bool>& cancelled)
-        : callbacks_(callbacks), cancelled_(cancelled) {}
+    JobStreamSink(const AiJobCallbacks& callbacks, const BackgroundJob::Control& control)
+        : callbacks_(callbacks), control_(control) {}
     void OnText(const QString& fragment) override {
         if (!fragment.isEmpty() && callbacks_.fragment)
-            callbacks_.fragment(fragment);
+            control_.Post([fragment, hand = callbacks_.fragment] { hand(fragment); });
     }
-    int IsCancelled() override { return cancelled_ ? 1 : 0; }
+    int IsCancelled() override { return control_.IsCancelled() ? 1 : 0; }
     void OnReset() override {
         if (callbacks_.reset)
-            callbacks_.reset();
+            control_.Post(callbacks_.reset);
     }
 
 private:
     const AiJobCallbacks& callbacks_;
-    const std::atomic<bool>& cancelled_;
+    const BackgroundJob::Control& control_;
 };
 
 // Lets Stop and closing abort an upload too.
@@ -52,33 +53,42 @@ QString SessionMessageKind(AiJobKind kind) {
     }
 }
 
-AiJob::AiJob(IAiService* service, AiJobRequest request, AiJobCallbacks callbacks)
+AiJob::AiJob(IAiService* service, AiJobRequest request, AiJobCallbacks callbacks, QObject* receiver)
     : service_(service), request_(std::move(request)), callbacks_(std::move(callbacks)) {
     result_.sessionId = request_.sessionId;
     result_.sessionSha256 = request_.sessionSha256;
     result_.staleSessionId = request_.staleSessionId;
-    // The callbacks hand on what they need themselves, so the job has no receiver.
-    job_.Start(nullptr, [this](const BackgroundJob::Control& control) { Run(control.CancelFlag()); });
+    // The outcome goes with the job's end, which a cancelled job hands on too.
+    job_.Start(
+        receiver, [this](const BackgroundJob::Control& control) { Run(control); },
+        [this](const BackgroundJob::Outcome&) {
+            // Copies: the receiver may destroy the job while it reads them.
+            const auto finished = callbacks_.finished;
+            const AiJobResult result = result_;
+            if (finished)
+                finished(result);
+        });
 }
 
-void AiJob::Run(const std::atomic<bool>& cancelled) {
+void AiJob::Run(const BackgroundJob::Control& control) {
+    const std::atomic<bool>& cancelled = control.CancelFlag();
     // Stop and closing end whatever exchange is under way (session list, upload, answer).
     const ThreadAbortScope abortOnCancel([&cancelled] { return cancelled.load(); });
     if (!service_) {
         result_.errorKind = kCloudUnavailable;
         result_.errorText = CloudErrorMessage(kCloudUnavailable, {});
     } else if (request_.kind == AiJobKind::Chat) {
-        JobStreamSink sink(callbacks_, cancelled);
+        JobStreamSink sink(callbacks_, control);
         result_.ok = service_->AiChatStream(request_.question, &request_.history, &sink, result_.reply.content,
                                             &result_.errorText, &result_.errorKind, request_.language);
     } else {
         const DocumentFingerprint document = FingerprintDocument(request_.documentPath);
-        if (EnsureSession(document, cancelled)) {
+        if (EnsureSession(document, control)) {
             if (request_.kind == AiJobKind::Prepare) {
                 result_.ok = true;
             } else {
                 const QString kindWord = SessionMessageKind(request_.kind);
-                result_.ok = SendToSession(kindWord, cancelled);
+                result_.ok = SendToSession(kindWord, control);
                 // The service lost its index of the document: drop that session, upload
                 // once more and ask once more.
                 if (!result_.ok && result_.errorKind == kCloudNotReady && !cancelled) {
@@ -89,17 +99,15 @@ void AiJob::Run(const std::atomic<bool>& cancelled) {
                     result_.sessionId.clear();
                     result_.sessionSha256.clear();
                     result_.errorText.clear();
-                    if (EnsureSession(document, cancelled))
-                        result_.ok = SendToSession(kindWord, cancelled);
+                    if (EnsureSession(document, control))
+                        result_.ok = SendToSession(kindWord, control);
                 }
             }
         }
     }
-    if (callbacks_.finished)
-        callbacks_.finished(result_);
 }
 
-bool AiJob::EnsureSession(const DocumentFingerprint& document, const std::atomic<bool>& cancelled) {
+bool AiJob::EnsureSession(const DocumentFingerprint& document, const BackgroundJob::Control& control) {
     if (document.sha256.isEmpty()) {
         result_.errorKind = kCloudFailed;
         result_.errorText = CloudErrorMessage(kCloudFailed, {});
@@ -118,14 +126,14 @@ bool AiJob::EnsureSession(const DocumentFingerprint& document, const std::atomic
             return true;
         }
     }
-    if (cancelled) {
+    if (control.IsCancelled()) {
         result_.errorKind = kCloudStreamBroken;
         return false;
     }
     if (callbacks_.uploadStarted)
-        callbacks_.uploadStarted();
+        control.Post(callbacks_.uploadStarted);
     QString sessionId;
-    JobUploadProgress progress(cancelled);
+    JobUploadProgress progress(control.CancelFlag());
     if (!service_->CreateWorkspaceSession(request_.documentPath, {}, sessionId, nullptr, &result_.errorText,
                                           &result_.errorKind, &progress))
         return false;
@@ -135,8 +143,8 @@ bool AiJob::EnsureSession(const DocumentFingerprint& document, const std::atomic
     return true;
 }
 
-bool AiJob::SendToSession(const QString& kindWord, const std::atomic<bool>& cancelled) {
-    JobStreamSink sink(callbacks_, cancelled);
+bool AiJob::SendToSession(const QString& kindWord, const BackgroundJob::Control& control) {
+    JobStreamSink sink(callbacks_, control);
     return service_->PostSessionMessageStream(result_.sessionId, kindWord, request_.question, &sink, result_.reply,
                                               &result_.errorText, &result_.errorKind, request_.language);
 }

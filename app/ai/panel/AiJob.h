@@ -1,8 +1,10 @@
 // One request of the assistant panel as a background job: it finds or makes the document's
 // server session, sends the question through the streamed calls and hands each piece of the
-// answer, and at the end the outcome, to callbacks that run on the worker thread (the panel
-// turns them into queued calls). Cancel asks the transfer to stop; the destructor cancels and
-// waits, so the worker never outlives the object that started it.
+// answer, and at the end the outcome, to callbacks that run on the receiver's thread while the
+// job and its receiver exist. Cancel asks the transfer to stop: the pieces still on their way
+// are dropped (the outcome holds all the text that came) and the outcome still arrives. The
+// destructor cancels, drops the outcome too and waits, so the worker never outlives the object
+// that started it.
 #pragma once
 
 #include <QString>
@@ -17,6 +19,7 @@
 #include "cloud/AiReplyPayload.h"
 
 class IAiService;
+class QObject;
 
 enum class AiJobKind {
     Chat = 0,          // free chat, no document
@@ -64,7 +67,7 @@ public:
     // The name of the request's thread, as the system lists it.
     static constexpr char kThreadName[] = "ai-request";
 
-    AiJob(IAiService* service, AiJobRequest request, AiJobCallbacks callbacks);
+    AiJob(IAiService* service, AiJobRequest request, AiJobCallbacks callbacks, QObject* receiver);
     AiJob(const AiJob&) = delete;
     AiJob& operator=(const AiJob&) = delete;
 
@@ -72,10 +75,10 @@ public:
     bool IsCancelled() const { return job_.IsCancelled(); }
 
 private:
-    void Run(const std::atomic<bool>& cancelled);
+    void Run(const BackgroundJob::Control& control);
     // Makes result_'s session name a session of the document; false with the error set.
-    bool EnsureSession(const DocumentFingerprint& document, const std::atomic<bool>& cancelled);
-    bool SendToSession(const QString& kindWord, const std::atomic<bool>& cancelled);
+    bool EnsureSession(const DocumentFingerprint& document, const BackgroundJob::Control& control);
+    bool SendToSession(const QString& kindWord, const BackgroundJob::Control& control);
 
     IAiService* service_;
     const AiJobRequest request_;

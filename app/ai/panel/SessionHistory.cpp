@@ -45,11 +45,10 @@ std::array<std::vector<TranscriptEntry>, 4> RebuildSessionTranscripts(
 }
 
 SessionHistoryFetch::SessionHistoryFetch(IAiService* service, QString documentPath, UploadedDocumentRecord record,
-                                         std::function<void(const SessionHistoryResult&)> finished)
+                                         std::function<void(const SessionHistoryResult&)> finished, QObject* receiver)
     : service_(service), documentPath_(std::move(documentPath)), record_(std::move(record)),
       finished_(std::move(finished)) {
-    // What it found goes to the callback on the worker, so the job has no receiver.
-    job_.Start(nullptr, [this](const BackgroundJob::Control& control) { Run(control); });
+    job_.Start(receiver, [this](const BackgroundJob::Control& control) { Run(control); });
 }
 
 void SessionHistoryFetch::Run(const BackgroundJob::Control& control) {
@@ -72,5 +71,5 @@ void SessionHistoryFetch::Run(const BackgroundJob::Control& control) {
         }
     }
     if (finished_)
-        finished_(result);
+        control.Post([finished = finished_, result = std::move(result)] { finished(result); });
 }

@@ -15,6 +15,7 @@
 #include "cloud/WorkspaceSessions.h"
 
 class IAiService;
+class QObject;
 
 // Entries of the document modes, by mode (Chat with PDF 1, Summary 2, Mind map 3; 0 stays
 // empty). A "chat" question shows as asked, a summary or mind-map request by its label; an
@@ -34,9 +35,10 @@ public:
     // The name of the fetch's thread, as the system lists it.
     static constexpr char kThreadName[] = "session-history";
 
-    // Starts the worker; finished runs on it at the end, also when nothing was found.
+    // Starts the worker; finished runs on the receiver's thread at the end, also when nothing
+    // was found, unless the fetch or the receiver is gone by then.
     SessionHistoryFetch(IAiService* service, QString documentPath, UploadedDocumentRecord record,
-                        std::function<void(const SessionHistoryResult&)> finished);
+                        std::function<void(const SessionHistoryResult&)> finished, QObject* receiver);
     // Destroying the fetch aborts the exchange under way and waits for the worker, which then
     // ends at once.
     SessionHistoryFetch(const SessionHistoryFetch&) = delete;

@@ -203,19 +203,14 @@ void SmartCommandDialog::OnOK() {
     StartSpinner();
     DocumentInterface* document = view_ ? view_->Document() : nullptr;
     const int pageCount = document && document->GetPDFDocument() ? document->GetPageCount() : 0;
-    const quint64 generation = ++generation_;
+    // Replacing the request drops the reply of the one before.
     request_ = std::make_unique<SmartCommandRequest>(
-        host_.GetAiService(), text, pageCount, generation, [this](SmartCommandReply reply) {
-            QMetaObject::invokeMethod(
-                this, [this, reply = std::move(reply)]() mutable { OnAnswerReady(std::move(reply)); },
-                Qt::QueuedConnection);
-        });
+        host_.GetAiService(), text, pageCount, [this](SmartCommandReply reply) { OnAnswerReady(std::move(reply)); },
+        this);
     start_->setEnabled(false);
 }
 
 void SmartCommandDialog::OnAnswerReady(SmartCommandReply reply) {
-    if (reply.generation != generation_)
-        return;
     request_.reset();
     OnInputChange();
     StopSpinner();
@@ -308,7 +303,6 @@ bool SmartCommandDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void SmartCommandDialog::done(int result) {
     // Closing ends the request: the worker is joined and its reply dropped.
-    ++generation_;
     spinner_.stop();
     request_.reset();
     QDialog::done(result);

@@ -104,7 +104,6 @@ private:
     int angle_ = 0;
     QBasicTimer spinner_;
     QString status_;
-    quint64 generation_ = 0;
     std::unique_ptr<SmartCommandRequest> request_;
     AiActionCardList cards_;
     IconList images_;

@@ -1,8 +1,7 @@
 // One Smart Command request as a background job: the typed text and the document's page count
 // go to the AI service's "/ai/commands"; the reply's body (or the error) comes back to a
-// callback on the worker, marked with the request's generation so that a late reply of an
-// older request is told apart. The destructor ends a request still waiting on the service at
-// once (the reply then says nothing) and waits for the worker.
+// callback on the receiver's thread. The destructor ends a request still waiting on the
+// service at once, drops its reply and waits for the worker.
 #pragma once
 
 #include <QString>
@@ -13,9 +12,9 @@
 #include "base/jobs/BackgroundJob.h"
 
 class IAiService;
+class QObject;
 
 struct SmartCommandReply {
-    quint64 generation = 0;
     bool ok = false;
     QString errorText;
     std::string body;
@@ -28,7 +27,7 @@ public:
     // The name of the request's thread, as the system lists it.
     static constexpr char kThreadName[] = "smart-command";
 
-    SmartCommandRequest(IAiService* service, QString text, int pageCount, quint64 generation, Finished finished);
+    SmartCommandRequest(IAiService* service, QString text, int pageCount, Finished finished, QObject* receiver);
     SmartCommandRequest(const SmartCommandRequest&) = delete;
     SmartCommandRequest& operator=(const SmartCommandRequest&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileInfo>
+#include <QMarginsF>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -46,6 +47,130 @@ constexpr int kExemptionPreset = 3;
 constexpr int kColorDialogGap = 4;
 // The colour the dialog starts from when new marks have no fill.
 constexpr int kDefaultCustomFill = WindowsRgb(17, 19, 24);
+
+// How the panel is drawn, in pixels. The cards of the scrolled part are laid out from the
+// content's top; each card's parts from the card's own corner.
+constexpr double kCardSideMargins = 28;  // both sides together
+constexpr double kLeastCardWidth = 120;
+constexpr double kCardRadius = 8;
+constexpr double kButtonRadius = 8;
+constexpr double kSwatchRadius = 4;
+constexpr double kRingRadius = 6;
+constexpr double kRingGap = 3;  // between a swatch and the ring around the current one
+constexpr double kOutlineWidth = 1;
+constexpr double kRingWidth = 2;
+constexpr double kIconStroke = 1.5;
+constexpr double kCardInset = 16;       // the result and status cards' margin
+constexpr double kCardTitleInset = 12;  // the appearance and list cards' margin
+// Text sizes.
+constexpr double kTitleSize = 16;
+constexpr double kCardTitleSize = 14;
+constexpr double kBodySize = 13;
+constexpr double kSmallSize = 12;
+constexpr double kRowTitleSize = 12.5;
+constexpr double kTinySize = 11;
+constexpr double kFigureSize = 22;
+constexpr double kCountSize = 28;
+
+// The card after applying: a shield beside the title, a summary, three figures and the note
+// of the backup.
+constexpr double kResultCardTop = 58;
+constexpr double kResultCardHeight = 250;
+constexpr double kShieldSide = 28;
+constexpr double kShieldStroke = 1.7;
+constexpr double kResultTitleLeft = 56;
+constexpr double kResultTitleTop = 14;
+constexpr double kResultTitleHeight = 32;
+constexpr double kResultTitleRightMargin = 14;
+constexpr double kSummaryTop = 56;
+constexpr double kSummaryHeight = 22;
+constexpr double kFiguresTop = 92;
+constexpr double kFigureHeight = 60;
+constexpr double kFigureNumberHeight = 36;  // the caption below it
+constexpr int kFigureCount = 3;
+constexpr double kBackupNoteTop = 165;
+constexpr double kBackupNoteHeight = 80;
+
+// The status card: the number of pending marks, then what they are and the pages marked.
+constexpr double kStatusCardTop = 58;
+constexpr double kStatusCardHeight = 62;
+constexpr double kPendingCountTop = 8;
+constexpr double kPendingCountWidth = 70;
+constexpr double kPendingCountHeight = 46;
+constexpr double kStatusTextLeft = 90;
+constexpr double kStatusTextRightMargin = 10;
+constexpr double kPendingTop = 10;
+constexpr double kPagesMarkedTop = 32;
+constexpr double kStatusTextHeight = 20;
+// The warning under it.
+constexpr double kWarningTop = 130;
+constexpr double kWarningHeight = 54;
+constexpr QMarginsF kWarningPadding(12, 8, 12, 6);
+
+// The appearance card: its title, the fill row of swatches, the overlay row with its switch
+// and chips, and the link to more settings, with room below.
+constexpr double kAppearanceTop = 196;
+constexpr double kAppearanceBottomPadding = 14;
+constexpr double kCardTitleTop = 10;
+constexpr double kAppearanceTitleWidth = 150;
+constexpr double kCardTitleHeight = 22;
+constexpr double kFillRowTop = 233;
+constexpr double kFillLabelWidth = 120;
+constexpr double kFillLabelHeight = 22;
+constexpr double kOverlayRowTop = 271;
+constexpr double kOverlayLabelWidth = 160;
+constexpr double kOverlayLabelHeight = 19;
+constexpr double kNoFillSlashInset = 3;  // the red slash of the empty swatch
+constexpr double kPlusInset = 4;         // the custom-colour button's plus
+constexpr double kKnobInset = 2;
+constexpr double kKnobSide = 15;
+constexpr double kChipRadius = 12;
+
+// The list card: its title with the count badge, the empty list's hint and button, or a row
+// per mark with its icon, two lines and, while lit, the locate and delete icons.
+constexpr double kListHeader = 36;  // the rows start below it
+constexpr double kEmptyListHeight = 158;
+constexpr double kListBottomPadding = 10;
+constexpr double kListTitleTop = 8;
+constexpr double kListTitleWidth = 160;
+constexpr double kBadgeRightOffset = 44;  // from the card's right to the badge's left
+constexpr double kBadgeTop = 10;
+constexpr double kBadgeWidth = 32;
+constexpr double kBadgeHeight = 18;
+constexpr double kEmptyTitleTop = 44;
+constexpr double kEmptyTitleHeight = 22;
+constexpr double kEmptyHintInset = 30;
+constexpr double kEmptyHintTop = 70;
+constexpr double kEmptyHintHeight = 36;
+constexpr double kRowLitInset = 2;  // top and bottom
+constexpr double kRowLitRadius = 6;
+constexpr double kRowIconLeft = 8;
+constexpr double kRowIconTop = 9;
+constexpr double kRowIconSide = 18;
+constexpr double kRowTextLeft = 34;
+constexpr double kRowTextRoom = 94;  // the row's width less the text's
+constexpr double kRowTitleTop = 2;
+constexpr double kRowTitleHeight = 18;
+constexpr double kRowDetailTop = 18;
+constexpr double kRowDetailHeight = 16;
+constexpr double kLocateRightOffset = 50;  // from the row's right to the icon's left
+constexpr double kDeleteRightOffset = 26;
+constexpr double kRowActionTop = 7;
+constexpr double kRowActionSide = 22;
+
+// The fixed header with the title, and the footer's divider and the count pill on Apply.
+constexpr double kPanelTitleLeft = 16;
+constexpr double kPanelTitleRightMargin = 60;
+constexpr double kDividerHeight = 1;
+constexpr double kApplyCountRoom = 40;  // at the Apply button's right, left of its text
+constexpr double kPillRightOffset = 44;
+constexpr double kPillTop = 8;
+constexpr double kPillWidth = 32;
+constexpr double kPillHeight = 17;
+constexpr int kPillAlpha = 70;
+constexpr double kDisabledApplyMix = 0.5;
+
+double CardWidth(double panelWidth) { return std::max(kLeastCardWidth, panelWidth - kCardSideMargins); }
 
 QColor FromWindows(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
@@ -394,7 +519,7 @@ RedactionPanelDialog::Layout RedactionPanelDialog::ComputeLayout() const {
     Layout l;
     const double w = width();
     const double h = height();
-    const double cw = std::max(120.0, w - 28);
+    const double cw = CardWidth(w);
     const double footer = h - kFooterHeight;
     l.close = QRectF(w - 36, 10, 26, 26);
     l.clearAll = QRectF(14, footer + 11, 88, 33);
@@ -410,10 +535,10 @@ RedactionPanelDialog::Layout RedactionPanelDialog::ComputeLayout() const {
     }
     l.applyToAll = at(kCardLeft + cw - 100, 210, 88, 18);
     for (int k = 0; k < static_cast<int>(std::size(kSwatches)); ++k)
-        l.swatches.push_back(at(kCardLeft + cw - 160 + k * kSwatchPitch, 233, kSwatchSide, kSwatchSide));
-    l.customColor = at(kCardLeft + cw - 160 + static_cast<double>(std::size(kSwatches)) * kSwatchPitch, 233,
+        l.swatches.push_back(at(kCardLeft + cw - 160 + k * kSwatchPitch, kFillRowTop, kSwatchSide, kSwatchSide));
+    l.customColor = at(kCardLeft + cw - 160 + static_cast<double>(std::size(kSwatches)) * kSwatchPitch, kFillRowTop,
                        kSwatchSide, kSwatchSide);
-    l.overlaySwitch = at(kCardLeft + cw - 46, 271, 34, 19);
+    l.overlaySwitch = at(kCardLeft + cw - 46, kOverlayRowTop, 34, 19);
     const bool overlay = OverlayShown();
     double more = 308;
     if (overlay) {
@@ -434,8 +559,9 @@ RedactionPanelDialog::Layout RedactionPanelDialog::ComputeLayout() const {
     if (rows == 0)
         l.emptyStart = at(kCardLeft + cw / 2 - 60, l.listTop + 110, 120, 30);
     for (int i = 0; i < rows; ++i)
-        l.rows.push_back(at(kCardLeft + 4, l.listTop + 36 + i * kRowHeight, cw - 8, kRowHeight));
-    l.contentHeight = (rows == 0 ? 158 : kRowHeight * rows) + 423 - (overlay ? 0 : kOverlayRows);
+        l.rows.push_back(at(kCardLeft + 4, l.listTop + kListHeader + i * kRowHeight, cw - 8, kRowHeight));
+    l.contentHeight =
+        (rows == 0 ? static_cast<int>(kEmptyListHeight) : kRowHeight * rows) + 423 - (overlay ? 0 : kOverlayRows);
     return l;
 }
 
@@ -581,167 +707,255 @@ void RedactionPanelDialog::resizeEvent(QResizeEvent*) { ScrollBy(0); }
 
 void RedactionPanelDialog::paintEvent(QPaintEvent*) {
     const SidePanelStyle style = SidePanelStyle::Current();
-    const Layout l = ComputeLayout();
-    const QString face = style.fontFace;
-    const double w = width();
-    const double cw = std::max(120.0, w - 28);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), style.panelBackground);
-
-    p.save();
-    p.setClipRect(l.content);
-    const auto card = [&](double top, double height) {
-        const QRectF box(kCardLeft, l.y0 + top, cw, height);
-        FillRoundRect(p, box, 8, style.cardBackground);
-        DrawRoundRect(p, box, 8, style.cardBorder, 1);
-        return box;
-    };
-    const int count = static_cast<int>(marks_.size());
+    const Layout layout = ComputeLayout();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), style.panelBackground);
+    painter.save();
+    painter.setClipRect(layout.content);
     if (InResultMode()) {
-        const QRectF box = card(58, 250);
-        DrawLineIcon(p, LineIcon::ShieldTick, QRectF(box.left() + 16, box.top() + 16, 28, 28), style.accent, 1.7);
-        DrawPanelText(p, RedactionText(kResultTitle), QRectF(box.left() + 56, box.top() + 14, cw - 70, 32),
-                      style.titleText, 16, face, PanelTextAlign::Left, true);
-        DrawPanelText(p, AppliedSummaryText(lastResult_.marksApplied, lastResult_.objectsRemoved),
-                      QRectF(box.left() + 16, box.top() + 56, cw - 32, 22), style.bodyText, 13, face);
-        const int figures[] = {lastResult_.marksApplied, lastResult_.pagesCovered, lastResult_.objectsRemoved};
-        const unsigned oneCaptions[] = {kFigureMark, kFigurePage, kFigureObject};
-        const unsigned captions[] = {kFigureMarks, kFigurePages, kFigureObjects};
-        for (int i = 0; i < 3; ++i) {
-            const QRectF cell(box.left() + 16 + i * (cw - 32) / 3, box.top() + 92, (cw - 32) / 3, 60);
-            DrawPanelText(p, QString::number(figures[i]), cell.adjusted(0, 0, 0, -24), style.accentStrong, 22, face,
-                          PanelTextAlign::Centre, true);
-            DrawPanelText(p, FigureCaption(figures[i], oneCaptions[i], captions[i]), cell.adjusted(0, 36, 0, 0),
-                          style.secondaryText, 12, face, PanelTextAlign::Centre);
-        }
-        if (!backupPath_.isEmpty())
-            DrawWrappedPanelText(p, RedactionText(kBackupNote) + QLatin1Char(' ') + backupPath_,
-                                 QRectF(box.left() + 16, box.top() + 165, cw - 32, 80), style.noteText, 12, face);
-        for (const auto& [button, text] :
-             {std::pair{l.viewReport, kViewReport}, std::pair{l.continueMarking, kContinueMarking}}) {
-            FillRoundRect(p, button, 8, style.cardBackground);
-            DrawRoundRect(p, button, 8, style.outline, 1);
-            DrawPanelText(p, RedactionText(text), button, style.text, 13, face, PanelTextAlign::Centre);
-        }
+        PaintResult(painter, style, layout);
     } else {
-        const QRectF status = card(58, 62);
-        DrawPanelText(p, QString::number(count), QRectF(status.left() + 16, status.top() + 8, 70, 46),
-                      style.accentStrong, 28, face, PanelTextAlign::Left, true);
-        DrawPanelText(p, RedactionText(kPending), QRectF(status.left() + 90, status.top() + 10, cw - 100, 20),
-                      style.titleText, 13, face);
-        DrawPanelText(p, RedactionText(kPagesMarking).arg(PageCountText(CountMarkedPages(marks_))),
-                      QRectF(status.left() + 90, status.top() + 32, cw - 100, 20), style.secondaryText, 12, face);
-        const QRectF warning(kCardLeft, l.y0 + 130, cw, 54);
-        FillRoundRect(p, warning, 8, style.dangerTint);
-        DrawWrappedPanelText(p, RedactionText(kMarkingWarning), warning.adjusted(12, 8, -12, -6), style.noteText, 12,
-                             face);
-        const double appearanceHeight = l.more.bottom() - (l.y0 + 196) + 14;
-        const QRectF look = card(196, appearanceHeight);
-        DrawPanelText(p, RedactionText(kAppearanceCard), QRectF(look.left() + 12, look.top() + 10, 150, 22),
-                      style.titleText, 14, face, PanelTextAlign::Left, true);
-        if (!marks_.empty())
-            DrawPanelText(p, RedactionText(kApplyToAll), l.applyToAll, style.accent, 12, face, PanelTextAlign::Right);
-        DrawPanelText(p, RedactionText(kFill), QRectF(look.left() + 12, l.y0 + 233, 120, 22), style.bodyText, 13, face);
-        const int fill = CurrentFill();
-        for (size_t k = 0; k < l.swatches.size(); ++k) {
-            const QRectF sw = l.swatches[k];
-            const int color = kSwatches[k];
-            if (color == RedactionAppearance::kNoFill) {
-                FillRoundRect(p, sw, 4, style.panelBackground);
-                p.setPen(QPen(style.danger, 1.5));
-                p.drawLine(sw.bottomLeft() + QPointF(3, -3), sw.topRight() + QPointF(-3, 3));
-            } else {
-                FillRoundRect(p, sw, 4, FromWindows(color));
-            }
-            DrawRoundRect(p, sw, 4, style.outline, 1);
-            if ((fill & 0xFFFFFF) == (color & 0xFFFFFF) || fill == color)
-                DrawRoundRect(p, sw.adjusted(-3, -3, 3, 3), 6, style.accent, 2);
-        }
-        // The custom-colour button shows a colour of the user's own choosing, ringed while current.
-        const bool custom = !IsSwatch(fill);
-        FillRoundRect(p, l.customColor, 4, custom ? FromWindows(fill) : style.panelBackground);
-        DrawRoundRect(p, l.customColor, 4, style.outline, 1);
-        if (custom)
-            DrawRoundRect(p, l.customColor.adjusted(-3, -3, 3, 3), 6, style.accent, 2);
-        else
-            DrawLineIcon(p, LineIcon::Plus, l.customColor.adjusted(4, 4, -4, -4), style.iconColor, 1.5);
-        const bool overlay = OverlayShown();
-        DrawPanelText(p, RedactionText(kOverlayText), QRectF(look.left() + 12, l.y0 + 271, 160, 19), style.bodyText, 13,
-                      face);
-        FillRoundRect(p, l.overlaySwitch, 9.5, overlay ? style.accent : style.neutralFill);
-        const double knob = overlay ? l.overlaySwitch.right() - 17 : l.overlaySwitch.left() + 2;
-        FillRoundRect(p, QRectF(knob, l.overlaySwitch.top() + 2, 15, 15), 7.5, Qt::white);
-        for (size_t c = 0; c < l.chips.size(); ++c) {
-            const bool lit = overlayEdit_->text() == RedactionText(kPresets[c]);
-            FillRoundRect(p, l.chips[c], 12, lit ? style.accentTintStrong : style.accentWash);
-            DrawPanelText(p, RedactionText(kPresets[c]), l.chips[c], lit ? style.accentStrong : style.text, 12, face,
-                          PanelTextAlign::Centre);
-        }
-        DrawPanelText(p, RedactionText(kMoreAppearance), l.more, style.accent, 12, face);
-
-        const double listHeight = (l.rows.empty() ? 158 : 36 + kRowHeight * static_cast<double>(l.rows.size())) + 10;
-        const QRectF list = card(l.listTop, listHeight);
-        DrawPanelText(p, RedactionText(kMarkList), QRectF(list.left() + 12, list.top() + 8, 160, 22), style.titleText,
-                      14, face, PanelTextAlign::Left, true);
-        const QRectF badge(list.right() - 44, list.top() + 10, 32, 18);
-        FillRoundRect(p, badge, 9, style.accentTint);
-        DrawPanelText(p, QString::number(count), badge, style.accent, 11, face, PanelTextAlign::Centre);
-        if (l.rows.empty()) {
-            DrawPanelText(p, RedactionText(kEmptyTitle), QRectF(list.left(), list.top() + 44, cw, 22), style.titleText,
-                          13, face, PanelTextAlign::Centre);
-            DrawWrappedPanelText(p, RedactionText(kEmptyHint), QRectF(list.left() + 30, list.top() + 70, cw - 60, 36),
-                                 style.secondaryText, 12, face);
-            FillRoundRect(p, l.emptyStart, 8, style.accent);
-            DrawPanelText(p, RedactionText(kStartMarking), l.emptyStart, Qt::white, 13, face, PanelTextAlign::Centre);
-        }
-        for (size_t i = 0; i < l.rows.size(); ++i) {
-            const QRectF row = l.rows[i];
-            const RedactMarkEntry& mark = marks_[i];
-            const bool lit = static_cast<int>(i) == selected_ ||
-                             (hover_.index == static_cast<int>(i) &&
-                              (hover_.zone == Zone::Row || hover_.zone == Zone::Locate || hover_.zone == Zone::Delete));
-            if (lit)
-                FillRoundRect(p, row.adjusted(0, 2, 0, -2), 6,
-                              static_cast<int>(i) == selected_ ? style.accentWash : style.hoverFill);
-            DrawLineIcon(p, mark.text.isEmpty() ? LineIcon::Redact : LineIcon::LetterT,
-                         QRectF(row.left() + 8, row.top() + 9, 18, 18), style.iconColor, 1.5);
-            const QStringList lines = RowText(static_cast<int>(i));
-            DrawPanelText(p, lines[0], QRectF(row.left() + 34, row.top() + 2, row.width() - 94, 18), style.text, 12.5,
-                          face);
-            DrawPanelText(p, lines[1], QRectF(row.left() + 34, row.top() + 18, row.width() - 94, 16),
-                          style.secondaryText, 11, face);
-            if (lit) {
-                DrawLineIcon(p, LineIcon::Crosshair, QRectF(row.right() - 50, row.top() + 7, 22, 22), style.iconColor,
-                             1.5);
-                DrawLineIcon(p, LineIcon::Bin, QRectF(row.right() - 26, row.top() + 7, 22, 22), style.danger, 1.5);
-            }
-        }
+        PaintStatus(painter, style, layout);
+        PaintAppearance(painter, style, layout);
+        PaintMarkList(painter, style, layout);
     }
-    p.restore();
+    painter.restore();
+    PaintHeaderAndFooter(painter, style, layout);
+    PlaceOverlayEdit(layout);
+}
 
-    // The fixed header and footer over the scrolled part.
-    p.fillRect(QRectF(0, 0, w, kHeaderHeight), style.panelBackground);
-    DrawPanelText(p, RedactionText(kRedactionTitle), QRectF(16, 0, w - 60, kHeaderHeight), style.titleText, 16, face,
-                  PanelTextAlign::Left, true);
-    DrawLineIcon(p, LineIcon::Cross, l.close, hover_.zone == Zone::Close ? style.danger : style.iconColor, 1.5);
-    p.fillRect(QRectF(0, height() - kFooterHeight, w, kFooterHeight), style.panelBackground);
-    p.fillRect(QRectF(0, height() - kFooterHeight, w, 1), style.divider);
-    FillRoundRect(p, l.clearAll, 8, style.cardBackground);
-    DrawRoundRect(p, l.clearAll, 8, style.outline, 1);
-    DrawPanelText(p, RedactionText(kClearAll), l.clearAll, marks_.empty() ? style.mutedText : style.text, 13, face,
+QRectF RedactionPanelDialog::PaintCard(QPainter& painter, const SidePanelStyle& style, const Layout& layout, double top,
+                                       double height) const {
+    const QRectF box(kCardLeft, layout.y0 + top, CardWidth(width()), height);
+    FillRoundRect(painter, box, kCardRadius, style.cardBackground);
+    DrawRoundRect(painter, box, kCardRadius, style.cardBorder, kOutlineWidth);
+    return box;
+}
+
+void RedactionPanelDialog::PaintResult(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const {
+    const QString& face = style.fontFace;
+    const double cardWidth = CardWidth(width());
+    const double textWidth = cardWidth - 2 * kCardInset;
+    const QRectF box = PaintCard(painter, style, layout, kResultCardTop, kResultCardHeight);
+    DrawLineIcon(painter, LineIcon::ShieldTick,
+                 QRectF(box.left() + kCardInset, box.top() + kCardInset, kShieldSide, kShieldSide), style.accent,
+                 kShieldStroke);
+    DrawPanelText(painter, RedactionText(kResultTitle),
+                  QRectF(box.left() + kResultTitleLeft, box.top() + kResultTitleTop,
+                         cardWidth - kResultTitleLeft - kResultTitleRightMargin, kResultTitleHeight),
+                  style.titleText, kTitleSize, face, PanelTextAlign::Left, true);
+    DrawPanelText(painter, AppliedSummaryText(lastResult_.marksApplied, lastResult_.objectsRemoved),
+                  QRectF(box.left() + kCardInset, box.top() + kSummaryTop, textWidth, kSummaryHeight), style.bodyText,
+                  kBodySize, face);
+    const int figures[kFigureCount] = {lastResult_.marksApplied, lastResult_.pagesCovered, lastResult_.objectsRemoved};
+    const unsigned oneCaptions[kFigureCount] = {kFigureMark, kFigurePage, kFigureObject};
+    const unsigned captions[kFigureCount] = {kFigureMarks, kFigurePages, kFigureObjects};
+    for (int i = 0; i < kFigureCount; ++i) {
+        const QRectF cell(box.left() + kCardInset + i * textWidth / kFigureCount, box.top() + kFiguresTop,
+                          textWidth / kFigureCount, kFigureHeight);
+        DrawPanelText(painter, QString::number(figures[i]),
+                      QRectF(cell.topLeft(), QSizeF(cell.width(), kFigureNumberHeight)), style.accentStrong,
+                      kFigureSize, face, PanelTextAlign::Centre, true);
+        DrawPanelText(painter, FigureCaption(figures[i], oneCaptions[i], captions[i]),
+                      cell.adjusted(0, kFigureNumberHeight, 0, 0), style.secondaryText, kSmallSize, face,
+                      PanelTextAlign::Centre);
+    }
+    if (!backupPath_.isEmpty())
+        DrawWrappedPanelText(painter, RedactionText(kBackupNote) + QLatin1Char(' ') + backupPath_,
+                             QRectF(box.left() + kCardInset, box.top() + kBackupNoteTop, textWidth, kBackupNoteHeight),
+                             style.noteText, kSmallSize, face);
+    for (const auto& [button, text] :
+         {std::pair{layout.viewReport, kViewReport}, std::pair{layout.continueMarking, kContinueMarking}}) {
+        FillRoundRect(painter, button, kButtonRadius, style.cardBackground);
+        DrawRoundRect(painter, button, kButtonRadius, style.outline, kOutlineWidth);
+        DrawPanelText(painter, RedactionText(text), button, style.text, kBodySize, face, PanelTextAlign::Centre);
+    }
+}
+
+void RedactionPanelDialog::PaintStatus(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const {
+    const QString& face = style.fontFace;
+    const double cardWidth = CardWidth(width());
+    const double textWidth = cardWidth - kStatusTextLeft - kStatusTextRightMargin;
+    const QRectF status = PaintCard(painter, style, layout, kStatusCardTop, kStatusCardHeight);
+    DrawPanelText(
+        painter, QString::number(static_cast<int>(marks_.size())),
+        QRectF(status.left() + kCardInset, status.top() + kPendingCountTop, kPendingCountWidth, kPendingCountHeight),
+        style.accentStrong, kCountSize, face, PanelTextAlign::Left, true);
+    DrawPanelText(painter, RedactionText(kPending),
+                  QRectF(status.left() + kStatusTextLeft, status.top() + kPendingTop, textWidth, kStatusTextHeight),
+                  style.titleText, kBodySize, face);
+    DrawPanelText(painter, RedactionText(kPagesMarking).arg(PageCountText(CountMarkedPages(marks_))),
+                  QRectF(status.left() + kStatusTextLeft, status.top() + kPagesMarkedTop, textWidth, kStatusTextHeight),
+                  style.secondaryText, kSmallSize, face);
+    const QRectF warning(kCardLeft, layout.y0 + kWarningTop, cardWidth, kWarningHeight);
+    FillRoundRect(painter, warning, kCardRadius, style.dangerTint);
+    DrawWrappedPanelText(painter, RedactionText(kMarkingWarning), warning.marginsRemoved(kWarningPadding),
+                         style.noteText, kSmallSize, face);
+}
+
+void RedactionPanelDialog::PaintAppearance(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const {
+    const QString& face = style.fontFace;
+    const double height = layout.more.bottom() - (layout.y0 + kAppearanceTop) + kAppearanceBottomPadding;
+    const QRectF look = PaintCard(painter, style, layout, kAppearanceTop, height);
+    DrawPanelText(
+        painter, RedactionText(kAppearanceCard),
+        QRectF(look.left() + kCardTitleInset, look.top() + kCardTitleTop, kAppearanceTitleWidth, kCardTitleHeight),
+        style.titleText, kCardTitleSize, face, PanelTextAlign::Left, true);
+    if (!marks_.empty())
+        DrawPanelText(painter, RedactionText(kApplyToAll), layout.applyToAll, style.accent, kSmallSize, face,
+                      PanelTextAlign::Right);
+    DrawPanelText(painter, RedactionText(kFill),
+                  QRectF(look.left() + kCardTitleInset, layout.y0 + kFillRowTop, kFillLabelWidth, kFillLabelHeight),
+                  style.bodyText, kBodySize, face);
+    PaintSwatches(painter, style, layout);
+    DrawPanelText(
+        painter, RedactionText(kOverlayText),
+        QRectF(look.left() + kCardTitleInset, layout.y0 + kOverlayRowTop, kOverlayLabelWidth, kOverlayLabelHeight),
+        style.bodyText, kBodySize, face);
+    PaintOverlayChoice(painter, style, layout);
+    DrawPanelText(painter, RedactionText(kMoreAppearance), layout.more, style.accent, kSmallSize, face);
+}
+
+void RedactionPanelDialog::PaintSwatches(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const {
+    const QMarginsF ring(kRingGap, kRingGap, kRingGap, kRingGap);
+    const int fill = CurrentFill();
+    for (size_t k = 0; k < layout.swatches.size(); ++k) {
+        const QRectF swatch = layout.swatches[k];
+        const int color = kSwatches[k];
+        if (color == RedactionAppearance::kNoFill) {
+            FillRoundRect(painter, swatch, kSwatchRadius, style.panelBackground);
+            painter.setPen(QPen(style.danger, kIconStroke));
+            painter.drawLine(swatch.bottomLeft() + QPointF(kNoFillSlashInset, -kNoFillSlashInset),
+                             swatch.topRight() + QPointF(-kNoFillSlashInset, kNoFillSlashInset));
+        } else {
+            FillRoundRect(painter, swatch, kSwatchRadius, FromWindows(color));
+        }
+        DrawRoundRect(painter, swatch, kSwatchRadius, style.outline, kOutlineWidth);
+        if ((fill & 0xFFFFFF) == (color & 0xFFFFFF) || fill == color)
+            DrawRoundRect(painter, swatch.marginsAdded(ring), kRingRadius, style.accent, kRingWidth);
+    }
+    // The custom-colour button shows a colour of the user's own choosing, ringed while current.
+    const bool custom = !IsSwatch(fill);
+    FillRoundRect(painter, layout.customColor, kSwatchRadius, custom ? FromWindows(fill) : style.panelBackground);
+    DrawRoundRect(painter, layout.customColor, kSwatchRadius, style.outline, kOutlineWidth);
+    if (custom)
+        DrawRoundRect(painter, layout.customColor.marginsAdded(ring), kRingRadius, style.accent, kRingWidth);
+    else
+        DrawLineIcon(painter, LineIcon::Plus,
+                     layout.customColor.marginsRemoved(QMarginsF(kPlusInset, kPlusInset, kPlusInset, kPlusInset)),
+                     style.iconColor, kIconStroke);
+}
+
+void RedactionPanelDialog::PaintOverlayChoice(QPainter& painter, const SidePanelStyle& style,
+                                              const Layout& layout) const {
+    const QRectF& toggle = layout.overlaySwitch;
+    const bool overlay = OverlayShown();
+    FillRoundRect(painter, toggle, toggle.height() / 2, overlay ? style.accent : style.neutralFill);
+    const double knob = overlay ? toggle.right() - kKnobSide - kKnobInset : toggle.left() + kKnobInset;
+    FillRoundRect(painter, QRectF(knob, toggle.top() + kKnobInset, kKnobSide, kKnobSide), kKnobSide / 2, Qt::white);
+    for (size_t c = 0; c < layout.chips.size(); ++c) {
+        const bool lit = overlayEdit_->text() == RedactionText(kPresets[c]);
+        FillRoundRect(painter, layout.chips[c], kChipRadius, lit ? style.accentTintStrong : style.accentWash);
+        DrawPanelText(painter, RedactionText(kPresets[c]), layout.chips[c], lit ? style.accentStrong : style.text,
+                      kSmallSize, style.fontFace, PanelTextAlign::Centre);
+    }
+}
+
+void RedactionPanelDialog::PaintMarkList(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const {
+    const QString& face = style.fontFace;
+    const double cardWidth = CardWidth(width());
+    const double rows = kListHeader + kRowHeight * static_cast<double>(layout.rows.size());
+    const QRectF list = PaintCard(painter, style, layout, layout.listTop,
+                                  (layout.rows.empty() ? kEmptyListHeight : rows) + kListBottomPadding);
+    DrawPanelText(painter, RedactionText(kMarkList),
+                  QRectF(list.left() + kCardTitleInset, list.top() + kListTitleTop, kListTitleWidth, kCardTitleHeight),
+                  style.titleText, kCardTitleSize, face, PanelTextAlign::Left, true);
+    const QRectF badge(list.right() - kBadgeRightOffset, list.top() + kBadgeTop, kBadgeWidth, kBadgeHeight);
+    FillRoundRect(painter, badge, badge.height() / 2, style.accentTint);
+    DrawPanelText(painter, QString::number(static_cast<int>(marks_.size())), badge, style.accent, kTinySize, face,
                   PanelTextAlign::Centre);
-    FillRoundRect(p, l.apply, 8, marks_.empty() ? MixColor(style.accent, style.cardBackground, 0.5) : style.accent);
-    DrawPanelText(p, RedactionText(kApplyRedactions), l.apply.adjusted(0, 0, -40, 0), Qt::white, 13, face,
-                  PanelTextAlign::Centre, true);
-    const QRectF pill(l.apply.right() - 44, l.apply.top() + 8, 32, 17);
-    FillRoundRect(p, pill, 8.5, QColor(255, 255, 255, 70));
-    DrawPanelText(p, QString::number(count), pill, Qt::white, 11, face, PanelTextAlign::Centre);
+    if (layout.rows.empty()) {
+        DrawPanelText(painter, RedactionText(kEmptyTitle),
+                      QRectF(list.left(), list.top() + kEmptyTitleTop, cardWidth, kEmptyTitleHeight), style.titleText,
+                      kBodySize, face, PanelTextAlign::Centre);
+        DrawWrappedPanelText(painter, RedactionText(kEmptyHint),
+                             QRectF(list.left() + kEmptyHintInset, list.top() + kEmptyHintTop,
+                                    cardWidth - 2 * kEmptyHintInset, kEmptyHintHeight),
+                             style.secondaryText, kSmallSize, face);
+        FillRoundRect(painter, layout.emptyStart, kButtonRadius, style.accent);
+        DrawPanelText(painter, RedactionText(kStartMarking), layout.emptyStart, Qt::white, kBodySize, face,
+                      PanelTextAlign::Centre);
+    }
+    for (size_t i = 0; i < layout.rows.size(); ++i)
+        PaintMarkRow(painter, style, layout.rows[i], static_cast<int>(i));
+}
 
-    // The edit lies over its place in the appearance card while that place is in sight.
-    const bool editVisible = !InResultMode() && OverlayShown() && l.overlayEdit.top() >= kHeaderHeight &&
-                             l.overlayEdit.bottom() <= height() - kFooterHeight;
+void RedactionPanelDialog::PaintMarkRow(QPainter& painter, const SidePanelStyle& style, const QRectF& row,
+                                        int index) const {
+    const QString& face = style.fontFace;
+    const bool hovered = hover_.index == index &&
+                         (hover_.zone == Zone::Row || hover_.zone == Zone::Locate || hover_.zone == Zone::Delete);
+    const bool lit = index == selected_ || hovered;
+    if (lit)
+        FillRoundRect(painter, row.adjusted(0, kRowLitInset, 0, -kRowLitInset), kRowLitRadius,
+                      index == selected_ ? style.accentWash : style.hoverFill);
+    DrawLineIcon(painter, marks_[static_cast<size_t>(index)].text.isEmpty() ? LineIcon::Redact : LineIcon::LetterT,
+                 QRectF(row.left() + kRowIconLeft, row.top() + kRowIconTop, kRowIconSide, kRowIconSide),
+                 style.iconColor, kIconStroke);
+    const QStringList lines = RowText(index);
+    const double textWidth = row.width() - kRowTextRoom;
+    DrawPanelText(painter, lines[0],
+                  QRectF(row.left() + kRowTextLeft, row.top() + kRowTitleTop, textWidth, kRowTitleHeight), style.text,
+                  kRowTitleSize, face);
+    DrawPanelText(painter, lines[1],
+                  QRectF(row.left() + kRowTextLeft, row.top() + kRowDetailTop, textWidth, kRowDetailHeight),
+                  style.secondaryText, kTinySize, face);
+    if (lit) {
+        DrawLineIcon(
+            painter, LineIcon::Crosshair,
+            QRectF(row.right() - kLocateRightOffset, row.top() + kRowActionTop, kRowActionSide, kRowActionSide),
+            style.iconColor, kIconStroke);
+        DrawLineIcon(
+            painter, LineIcon::Bin,
+            QRectF(row.right() - kDeleteRightOffset, row.top() + kRowActionTop, kRowActionSide, kRowActionSide),
+            style.danger, kIconStroke);
+    }
+}
+
+// The fixed header and footer over the scrolled part.
+void RedactionPanelDialog::PaintHeaderAndFooter(QPainter& painter, const SidePanelStyle& style,
+                                                const Layout& layout) const {
+    const QString& face = style.fontFace;
+    const double panelWidth = width();
+    const double footerTop = height() - kFooterHeight;
+    painter.fillRect(QRectF(0, 0, panelWidth, kHeaderHeight), style.panelBackground);
+    DrawPanelText(painter, RedactionText(kRedactionTitle),
+                  QRectF(kPanelTitleLeft, 0, panelWidth - kPanelTitleRightMargin, kHeaderHeight), style.titleText,
+                  kTitleSize, face, PanelTextAlign::Left, true);
+    DrawLineIcon(painter, LineIcon::Cross, layout.close, hover_.zone == Zone::Close ? style.danger : style.iconColor,
+                 kIconStroke);
+    painter.fillRect(QRectF(0, footerTop, panelWidth, kFooterHeight), style.panelBackground);
+    painter.fillRect(QRectF(0, footerTop, panelWidth, kDividerHeight), style.divider);
+    FillRoundRect(painter, layout.clearAll, kButtonRadius, style.cardBackground);
+    DrawRoundRect(painter, layout.clearAll, kButtonRadius, style.outline, kOutlineWidth);
+    DrawPanelText(painter, RedactionText(kClearAll), layout.clearAll, marks_.empty() ? style.mutedText : style.text,
+                  kBodySize, face, PanelTextAlign::Centre);
+    FillRoundRect(painter, layout.apply, kButtonRadius,
+                  marks_.empty() ? MixColor(style.accent, style.cardBackground, kDisabledApplyMix) : style.accent);
+    DrawPanelText(painter, RedactionText(kApplyRedactions), layout.apply.adjusted(0, 0, -kApplyCountRoom, 0), Qt::white,
+                  kBodySize, face, PanelTextAlign::Centre, true);
+    const QRectF pill(layout.apply.right() - kPillRightOffset, layout.apply.top() + kPillTop, kPillWidth, kPillHeight);
+    FillRoundRect(painter, pill, pill.height() / 2, QColor(255, 255, 255, kPillAlpha));
+    DrawPanelText(painter, QString::number(static_cast<int>(marks_.size())), pill, Qt::white, kTinySize, face,
+                  PanelTextAlign::Centre);
+}
+
+// The edit lies over its place in the appearance card while that place is in sight.
+void RedactionPanelDialog::PlaceOverlayEdit(const Layout& layout) {
+    const bool editVisible = !InResultMode() && OverlayShown() && layout.overlayEdit.top() >= kHeaderHeight &&
+                             layout.overlayEdit.bottom() <= height() - kFooterHeight;
     if (editVisible)
-        overlayEdit_->setGeometry(l.overlayEdit.toRect());
+        overlayEdit_->setGeometry(layout.overlayEdit.toRect());
     overlayEdit_->setVisible(editVisible);
 }

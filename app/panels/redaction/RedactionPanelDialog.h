@@ -19,8 +19,10 @@
 #include "security/redaction/RedactionMarks.h"
 #include "security/redaction/RedactionWorkflow.h"
 
+class QPainter;
 class SkinnedEdit;
 class PdfView;
+struct SidePanelStyle;
 
 class RedactionPanelDialog : public QWidget {
     Q_OBJECT
@@ -126,6 +128,19 @@ private:
     // The page view shows the pages again after their content or annotations changed.
     void RepaintPages(bool contentChanged);
     void ScrollBy(int pixels);
+    // The painting steps, in the order they paint: the cards of the scrolled part (after
+    // applying, or while marking), then the fixed header and footer over it.
+    QRectF PaintCard(QPainter& painter, const SidePanelStyle& style, const Layout& layout, double top,
+                     double height) const;
+    void PaintResult(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const;
+    void PaintStatus(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const;
+    void PaintAppearance(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const;
+    void PaintSwatches(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const;
+    void PaintOverlayChoice(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const;
+    void PaintMarkList(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const;
+    void PaintMarkRow(QPainter& painter, const SidePanelStyle& style, const QRectF& row, int index) const;
+    void PaintHeaderAndFooter(QPainter& painter, const SidePanelStyle& style, const Layout& layout) const;
+    void PlaceOverlayEdit(const Layout& layout);
 
     PdfView* pageView_;
     RedactionAppearance fallbackAppearance_;

@@ -85,69 +85,29 @@ void AdvancedSearchResultsDialog::StartSearch(const QString& text, const QString
     running_ = true;
     button_->setText(LoadLangString(strings::kStopSearch));
     update();
-    const uint64_t generation = ++generation_;
+    // Replacing the worker drops what the one before has not handed on yet.
     AdvancedSearchWorker::Sinks sinks;
-    sinks.documentOpened = [this, generation](int documents) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, documents] {
-                if (generation == generation_)
-                    OnDocumentOpened(documents);
-            },
-            Qt::QueuedConnection);
-    };
-    sinks.hit = [this, generation](const QString& path, FindHit hit) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, path, hit = std::move(hit)]() mutable {
-                if (generation == generation_)
-                    OnHit(path, std::move(hit));
-            },
-            Qt::QueuedConnection);
-    };
-    sinks.finished = [this, generation] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation == generation_)
-                    OnFinished();
-            },
-            Qt::QueuedConnection);
-    };
-    sinks.askPassword = [this, generation](const QString& path, bool wrongBefore, const std::atomic<bool>& stop) {
-        return AskPassword(generation, path, wrongBefore, stop);
-    };
+    sinks.documentOpened = [this](int documents) { OnDocumentOpened(documents); };
+    sinks.hit = [this](const QString& path, FindHit hit) { OnHit(path, std::move(hit)); };
+    sinks.finished = [this] { OnFinished(); };
+    sinks.askPassword = [this](const QString& path, bool wrongBefore) { return AskPassword(path, wrongBefore); };
     worker_ = std::make_unique<AdvancedSearchWorker>(std::move(sources), std::filesystem::path(folder.toStdU16String()),
                                                      FindQuery{text.toStdU16String(), matchCase, wholeWord},
-                                                     std::move(sinks));
+                                                     std::move(sinks), this);
 }
 
-std::optional<std::string> AdvancedSearchResultsDialog::AskPassword(uint64_t generation, const QString& path,
-                                                                    bool wrongBefore, const std::atomic<bool>& stop) {
-    // Called on the worker: the prompt runs on the user-interface thread while the worker
-    // waits for its answer, or for the search to be stopped.
-    auto pending = std::make_shared<PendingPassword>();
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, path, wrongBefore, pending] {
-            if (generation != generation_ || !running_ || !prompt_) {
-                pending->Give(std::nullopt);
-                return;
-            }
-            PasswordAnswer answer = prompt_(path, wrongBefore);
-            if (answer.end != PasswordAnswer::End::Ok) {
-                pending->Give(std::nullopt);
-                return;
-            }
-            pending->Give(answer.utf8.toStdString());
-            answer.utf8.fill('\0');
-        },
-        Qt::QueuedConnection);
-    return pending->Wait(stop);
+std::optional<std::string> AdvancedSearchResultsDialog::AskPassword(const QString& path, bool wrongBefore) {
+    if (!running_ || !prompt_)
+        return std::nullopt;
+    PasswordAnswer answer = prompt_(path, wrongBefore);
+    if (answer.end != PasswordAnswer::End::Ok)
+        return std::nullopt;
+    std::string password = answer.utf8.toStdString();
+    answer.utf8.fill('\0');
+    return password;
 }
 
 void AdvancedSearchResultsDialog::StopSearch() {
-    ++generation_;
     worker_.reset();
     if (running_) {
         running_ = false;

@@ -63,8 +63,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    std::optional<std::string> AskPassword(uint64_t generation, const QString& path, bool wrongBefore,
-                                           const std::atomic<bool>& stop);
+    // The user's password for the file, asked for the running search.
+    std::optional<std::string> AskPassword(const QString& path, bool wrongBefore);
     void OnDocumentOpened(int documents);
     void OnHit(const QString& path, FindHit hit);
     void OnFinished();
@@ -80,7 +80,6 @@ private:
     QString searchText_;
     PasswordPrompt prompt_;
     std::unique_ptr<AdvancedSearchWorker> worker_;
-    uint64_t generation_ = 0;
     bool running_ = false;
     int documents_ = 0;  // opened so far
     int matchedDocuments_ = 0;

@@ -37,32 +37,42 @@ std::optional<std::string> PendingPassword::Wait(const std::atomic<bool>& stop) 
 }
 
 AdvancedSearchWorker::AdvancedSearchWorker(std::vector<AdvancedSearchSource> sources, std::filesystem::path folder,
-                                           FindQuery query, Sinks sinks)
+                                           FindQuery query, Sinks sinks, QObject* receiver)
     : sources_(std::move(sources)), folder_(std::move(folder)), query_(std::move(query)), sinks_(std::move(sinks)) {
-    // What the search finds leaves it through the sinks, so the job has no receiver.
-    job_.Start(nullptr, [this](const BackgroundJob::Control& control) { Run(control.CancelFlag()); });
+    job_.Start(receiver, [this](const BackgroundJob::Control& control) { Run(control); });
 }
 
-void AdvancedSearchWorker::Run(const std::atomic<bool>& stop) {
+void AdvancedSearchWorker::Run(const BackgroundJob::Control& control) {
+    const std::atomic<bool>& stop = control.CancelFlag();
     // Only hits leave this thread: its engine context need not be shared with the windows.
     PDSDK_UseOwnThreadContext();
     for (const AdvancedSearchSource& source : sources_) {
         if (stop.load())
             return;
-        SearchFile(source, stop);
+        SearchFile(source, control);
     }
     if (!folder_.empty()) {
         for (const std::filesystem::path& file : PdfFilesUnder(folder_, stop)) {
             if (stop.load())
                 return;
-            SearchFile(AdvancedSearchSource{file, {}, QString::fromStdU16String(file.u16string())}, stop);
+            SearchFile(AdvancedSearchSource{file, {}, QString::fromStdU16String(file.u16string())}, control);
         }
     }
-    if (!stop.load() && sinks_.finished)
-        sinks_.finished();
+    if (sinks_.finished)
+        control.Post(sinks_.finished);
 }
 
-void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source, const std::atomic<bool>& stop) {
+std::optional<std::string> AdvancedSearchWorker::AskPassword(const QString& path, bool wrongBefore,
+                                                             const BackgroundJob::Control& control) const {
+    // The prompt runs on the receiver's thread while the worker waits for its answer, or for
+    // the search to be stopped (a stopped search's question is never asked).
+    auto pending = std::make_shared<PendingPassword>();
+    control.Post([ask = sinks_.askPassword, path, wrongBefore, pending] { pending->Give(ask(path, wrongBefore)); });
+    return pending->Wait(control.CancelFlag());
+}
+
+void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source, const BackgroundJob::Control& control) {
+    const std::atomic<bool>& stop = control.CancelFlag();
     EngineDocument document(PDSDK_NewDocument());
     if (!document || query_.text.empty())
         return;
@@ -74,9 +84,8 @@ void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source, const 
     }
     if (loaded == kLoadPassword && !stop.load()) {
         const PasswordAsker ask = [&](int attempt) -> std::optional<QByteArray> {
-            std::optional<std::string> typed = sinks_.askPassword && !stop.load()
-                                                   ? sinks_.askPassword(source.shownPath, attempt > 0, stop)
-                                                   : std::nullopt;
+            std::optional<std::string> typed =
+                sinks_.askPassword && !stop.load() ? AskPassword(source.shownPath, attempt > 0, control) : std::nullopt;
             if (!typed)
                 return std::nullopt;
             QByteArray utf8 = QByteArray::fromStdString(*typed);
@@ -92,12 +101,14 @@ void AdvancedSearchWorker::SearchFile(const AdvancedSearchSource& source, const 
         return;
     ++documents_;
     if (sinks_.documentOpened)
-        sinks_.documentOpened(documents_);
+        control.Post([opened = sinks_.documentOpened, documents = documents_] { opened(documents); });
     const int count = document->GetPageCount();
     for (int index = 0; index < count && !stop.load(); ++index) {
-        FindSearch::SearchPage(*document, index, query_, 0, stop, [&](FindHit hit) {
+        FindSearch::SearchPage(*document, index, query_, stop, [&](FindHit hit) {
             if (sinks_.hit)
-                sinks_.hit(source.shownPath, std::move(hit));
+                control.Post([found = sinks_.hit, path = source.shownPath, hit = std::move(hit)]() mutable {
+                    found(path, std::move(hit));
+                });
         });
     }
 }

@@ -1,6 +1,7 @@
 // AdvancedSearchWorker: one advanced search as a background job. It opens every document with
 // an engine document of its own (never one a window shows), searches each page's text and
-// hands each opened document and each match to its sinks the moment it finds them. A file
+// hands each opened document and each match to its sinks, on the receiver's thread, the
+// moment it finds them. A file
 // that needs a password is opened with the one its source carries, else with what the user
 // types when asked (up to three times). Stop() ends the search at its next check; the
 // destructor stops it and waits for it.
@@ -47,14 +48,14 @@ private:
 class AdvancedSearchWorker {
 public:
     struct Sinks {
-        // All are called on the worker thread. documentOpened counts the documents opened so
-        // far; a hit's rectangles may be empty.
+        // All are called on the receiver's thread while the search and the receiver exist;
+        // what the search finds after it was stopped is dropped. documentOpened counts the
+        // documents opened so far; a hit's rectangles may be empty.
         std::function<void(int documents)> documentOpened;
         std::function<void(const QString& path, FindHit hit)> hit;
         // The user's password for a file (wrongBefore after a wrong one); nullopt when the
-        // user gave up. May block until the user answers or the flag is set.
-        std::function<std::optional<std::string>(const QString& path, bool wrongBefore, const std::atomic<bool>& stop)>
-            askPassword;
+        // user gave up. The search waits for the answer or until it is stopped.
+        std::function<std::optional<std::string>(const QString& path, bool wrongBefore)> askPassword;
         // The search went through everything without being stopped.
         std::function<void()> finished;
     };
@@ -64,7 +65,7 @@ public:
     static constexpr char kThreadName[] = "advanced-search";
 
     AdvancedSearchWorker(std::vector<AdvancedSearchSource> sources, std::filesystem::path folder, FindQuery query,
-                         Sinks sinks);
+                         Sinks sinks, QObject* receiver);
     AdvancedSearchWorker(const AdvancedSearchWorker&) = delete;
     AdvancedSearchWorker& operator=(const AdvancedSearchWorker&) = delete;
 
@@ -74,8 +75,11 @@ public:
     static constexpr int kPasswordTries = kUnlockPasswordLoads;
 
 private:
-    void Run(const std::atomic<bool>& stop);
-    void SearchFile(const AdvancedSearchSource& source, const std::atomic<bool>& stop);
+    void Run(const BackgroundJob::Control& control);
+    void SearchFile(const AdvancedSearchSource& source, const BackgroundJob::Control& control);
+    // Asks the receiver for the file's password and waits for the answer.
+    std::optional<std::string> AskPassword(const QString& path, bool wrongBefore,
+                                           const BackgroundJob::Control& control) const;
 
     const std::vector<AdvancedSearchSource> sources_;
     const std::filesystem::path folder_;

@@ -14,9 +14,8 @@ RedactScan::RedactScan(DocumentInterface& document, PageFinds onPage, Ended onEn
 RedactScan::~RedactScan() { Stop(); }
 
 void RedactScan::Stop() {
-    // Waits for the worker; what it posted before it ended is dropped by its generation.
+    // Waits for the worker; what it posted before it ended is dropped with it.
     walk_.reset();
-    ++generation_;
 }
 
 void RedactScan::Start(RedactSearchKind kind, const QString& literal, int firstPage, int lastPage) {
@@ -28,38 +27,27 @@ void RedactScan::Start(RedactSearchKind kind, const QString& literal, int firstP
         return;
     }
     editCount_ = document_.GetEditCount();
-    const uint64_t generation = generation_;
-    QObject* receiver = receiver_.get();
-    auto work = [this, receiver, generation, kind, literal](IPDF_Document& document, int index,
-                                                            const std::atomic<bool>&) {
+    auto work = [this, kind, literal](IPDF_Document& document, int index, const BackgroundJob::Control& control) {
         EngineHandle<IPDF_Page> page(document.LoadPage(index));
         EngineHandle<IPDF_PageText> text(page ? page->CreatePageText() : nullptr);
         std::vector<RedactSearchMatch> finds;
         if (text && (text->IsLoaded() || text->Load()))
             finds = SearchPageText(*text, index, kind, literal);
-        QMetaObject::invokeMethod(
-            receiver,
-            [this, generation, index, finds = std::move(finds)]() mutable {
-                if (Current(generation) && onPage_)
-                    onPage_(index, std::move(finds));
-            },
-            Qt::QueuedConnection);
+        control.Post([this, index, finds = std::move(finds)]() mutable {
+            if (Current() && onPage_)
+                onPage_(index, std::move(finds));
+        });
     };
-    auto done = [this, receiver, generation] {
-        QMetaObject::invokeMethod(
-            receiver,
-            [this, generation] {
-                if (Current(generation))
-                    Finish(End::kComplete);
-            },
-            Qt::QueuedConnection);
+    auto done = [this](const BackgroundJob::Control& control) {
+        control.Post([this] {
+            if (Current())
+                Finish(End::kComplete);
+        });
     };
-    walk_ = std::make_unique<PageWalk>(*source, firstPage, lastPage, std::move(work), std::move(done));
+    walk_ = std::make_unique<PageWalk>(*source, firstPage, lastPage, std::move(work), std::move(done), receiver_.get());
 }
 
-bool RedactScan::Current(uint64_t generation) {
-    if (generation != generation_)
-        return false;
+bool RedactScan::Current() {
     if (document_.GetEditCount() != editCount_) {
         Finish(End::kEdited);
         return false;

@@ -42,9 +42,8 @@ public:
     bool IsRunning() const { return static_cast<bool>(walk_); }
 
 private:
-    // Whether what the worker sent with the generation still counts; a change of the
-    // document ends the scan here.
-    bool Current(uint64_t generation);
+    // Whether what the worker sent still counts; a change of the document ends the scan here.
+    bool Current();
     void Finish(End end);
 
     DocumentInterface& document_;
@@ -54,6 +53,5 @@ private:
     std::unique_ptr<QObject> receiver_;
     SearchCopy copy_;
     std::unique_ptr<PageWalk> walk_;
-    uint64_t generation_ = 0;
     uint64_t editCount_ = 0;
 };

@@ -10,12 +10,13 @@ BackgroundRequests::~BackgroundRequests() {
         request.Cancel();
 }
 
-void BackgroundRequests::Start(std::function<void()> work) {
+void BackgroundRequests::Start(QObject* receiver, Work work) {
     requests_.remove_if([](const BackgroundJob& request) { return !request.IsRunning(); });
-    requests_.emplace_back(kThreadName).Start(nullptr, [work = std::move(work)](const BackgroundJob::Control& control) {
-        const cloud::ThreadAbortScope abortWhenClosing([&control] { return control.IsCancelled(); });
-        work();
-    });
+    requests_.emplace_back(kThreadName)
+        .Start(receiver, [work = std::move(work)](const BackgroundJob::Control& control) {
+            const cloud::ThreadAbortScope abortWhenClosing([&control] { return control.IsCancelled(); });
+            work(control);
+        });
 }
 
 bool BackgroundRequests::AnyRunning() const {

@@ -19,8 +19,10 @@ public:
     BackgroundRequests(const BackgroundRequests&) = delete;
     BackgroundRequests& operator=(const BackgroundRequests&) = delete;
 
-    // Runs the work as a background job of its own.
-    void Start(std::function<void()> work);
+    // Runs the work as a background job of its own; what it posts through the control runs on
+    // the receiver's thread while the receiver and the requests exist.
+    using Work = std::function<void(const BackgroundJob::Control& control)>;
+    void Start(QObject* receiver, Work work);
     // True while the work of a request has not returned yet; once false, whatever the
     // requests handed on is already posted.
     bool AnyRunning() const;

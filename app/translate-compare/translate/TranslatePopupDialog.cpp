@@ -55,8 +55,7 @@ QString Joined(const std::vector<QString>& lines, const QString& separator) {
 TranslatePopupDialog::TranslatePopupDialog(AppHost& host, PageViewItem* item, ITextActionService* service,
                                            BackgroundRequests& requests, QWidget* parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), host_(host), item_(item), service_(service),
-      requests_(requests), generation_(std::make_shared<std::atomic<unsigned>>(0)),
-      languageKey_(translate::StartLanguageKey()), sourceBox_(std::make_unique<TextBoxModel>()),
+      requests_(requests), languageKey_(translate::StartLanguageKey()), sourceBox_(std::make_unique<TextBoxModel>()),
       translationBox_(std::make_unique<TextBoxModel>()) {
     setObjectName(QStringLiteral("TranslatePopupDialog"));
     setFixedSize(kWidth, kHeight);
@@ -83,10 +82,8 @@ TranslatePopupDialog::TranslatePopupDialog(AppHost& host, PageViewItem* item, IT
     });
 }
 
-TranslatePopupDialog::~TranslatePopupDialog() {
-    // A request still running finishes among the background requests; its answer is dropped.
-    ++*generation_;
-}
+// A request still running finishes among the background requests; its answer is dropped.
+TranslatePopupDialog::~TranslatePopupDialog() = default;
 
 void TranslatePopupDialog::Lay() {
     const QFontMetrics metrics(font());
@@ -148,7 +145,8 @@ void TranslatePopupDialog::SetTargetLanguage(int key) {
 }
 
 void TranslatePopupDialog::StartRequest() {
-    const unsigned generation = ++*generation_;
+    // Each request is a job of its own: the number tells the last one's answer from earlier ones.
+    const unsigned generation = ++generation_;
     revealed_ = -1;
     // The chat reads plain lines; the translation keeps the line markers it hands back.
     const bool asksChat = mode_ == AiTextExplain || mode_ == AiTextSummarize;
@@ -163,27 +161,18 @@ void TranslatePopupDialog::StartRequest() {
     translationBox_->SetText(QString());
     translationBox_->Layout();
     update();
-    const QPointer<TranslatePopupDialog> popup(this);
-    requests_.Start(
-        [popup, service = service_, current = generation_, generation, key = languageKey_, joined, mode = mode_] {
-            QString result;
-            QString error;
-            const bool ok =
-                service->RunAiTextOperation(ITextActionService::kAiTextKind, 0, key, joined, result, mode, &error) != 0;
-            if (current->load() != generation)
-                return;
-            QMetaObject::invokeMethod(
-                qApp,
-                [popup, generation, ok, result, error] {
-                    if (popup)
-                        popup->OnAnswer(generation, ok, result, error);
-                },
-                Qt::QueuedConnection);
-        });
+    requests_.Start(this, [this, service = service_, generation, key = languageKey_, joined,
+                           mode = mode_](const BackgroundJob::Control& control) {
+        QString result;
+        QString error;
+        const bool ok =
+            service->RunAiTextOperation(ITextActionService::kAiTextKind, 0, key, joined, result, mode, &error) != 0;
+        control.Post([this, generation, ok, result, error] { OnAnswer(generation, ok, result, error); });
+    });
 }
 
 void TranslatePopupDialog::OnAnswer(unsigned generation, bool ok, const QString& text, const QString& error) {
-    if (generation != generation_->load())
+    if (generation != generation_)
         return;
     spinner_ = QRect();
     spinnerTimer_.stop();

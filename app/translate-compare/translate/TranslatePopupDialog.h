@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -93,7 +92,7 @@ private:
     PageViewItem* item_;
     ITextActionService* service_;
     BackgroundRequests& requests_;
-    std::shared_ptr<std::atomic<unsigned>> generation_;
+    unsigned generation_ = 0;  // of the last request
     int languageKey_ = 10;
     int mode_ = AiTextTranslate;
     std::vector<QString> sourceLines_;

@@ -1,15 +1,12 @@
-// One hit of a search: the page, the text around it and its rectangles, tagged with the
-// search it belongs to.
+// One hit of a search: the page, the text around it and its rectangles.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "pdsdk_types.h"
 
 struct FindHit {
-    uint64_t generation = 0;
     int page = -1;
     int matchIndex = -1;          // the hit's first character in the page text
     std::u16string text;          // line breaks are single spaces

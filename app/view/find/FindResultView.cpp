@@ -60,9 +60,8 @@ FindResultView::FindResultView(DocumentInterface* document, PdfView* pageView, Q
 FindResultView::~FindResultView() { StopSearch(); }
 
 void FindResultView::StopSearch() {
-    // Joins the worker; hits it posted before it ended are dropped by their generation.
+    // Joins the worker; hits it posted before it ended are dropped with it.
     search_.reset();
-    ++generation_;
     searching_ = false;
 }
 
@@ -76,28 +75,18 @@ void FindResultView::StartSearch(const QString& text, bool matchCase, bool whole
     const std::optional<SearchSource> source = copy_.SourceFor(*document_);
     if (!source)
         return;
-    const uint64_t generation = generation_;
     searching_ = true;
     editCount_ = document_->GetEditCount();
     search_ = std::make_unique<FindSearch>(
-        *source, query_, generation,
-        [this](FindHit hit) {
-            QMetaObject::invokeMethod(
-                this, [this, hit = std::move(hit)]() mutable { AddResult(std::move(hit)); }, Qt::QueuedConnection);
+        *source, query_, this,
+        [this](FindHit hit, const BackgroundJob::Control& control) {
+            control.Post([this, hit = std::move(hit)]() mutable { AddResult(std::move(hit)); });
         },
-        [this](uint64_t done) {
-            QMetaObject::invokeMethod(
-                this, [this, done] { Finished(done); }, Qt::QueuedConnection);
-        },
-        [this](uint64_t done, int) {
-            QMetaObject::invokeMethod(
-                this, [this, done] { PageSearched(done); }, Qt::QueuedConnection);
-        });
+        [this](const BackgroundJob::Control& control) { control.Post([this] { Finished(); }); },
+        [this](int, const BackgroundJob::Control& control) { control.Post([this] { PageSearched(); }); });
 }
 
-bool FindResultView::PageSearched(uint64_t generation) {
-    if (generation != generation_)
-        return false;
+bool FindResultView::PageSearched() {
     // The worker reads the document as it was when the search started: an edit since then
     // ends the search, and the hits found before stay listed.
     if (document_ && document_->GetEditCount() != editCount_) {
@@ -109,8 +98,8 @@ bool FindResultView::PageSearched(uint64_t generation) {
     return true;
 }
 
-void FindResultView::Finished(uint64_t generation) {
-    if (!PageSearched(generation))
+void FindResultView::Finished() {
+    if (!PageSearched())
         return;
     searching_ = false;
     emit SearchFinished();
@@ -159,7 +148,7 @@ void FindResultView::RelayoutCards() {
 }
 
 void FindResultView::AddResult(FindHit hit) {
-    if (!PageSearched(hit.generation))
+    if (!PageSearched())
         return;
     const int top = cards_.empty() ? kListMargin : cards_.back().rect.bottom() + kCardGap;
     Card card;

@@ -59,7 +59,7 @@ public:
 signals:
     // A hit was added, or the list emptied for a new search.
     void ResultsChanged();
-    // The search of this generation went through every page, or an edit ended it.
+    // The running search went through every page, or an edit ended it.
     void SearchFinished();
 
 protected:
@@ -81,10 +81,10 @@ private:
     };
 
     void AddResult(FindHit hit);
-    void Finished(uint64_t generation);
-    // Whether what the worker sent with the generation still counts: it belongs to the running
-    // search and the document has not changed since it started (else the search ends here).
-    bool PageSearched(uint64_t generation);
+    void Finished();
+    // Whether what the running search's worker sent still counts: the document has not changed
+    // since the search started (else the search ends here).
+    bool PageSearched();
     void ClearResults();
     // Lays the card out below the previous one at the current width.
     void LayoutCard(Card& card, int top);
@@ -101,7 +101,6 @@ private:
     QPointer<PdfView> pageView_;
     SearchCopy copy_;
     std::unique_ptr<FindSearch> search_;
-    uint64_t generation_ = 0;
     bool searching_ = false;
     bool stoppedByEdit_ = false;
     uint64_t editCount_ = 0;

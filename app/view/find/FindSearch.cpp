@@ -31,24 +31,22 @@ std::u16string OneLine(const char16_t* text) {
 
 }  // namespace
 
-FindSearch::FindSearch(SearchSource source, FindQuery query, uint64_t generation, HitSink onHit, DoneSink onDone,
+FindSearch::FindSearch(SearchSource source, FindQuery query, QObject* receiver, HitSink onHit, DoneSink onDone,
                        PageSink onPage, Detail detail) {
-    PageWalk::PageWork work = [query = std::move(query), generation, onHit = std::move(onHit),
-                               onPage = std::move(onPage),
-                               detail](IPDF_Document& document, int page, const std::atomic<bool>& stop) {
+    PageWalk::PageWork work = [query = std::move(query), onHit = std::move(onHit), onPage = std::move(onPage), detail](
+                                  IPDF_Document& document, int page, const BackgroundJob::Control& control) {
         if (!query.text.empty())
-            SearchPage(document, page, query, generation, stop, onHit, detail);
-        if (onPage && !stop.load())
-            onPage(generation, page);
+            SearchPage(
+                document, page, query, control.CancelFlag(),
+                [&onHit, &control](FindHit hit) { onHit(std::move(hit), control); }, detail);
+        if (onPage && !control.IsCancelled())
+            onPage(page, control);
     };
-    PageWalk::Done done;
-    if (onDone)
-        done = [generation, onDone = std::move(onDone)] { onDone(generation); };
-    walk_ = std::make_unique<PageWalk>(std::move(source), 0, -1, std::move(work), std::move(done));
+    walk_ = std::make_unique<PageWalk>(std::move(source), 0, -1, std::move(work), std::move(onDone), receiver);
 }
 
-void FindSearch::SearchPage(IPDF_Document& document, int index, const FindQuery& query, uint64_t generation,
-                            const std::atomic<bool>& stop, const HitSink& onHit, Detail detail) {
+void FindSearch::SearchPage(IPDF_Document& document, int index, const FindQuery& query, const std::atomic<bool>& stop,
+                            const PageHit& onHit, Detail detail) {
     // The page text is read from the page itself: its objects need not be parsed.
     EngineHandle<IPDF_Page> page(document.LoadPage(index));
     if (!page)
@@ -61,7 +59,6 @@ void FindSearch::SearchPage(IPDF_Document& document, int index, const FindQuery&
         return;
     while (!stop.load() && text->FindNext() >= 1) {
         FindHit hit;
-        hit.generation = generation;
         hit.page = index;
         hit.matchIndex = text->GetMatchIndex();
         if (detail == Detail::kFull) {

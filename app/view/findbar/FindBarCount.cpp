@@ -12,9 +12,8 @@ FindBarCount::FindBarCount(DocumentInterface* document, std::function<void()> ch
 FindBarCount::~FindBarCount() { Stop(); }
 
 void FindBarCount::Stop() {
-    // Waits for the worker; the pages it posted before it ended are dropped by their generation.
+    // Waits for the worker; the pages it posted before it ended are dropped with it.
     search_.reset();
-    ++generation_;
     started_ = false;
     complete_ = false;
     total_ = 0;
@@ -40,32 +39,28 @@ void FindBarCount::Start(const FindQuery& query) {
     started_ = true;
     auto batch = std::make_shared<Batch>();
     search_ = std::make_unique<FindSearch>(
-        *source, query, generation_, [batch](FindHit hit) { batch->page.push_back(hit.matchIndex); },
-        [this, batch](uint64_t done) {
-            HandOn(*batch, done);
-            QMetaObject::invokeMethod(
-                receiver_.get(), [this, done] { Finish(done); }, Qt::QueuedConnection);
+        *source, query, receiver_.get(),
+        [batch](FindHit hit, const BackgroundJob::Control&) { batch->page.push_back(hit.matchIndex); },
+        [this, batch](const BackgroundJob::Control& control) {
+            HandOn(*batch, control);
+            control.Post([this] { Finish(); });
         },
-        [this, batch](uint64_t done, int) {
+        [this, batch](int, const BackgroundJob::Control& control) {
             batch->pages.push_back(std::move(batch->page));
             batch->page.clear();
             if (std::chrono::steady_clock::now() - batch->handedOn >= kHandOnInterval)
-                HandOn(*batch, done);
+                HandOn(*batch, control);
         },
         FindSearch::Detail::kPlaceOnly);
 }
 
-void FindBarCount::HandOn(Batch& batch, uint64_t generation) {
+void FindBarCount::HandOn(Batch& batch, const BackgroundJob::Control& control) {
     batch.handedOn = std::chrono::steady_clock::now();
     if (batch.pages.empty())
         return;
     const int count = static_cast<int>(batch.pages.size());
-    QMetaObject::invokeMethod(
-        receiver_.get(),
-        [this, generation, first = batch.first, pages = std::move(batch.pages)]() mutable {
-            AddPages(generation, first, std::move(pages));
-        },
-        Qt::QueuedConnection);
+    control.Post(
+        [this, first = batch.first, pages = std::move(batch.pages)]() mutable { AddPages(first, std::move(pages)); });
     batch.first += count;
     batch.pages.clear();
 }
@@ -91,8 +86,8 @@ int FindBarCount::HitsBefore(int page) const {
                            [](int sum, const std::vector<int>& hits) { return sum + static_cast<int>(hits.size()); });
 }
 
-void FindBarCount::AddPages(uint64_t generation, int first, std::vector<std::vector<int>> pages) {
-    if (generation != generation_ || first != PagesCounted())
+void FindBarCount::AddPages(int first, std::vector<std::vector<int>> pages) {
+    if (first != PagesCounted())
         return;
     if (!IsCurrent()) {
         // The document changed: the count stopped, and what is shown of it goes.
@@ -108,9 +103,7 @@ void FindBarCount::AddPages(uint64_t generation, int first, std::vector<std::vec
         changed_();
 }
 
-void FindBarCount::Finish(uint64_t generation) {
-    if (generation != generation_)
-        return;
+void FindBarCount::Finish() {
     if (!IsCurrent()) {
         if (changed_)
             changed_();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/engine/SearchCopy.h"
+#include "base/jobs/BackgroundJob.h"
 #include "view/find/FindHit.h"
 
 class FindSearch;
@@ -51,10 +52,10 @@ private:
     static constexpr std::chrono::milliseconds kHandOnInterval{100};
     struct Batch;
     // On the worker: queues the pages gathered since the last time to the UI thread.
-    void HandOn(Batch& batch, uint64_t generation);
+    void HandOn(Batch& batch, const BackgroundJob::Control& control);
     // The pages first, first + 1, ... in order.
-    void AddPages(uint64_t generation, int first, std::vector<std::vector<int>> pages);
-    void Finish(uint64_t generation);
+    void AddPages(int first, std::vector<std::vector<int>> pages);
+    void Finish();
 
     DocumentInterface* document_;
     const std::function<void()> changed_;
@@ -62,7 +63,6 @@ private:
     std::unique_ptr<QObject> receiver_;
     SearchCopy copy_;
     std::unique_ptr<FindSearch> search_;
-    uint64_t generation_ = 0;
     uint64_t editCount_ = 0;
     bool started_ = false;
     bool complete_ = false;

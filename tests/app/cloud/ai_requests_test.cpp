@@ -15,6 +15,7 @@
 #include "cloud/JsonReply.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "support/wait_until.h"
 #include "silent_service.h"
 
 namespace {
@@ -24,6 +25,8 @@ using pelcaro_test::EventStream;
 using pelcaro_test::LoopbackService;
 using pelcaro_test::Reply;
 
+// How long a test waits for the service to take a connection before it fails.
+constexpr auto kServicePatience = std::chrono::seconds(10);
 constexpr char kChatPath[] = "/api/v1/ai/chat";
 constexpr char kCommandsPath[] = "/api/v1/ai/commands";
 const QString kMalformed = QStringLiteral("The request was too long or malformed. Please try again.");
@@ -170,8 +173,8 @@ TEST_F(AiRequests, StopEndsAStreamedChatWhileTheServiceIsSilent) {
     context.baseUrl = QString::fromStdString(silent.BaseUrl()) + QStringLiteral("/api/v1");
     StoppableSink sink;
     std::thread user([&] {
-        while (silent.Accepted() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!pelcaro_test::WaitUntil([&] { return silent.Accepted() > 0; }, kServicePatience))
+            ADD_FAILURE() << "the silent service never accepted the streamed chat";
         sink.stopped = true;
     });
     const auto start = std::chrono::steady_clock::now();
@@ -190,8 +193,8 @@ TEST_F(AiRequests, AThreadAbortScopeEndsEveryExchangeOnASilentService) {
     context.baseUrl = QString::fromStdString(silent.BaseUrl()) + QStringLiteral("/api/v1");
     std::atomic<bool> ownerGone{false};
     std::thread owner([&] {
-        while (silent.Accepted() < 1)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!pelcaro_test::WaitUntil([&] { return silent.Accepted() > 0; }, kServicePatience))
+            ADD_FAILURE() << "the silent service never accepted the chat";
         ownerGone = true;
     });
     const ThreadAbortScope abortWhenGone([&] { return ownerGone.load(); });

@@ -10,6 +10,7 @@
 #include "cloud/HttpRequest.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -115,9 +116,9 @@ TEST_F(Request, StoppingOnATickEndsTheReadAndABrokenStreamIsKindEight) {
     ASSERT_TRUE(broken.Open(Url("/broken"), QStringLiteral("GET"), 10000, {}, &message, &kind));
     ASSERT_TRUE(broken.Send(&message, &kind));
     ASSERT_TRUE(broken.ReadStatus(status, &message, &kind));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (service.ConnectionsClosedByService() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(
+        pelcaro_test::WaitUntil([&] { return service.ConnectionsClosedByService() > 0; }, std::chrono::seconds(10)))
+        << "the service never closed the broken stream";
     ASSERT_EQ(service.ConnectionsClosedByService(), 1);
     Collected partial;
     EXPECT_FALSE(broken.ReadBodyChunks(&Collect, &partial, &message, &kind));

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include "base/engine/SearchCopy.h"
 
 namespace {
+
+constexpr int kSearchWaitMs = 60000;
 
 class FindResultsTest : public testing::Test {
 protected:
@@ -51,8 +54,8 @@ protected:
 
     // Runs the event loop until the search went through every page.
     void WaitForSearch() {
-        while (results_->IsSearching())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !results_->IsSearching(); }, kSearchWaitMs))
+            << "the search never went through every page";
         QCoreApplication::processEvents();
     }
 
@@ -115,8 +118,8 @@ TEST_F(FindResultsTest, ANewSearchShowsOnlyItsOwnHits) {
     Open(TwoWordPages(kPages));
     results_->StartSearch("alpha", false, false);
     // Let the first worker post some hits that are not yet delivered.
-    while (results_->ResultCount() == 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return results_->ResultCount() > 0; }, kSearchWaitMs))
+        << "the first search listed no hit";
     results_->StartSearch("omega", false, false);
     WaitForSearch();
     ASSERT_EQ(results_->ResultCount(), kPages);

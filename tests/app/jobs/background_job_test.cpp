@@ -10,12 +10,14 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "base/jobs/BackgroundJob.h"
 #include "support/core_application.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -130,8 +132,9 @@ TEST_F(BackgroundJobTest, DestroyingTheJobStopsItsWorkAndWaitsForIt) {
             &receiver,
             [&](const BackgroundJob::Control& control) {
                 started = true;
-                while (!control.IsCancelled())
-                    QThread::yieldCurrentThread();
+                if (!pelcaro_test::WaitUntil([&control] { return control.IsCancelled(); },
+                                             std::chrono::milliseconds(kGenerousMs)))
+                    ADD_FAILURE() << "the work never saw its job cancelled";
                 control.Post([&reached] { reached = true; });
                 workEnded = true;
             },

@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
+#include <QThread>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 
 #include "IPDF_Document.h"
@@ -22,11 +22,13 @@
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
+#include "../ui/qt_app.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kExportWaitMs = 60000;
 constexpr char kLetterPdf[] = "021-pdfa/crazyones-pdfa.pdf";
 
 // The mean difference of two images' pixels per channel, 0 to 255.
@@ -132,23 +134,24 @@ TEST_F(PageImageExportTest, ExistingImagesAreLeftAloneAndAStopKeepsWhatWasWritte
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files).size(), 2) << "the stop came before the second page";
 }
 
+// The progress and the end come to the receiver's thread.
 TEST_F(PageImageExportTest, TheWorkerRunsOnItsOwnCopyAndIsWaitedFor) {
-    std::mutex mutex;
-    std::condition_variable done;
+    EnsureQtApplication();
+    QObject receiver;
     bool finished = false;
     int lastDone = 0;
     PageImageExporter exporter(CopyForExport(*document_), folder_, QStringLiteral("crazyones"), ImageFormat::Png);
     // The open document goes away while the worker runs: it has a copy of its own.
     document_.reset();
-    exporter.Start([&](int pages, int) { lastDone = pages; },
-                   [&] {
-                       std::lock_guard<std::mutex> lock(mutex);
-                       finished = true;
-                       done.notify_one();
-                   });
-    std::unique_lock<std::mutex> lock(mutex);
-    done.wait(lock, [&] { return finished; });
-    lock.unlock();
+    const QThread* here = QThread::currentThread();
+    exporter.Start(
+        &receiver,
+        [&](int pages, int) {
+            EXPECT_EQ(QThread::currentThread(), here);
+            lastDone = pages;
+        },
+        [&] { finished = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, kExportWaitMs)) << "the export never ended";
     exporter.Stop();
     EXPECT_EQ(exporter.Result().written.size(), lastDone);
     EXPECT_GT(lastDone, 0);

@@ -34,6 +34,7 @@
 #include "plugins/ui/PluginTaskWindows.h"
 #include "plugins/ui/TaskPluginRun.h"
 #include "support/test_env.h"
+#include "support/wait_until.h"
 #include "test_signer.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ComboBox.h"
@@ -262,8 +263,8 @@ TEST_F(TaskRunWindows, TheProgressWindowStaysUntilTheTaskHasEnded) {
     });
     const plugins::TaskResult result = window.RunTask({}, [](const plugins::TaskRequest& request) {
         request.progress(37, "pages");
-        while (!request.cancel->load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!pelcaro_test::WaitUntil([&request] { return request.cancel->load(); }, std::chrono::seconds(20)))
+            ADD_FAILURE() << "the plugin's run was never asked to stop";
         plugins::TaskResult stopped;
         stopped.cancelled = true;
         return stopped;

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -258,7 +259,10 @@ TEST_F(MailHandOffTest, AnAsynchronousSendWhileRunningIsBusy) {
     auto listener = std::make_shared<RecordingListener>();
     job->AddListener(listener);
     job->SendAsync();
-    hasEntered.wait();
+    if (hasEntered.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        release.set_value();
+        FAIL() << "the mail program was never started";
+    }
     EXPECT_TRUE(job->IsRunning());
     job->SendAsync();
     release.set_value();

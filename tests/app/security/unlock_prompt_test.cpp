@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kWorkerWaitMs = 20000;
+
 using namespace security_test;
 
 TEST(UnlockPromptLoop, EndsOnSuccessCancelOrTheThirdFailedLoad) {
@@ -143,9 +145,12 @@ TEST_F(UnlockPromptTest, AWorkerAsksThroughTheUserInterfaceThread) {
         }
     });
     answer.start(10);
-    while (!done)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(QTest::qWaitFor([&done] { return done.load(); }, kWorkerWaitMs))
+        << "the worker never ended after the password was typed";
     answer.stop();
+    // A question still open lets the worker go when it is closed.
+    if (auto* shown = qobject_cast<UnlockPasswordDialog*>(QApplication::activeModalWidget()))
+        shown->reject();
     EXPECT_EQ(prompts, 1);
     worker.join();
     EXPECT_EQ(result.load(), kLoadSuccess);

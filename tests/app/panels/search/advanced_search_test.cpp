@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QThread>
 
 #include <filesystem>
@@ -37,6 +38,7 @@ namespace {
 constexpr char kLorem[] = "002-trivial-libre-office-writer/002-trivial-libre-office-writer.pdf";
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 constexpr char kLocked[] = "005-libreoffice-writer-password/libreoffice-writer-password.pdf";
+constexpr int kSearchWaitMs = 60000;
 constexpr char kLockedPassword[] = "openpassword";
 
 fs::path Corpus(const char* file) { return view_test::CorpusPath(file).toStdString(); }
@@ -56,8 +58,8 @@ int Total(const std::map<int, int>& hits) {
 }
 
 void WaitUntilIdle(const AdvancedSearchResultsDialog& results) {
-    while (results.IsRunning())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(QTest::qWaitFor([&results] { return !results.IsRunning(); }, kSearchWaitMs))
+        << "the advanced search never ended";
     QCoreApplication::processEvents();
 }
 
@@ -194,8 +196,8 @@ TEST_F(AdvancedSearchTest, AStoppedSearchAddsNothingMore) {
     builder.WriteTo(folder / "many.pdf");
     AdvancedSearchResultsDialog results;
     results.StartSearch("needle", QString(), false, false, {}, QString::fromStdString(folder.string()));
-    while (results.InstanceCount() == 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&results] { return results.InstanceCount() > 0; }, kSearchWaitMs))
+        << "the advanced search found nothing to stop";
     results.OnNewSearch();  // "Stop" while it runs
     EXPECT_FALSE(results.IsRunning());
     EXPECT_EQ(results.NewSearchButton()->text(), "New Search");

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <filesystem>
 #include <map>
@@ -32,6 +33,7 @@
 
 namespace {
 
+constexpr int kSearchWaitMs = 60000;
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 
 // The pages of each match of the word as pdftotext reads the file, in page order.
@@ -68,6 +70,13 @@ protected:
         view_.reset();
         pageView_.reset();
         document_.reset();
+    }
+
+    // Runs the event loop until the results list has every hit of the running search.
+    void WaitForResults() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !view_->Results()->IsSearching(); }, kSearchWaitMs))
+            << "the search of the results list never ended";
+        QCoreApplication::processEvents();
     }
 
     // Where each Next shows a match until Next is disabled: (page, first rectangle's left).
@@ -132,9 +141,7 @@ TEST_F(SearchPanelTest, AForwardedSearchKeepsTheBoxTextAndListsTheHits) {
     EXPECT_EQ(normal.MatchCaseBox()->GetCheck(), 0);
     EXPECT_EQ(normal.WholeWordBox()->GetCheck(), 1);
     EXPECT_EQ(normal.CommentsBox()->GetCheck(), 0);
-    while (view_->Results()->IsSearching())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents();
+    WaitForResults();
     const std::vector<int> expected = PdftotextMatchPages(view_test::CorpusPath(kFourPages), "information");
     ASSERT_EQ(view_->Results()->ResultCount(), static_cast<int>(expected.size()));
     for (int i = 0; i < view_->Results()->ResultCount(); ++i) {
@@ -150,18 +157,14 @@ TEST_F(SearchPanelTest, AForwardedSearchKeepsTheBoxTextAndListsTheHits) {
     normal.SearchBox()->setText("Kjift");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(normal.SearchBox(), &enter);
-    while (view_->Results()->IsSearching())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents();
+    WaitForResults();
     EXPECT_EQ(view_->Results()->ResultCount(),
               static_cast<int>(PdftotextMatchPages(view_test::CorpusPath(kFourPages), "Kjift").size()));
 
     // A word that is nowhere, then an empty box.
     normal.SearchBox()->setText("Zyxwvut");
     QCoreApplication::sendEvent(normal.SearchBox(), &enter);
-    while (view_->Results()->IsSearching())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents();
+    WaitForResults();
     EXPECT_EQ(normal.CountText(), QStringLiteral("No matches"));
     normal.SearchBox()->clear();
     QCoreApplication::sendEvent(normal.SearchBox(), &enter);

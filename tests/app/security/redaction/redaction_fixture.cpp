@@ -1,6 +1,7 @@
 #include "redaction_fixture.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <fstream>
 
@@ -160,8 +161,12 @@ std::filesystem::path RedactionTest::OpenFixture(const std::string& pdf) {
 
 void ScanToTheEnd(RedactionSearchDialog& dialog) {
     dialog.Scan();
-    while (dialog.IsScanning())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    WaitForScan(dialog);
+}
+
+void WaitForScan(const RedactionSearchDialog& dialog) {
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.IsScanning(); }, kScanWaitMs))
+        << "the search for places to redact never ended";
 }
 
 }  // namespace redaction_test

@@ -52,8 +52,12 @@ std::string MetadataFixturePdf();
 int Count(const std::string& text, const std::string& word);
 // The photo's pixel (column, row) as 0xRRGGBB.
 unsigned PhotoPixel(int column, int row);
+// How long a scan of a document may take before the test fails.
+constexpr int kScanWaitMs = 60000;
 // Presses the dialog's Scan and runs the event loop until the scan has ended.
 void ScanToTheEnd(RedactionSearchDialog& dialog);
+// Runs the event loop until the dialog's running scan has ended.
+void WaitForScan(const RedactionSearchDialog& dialog);
 
 class RedactionTest : public tool_test::ToolViewTest {
 protected:

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QTest>
 
 #include <numeric>
 #include <optional>
@@ -252,8 +253,8 @@ TEST_F(RedactScanTest, FindsWhatTheShownPagesGive) {
             },
             [&](RedactScan::End end) { ended = end; });
         scan.Start(c.kind, literal, 0, document_->GetPageCount() - 1);
-        while (!ended)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended.has_value(); }, redaction_test::kScanWaitMs))
+            << "the scan never ended";
         EXPECT_EQ(*ended, RedactScan::End::kComplete);
         EXPECT_FALSE(scan.IsRunning());
         EXPECT_TRUE(SameFinds(scanned, expected)) << scanned.size() << " against " << expected.size();
@@ -281,10 +282,13 @@ TEST_F(RedactScanTest, TheDialogStaysLiveWhileItScans) {
     EXPECT_TRUE(dialog.Finds().empty()) << "nothing is found before the events run";
     EXPECT_TRUE(dialog.StatusLine()->text().endsWith(QStringLiteral("…")));
     bool listedWhileScanning = false;
-    while (dialog.IsScanning()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        listedWhileScanning = listedWhileScanning || (!dialog.Finds().empty() && dialog.IsScanning());
-    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            listedWhileScanning = listedWhileScanning || (!dialog.Finds().empty() && dialog.IsScanning());
+            return !dialog.IsScanning();
+        },
+        redaction_test::kScanWaitMs))
+        << "the scan never ended";
     EXPECT_TRUE(listedWhileScanning) << "finds are listed before the last page is searched";
     EXPECT_EQ(dialog.Finds().size(), expected);
     EXPECT_EQ(dialog.FindList()->count(), static_cast<int>(expected));
@@ -292,8 +296,7 @@ TEST_F(RedactScanTest, TheDialogStaysLiveWhileItScans) {
 
     dialog.Scan();
     document_->SetModified(1);
-    while (dialog.IsScanning())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    redaction_test::WaitForScan(dialog);
     EXPECT_TRUE(dialog.Finds().empty());
     EXPECT_EQ(dialog.FindList()->count(), 0);
     EXPECT_FALSE(dialog.MarkButton()->isEnabled());

@@ -44,16 +44,19 @@
 
 namespace {
 
+constexpr int kCountWaitMs = 60000;
 constexpr char kFourPages[] = "004-pdflatex-4-pages/pdflatex-4-pages.pdf";
 constexpr char kGeoTopo[] = "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf";
 
 using Result = FindBarSearch::Result;
 
 // Runs the event loop until the hits are counted on every page.
-void WaitForCount(const FindBarSearch& search) {
-    while (search.Count().IsRunning())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+void WaitForCount(const FindBarCount& count) {
+    ASSERT_TRUE(QTest::qWaitFor([&count] { return !count.IsRunning(); }, kCountWaitMs))
+        << "the count of the hits never ended";
 }
+
+void WaitForCount(const FindBarSearch& search) { WaitForCount(search.Count()); }
 
 // The page walks' worker threads of this process.
 int ThreadCount() {
@@ -395,8 +398,7 @@ TEST_F(FindBarTest, TheCountAgreesWithTheViewsOwnPages) {
         int changes = 0;
         FindBarCount count(document_.get(), [&] { ++changes; });
         count.Start(FindQuery{word, c.matchCase, c.wholeWord});
-        while (count.IsRunning())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        WaitForCount(count);
         ASSERT_TRUE(count.IsComplete());
         EXPECT_GE(changes, 1) << "the end at least";
         EXPECT_LE(changes, view_->PageItemCount() + 1) << "never more than each page, then the end";
