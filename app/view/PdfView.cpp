@@ -143,6 +143,7 @@ bool PdfView::MakeViewer(int zoomMode, float zoom) {
     }
     scale_.ratio = devicePixelRatioF();
     viewer_->Initialize(sink_.get(), 0);
+    sizesEstimated_ = true;
     viewer_->SetClientSize(scale_.ToDevice(width()), scale_.ToDevice(height()));
     ViewSetupRecord setup{};
     setup.layoutMode = 1;
@@ -164,6 +165,7 @@ bool PdfView::MakeViewer(int zoomMode, float zoom) {
 
 void PdfView::DestroyViewer() {
     renderTimer_.stop();
+    layoutTimer_.stop();
     rendering_ = false;
     delete viewer_;
     viewer_ = nullptr;
@@ -245,6 +247,19 @@ void PdfView::StartRenderTimer() {
 void PdfView::StopRenderTimer() {
     renderTimer_.stop();
     rendering_ = false;
+    // The pages in view are drawn: the sizes of the others are read between events.
+    if (sizesEstimated_ && !layoutTimer_.isActive())
+        layoutTimer_.start(0, this);
+}
+
+void PdfView::ContinueLayout() {
+    sizesEstimated_ = viewer_ && viewer_->ContinueLayout() > 0;
+    if (!sizesEstimated_)
+        layoutTimer_.stop();
+    UpdateScrollBars();
+    // A page wider or taller than the first may have changed a fitting zoom.
+    AnnounceZoomChange();
+    update();
 }
 
 void PdfView::timerEvent(QTimerEvent* event) {
@@ -253,6 +268,8 @@ void PdfView::timerEvent(QTimerEvent* event) {
         if (viewer_)
             viewer_->ContinueRender();
         RepaintNow();
+    } else if (id == layoutTimer_.timerId()) {
+        ContinueLayout();
     } else if (id == caretTimer_.timerId()) {
         if (caret_) {
             caret_->Blink();

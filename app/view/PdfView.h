@@ -375,6 +375,8 @@ private:
     void OnPageVisibilityChanged(int index, int visible);
     void StartRenderTimer();
     void StopRenderTimer();
+    // One slice of the page sizes the layout estimates; the scroll bars follow.
+    void ContinueLayout();
 
     // Viewer set-up shared by the first update and ReloadViewer.
     bool MakeViewer(int zoomMode, float zoom);
@@ -528,6 +530,9 @@ private:
     int vLineStep_ = kDefaultLineStep;
     int hLineStep_ = kDefaultLineStep;
     QBasicTimer renderTimer_;
+    // Reads the page sizes the viewer's layout still estimates, once a page is shown.
+    QBasicTimer layoutTimer_;
+    bool sizesEstimated_ = false;
     QBasicTimer caretTimer_;
     QBasicTimer historyTimer_;
 

@@ -25,12 +25,12 @@ int CPDSDK_LayoutImpl::Columns() const {
 }
 
 int CPDSDK_LayoutImpl::PageWidth(int pageIndex) const {
-    const CPDSDK_PageViewImpl* view = viewer_->PageView(pageIndex);
+    const CPDSDK_PageViewImpl* view = viewer_->LaidOutView(pageIndex);
     return view ? view->PixelWidth() : 0;
 }
 
 int CPDSDK_LayoutImpl::PageHeight(int pageIndex) const {
-    const CPDSDK_PageViewImpl* view = viewer_->PageView(pageIndex);
+    const CPDSDK_PageViewImpl* view = viewer_->LaidOutView(pageIndex);
     return view ? view->PixelHeight() : 0;
 }
 
@@ -85,6 +85,49 @@ void CPDSDK_LayoutImpl::EnsureGrid() {
     gridRows_ = rows;
     gridDirty_ = false;
     visibleContent_ = fz_empty_irect;
+    if (sizeAnchor_.kept) {
+        sizeAnchor_.kept = false;
+        const double y = sizeAnchor_.atEnd ? GetDocHeight() : RowStart(sizeAnchor_.row) + sizeAnchor_.offset;
+        scrollY_ = ClampY(y);
+        scrollYf_ = static_cast<float>(scrollY_);
+        scrollX_ = ClampX(scrollX_);
+        scrollXf_ = static_cast<float>(scrollX_);
+    }
+}
+
+double CPDSDK_LayoutImpl::RowStart(int row) const {
+    if (OneRow())
+        return RowTop(row);
+    return cumulative_[static_cast<size_t>(row)] * State().zoom + row * State().rowGap;
+}
+
+void CPDSDK_LayoutImpl::OnPageSizeChanged() {
+    // The grid as it stands is the one the view's position was taken in: the anchor is
+    // taken there, once for a run of changes until the grid is made again.
+    const bool gridValid = !cumulative_.empty() && gridRows_ == GetRowCount() &&
+                           pageRow_.size() == static_cast<size_t>(pageCount_) && pageCount_ > 0;
+    if (!sizeAnchor_.kept && gridValid) {
+        // The row at the view's top, or the one row shown.
+        int row = OneRow() ? CurrentRow() : 0;
+        while (!OneRow() && row + 1 < gridRows_ && RowStart(row + 1) <= scrollY_)
+            ++row;
+        sizeAnchor_.row = row;
+        sizeAnchor_.offset = scrollY_ - RowStart(sizeAnchor_.row);
+        sizeAnchor_.atEnd = scrollY_ > 0 && scrollY_ >= GridHeight() - ClientHeight();
+        sizeAnchor_.kept = true;
+    }
+    gridDirty_ = true;
+}
+
+void CPDSDK_LayoutImpl::RefitZoom() {
+    const ViewState& s = State();
+    if (pageCount_ == 0 || !laidOutOnce_ || s.zoomMode < 3 || s.zoomMode == 6)
+        return;
+    const double zoom = ZoomFor(s.zoomMode, s.zoom, -1, -1, true);
+    if (zoom == s.zoom)
+        return;
+    ApplyZoom(zoom);
+    viewer_->MarkDirty(true);
 }
 
 int CPDSDK_LayoutImpl::CurrentRow() const {
@@ -258,6 +301,10 @@ int CPDSDK_LayoutImpl::GetDocWidth() {
 
 int CPDSDK_LayoutImpl::GetDocHeight() {
     EnsureGrid();
+    return GridHeight();
+}
+
+int CPDSDK_LayoutImpl::GridHeight() const {
     const ViewState& s = State();
     if (OneRow())
         return static_cast<int>(cumulative_.back() * s.zoom + Slack() * gridRows_);

@@ -54,6 +54,8 @@ public:
     void RestoreViewState(const ViewStateSnapshot* snapshot) override;
     void OnPageCountChanged() override;
     void Invalidate() override { gridDirty_ = true; }
+    void OnPageSizeChanged() override;
+    void RefitZoom() override;
     int GetRowCount() override;
     int GetColumnCount() override { return Columns(); }
 
@@ -69,6 +71,10 @@ private:
 
     // Grid and sizes at zoom 1.
     void EnsureGrid();
+    // Where a row starts in the view, before the pages' centring in it.
+    double RowStart(int row) const;
+    // The document's height as the grid stands.
+    int GridHeight() const;
     int CurrentRow() const;
     double RowWidth(int columns) const;  // W(k)
     double RowHeight() const;            // H
@@ -96,7 +102,7 @@ private:
     void PositionOnPage(int pageIndex);
     void FitVisibleAdjust(int pageIndex, bool reposition);
     // The page-to-pixel matrix at zoom 1 with the view rotation, from the document's page.
-    bool PageMatrix(int pageIndex, fz_matrix* matrix, pdsdk::PageGeometry* geometry) const;
+    bool PageMatrix(int pageIndex, fz_matrix* matrix, pdsdk::PageGeometry* geometry);
 
     CPDE_ViewerImpl* viewer_;
     int scrollX_ = 0;
@@ -119,4 +125,12 @@ private:
     std::vector<std::unique_ptr<ViewStateSnapshot>> history_;
     int historyIndex_ = 0;
     bool laidOutOnce_ = false;
+    // Kept while page sizes change, for the next grid: the row at the view's top and how far
+    // the view's top is from that row's start, or that the view was at the end.
+    struct SizeAnchor {
+        bool kept = false;
+        bool atEnd = false;
+        int row = 0;
+        double offset = 0;
+    } sizeAnchor_;
 };

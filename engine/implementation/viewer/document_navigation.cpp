@@ -27,10 +27,11 @@ bool IsMissing(fz_context* ctx, pdf_obj* array, int index) {
 
 }  // namespace
 
-bool CPDSDK_LayoutImpl::PageMatrix(int pageIndex, fz_matrix* matrix, pdsdk::PageGeometry* geometry) const {
+bool CPDSDK_LayoutImpl::PageMatrix(int pageIndex, fz_matrix* matrix, pdsdk::PageGeometry* geometry) {
     pdf_document* document = viewer_->Provider()->GetDocument();
     if (!document || pageIndex < 0 || pageIndex >= pageCount_)
         return false;
+    viewer_->PageView(pageIndex);  // its real size
     fz_context* ctx = pdsdk::Ctx();
     pdf_obj* dict = nullptr;
     if (!pdsdk::TryMu(ctx, [&] { dict = pdf_lookup_page_obj(ctx, document, pageIndex); }) || !dict)
@@ -44,6 +45,7 @@ void CPDSDK_LayoutImpl::Relayout() {
     if (pageCount_ == 0)
         return;
     currentPage_ = std::clamp(anchor_.page, 0, pageCount_ - 1);
+    viewer_->PageView(currentPage_);  // the page gone to is placed by its real size
     EnsureGrid();
     ViewState& s = State();
     s.zoom = std::clamp(s.zoom, 0.01, 64.0);

@@ -1,6 +1,5 @@
 #include "implementation/viewer/inner_viewer.h"
 
-#include "pdf-extensions/page_tree_walk.h"
 #include "implementation/page.h"
 #include "implementation/render/page_render_state.h"
 #include "implementation/viewer/document_layout.h"
@@ -10,6 +9,8 @@
 namespace {
 
 constexpr uint32_t kViewerImageCacheLimit = 300000000;
+// Sizes read by one ContinueLayout: a few milliseconds of work for pages in object streams.
+constexpr int kSizesPerSlice = 128;
 
 }  // namespace
 
@@ -21,6 +22,8 @@ CPDE_ViewerImpl::CPDE_ViewerImpl(IPDF_ContentProvider* provider, int layoutKind)
         layout_ = std::make_unique<CPDSDK_PanelViewLayout>(this);
     else
         layout_ = std::make_unique<CPDSDK_LayoutImpl>(this);
+    // The thumbnail grid shows every page's shape at once; the document layout shows a screen.
+    estimateSizes_ = layoutKind != 1;
     LayoutPages();
 }
 
@@ -39,7 +42,7 @@ int CPDE_ViewerImpl::ReadPageCount() {
     return count;
 }
 
-CPDSDK_PageViewImpl* CPDE_ViewerImpl::PageView(int pageIndex) {
+CPDSDK_PageViewImpl* CPDE_ViewerImpl::LaidOutView(int pageIndex) {
     if (pageIndex < 0 || pageIndex >= pageCount_)
         return nullptr;
     if (pageViews_.size() != static_cast<size_t>(pageCount_))
@@ -51,6 +54,27 @@ CPDSDK_PageViewImpl* CPDE_ViewerImpl::PageView(int pageIndex) {
         view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
     }
     return view.get();
+}
+
+CPDSDK_PageViewImpl* CPDE_ViewerImpl::PageView(int pageIndex) {
+    CPDSDK_PageViewImpl* view = LaidOutView(pageIndex);
+    if (view && view->SizeEstimated())
+        ReadRealSize(view);
+    return view;
+}
+
+bool CPDE_ViewerImpl::ReadRealSize(CPDSDK_PageViewImpl* view) {
+    const int index = view->GetPageIndex();
+    const float width = view->PointWidth();
+    const float height = view->PointHeight();
+    view->ReadSize(pageList_ ? pageList_->At(index) : LookUpPage(index));
+    view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
+    if (--estimated_ == 0)
+        pageList_.reset();
+    if (view->PointWidth() == width && view->PointHeight() == height)
+        return false;
+    layout_->OnPageSizeChanged();
+    return true;
 }
 
 pdf_obj* CPDE_ViewerImpl::LookUpPage(int pageIndex) {
@@ -81,7 +105,7 @@ void CPDE_ViewerImpl::SetViewOptions(const ViewState& state) {
     state_ = state;
     state_.multiColumn = state_.layoutMode == 2 || state_.layoutMode == 3 ? 1 : 0;
     for (int i = 0; i < pageCount_; ++i)
-        PageView(i)->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
+        LaidOutView(i)->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
     layout_->Invalidate();
     InvalidateView();
 }
@@ -134,6 +158,8 @@ void CPDE_ViewerImpl::MarkScrolled(int dx, int dy) {
 }
 
 void CPDE_ViewerImpl::ReloadPages(bool rebuild) {
+    // Estimated sizes belong to the pages as they were: they are read again with the others.
+    rebuild = rebuild || estimated_ > 0;
     if (rebuild)
         pageViews_.clear();
     pageCount_ = ReadPageCount();
@@ -164,16 +190,74 @@ void CPDE_ViewerImpl::LayoutPages() {
         return;
     // One walk of the tree finds every page; a tree that does not hold as many pages as it
     // counts is asked page by page, as the rest of the engine asks it.
-    const pdsdk::PageList pages(pdsdk::Ctx(), document);
-    const bool listed = pages.Count() == pageCount_;
+    auto pages = std::make_unique<pdsdk::PageList>(pdsdk::Ctx(), document);
+    const bool listed = pages->Count() == pageCount_;
+    // Reading a page's size loads its object, which in a long file written with object
+    // streams is most of the work of opening it: the first layout reads the first page's
+    // and gives the others that size until they are shown or ContinueLayout reads them.
+    const bool estimate = estimateSizes_ && listed;
+    estimateSizes_ = false;
     pageViews_.resize(static_cast<size_t>(pageCount_));
+    estimated_ = 0;
+    nextEstimated_ = 0;
     for (int i = 0; i < pageCount_ && !stopFlag_; ++i) {
         std::unique_ptr<CPDSDK_PageViewImpl>& view = pageViews_[static_cast<size_t>(i)];
         if (!view)
             view = std::make_unique<CPDSDK_PageViewImpl>(this, i);
-        view->ReadSize(listed ? pages.At(i) : LookUpPage(i));
+        if (estimate && i > 0)
+            view->EstimateSize(pageViews_[0]->PointWidth(), pageViews_[0]->PointHeight());
+        else if (!view->SizeEstimated())
+            view->ReadSize(listed ? pages->At(i) : LookUpPage(i));
+        if (view->SizeEstimated())
+            ++estimated_;
         view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
     }
+    pageList_ = estimated_ > 0 ? std::move(pages) : nullptr;
+}
+
+int CPDE_ViewerImpl::ContinueLayout() {
+    if (estimated_ == 0)
+        return 0;
+    for (int read = 0; estimated_ > 0 && nextEstimated_ < pageCount_ && read < kSizesPerSlice; ++nextEstimated_) {
+        CPDSDK_PageViewImpl* view = LaidOutView(nextEstimated_);
+        if (view->SizeEstimated()) {
+            ReadRealSize(view);
+            ++read;
+        }
+    }
+    layout_->RefitZoom();
+    // The pages in view keep their places unless the slice changed the zoom or the width of
+    // the pages' column, which moves them.
+    for (const std::unique_ptr<CPDSDK_PageViewImpl>& view : pageViews_) {
+        if (!view || !view->IsVisible())
+            continue;
+        const IntRect now = layout_->GetPageViewRect(view->GetPageIndex());
+        const IntRect& drawn = view->StoredViewRect();
+        if (now.left != drawn.left || now.top != drawn.top || now.right != drawn.right || now.bottom != drawn.bottom) {
+            InvalidateView();
+            break;
+        }
+    }
+    return estimated_;
+}
+
+bool CPDE_ViewerImpl::ReadSizesInView() {
+    bool changed = false;
+    while (estimated_ > 0) {
+        std::vector<CPDSDK_PageViewImpl*> unread;
+        for (int i = 0; i < pageCount_; ++i) {
+            CPDSDK_PageViewImpl* view = LaidOutView(i);
+            if (view->SizeEstimated() &&
+                !fz_is_empty_irect(fz_intersect_irect(ToIrect(layout_->GetPageViewRect(i)), client_)))
+                unread.push_back(view);
+        }
+        if (unread.empty())
+            break;
+        // Each read corrects the layout around the row at the view's top, which stays put.
+        for (CPDSDK_PageViewImpl* view : unread)
+            changed = ReadRealSize(view) || changed;
+    }
+    return changed;
 }
 
 CPDSDK_DIBitmap* CPDE_ViewerImpl::RenderView(bool oneStep) {
@@ -190,7 +274,7 @@ CPDSDK_DIBitmap* CPDE_ViewerImpl::RenderView(bool oneStep) {
 
 void CPDE_ViewerImpl::UpdateVisibility() {
     for (int i = 0; i < pageCount_; ++i) {
-        CPDSDK_PageViewImpl* view = PageView(i);
+        CPDSDK_PageViewImpl* view = LaidOutView(i);
         IntRect rect{};
         view->GetViewRect(&rect, true);
         const bool visible = !fz_is_empty_irect(fz_intersect_irect(ToIrect(rect), client_));
@@ -206,7 +290,7 @@ void CPDE_ViewerImpl::FillPages() {
     pdsdk::RenderDevice device(pdsdk::PixelTarget::Of(*viewBitmap_));
     const uint32_t color = PageFillColor(options_, state_);
     for (int i = 0; i < pageCount_; ++i) {
-        CPDSDK_PageViewImpl* view = PageView(i);
+        CPDSDK_PageViewImpl* view = LaidOutView(i);
         const fz_irect page = ToIrect(view->StoredViewRect());
         const fz_irect frame = fz_make_irect(page.x0 - 1, page.y0 - 1, page.x1 + 3, page.y1 + 3);
         if (fz_is_empty_irect(fz_intersect_irect(frame, client_)))
@@ -220,6 +304,9 @@ void CPDE_ViewerImpl::FillPages() {
 bool CPDE_ViewerImpl::PreparePass() {
     if (fz_is_empty_irect(client_))
         return false;
+    // A page whose size differs from its estimate moves what the previous frame shows.
+    if (ReadSizesInView())
+        zoomChanged_ = true;
     // The last pass's tiles may draw on the bitmap that is about to be reused or let go.
     for (const std::unique_ptr<CPDSDK_PageViewImpl>& view : pageViews_)
         if (view)
@@ -257,7 +344,7 @@ bool CPDE_ViewerImpl::PreparePass() {
     bool currentFound = false;
     pending_ = 0;
     for (int i = 0; i < pageCount_; ++i) {
-        CPDSDK_PageViewImpl* view = PageView(i);
+        CPDSDK_PageViewImpl* view = LaidOutView(i);
         if (!view->IsVisible()) {
             view->DropTiles();
             CPDSDK_PageImpl* page = view->LoadedPage();
@@ -297,7 +384,7 @@ bool CPDE_ViewerImpl::ContinueRender() {
         events_->OnBeginDraw(viewBitmap_.get());
     int pending = 0;
     for (int i = 0; i < pageCount_; ++i) {
-        CPDSDK_PageViewImpl* view = PageView(i);
+        CPDSDK_PageViewImpl* view = LaidOutView(i);
         if (!view->IsVisible())
             continue;
         if (!view->Finished())

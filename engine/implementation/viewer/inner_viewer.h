@@ -3,11 +3,16 @@
 // bitmap (background, page frames and fills, the reusable part of the previous frame) and
 // gives every visible page its tiles, which the following steps render progressively, at
 // most about 100 ms per visible page per step.
+//
+// The document layout's first layout reads only the first page's size and lays the others out
+// with it; a render pass reads the sizes of the pages it shows before it places them, and
+// ContinueLayout reads the rest a slice at a time, the layout corrected around the page in view.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "pdf-extensions/page_tree_walk.h"
 #include "implementation/dibitmap.h"
 #include "implementation/render/render_device.h"
 #include "implementation/render/render_options.h"
@@ -82,6 +87,7 @@ public:
     void ForgetPage(int pageIndex) override;
     IPDF_PageView* InvalidatePage(int pageIndex) override;
     void LayoutPages() override;
+    int ContinueLayout() override;
     void SetStopFlag(bool stop) override { stopFlag_ = stop; }
     int GetRowCount() override { return layout_->GetRowCount(); }
     int GetColumnCount() override { return layout_->GetColumnCount(); }
@@ -91,7 +97,10 @@ public:
     IPDF_ContentProvider* Provider() const { return provider_; }
     IPDF_ViewerLayout* Layout() const { return layout_.get(); }
     IPDF_ViewEvents* Events() const { return events_; }
+    // The page view with its real size, read now when the layout only estimated it.
     CPDSDK_PageViewImpl* PageView(int pageIndex);
+    // The page view as laid out, its size perhaps still the estimate.
+    CPDSDK_PageViewImpl* LaidOutView(int pageIndex);
     const fz_irect& ClientRect() const { return client_; }
     int DpiX() const { return dpiX_; }
     int DpiY() const { return dpiY_; }
@@ -106,7 +115,11 @@ private:
     int ReadPageCount();
     // The page's dictionary, looked up from the root of the tree; null when there is none.
     pdf_obj* LookUpPage(int pageIndex);
-    void EnsurePageViews();
+    // Replaces the view's estimated size with the page's own; true when that moved the layout.
+    bool ReadRealSize(CPDSDK_PageViewImpl* view);
+    // The pages in view get their real sizes before a pass places them; true when the layout
+    // moved.
+    bool ReadSizesInView();
     bool PreparePass();
     void UpdateVisibility();
     void FillPages();
@@ -118,6 +131,11 @@ private:
     pdsdk::RenderOptions options_;
     std::vector<std::unique_ptr<CPDSDK_PageViewImpl>> pageViews_;
     int pageCount_ = 0;
+    // Only the first layout of the document layout estimates sizes.
+    bool estimateSizes_ = false;
+    int estimated_ = 0;                          // page views whose size is the estimate
+    int nextEstimated_ = 0;                      // where the next slice looks for them
+    std::unique_ptr<pdsdk::PageList> pageList_;  // the pages' dictionaries while sizes are estimated
     fz_irect client_ = fz_empty_irect;
     int lastCurrentPage_ = 0;
     bool stopFlag_ = false;

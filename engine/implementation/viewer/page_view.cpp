@@ -35,6 +35,7 @@ void CPDSDK_PageViewImpl::GetDocRect(IntRect* out) {
 }
 
 void CPDSDK_PageViewImpl::ReadSize(pdf_obj* dict) {
+    estimated_ = false;
     if (!dict) {
         pointWidth_ = pointHeight_ = 0;
         return;
@@ -42,6 +43,12 @@ void CPDSDK_PageViewImpl::ReadSize(pdf_obj* dict) {
     const pdsdk::PageGeometry geometry = pdsdk::ReadPageGeometry(dict);
     pointWidth_ = std::max(0.0f, geometry.width * geometry.userUnit);
     pointHeight_ = std::max(0.0f, geometry.height * geometry.userUnit);
+}
+
+void CPDSDK_PageViewImpl::EstimateSize(float pointWidth, float pointHeight) {
+    pointWidth_ = pointWidth;
+    pointHeight_ = pointHeight;
+    estimated_ = true;
 }
 
 void CPDSDK_PageViewImpl::UpdatePixelSize(int dpiX, int dpiY, int rotation) {

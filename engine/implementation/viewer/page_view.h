@@ -63,6 +63,9 @@ public:
     // Reads the page's size in points (boxes, /Rotate and /UserUnit) from its dictionary; a
     // page without one has no size.
     void ReadSize(pdf_obj* dict);
+    // Takes a size in points for the page's own until ReadSize reads it.
+    void EstimateSize(float pointWidth, float pointHeight);
+    bool SizeEstimated() const { return estimated_; }
     // The size in pixels at zoom 1 for a resolution and view rotation.
     void UpdatePixelSize(int dpiX, int dpiY, int rotation);
     int PixelWidth() const { return pixelWidth_; }
@@ -108,6 +111,7 @@ private:
     int pixelHeight_ = 0;
     float pointWidth_ = 0;
     float pointHeight_ = 0;
+    bool estimated_ = false;
     CPDSDK_PageImpl* page_ = nullptr;
     CPDSDK_ViewPauseImpl pause_;
     bool visible_ = false;

@@ -122,6 +122,8 @@ IPDF_DIBitmap* CPDSDK_PageViewer::RenderView(int untilDone) {
 
 int CPDSDK_PageViewer::ContinueRender() { return inner_ && inner_->ContinueRender() ? 1 : 0; }
 
+int CPDSDK_PageViewer::ContinueLayout() { return inner_ ? inner_->ContinueLayout() : 0; }
+
 int CPDSDK_PageViewer::GetLastRenderedPage() { return inner_ ? inner_->GetLastRenderedPage() : 0; }
 
 IntRect CPDSDK_PageViewer::GetPageViewRect(int pageIndex, int recompute) {

@@ -27,6 +27,7 @@ public:
     void SetDisplayFlag(int flag) override;
     IPDF_DIBitmap* RenderView(int untilDone) override;
     int ContinueRender() override;
+    int ContinueLayout() override;
     int GetLastRenderedPage() override;
     IntRect GetPageViewRect(int pageIndex, int recompute) override;
     IntRect GetPageDocRect(int pageIndex) override;

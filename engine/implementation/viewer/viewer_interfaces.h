@@ -99,6 +99,11 @@ public:
     virtual void RestoreViewState(const ViewStateSnapshot*) {}
     virtual void OnPageCountChanged() {}
     virtual void Invalidate() {}
+    // A page's real size replaced the estimate it was laid out with: the layout is made again
+    // on next need, the page in view kept where it is.
+    virtual void OnPageSizeChanged() {}
+    // Sizes were read: a fitting zoom is fitted again, around the page in view.
+    virtual void RefitZoom() {}
     virtual int GetRowCount() { return 0; }
     virtual int GetColumnCount() { return 0; }
 };
@@ -169,6 +174,8 @@ public:
     virtual void ForgetPage(int pageIndex) = 0;
     virtual IPDF_PageView* InvalidatePage(int pageIndex) = 0;
     virtual void LayoutPages() = 0;
+    // Reads the sizes of the next pages laid out with an estimate; answers how many remain.
+    virtual int ContinueLayout() = 0;
     virtual void SetStopFlag(bool stop) = 0;
     virtual int GetRowCount() = 0;
     virtual int GetColumnCount() = 0;

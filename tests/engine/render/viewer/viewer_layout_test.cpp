@@ -1,8 +1,10 @@
 // The document layout: layout requests, right-to-left and cover-page grids, one-row paging,
-// the view history, zoom limits, /XYZ destinations, pages with a user unit, and page sizes
-// read from the page tree, also after its pages were moved, taken out and added.
+// the view history, zoom limits, /XYZ destinations, pages with a user unit, page sizes read
+// from the page tree, also after its pages were moved, taken out and added, and a long
+// document laid out first with estimated sizes, which the slices of ContinueLayout correct.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -272,6 +274,120 @@ TEST(ViewerLayout, PageEditsAreLaidOutInTheirNewOrder) {
         f.viewer->SetRotation(0);
         EXPECT_EQ(LaidOutWidths(*f.viewer, static_cast<int>(step.widths.size())), step.widths);
     }
+}
+
+// Three hundred pages of three shapes: Letter, Letter turned on its side every fifth page
+// and a small page every seventh, so that no size the first page gives fits them all.
+struct MixedPages {
+    std::filesystem::path file;
+    std::vector<IntRect> sizes;  // width and height in points as right and bottom
+};
+
+const MixedPages& ThreeHundredMixedPages() {
+    static const MixedPages pages = [] {
+        MixedPages made;
+        pelcaro_test::PdfBuilder builder;
+        for (int i = 0; i < 300; ++i) {
+            pelcaro_test::TestPage page;
+            if (i % 5 == 1) {
+                page.width = 792;
+                page.height = 612;
+            } else if (i % 7 == 3) {
+                page.width = 300;
+                page.height = 400;
+            }
+            made.sizes.push_back({0, 0, static_cast<int32_t>(page.width), static_cast<int32_t>(page.height)});
+            builder.AddPage(page);
+        }
+        made.file = builder.WriteTo(pelcaro_test::NewTempFolder("viewer") / "mixed-300.pdf");
+        return made;
+    }();
+    return pages;
+}
+
+// What ContinueLayout answers, call by call, until the layout is exact.
+std::vector<int> ReadEstimatedSizes(IPDF_Viewer& viewer) {
+    std::vector<int> answers;
+    do {
+        answers.push_back(viewer.ContinueLayout());
+    } while (answers.back() > 0 && answers.size() < 1000);
+    return answers;
+}
+
+// The top of a page in the document, one column at zoom 1: the top margin, then each page
+// above with the gap below it.
+int DocumentTop(const MixedPages& pages, int pageIndex) {
+    int top = 8;
+    for (int i = 0; i < pageIndex; ++i)
+        top += pages.sizes[static_cast<size_t>(i)].bottom + 8;
+    return top;
+}
+
+TEST(ViewerLayout, TheFirstScreenIsDrawnBeforeTheOtherSizesAreRead) {
+    const MixedPages& pages = ThreeHundredMixedPages();
+    ViewerFixture f = OpenViewer(pages.file, kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, 0.5f), 800, 1200);
+    ASSERT_NE(f.viewer->RenderView(0), nullptr);
+    // The pages drawn have their own sizes, the turned second page among them.
+    ASSERT_TRUE(f.host->visible.count(1));
+    for (const int page : f.host->visible) {
+        const IntRect rect = f.viewer->GetPageViewRect(page, 0);
+        EXPECT_EQ(rect.right - rect.left, pages.sizes[static_cast<size_t>(page)].right / 2) << page;
+        EXPECT_EQ(rect.bottom - rect.top, pages.sizes[static_cast<size_t>(page)].bottom / 2) << page;
+    }
+    // Most sizes are still to read after the first screen and one slice, and the slices that
+    // follow read them all.
+    const std::vector<int> answers = ReadEstimatedSizes(*f.viewer);
+    EXPECT_GT(answers.front(), 100);
+    EXPECT_GT(answers.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(answers.rbegin(), answers.rend()));
+    EXPECT_EQ(answers.back(), 0);
+    EXPECT_EQ(f.viewer->ContinueLayout(), 0);
+}
+
+TEST(ViewerLayout, SlicesCorrectTheLayoutAroundThePageInView) {
+    const MixedPages& pages = ThreeHundredMixedPages();
+    int documentHeight = 8;
+    for (const IntRect& size : pages.sizes)
+        documentHeight += size.bottom + 8;
+    struct Case {
+        const char* name;
+        std::function<void(IPDF_Viewer&)> go;
+        int page;  // the page whose place in view is kept
+    };
+    const Case cases[] = {
+        {"a page in the middle", [](IPDF_Viewer& viewer) { viewer.GoToPage(150, 0); }, 150},
+        {"the end", [](IPDF_Viewer& viewer) { viewer.SetScrollY(1 << 30); }, 299},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerFixture f = OpenViewer(pages.file, kViewerDocumentLayout, ViewSetup(kLayoutContinuous, 1, 1.0f));
+        c.go(*f.viewer);
+        ASSERT_NE(f.viewer->RenderView(0), nullptr);
+        const IntRect seen = f.viewer->GetPageViewRect(c.page, 0);
+        ASSERT_GT(f.viewer->ContinueLayout(), 0);
+        EXPECT_EQ(ReadEstimatedSizes(*f.viewer).back(), 0);
+        const IntRect now = f.viewer->GetPageViewRect(c.page, 1);
+        EXPECT_EQ(now.top, seen.top);
+        EXPECT_EQ(now.bottom, seen.bottom);
+        int width = 0;
+        int height = 0;
+        f.viewer->GetDocSize(&width, &height);
+        EXPECT_EQ(height, documentHeight);
+        EXPECT_EQ(width, 792 + 16);
+        for (const int page : {c.page, 0, 77, 299})
+            EXPECT_EQ(f.viewer->GetPageViewRect(page, 1).top + f.viewer->GetScrollY(), DocumentTop(pages, page))
+                << page;
+    }
+}
+
+TEST(ViewerLayout, FitWidthFitsTheWidestPageOnceItsSizeIsRead) {
+    ViewSetupRecord setup = ViewSetup(kLayoutContinuous, 1, 1.0f);
+    setup.zoomMode = kZoomFitWidth;
+    ViewerFixture f = OpenViewer(ThreeHundredMixedPages().file, kViewerDocumentLayout, setup);
+    ASSERT_NE(f.viewer->RenderView(0), nullptr);
+    EXPECT_EQ(ReadEstimatedSizes(*f.viewer).back(), 0);
+    EXPECT_FLOAT_EQ(f.viewer->GetZoom(), (800.0f - 16) / 792);
+    EXPECT_EQ(f.viewer->GetPageViewRect(0, 1).top, 8);
 }
 
 }  // namespace
