@@ -9,11 +9,14 @@
 
 #include "app/ui/qt_app.h"
 #include "base/lang/Localize.h"
+#include "batch/optimizer/PdfOptimizeDialog.h"
 #include "dialogs/AppearancePopup.h"
 #include "dialogs/ColorPickerPopup.h"
 #include "dialogs/DocumentInfoDialog.h"
 #include "dialogs/DocumentPropertiesDialog.h"
 #include "dialogs/RenameDialog.h"
+#include "support/test_env.h"
+#include "ui/ScreenFitScroller.h"
 #include "ui/ThemeManager.h"
 
 namespace {
@@ -56,6 +59,32 @@ TEST_F(SmallScreenTest, ASkinnedDialogFitsTheScreen) {
     RenameDialog dialog;
     dialog.show();
     EXPECT_TRUE(Screen().contains(dialog.geometry()));
+}
+
+// The optimizer keeps its header and footer in view and scrolls the part between them: its
+// close box and every footer button lie inside the window, and a click on one reaches it.
+TEST_F(SmallScreenTest, TheOptimizerFitsWithItsFooterButtonsInView) {
+    PELCARO_REQUIRE_CORPUS();
+    using Dlg = PdfOptimizeDialog;
+    ASSERT_GT(Dlg::kClientHeight, Screen().height());
+    const auto source = pelcaro_test::CorpusDir() / "001-trivial/minimal-document.pdf";
+    Dlg dialog(QString::fromStdString(source.string()), {}, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.repaint();
+    EXPECT_TRUE(Screen().contains(dialog.geometry()));
+    ASSERT_TRUE(dialog.ScreenFit().IsScrolling());
+    const auto shownAt = [&](int kind, int item) {
+        const int index = dialog.FindRegion(kind, item);
+        EXPECT_GE(index, 0) << "no region of kind " << kind << " item " << item;
+        const QRect region = index < 0 ? QRect() : dialog.HitRegions()[static_cast<size_t>(index)].rect;
+        return QRect(dialog.ScreenFit().ToWindow(region.topLeft()), region.size());
+    };
+    for (const int button : {Dlg::kRestoreDefaultsButton, Dlg::kFooterCancelButton, Dlg::kCompressButton})
+        EXPECT_TRUE(dialog.rect().contains(shownAt(Dlg::kButton, button))) << "footer button " << button;
+    EXPECT_TRUE(dialog.rect().contains(shownAt(Dlg::kCloseButton, 0)));
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, shownAt(Dlg::kButton, Dlg::kFooterCancelButton).center());
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 // The appearance popup shrinks to the screen and scrolls; a click on a swatch scrolled into
