@@ -9,6 +9,7 @@
 
 #include "app/ui/qt_app.h"
 #include "base/lang/Localize.h"
+#include "batch/BatchTaskDialog.h"
 #include "batch/optimizer/PdfOptimizeDialog.h"
 #include "dialogs/AppearancePopup.h"
 #include "dialogs/ColorPickerPopup.h"
@@ -85,6 +86,49 @@ TEST_F(SmallScreenTest, TheOptimizerFitsWithItsFooterButtonsInView) {
     EXPECT_TRUE(dialog.rect().contains(shownAt(Dlg::kCloseButton, 0)));
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, shownAt(Dlg::kButton, Dlg::kFooterCancelButton).center());
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The batch dialog's Add Files button draws its plus on the button's middle line, left of
+// its text, at twice the scale as at one.
+TEST_F(SmallScreenTest, TheAddFilesPlusSitsBesideItsText) {
+    BatchTaskDialog dialog;
+    dialog.mode = 10;
+    dialog.operationName = QStringLiteral("compress");
+    dialog.outputExtension = QStringLiteral(".pdf");
+    dialog.SetUp();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The dialog scrolls on the small screen: back to its top left corner, where the button is.
+    for (QScrollBar* bar : dialog.findChildren<QScrollBar*>())
+        bar->setValue(0);
+    const QImage shown = dialog.grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    ASSERT_GE(ratio, 2.0);
+    const QRect button = dialog.AddFilesRect();
+    const QRect pixels = QRectF(QPointF(button.topLeft()) * ratio, QSizeF(button.size()) * ratio).toRect();
+    const int fill = qGray(shown.pixel(pixels.left() + 4, pixels.center().y()));
+    const auto inked = [&](int x, int y) { return std::abs(qGray(shown.pixel(x, y)) - fill) > 90; };
+    // The first run of inked columns from the left is the plus; the text follows a gap.
+    int top = pixels.bottom(), bottom = pixels.top(), left = -1, right = -1;
+    for (int x = pixels.left() + 3; x < pixels.right() - 3; ++x) {
+        bool any = false;
+        for (int y = pixels.top() + 3; y < pixels.bottom() - 2; ++y) {
+            if (inked(x, y)) {
+                any = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (any && left < 0)
+            left = x;
+        if (!any && left >= 0) {
+            right = x;
+            break;
+        }
+    }
+    ASSERT_GE(left, 0) << "no plus drawn";
+    EXPECT_LE(std::abs((top + bottom) / 2 - pixels.center().y()), ratio * 2) << "plus rows " << top << ".." << bottom;
+    EXPECT_LT(right - left, button.width() * ratio / 4) << "the plus runs into the text";
 }
 
 // The appearance popup shrinks to the screen and scrolls; a click on a swatch scrolled into
