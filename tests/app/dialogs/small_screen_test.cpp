@@ -84,6 +84,19 @@ TEST_F(SmallScreenTest, TheOptimizerFitsWithItsFooterButtonsInView) {
     for (const int button : {Dlg::kRestoreDefaultsButton, Dlg::kFooterCancelButton, Dlg::kCompressButton})
         EXPECT_TRUE(dialog.rect().contains(shownAt(Dlg::kButton, button))) << "footer button " << button;
     EXPECT_TRUE(dialog.rect().contains(shownAt(Dlg::kCloseButton, 0)));
+    // Scrolled down, the page stays under the header: the header's band below its texts
+    // keeps its one colour.
+    for (QScrollBar* bar : dialog.findChildren<QScrollBar*>())
+        bar->setValue(bar->maximum());
+    const QImage shown = dialog.grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    const QRect empty = QRectF(QPointF(4, 42) * ratio, QSizeF(dialog.width() - 8, 7) * ratio).toRect();
+    const QRgb header = shown.pixel(empty.topLeft());
+    int others = 0;
+    for (int y = empty.top(); y <= empty.bottom(); ++y)
+        for (int x = empty.left(); x <= empty.right(); ++x)
+            others += shown.pixel(x, y) != header;
+    EXPECT_EQ(others, 0) << "the scrolled page drawn over the header";
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, shownAt(Dlg::kButton, Dlg::kFooterCancelButton).center());
     EXPECT_FALSE(dialog.isVisible());
 }
