@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
@@ -20,10 +21,12 @@
 #include "base/settings/ProfileStore.h"
 #include "sane_test_scanner.h"
 #include "scan-ocr/ScannerDialog.h"
+#include "scan-ocr/ScannerDrawing.h"
 #include "scan-ocr/ScannerDropdowns.h"
 #include "scan-ocr/ScannerScreens.h"
 #include "scan-ocr/ScannerStyle.h"
 #include "scan-ocr/ScannerTexts.h"
+#include "support/image_contrast.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "ui/kit/SkinnedEdit.h"
@@ -553,6 +556,26 @@ TEST_P(ScannerDialogTest, ThemeSwitchRepaintsInTheNewColours) {
     const QRgb after = dialog.grab().toImage().pixel(background);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, QColor::fromRgba(ScannerStyle::Current().windowBackground).rgb());
+}
+
+// A Scan button that cannot scan looks it: its fill keeps little of the accent's colour and
+// its label stands out less than an enabled one's.
+TEST_P(ScannerDialogTest, ADisabledScanButtonLooksDisabled) {
+    const ScannerStyle style = ScannerStyle::Current();
+    const QRect button(0, 0, 96, 32);
+    const auto paint = [&](bool enabled) {
+        QImage image(button.size(), QImage::Format_RGB32);
+        image.fill(QColor::fromRgba(style.windowBackground));
+        QPainter painter(&image);
+        DrawScanButton({painter, style, ScanScale()}, button, QStringLiteral("Scan"), {true, false, enabled});
+        return image;
+    };
+    const QImage enabled = paint(true);
+    const QImage disabled = paint(false);
+    const QPoint fill(6, button.height() / 2);
+    EXPECT_LT(QColor(disabled.pixel(fill)).hsvSaturation(), QColor(enabled.pixel(fill)).hsvSaturation() / 2);
+    EXPECT_LT(pelcaro_test::StrongestContrast(disabled, button.adjusted(8, 4, -8, -4)),
+              pelcaro_test::StrongestContrast(enabled, button.adjusted(8, 4, -8, -4)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScannerDialogTest, ::testing::Values(false, true), ModeName);
