@@ -23,6 +23,7 @@
 #include "scan-ocr/ScannerDialog.h"
 #include "scan-ocr/ScannerDrawing.h"
 #include "scan-ocr/ScannerDropdowns.h"
+#include "scan-ocr/ScannerLayout.h"
 #include "scan-ocr/ScannerScreens.h"
 #include "scan-ocr/ScannerStyle.h"
 #include "scan-ocr/ScannerTexts.h"
@@ -319,6 +320,20 @@ TEST(ScannerPaperSizes, TheOfferedSizesAreThoseTheGlassHolds) {
         ScannerDeviceInfo info;
         info.scanArea = c.glass;
         EXPECT_EQ(OfferedPapers(info), c.offered) << c.glass.width << " x " << c.glass.height;
+    }
+}
+
+// The settings window keeps to the height the desktop leaves it, however small (the program
+// at twice its scale on a 1000 pixel high screen leaves 500): its header and footer, with the
+// Scan button, stay on the screen and the part between them scrolls.
+TEST(ScannerWindow, TheSettingsFitTheWorkArea) {
+    constexpr int kHeaderAndFooter = 52 + 58;
+    ScannerState state;
+    state.screen = ScanScreen::Settings;
+    for (const int workArea : {500, 700, 1000}) {
+        const QSize size = ScannerWindowSize(state, ScanScale(), workArea);
+        EXPECT_LE(size.height(), workArea) << "a work area " << workArea << " high";
+        EXPECT_GT(size.height(), kHeaderAndFooter) << "a work area " << workArea << " high";
     }
 }
 
