@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "../batch/batch_dialog_setup.h"
 #include "app/ui/qt_app.h"
 #include "base/lang/Localize.h"
-#include "batch/BatchTaskDialog.h"
 #include "batch/optimizer/PdfOptimizeDialog.h"
 #include "dialogs/AppearancePopup.h"
 #include "dialogs/ColorPickerPopup.h"
@@ -105,10 +105,7 @@ TEST_F(SmallScreenTest, TheOptimizerFitsWithItsFooterButtonsInView) {
 // its text, at twice the scale as at one.
 TEST_F(SmallScreenTest, TheAddFilesPlusSitsBesideItsText) {
     BatchTaskDialog dialog;
-    dialog.mode = 10;
-    dialog.operationName = QStringLiteral("compress");
-    dialog.outputExtension = QStringLiteral(".pdf");
-    dialog.SetUp();
+    SetUpBatchDialog(dialog, 10, QStringLiteral("compress"));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     // The dialog scrolls on the small screen: back to its top left corner, where the button is.
