@@ -755,10 +755,13 @@ void BatchTaskDialog::PaintClient(QPainter& painter) {
     painter.setFont(UiFont(10.5));
     const QString addText = Text(kAddFiles);
     const int textWidth = painter.fontMetrics().horizontalAdvance(addText);
-    const int iconWidth = addIcon_.isNull() ? 0 : addIcon_.width() + 4;
+    // The icon is drawn at the screen's pixel ratio: its size on the screen is its
+    // device-independent size.
+    const QSize iconSize = addIcon_.deviceIndependentSize().toSize();
+    const int iconWidth = addIcon_.isNull() ? 0 : iconSize.width() + 4;
     const int x = addMain_.left() + (addMain_.width() - textWidth - iconWidth) / 2;
     if (!addIcon_.isNull())
-        painter.drawImage(QPoint(x, addMain_.top() + (addMain_.height() - addIcon_.height()) / 2), addIcon_);
+        painter.drawImage(QPoint(x, addMain_.top() + (addMain_.height() - iconSize.height()) / 2), addIcon_);
     painter.setPen(Slot(207, 0xFFFFFFFF));
     painter.drawText(QRect(x + iconWidth, addMain_.top(), textWidth + 2, addMain_.height()), Qt::AlignVCenter, addText);
     const QPointF c = QRectF(addMenu_).center();

@@ -11,6 +11,7 @@
 #include "dialogs/DocumentInfoValues.h"
 #include "base/lang/Localize.h"
 #include "ui/ScreenFitScroller.h"
+#include "ui/ThemeColor.h"
 
 namespace {
 
@@ -136,11 +137,13 @@ void DocumentPropertiesDialog::paintEvent(QPaintEvent*) {
     labelFont.setPointSizeF(10);
     painter.setFont(labelFont);
     const QString labels[2] = {QStringLiteral("Description"), QStringLiteral("Security")};
-    const QColor selectedFill = ThemeColorOr(kSwitchSelectedSlot, 0xDADADA);
+    const QColor text = ThemeColorOr(kSwitchTextSlot, 0x242424);
+    // The selected half's label keeps the theme's text colour where that reads on its fill,
+    // and turns white where it does not.
+    const QColor selectedText = theme_color::ToQColor(
+        theme_color::ReadableOver(text.rgba(), 0xFFFFFFFFu, ThemeColorOr(kSwitchSelectedSlot, 0xDADADA).rgba()));
     for (int tab = 0; tab < 2; ++tab) {
-        // The selected half's label stays readable on a dark fill.
-        const bool onDark = tab == selectedTab_ && selectedFill.lightness() < 128;
-        painter.setPen(onDark ? QColor(Qt::white) : ThemeColorOr(kSwitchTextSlot, 0x242424));
+        painter.setPen(tab == selectedTab_ ? selectedText : text);
         painter.drawText(halves[tab], Qt::AlignCenter, labels[tab]);
     }
     if (hasFocus()) {

@@ -14,7 +14,6 @@ namespace {
 
 constexpr float kPointsPerPixel = 0.75f;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kDisabledPrimaryText = 0xD2FFFFFF;
 constexpr uint32_t kToastText = 0xFFF2F2F4;
 constexpr uint32_t kBorderAlphaWarning = 0x52;
 constexpr uint32_t kBorderAlphaInformation = 0x42;
@@ -108,10 +107,11 @@ void DrawHorizontalRule(const ScanPaint& p, int x1, int x2, int y, uint32_t colo
 void DrawScanButton(const ScanPaint& p, const QRect& rect, const QString& text, const ScanButtonLook& look) {
     const ScannerStyle& s = p.style;
     uint32_t fill, border, ink;
-    if (look.primary) {
-        const uint32_t faded = Mix(s.accent, s.surface, 0.55f);
-        fill = border = !look.enabled ? faded : look.hovered ? s.accentStrong : s.accent;
-        ink = look.enabled ? kWhite : kDisabledPrimaryText;
+    // A disabled button, primary or not, is a grey one: an accent fill, however faded, reads
+    // as a button that works.
+    if (look.primary && look.enabled) {
+        fill = border = look.hovered ? s.accentStrong : s.accent;
+        ink = kWhite;
     } else if (look.enabled) {
         fill = look.hovered ? s.cardBackground : s.surface;
         border = SecondaryBorder(s);

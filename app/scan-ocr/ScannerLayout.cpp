@@ -8,6 +8,9 @@
 
 namespace {
 
+// The shortest settings window: its header, its footer and a few rows of settings between them.
+constexpr int kSmallestSettingsHeight = 240;
+
 using namespace scanner_texts;
 
 // The width a button needs for its words (and icon) with a margin at both sides, at least its
@@ -176,9 +179,11 @@ QSize ScannerWindowSize(const ScannerState& state, ScanScale S, int workAreaHeig
     switch (state.screen) {
     case ScanScreen::Settings: {
         int height = std::max(SettingsContentHeight(state, S) + S(110), S(600));
-        const int room = workAreaHeight - S(48);
-        if (room > S(520) && room < height)
-            height = room;
+        // On a short screen the window keeps to it, with a margin while there is room for one,
+        // and the settings between its header and footer scroll.
+        const int room = workAreaHeight > S(520) + S(48) ? workAreaHeight - S(48) : workAreaHeight;
+        if (room > 0 && room < height)
+            height = std::max(room, S(kSmallestSettingsHeight));
         return {S(572), height};
     }
     case ScanScreen::Scanning: return {S(540), S(480)};

@@ -86,28 +86,73 @@ void ScreenFitScroller::Fit(const QRect& area) {
 
 void ScreenFitScroller::Scroll() {
     offset_ = QPoint(horizontal_ ? horizontal_->value() : 0, vertical_ ? vertical_->value() : 0);
-    const QRect view = Viewport();
-    for (const Placed& placed : children_) {
-        if (!placed.widget)
-            continue;
-        // Controls in the fixed top band stay where they are; those of the bottom band keep
-        // their place to the window's bottom right corner.
-        if (placed.content.top() < fixedTop_)
-            continue;
-        if (fixedBottom_ > 0 && placed.content.top() >= content_.height() - fixedBottom_) {
-            placed.widget->move(placed.content.topLeft() -
-                                QPoint(content_.width() - window_.width(), content_.height() - window_.height()));
-            continue;
-        }
-        const QRect shown = placed.content.translated(-offset_);
-        placed.widget->move(shown.topLeft());
-        const QRect visible = shown.intersected(view);
-        if (visible == shown)
-            placed.widget->clearMask();
-        else
-            placed.widget->setMask(visible.isEmpty() ? kNothing : QRegion(visible.translated(-shown.topLeft())));
-    }
+    for (const Placed& placed : children_)
+        Show(placed);
     window_.update();
+}
+
+void ScreenFitScroller::Show(const Placed& placed) const {
+    if (!placed.widget)
+        return;
+    if (!IsScrolling()) {
+        placed.widget->setGeometry(placed.content);
+        return;
+    }
+    // Controls in the fixed top band stay where they are; those of the bottom band keep
+    // their place to the window's bottom right corner.
+    if (placed.content.top() < fixedTop_) {
+        placed.widget->setGeometry(placed.content);
+        return;
+    }
+    if (fixedBottom_ > 0 && placed.content.top() >= content_.height() - fixedBottom_) {
+        placed.widget->setGeometry(placed.content.translated(-BottomOffset()));
+        return;
+    }
+    const QRect shown = placed.content.translated(-offset_);
+    placed.widget->setGeometry(shown);
+    const QRect visible = shown.intersected(Viewport());
+    if (visible == shown)
+        placed.widget->clearMask();
+    else
+        placed.widget->setMask(visible.isEmpty() ? kNothing : QRegion(visible.translated(-shown.topLeft())));
+}
+
+QPoint ScreenFitScroller::BottomOffset() const {
+    return QPoint(content_.width() - window_.width(), content_.height() - window_.height());
+}
+
+std::vector<ScreenFitScroller::Band> ScreenFitScroller::Bands() const {
+    if (!IsScrolling())
+        return {{window_.rect(), QPoint()}};
+    std::vector<Band> bands{{QRect(0, 0, window_.width(), fixedTop_), QPoint()}, {Viewport(), offset_}};
+    if (fixedBottom_ > 0)
+        bands.push_back({QRect(0, window_.height() - fixedBottom_, window_.width(), fixedBottom_), BottomOffset()});
+    return bands;
+}
+
+QPoint ScreenFitScroller::ToContent(const QPoint& window) const {
+    for (const Band& band : Bands()) {
+        if (band.shown.contains(window))
+            return window + band.offset;
+    }
+    return window + offset_;
+}
+
+QPoint ScreenFitScroller::ToWindow(const QPoint& content) const {
+    if (!IsScrolling() || content.y() < fixedTop_)
+        return content;
+    if (fixedBottom_ > 0 && content.y() >= content_.height() - fixedBottom_)
+        return content - BottomOffset();
+    return content - offset_;
+}
+
+void ScreenFitScroller::Place(QWidget& child, const QRect& content) {
+    auto placed =
+        std::find_if(children_.begin(), children_.end(), [&](const Placed& entry) { return entry.widget == &child; });
+    if (placed == children_.end())
+        placed = children_.insert(children_.end(), {&child, content});
+    placed->content = content;
+    Show(*placed);
 }
 
 void ScreenFitScroller::EnsureVisible(const QRect& content) {

@@ -38,6 +38,21 @@ public:
     // Scrolls as little as needed to show the rectangle, given in content coordinates.
     void EnsureVisible(const QRect& content);
 
+    // A part of the window and what it shows: the content at window point + offset.
+    struct Band {
+        QRect shown;
+        QPoint offset;
+    };
+    // The fixed top band, the scrolled part and the fixed bottom band while scrolling; the
+    // whole window at offset (0, 0) otherwise. A window that paints everything itself paints
+    // each band clipped to it and translated by -offset.
+    std::vector<Band> Bands() const;
+    // A point of the window in content coordinates, and back.
+    QPoint ToContent(const QPoint& window) const;
+    QPoint ToWindow(const QPoint& content) const;
+    // Places a child the window moves after the fit, at a rectangle in content coordinates.
+    void Place(QWidget& child, const QRect& content);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -48,6 +63,10 @@ private:
     };
 
     void Scroll();
+    // Moves the child to where its content rectangle shows, cut off outside its band.
+    void Show(const Placed& placed) const;
+    // What the fixed bottom band's window points add to reach the content.
+    QPoint BottomOffset() const;
 
     QWidget& window_;
     const int fixedTop_;

@@ -174,7 +174,7 @@ constexpr Rule kRules[] = {
     FromSlot(109, 106, 0.30f, 0.30f),
     Txt(110, 0x3D3D40, 0xE8EAED),
     Txt(111, 0xA7AAB2, 0x7A7E85),
-    Txt(112, 0x8A8D96, 0x9AA0A6),
+    Txt(112, 0x6B6E76, 0xB0B5BA),
     CopyOf(120, 31),
     KeepTint(121, 0xF0F1F5, 0.04f),
     AccA(126, 0x80),

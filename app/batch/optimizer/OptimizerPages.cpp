@@ -98,7 +98,7 @@ void PdfOptimizeDialog::PaintCategoryPage(QPainter& painter) {
     const QRect pane = kCategoryPage;
     FillRectColor(painter, pane, s.background);
     painter.save();
-    painter.setClipRect(pane);
+    painter.setClipRect(pane, Qt::IntersectClip);
     const int x0 = pane.left() + 16;
     const int contentWidth = pane.width() - 32;
     const int y0 = pane.top() + 14 - detailScroll_;

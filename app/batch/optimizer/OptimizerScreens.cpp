@@ -47,7 +47,8 @@ void PdfOptimizeDialog::PaintAll(QPainter& painter) {
     const OptimizerStyle& style = OptimizerStyle::Instance();
     hitRegions_.clear();
     thresholdEditPlace_ = QRect();
-    FillRectColor(painter, rect(), style.background);
+    const QRect whole(0, 0, kClientWidth, kClientHeight);
+    FillRectColor(painter, whole, style.background);
     PaintHeader(painter);
     PaintPresetBand(painter);
     if (runState_ == kSettingsScreen && overlay_ == kNoOverlay) {
@@ -56,7 +57,7 @@ void PdfOptimizeDialog::PaintAll(QPainter& painter) {
         PaintAnalysisBand(painter);
         PaintFooter(painter);
     } else {
-        FillRectColor(painter, rect(), style.overlayDim);
+        FillRectColor(painter, whole, style.overlayDim);
         if (overlay_ == kAnalysisCard)
             PaintAnalysisCard(painter);
         else if (overlay_ == kConfirmCard)
@@ -69,9 +70,9 @@ void PdfOptimizeDialog::PaintAll(QPainter& painter) {
     if (dropDownOpen_)
         PaintDropDownList(painter);
     UpdateEditVisibility();
-    // The outline of the frameless window.
-    DrawRoundRectGdip(painter, QRectF(rect()), 0, style.border);
 }
+
+QRect PdfOptimizeDialog::CloseButtonRect() const { return kCloseButtonRect.translated(width() - kClientWidth, 0); }
 
 void PdfOptimizeDialog::PaintButton(QPainter& painter, const QRect& rect, const QString& text, ButtonLook look,
                                     bool enabled, bool hovered) {
@@ -117,10 +118,11 @@ void PdfOptimizeDialog::PaintHeader(QPainter& painter) {
                  TextLookOf(14, true));
     const QString subtitle = QStringLiteral("%1 · %2").arg(
         sourceFileName_, FormatFileSize(static_cast<int64_t>(documentInfo_.originalFileSize)));
-    DrawTextGdip(painter, subtitle, QRectF(180, 0, 644, 52), s.secondaryText,
+    const QRect closeButton = CloseButtonRect();
+    DrawTextGdip(painter, subtitle, QRectF(180, 0, closeButton.left() - 200, 52), s.secondaryText,
                  TextLookOf(11, false, TextAlign::Right, true));
-    DrawCloseGlyph(painter, kCloseButtonRect, hoverClose_);
-    AddHitRegion(kCloseButtonRect, kCloseButton);
+    DrawCloseGlyph(painter, closeButton, hoverClose_);
+    AddHitRegion(closeButton, kCloseButton);
     DrawHorizontalLine(painter, 0, width(), 51, s.divider);
 }
 
@@ -229,11 +231,14 @@ void PdfOptimizeDialog::PaintAnalysisBand(QPainter& painter) {
 void PdfOptimizeDialog::PaintFooter(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRectColor(painter, kFooter, s.background);
-    DrawHorizontalLine(painter, 0, width(), 632, s.divider);
+    DrawHorizontalLine(painter, 0, kClientWidth, 632, s.divider);
     constexpr int top = 632 + (58 - 33) / 2;
 
+    // On a screen narrower than the dialog the footer shows its right part; the button on its
+    // left keeps to the window's left edge.
     const QString restoreText = LoadAppResourceText(kRestoreDefaults);
-    const QRect restore(18, top, MeasureTextGdip(restoreText, kButtonTextPixels, false) + 26, 33);
+    const QRect restore(18 + kClientWidth - width(), top, MeasureTextGdip(restoreText, kButtonTextPixels, false) + 26,
+                        33);
     PaintButton(painter, restore, restoreText, ButtonLook::Ghost, true, NextRegionHovered());
     AddHitRegion(restore, kButton, kRestoreDefaultsButton);
 
@@ -253,7 +258,7 @@ void PdfOptimizeDialog::PaintFooter(QPainter& painter) {
 
 void PdfOptimizeDialog::PaintDropDownList(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
-    AddHitRegion(rect(), kDropDownCatcher);
+    AddHitRegion(QRect(0, 0, kClientWidth, kClientHeight), kDropDownCatcher);
     const int left = dropDownAnchor_.left();
     const int top = dropDownAnchor_.bottom() + 1 + 2;
     const int listWidth = std::max(dropDownAnchor_.width(), 160);

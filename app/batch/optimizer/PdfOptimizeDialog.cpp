@@ -11,8 +11,11 @@
 #include <iterator>
 
 #include "batch/optimizer/OptimizerLayout.h"
+#include "batch/optimizer/OptimizerPainting.h"
+#include "batch/optimizer/OptimizerStyle.h"
 #include "batch/optimizer/OptimizerTexts.h"
 #include "platform/shell/FileManager.h"
+#include "ui/ScreenFitScroller.h"
 #include "ui/kit/SkinnedEdit.h"
 
 using namespace optimizer;
@@ -49,7 +52,9 @@ int ThresholdFromText(const QString& text) {
 PdfOptimizeDialog::PdfOptimizeDialog(const QString& sourcePath, const QByteArray& password,
                                      std::function<void(const QString&)> openFile, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), sourcePath_(sourcePath),
-      sourceFileName_(FileNameOf(sourcePath)), password_(password), openFile_(std::move(openFile)) {
+      sourceFileName_(FileNameOf(sourcePath)), password_(password), openFile_(std::move(openFile)),
+      fit_(new ScreenFitScroller(*this, kHeader.height())) {
+    fit_->SetFixedBottom(kFooter.height());
     settings_.Reset();
     defaultSettings_.Reset();
     setWindowTitle(LoadAppResourceText(kCompressDocument));
@@ -98,10 +103,26 @@ void PdfOptimizeDialog::AddHitRegion(const QRect& rect, int kind, int item, int 
 
 // ---- Input
 
+void PdfOptimizeDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fit_->Fit();
+    // The page's own scrolling goes first where its pane shows; the window scrolls elsewhere.
+    installEventFilter(this);
+}
+
+bool PdfOptimizeDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (kCategoryPage.contains(fit_->ToContent(wheel->position().toPoint())) && ScrollPage(*wheel))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void PdfOptimizeDialog::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QDialog::mousePressEvent(event);
-    const QPoint point = event->position().toPoint();
+    const QPoint point = fit_->ToContent(event->position().toPoint());
     const int hit = HitTest(point);
     if (dropDownOpen_) {
         if (hit >= 0 && hitRegions_[static_cast<size_t>(hit)].kind == kDropDownItem) {
@@ -114,7 +135,7 @@ void PdfOptimizeDialog::mousePressEvent(QMouseEvent* event) {
     }
     // The header moves the window while the settings screen shows.
     if (runState_ == kSettingsScreen && overlay_ == kNoOverlay && kCaptionDragArea.contains(point) &&
-        !kCloseButtonRect.contains(point)) {
+        !CloseButtonRect().contains(point)) {
         if (QWindow* window = windowHandle())
             window->startSystemMove();
         return;
@@ -136,7 +157,7 @@ void PdfOptimizeDialog::mouseReleaseEvent(QMouseEvent* event) {
         pressedRegion_ = -1;
         return;
     }
-    const int hit = HitTest(event->position().toPoint());
+    const int hit = HitTest(fit_->ToContent(event->position().toPoint()));
     const int pressed = pressedRegion_;
     pressedRegion_ = -1;
     if (hit >= 0 && hit == pressed)
@@ -144,7 +165,7 @@ void PdfOptimizeDialog::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PdfOptimizeDialog::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
+    const QPoint point = fit_->ToContent(event->position().toPoint());
     if (draggingSlider_) {
         SetQualityFromX(point.x());
         return;
@@ -168,12 +189,18 @@ void PdfOptimizeDialog::leaveEvent(QEvent* event) {
 }
 
 void PdfOptimizeDialog::wheelEvent(QWheelEvent* event) {
+    if (!ScrollPage(*event))
+        QDialog::wheelEvent(event);
+}
+
+bool PdfOptimizeDialog::ScrollPage(QWheelEvent& event) {
     if (runState_ != kSettingsScreen || overlay_ != kNoOverlay || detailScrollMax_ <= 0)
-        return QDialog::wheelEvent(event);
-    detailScroll_ -= (event->angleDelta().y() / kWheelNotch) * kWheelStep;
+        return false;
+    detailScroll_ -= (event.angleDelta().y() / kWheelNotch) * kWheelStep;
     detailScroll_ = std::clamp(detailScroll_, 0, detailScrollMax_);
     update();
-    event->accept();
+    event.accept();
+    return true;
 }
 
 void PdfOptimizeDialog::SetQualityFromX(int x) {
@@ -234,7 +261,7 @@ void PdfOptimizeDialog::UpdateEditVisibility() {
                        selectedCategory_ == kImagesCategory && settings_.CountEnabled(kImagesCategory) > 0 &&
                        !thresholdEditPlace_.isEmpty();
     if (shown)
-        thresholdEdit_->setGeometry(thresholdEditPlace_);
+        fit_->Place(*thresholdEdit_, thresholdEditPlace_);
     if (thresholdEdit_->isVisibleTo(this) != shown)
         thresholdEdit_->setVisible(shown);
 }
@@ -528,5 +555,15 @@ void PdfOptimizeDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    PaintAll(painter);
+    // The corner between two scroll bars belongs to no band.
+    FillRectColor(painter, rect(), OptimizerStyle::Instance().background);
+    for (const ScreenFitScroller::Band& band : fit_->Bands()) {
+        painter.save();
+        painter.setClipRect(band.shown);
+        painter.translate(-band.offset);
+        PaintAll(painter);
+        painter.restore();
+    }
+    // The outline of the frameless window.
+    DrawRoundRectGdip(painter, QRectF(rect()), 0, OptimizerStyle::Instance().border);
 }

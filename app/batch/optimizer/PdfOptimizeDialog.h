@@ -22,6 +22,8 @@
 #include "batch/optimizer/OptimizerRuns.h"
 #include "batch/optimizer/OptimizerSettings.h"
 
+class QWheelEvent;
+class ScreenFitScroller;
 class SkinnedEdit;
 class QPainter;
 
@@ -97,6 +99,9 @@ public:
     uint64_t NewSize() const { return newSize_; }
     bool IsDropDownOpen() const { return dropDownOpen_; }
     SkinnedEdit* ThresholdEdit() const { return thresholdEdit_; }
+    // On a screen smaller than the dialog the part between the header and the footer scrolls;
+    // the regions are in the coordinates of the whole, unscrolled dialog.
+    ScreenFitScroller& ScreenFit() { return *fit_; }
     // The regions of the last paint, in drawing order.
     const std::vector<HitRegion>& HitRegions() const { return hitRegions_; }
     // The last region of that kind and item (and extra, when not negative); -1
@@ -117,6 +122,8 @@ public:
     bool IsCancelled() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -128,6 +135,8 @@ private:
     // Runs and their results (PdfOptimizeDialog.cpp).
     void HandleClick(int index);
     void ApplyDropDownChoice(int list, int row);
+    // Scrolls the category page by the wheel; false when it has nothing to scroll.
+    bool ScrollPage(QWheelEvent& event);
     void SetQualityFromX(int x);
     void OnThresholdEdited(const QString& text);
     void UpdateThresholdEdit();
@@ -187,6 +196,8 @@ private:
     void PaintProgressCard(QPainter& painter);
     void PaintResultCard(QPainter& painter);
     QRect CardRect() const;
+    // The header's close button, kept at the window's right edge.
+    QRect CloseButtonRect() const;
 
     const QString sourcePath_;
     const QString sourceFileName_;
@@ -234,6 +245,7 @@ private:
     QRect monoModeAnchor_;
     QRect thresholdEditPlace_;
     std::vector<HitRegion> hitRegions_;
+    ScreenFitScroller* fit_;
     SkinnedEdit* thresholdEdit_ = nullptr;
     bool updatingEdit_ = false;
     // Last, so that it goes first: a run ends before what it reads goes.

@@ -15,6 +15,7 @@
 
 #include "batch/BatchFileList.h"
 #include "batch/BatchTaskDialog.h"
+#include "batch_dialog_setup.h"
 #include "batch_fixture.h"
 #include "dialogs/PromptDialog.h"
 #include "../ui/qt_app.h"
@@ -47,10 +48,7 @@ protected:
 
     std::unique_ptr<BatchTaskDialog> Open(int mode, const QString& operation, const QString& extension = ".pdf") {
         auto dialog = std::make_unique<BatchTaskDialog>();
-        dialog->mode = mode;
-        dialog->operationName = operation;
-        dialog->outputExtension = extension;
-        dialog->SetUp();
+        SetUpBatchDialog(*dialog, mode, operation, extension);
         dialog->OutputFolderEdit()->setText(Q(out));
         dialog->SetProblemTeller([this](const QString& text) { told << text; });
         dialog->SetPasswordQuestion([](const QString&, int) { return std::optional<QByteArray>(); });
@@ -310,10 +308,7 @@ TEST_F(BatchDialog, StartRefusesAnEmptyOutputFolder) {
 // its own middle; any other modal box is closed and counted.
 TEST_F(BatchDialog, AProblemIsToldInTheProgramsBoxOverTheDialog) {
     BatchTaskDialog dialog;
-    dialog.mode = 10;
-    dialog.operationName = QStringLiteral("compress");
-    dialog.outputExtension = QStringLiteral(".pdf");
-    dialog.SetUp();
+    SetUpBatchDialog(dialog, 10, QStringLiteral("compress"));
     dialog.move(300, 200);
     dialog.show();
     pelcaro_test::WriteFile(folder / "a.pdf", "%PDF-1.4 nothing");

@@ -111,7 +111,9 @@ FakeCloudFiles::FakeCloudFiles(LoopbackService& service, LoopbackService& storag
         std::lock_guard lock(mutex_);
         objects_[key->second] = file->second;
         reply["object"] = key->second;
-        return JsonReply(reply);
+        Reply answer = JsonReply(reply);
+        answer.delay = uploadDelay_;
+        return answer;
     });
     auto record = [this, authorised](const RecordedRequest& r, bool update) {
         if (!authorised(r))
@@ -180,6 +182,11 @@ void FakeCloudFiles::ServeObject(const std::string& id) {
 std::map<std::string, FakeCloudFiles::File> FakeCloudFiles::Files() const {
     std::lock_guard lock(mutex_);
     return files_;
+}
+
+void FakeCloudFiles::SetUploadDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex_);
+    uploadDelay_ = delay;
 }
 
 std::string FakeCloudFiles::StorageUploadUrl() const { return storage_.BaseUrl() + "/upload"; }

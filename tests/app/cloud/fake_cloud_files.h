@@ -3,6 +3,7 @@
 // and update of file records. Files live in memory.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,6 +35,8 @@ public:
     std::string StorageUploadUrl() const;
     // The storage host the policy names; by default StorageUploadUrl().
     void SetPolicyHost(std::string url);
+    // The storage answers an upload this long after it arrived.
+    void SetUploadDelay(std::chrono::milliseconds delay);
 
 private:
     // Serves the bytes the file with that id holds at the time of each download.
@@ -45,6 +48,7 @@ private:
     std::string policyHost_;
     std::string email_;
     std::string password_;
+    std::chrono::milliseconds uploadDelay_{0};
     mutable std::mutex mutex_;
     std::map<std::string, File> files_;           // by id
     std::map<std::string, std::string> objects_;  // by object key

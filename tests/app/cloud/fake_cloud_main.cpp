@@ -1,16 +1,17 @@
 // pelcaro_fake_cloud: the cloud file service and its object storage on loopback, as a
 // program of its own, for trying the home page's cloud list in a running program.
 //
-//   pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] [--ai]
+//   pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT] [--upload-delay MS] [--ai]
 //                      [--translate] TOKEN SETTINGS_OUT [FILE...]
 //
 // Serves until it is stopped, with each FILE stored as a cloud file. SETTINGS_OUT receives
 // the [Cloud] lines of Pelcaro.conf that point the program at the service. With an account,
 // signing in with that e-mail address and password hands out TOKEN. With --convert, every
-// conversion job runs a few polls and then serves RESULT's bytes as its result; the upload
-// is answered after MS milliseconds. With --ai, the AI service's document sessions answer every
-// question with a short formatted answer, streamed. With --translate, every text translation
-// is answered at once with the text in capitals, and its text is printed.
+// conversion job runs a few polls and then serves RESULT's bytes as its result. With
+// --upload-delay, the conversion's upload and the storage's uploads are answered after MS
+// milliseconds. With --ai, the AI service's document sessions answer every question with a
+// short formatted answer, streamed. With --translate, every text translation is answered at
+// once with the text in capitals, and its text is printed.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     const size_t colon = account.find(':');
     if (argc < 3 || (!account.empty() && colon == std::string::npos)) {
         std::fprintf(stderr,
-                     "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT [--upload-delay MS]] "
+                     "usage: pelcaro_fake_cloud [--account EMAIL:PASSWORD] [--convert RESULT] [--upload-delay MS] "
                      "[--ai] [--translate] TOKEN SETTINGS_OUT [FILE...]\n");
         return 2;
     }
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         files.SetAccount(account.substr(0, colon), account.substr(colon + 1));
     for (int i = 3; i < argc; ++i)
         files.AddFile(BaseName(argv[i]), ReadFile(argv[i]));
+    files.SetUploadDelay(std::chrono::milliseconds(uploadDelayMs));
     pelcaro_test::FakeConversion conversion(service, argv[1]);
     std::unique_ptr<pelcaro_test::FakeAiService> assistant;
     if (ai)

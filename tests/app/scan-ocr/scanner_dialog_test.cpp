@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
@@ -20,10 +21,13 @@
 #include "base/settings/ProfileStore.h"
 #include "sane_test_scanner.h"
 #include "scan-ocr/ScannerDialog.h"
+#include "scan-ocr/ScannerDrawing.h"
 #include "scan-ocr/ScannerDropdowns.h"
+#include "scan-ocr/ScannerLayout.h"
 #include "scan-ocr/ScannerScreens.h"
 #include "scan-ocr/ScannerStyle.h"
 #include "scan-ocr/ScannerTexts.h"
+#include "support/image_contrast.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "ui/kit/SkinnedEdit.h"
@@ -319,6 +323,20 @@ TEST(ScannerPaperSizes, TheOfferedSizesAreThoseTheGlassHolds) {
     }
 }
 
+// The settings window keeps to the height the desktop leaves it, however small (the program
+// at twice its scale on a 1000 pixel high screen leaves 500): its header and footer, with the
+// Scan button, stay on the screen and the part between them scrolls.
+TEST(ScannerWindow, TheSettingsFitTheWorkArea) {
+    constexpr int kHeaderAndFooter = 52 + 58;
+    ScannerState state;
+    state.screen = ScanScreen::Settings;
+    for (const int workArea : {500, 700, 1000}) {
+        const QSize size = ScannerWindowSize(state, ScanScale(), workArea);
+        EXPECT_LE(size.height(), workArea) << "a work area " << workArea << " high";
+        EXPECT_GT(size.height(), kHeaderAndFooter) << "a work area " << workArea << " high";
+    }
+}
+
 // SANE's test backend has a glass of 200 by 200 mm: A4, asked for, becomes the whole glass,
 // which is all the paper list offers besides a custom size; a custom size larger than the glass
 // says that it is cut to it.
@@ -553,6 +571,26 @@ TEST_P(ScannerDialogTest, ThemeSwitchRepaintsInTheNewColours) {
     const QRgb after = dialog.grab().toImage().pixel(background);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, QColor::fromRgba(ScannerStyle::Current().windowBackground).rgb());
+}
+
+// A Scan button that cannot scan looks it: its fill keeps little of the accent's colour and
+// its label stands out less than an enabled one's.
+TEST_P(ScannerDialogTest, ADisabledScanButtonLooksDisabled) {
+    const ScannerStyle style = ScannerStyle::Current();
+    const QRect button(0, 0, 96, 32);
+    const auto paint = [&](bool enabled) {
+        QImage image(button.size(), QImage::Format_RGB32);
+        image.fill(QColor::fromRgba(style.windowBackground));
+        QPainter painter(&image);
+        DrawScanButton({painter, style, ScanScale()}, button, QStringLiteral("Scan"), {true, false, enabled});
+        return image;
+    };
+    const QImage enabled = paint(true);
+    const QImage disabled = paint(false);
+    const QPoint fill(6, button.height() / 2);
+    EXPECT_LT(QColor(disabled.pixel(fill)).hsvSaturation(), QColor(enabled.pixel(fill)).hsvSaturation() / 2);
+    EXPECT_LT(pelcaro_test::StrongestContrast(disabled, button.adjusted(8, 4, -8, -4)),
+              pelcaro_test::StrongestContrast(enabled, button.adjusted(8, 4, -8, -4)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScannerDialogTest, ::testing::Values(false, true), ModeName);

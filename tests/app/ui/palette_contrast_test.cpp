@@ -8,6 +8,7 @@
 #include "qt_app.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
+#include "ui/ThemeSlots.h"
 #include "ui/kit/ButtonThemeSlots.h"
 
 namespace {
@@ -49,6 +50,7 @@ constexpr Pair kPairs[] = {
     {"bookmarks: the chosen bookmark under the pointer", 526, 528, kTextContrast},
     {"password: Incorrect password", 208, 196, kTextContrast},
     {"comments: the search field's clear mark", 208, 106, kLargeTextContrast},
+    {"an edit field's placeholder (comments: Search comment)", theme_slot::kPlaceholderText, 106, kTextContrast},
     {"radio button: an unchosen ring on the window", button_slot::kRadioMark[0], 31, kLargeTextContrast},
     {"radio button: the chosen disc on the window", button_slot::kRadioMark[2], 31, kLargeTextContrast},
 };

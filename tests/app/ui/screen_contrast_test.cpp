@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/panels/panel_test_support.h"
+#include "dialogs/DocumentPropertiesDialog.h"
 #include "dialogs/SavePromptDialog.h"
 #include "security/PasswordProtectionDialog.h"
 #include "home/HomeMenus.h"
@@ -174,6 +175,18 @@ Areas PasswordProtection() {
     return areas;
 }
 
+// The Properties dialog's switch: the label of the chosen half on its fill, and of the other.
+Areas PropertiesSwitch() {
+    DocumentPropertiesDialog dialog(nullptr, QString(), 0);
+    dialog.show();
+    const QImage shot = dialog.grab().toImage();
+    const QRect bar = dialog.SwitchRect().adjusted(8, 6, -8, -6);
+    const QRect chosen(bar.topLeft(), QSize(bar.width() / 2 - 8, bar.height()));
+    const QRect other(QPoint(bar.center().x() + 8, bar.top()), bar.bottomRight());
+    dialog.hide();
+    return {{"the chosen half", shot, chosen, kText}, {"the other half", shot, other, kText}};
+}
+
 // The notice after a save that ends the undoing of text edits, over a page full of text.
 Areas AfterSaveNotice() {
     QLabel page(QString(2000, QLatin1Char('W')));
@@ -204,7 +217,8 @@ TEST_P(ScreenContrastTest, TextsAndPicturesStandOutFromTheirBackground) {
         std::function<Areas()> areas;
     } screens[] = {{"comments panel", CommentCards},       {"bookmarks panel", BookmarkTree},
                    {"cloud row menu", CloudRowMenu},       {"save question", SaveQuestion},
-                   {"after-save notice", AfterSaveNotice}, {"password protection", PasswordProtection}};
+                   {"after-save notice", AfterSaveNotice}, {"password protection", PasswordProtection},
+                   {"properties switch", PropertiesSwitch}};
     for (const auto& screen : screens) {
         const Areas areas = screen.areas();
         EXPECT_FALSE(areas.empty()) << screen.name << " shows nothing to measure";

@@ -17,6 +17,7 @@
 #include "batch/optimizer/OptimizerTexts.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
+#include "ui/ScreenFitScroller.h"
 #include "ui/kit/SkinnedEdit.h"
 
 namespace fs = std::filesystem;
@@ -52,12 +53,23 @@ protected:
         QApplication::processEvents();
     }
 
-    // Clicks the centre of a region (press and release), as a user would.
-    static void Click(Dlg& dialog, int kind, int item, int extra = -1) {
+    // The centre of a region in the window, scrolled into view first where the test screen
+    // is smaller than the dialog.
+    static QPoint ShownCentre(Dlg& dialog, int kind, int item, int extra = -1) {
         Paint(dialog);
         const int index = dialog.FindRegion(kind, item, extra);
-        ASSERT_GE(index, 0) << "no region of kind " << kind << " item " << item;
-        QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.HitRegions()[static_cast<size_t>(index)].rect.center());
+        EXPECT_GE(index, 0) << "no region of kind " << kind << " item " << item;
+        if (index < 0)
+            return {};
+        const QRect region = dialog.HitRegions()[static_cast<size_t>(index)].rect;
+        dialog.ScreenFit().EnsureVisible(region);
+        Paint(dialog);
+        return dialog.ScreenFit().ToWindow(region.center());
+    }
+
+    // Clicks the centre of a region (press and release), as a user would.
+    static void Click(Dlg& dialog, int kind, int item, int extra = -1) {
+        QTest::mouseClick(&dialog, Qt::LeftButton, {}, ShownCentre(dialog, kind, item, extra));
         Paint(dialog);
     }
 
@@ -115,13 +127,15 @@ TEST_P(OptimizerDialogTest, SettingsRespondToPresetsCategoriesListsSliderAndEdit
     EXPECT_EQ(dialog.Settings().preset, kCustomPreset);
 
     // The slider's ends are 1 and 100.
-    Paint(dialog);
+    const QPoint centre = ShownCentre(dialog, Dlg::kQualitySlider, 0);
     const QRect slider = dialog.HitRegions()[static_cast<size_t>(dialog.FindRegion(Dlg::kQualitySlider, 0))].rect;
-    QTest::mousePress(&dialog, Qt::LeftButton, {}, QPoint(slider.left() + 1, slider.center().y()));
-    QTest::mouseMove(&dialog, QPoint(slider.left() - 40, slider.center().y()));
+    const int left = centre.x() - (slider.center().x() - slider.left());
+    const int right = centre.x() + (slider.right() - slider.center().x());
+    QTest::mousePress(&dialog, Qt::LeftButton, {}, QPoint(left + 1, centre.y()));
+    QTest::mouseMove(&dialog, QPoint(left - 40, centre.y()));
     EXPECT_EQ(dialog.Settings().jpegQuality, 1);
-    QTest::mouseMove(&dialog, QPoint(slider.right() + 40, slider.center().y()));
-    QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(slider.right() + 40, slider.center().y()));
+    QTest::mouseMove(&dialog, QPoint(right + 40, centre.y()));
+    QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(right + 40, centre.y()));
     EXPECT_EQ(dialog.Settings().jpegQuality, 100);
 
     // The threshold edit keeps to 0 .. 2400; no leading digits reads 0.
@@ -163,14 +177,11 @@ TEST_P(OptimizerDialogTest, AnalysisEstimatesAndShowsItsDetails) {
     EXPECT_FALSE(dialog.IsAnalysisValid());
 
     // A change made while an analysis runs: its estimate is for other settings and is dropped.
-    Paint(dialog);
-    const QPoint analyze =
-        dialog.HitRegions()[static_cast<size_t>(dialog.FindRegion(Dlg::kButton, Dlg::kAnalyzeButton))].rect.center();
-    const QPoint preset =
-        dialog.HitRegions()[static_cast<size_t>(dialog.FindRegion(Dlg::kPresetCard, 0))].rect.center();
-    QTest::mouseClick(&dialog, Qt::LeftButton, {}, analyze);
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, ShownCentre(dialog, Dlg::kButton, Dlg::kAnalyzeButton));
     ASSERT_TRUE(dialog.IsAnalysing());
-    QTest::mouseClick(&dialog, Qt::LeftButton, {}, preset);
+    const QRect preset = dialog.HitRegions()[static_cast<size_t>(dialog.FindRegion(Dlg::kPresetCard, 0))].rect;
+    dialog.ScreenFit().EnsureVisible(preset);
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, dialog.ScreenFit().ToWindow(preset.center()));
     EXPECT_EQ(dialog.Settings().preset, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsAnalysing(); }, 120000));
     EXPECT_FALSE(dialog.IsAnalysisValid());
