@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "core/mupdf_guard.h"
+#include "pdf-extensions/content_syntax.h"
 
+using pdsdk::IsPdfDelimiter;
 using pdsdk::TryMu;
 
 namespace pdfext {
@@ -40,22 +42,6 @@ bool IsWhite(char c) {
     case '\f':
     case '\r':
     case ' ': return true;
-    default: return false;
-    }
-}
-
-bool IsDelimiter(char c) {
-    switch (c) {
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case '/':
-    case '%': return true;
     default: return false;
     }
 }
@@ -124,7 +110,7 @@ public:
             word_ = Word();
             return Token::kName;
         }
-        if (IsDelimiter(c))
+        if (IsPdfDelimiter(c))
             return Token::kOther;
         word_ = Word();
         return Classify(word_);
@@ -151,7 +137,7 @@ private:
 
     std::string_view Word() {
         const size_t start = at_;
-        while (at_ < text_.size() && !IsWhite(text_[at_]) && !IsDelimiter(text_[at_]))
+        while (at_ < text_.size() && !IsWhite(text_[at_]) && !IsPdfDelimiter(text_[at_]))
             ++at_;
         return text_.substr(start, at_ - start);
     }
