@@ -36,14 +36,7 @@ uint32_t Color(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 
 }  // namespace
 
-PageNumberBadge::PageNumberBadge(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
-    if (parent) {
-        shadow_ = new ShadowWindow(this);
-        shadow_->SetStyle(PageNavShadowStyle(kShadowSize));
-    }
+PageNumberBadge::PageNumberBadge(QWidget* parent) : QWidget(parent), shadow_(SetUpPageNavWidget(*this, kShadowSize)) {
     MeasureText();
 }
 
