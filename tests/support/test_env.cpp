@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -77,6 +78,18 @@ std::filesystem::path CorpusDir() {
     const std::filesystem::path dir = CorpusLocation();
     std::error_code ec;
     return std::filesystem::is_regular_file(dir / "files.json", ec) ? dir : std::filesystem::path();
+}
+
+std::vector<std::filesystem::path> CorpusPdfs() {
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path corpus = CorpusDir();
+    if (corpus.empty())
+        return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus))
+        if (entry.path().extension() == ".pdf")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::filesystem::path BinaryDir() { return PELCARO_BINARY_DIR; }

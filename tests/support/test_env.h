@@ -29,6 +29,8 @@ std::filesystem::path TestDataDir();
 std::filesystem::path CorpusLocation();
 // The shared corpus; empty when it is absent.
 std::filesystem::path CorpusDir();
+// Every PDF of the shared corpus, in the order of their paths; none when it is absent.
+std::vector<std::filesystem::path> CorpusPdfs();
 // The corpus file whose page tree lay in bytes that were zeroed, with one of its four pages and
 // the fonts and colour spaces of two others (relative to CorpusDir()). The engine opens it with
 // the three pages it finds by their objects; MuPDF and mutool read no page of it.
