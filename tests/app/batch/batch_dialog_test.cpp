@@ -292,7 +292,7 @@ TEST_F(BatchDialog, AFailedFileIsToldOnceAfterTheRun) {
     EXPECT_TRUE(told.front().contains("b.pdf"));
     EXPECT_EQ(dialog->FileList()->Item(1).State(), 3);
     EXPECT_FALSE(dialog->FileList()->Item(1).Reason().isEmpty());
-    EXPECT_TRUE(FolderNames(out).empty());
+    EXPECT_TRUE(pelcaro_test::FolderNames(out).empty());
 }
 
 TEST_F(BatchDialog, StartRefusesAnEmptyOutputFolder) {
@@ -361,8 +361,8 @@ TEST_F(BatchDialog, CancelDuringARunStopsTheWorkerAndLeavesNothingPartial) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->IsRunning());
     // Whatever was stopped left no parts; a file finished before the stop keeps its folder.
-    for (const std::string& name : FolderNames(out))
-        EXPECT_GT(FolderNames(out / name).size(), 1u) << name;
+    for (const std::string& name : pelcaro_test::FolderNames(out))
+        EXPECT_GT(pelcaro_test::FolderNames(out / name).size(), 1u) << name;
 }
 
 TEST_F(BatchDialog, OpenOutputFolderShowsEveryOutputWithOneRequest) {

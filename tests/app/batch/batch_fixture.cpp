@@ -102,16 +102,6 @@ std::vector<std::string> TopLevelOutline(const fs::path& pdf) {
     return titles;
 }
 
-std::vector<std::string> FolderNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    if (!fs::exists(folder))
-        return names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void LoadEngineOnce() {
     static const bool loaded = PDF_LoadSDK() != 0;
     (void)loaded;

@@ -44,7 +44,6 @@ std::string PdfText(const std::filesystem::path& pdf);
 bool QpdfCheckClean(const std::filesystem::path& pdf);
 // The titles of the top-level outline items, as qpdf reads them.
 std::vector<std::string> TopLevelOutline(const std::filesystem::path& pdf);
-std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 
 void LoadEngineOnce();
 
