@@ -20,6 +20,7 @@
 #include "../ui/qt_app.h"
 #include "support/image_contrast.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CircleProgress.h"
 #include "ui/kit/CheckBox.h"
@@ -236,7 +237,7 @@ TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded
     EXPECT_TRUE(dialog->FileList()->IsLocked());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsDone(); }, kRunWaitMs));
     EXPECT_EQ(dialog->Outcome().done, 2);
-    EXPECT_EQ(PdfPageCount(out / "locked_Combined.pdf"), 2);
+    EXPECT_EQ(pelcaro_test::PageCount(out / "locked_Combined.pdf"), 2);
     EXPECT_EQ(dialog->FileList()->Item(0).State(), 2);
     EXPECT_EQ(dialog->StartButton()->text(), "Done");
     EXPECT_TRUE(told.isEmpty());
@@ -274,7 +275,7 @@ TEST_F(BatchDialog, CreatePdfTakesThePagesOfPdfs) {
     EXPECT_EQ(dialog->Outcome().done, 3) << told.join("; ").toStdString();
     EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
     const fs::path made = out / "Norvanta_Combine.pdf";
-    EXPECT_EQ(PdfPageCount(made), 4 + 1 + 1);
+    EXPECT_EQ(pelcaro_test::PageCount(made), 4 + 1 + 1);
     EXPECT_EQ(TopLevelOutline(made), (std::vector<std::string>{"pages", "picture", "locked"}));
     EXPECT_TRUE(QpdfCheckClean(made));
     EXPECT_NE(PdfText(made).find("Huardest gefburn"), std::string::npos);

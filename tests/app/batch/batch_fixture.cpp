@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <json/json.h>
-#include <sstream>
 
 #include "pdsdk.h"
 #include "support/test_env.h"
@@ -68,19 +67,6 @@ fs::path CorpusCopy(const std::string& corpusFile, const fs::path& folder, const
     fs::remove(to);
     pelcaro_test::CopyWritable(from, to);
     return to;
-}
-
-int PdfPageCount(const fs::path& pdf) {
-    std::string output;
-    if (pelcaro_test::RunTool({"pdfinfo", pdf}, &output) != 0)
-        return -1;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("Pages:", 0) == 0)
-            return std::stoi(line.substr(6));
-    }
-    return -1;
 }
 
 std::string PdfText(const fs::path& pdf) {

@@ -57,7 +57,7 @@ TEST_F(BatchWorkers, CombineMakesOneFileWithABookmarkPerFile) {
     const BatchOutcome outcome = Run(sources, settings);
     ASSERT_EQ(outcome.resultPath, Q(out / "pdflatex-4-pages_Combined.pdf"));
     EXPECT_EQ(outcome.done, 3);
-    EXPECT_EQ(PdfPageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
+    EXPECT_EQ(pelcaro_test::PageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
     EXPECT_EQ(TopLevelOutline(out / "pdflatex-4-pages_Combined.pdf"),
               (std::vector<std::string>{"pdflatex-4-pages", "pdflatex-outline", "minimal-document"}));
     for (int row = 0; row < 3; ++row)
@@ -75,7 +75,7 @@ TEST_F(BatchWorkers, CombineMakesOneFileWithABookmarkPerFile) {
         }(),
         again, cancel);
     EXPECT_EQ(second.resultPath, Q(out / "pdflatex-4-pages_Combined1.pdf"));
-    EXPECT_EQ(PdfPageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
+    EXPECT_EQ(pelcaro_test::PageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
 }
 
 TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {
@@ -95,7 +95,7 @@ TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {
     ASSERT_EQ(parts.size(), 12u);
     int pages = 0;
     for (const std::string& part : parts) {
-        const int count = PdfPageCount(out / "book1" / part);
+        const int count = pelcaro_test::PageCount(out / "book1" / part);
         EXPECT_LE(count, 10) << part;
         pages += count;
     }
@@ -111,7 +111,7 @@ TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {
     EXPECT_GE(sized.size(), 2u);
     int sizedPages = 0;
     for (const std::string& part : sized) {
-        sizedPages += PdfPageCount(out / "book2" / part);
+        sizedPages += pelcaro_test::PageCount(out / "book2" / part);
         EXPECT_LE(fs::file_size(out / "book2" / part), 1024u * 1024u) << part;
     }
     EXPECT_EQ(sizedPages, 117);
@@ -200,7 +200,7 @@ TEST_F(BatchWorkers, ImagesBecomePdfsAndMergeIntoOne) {
     outcome = RunBatch(Files({a, b}), merged, mergeReporter, cancel);
     ASSERT_EQ(outcome.resultPath, Q(out / "Norvanta_Combine.pdf"));
     EXPECT_EQ(outcome.done, 2);
-    EXPECT_EQ(PdfPageCount(out / "Norvanta_Combine.pdf"), 2);
+    EXPECT_EQ(pelcaro_test::PageCount(out / "Norvanta_Combine.pdf"), 2);
     EXPECT_EQ(TopLevelOutline(out / "Norvanta_Combine.pdf"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(pelcaro_test::FolderNames(out), (std::vector<std::string>{"Norvanta_Combine.pdf", "a.pdf", "b.pdf"}));
 }
@@ -278,7 +278,7 @@ TEST_F(BatchWorkers, WatermarksAreAddedAndRemovedAcrossFiles) {
     outcome = Run({a}, remove);
     ASSERT_EQ(outcome.done, 1) << outcome.problems.join("; ").toStdString();
     EXPECT_EQ(PdfText(a).find("CONFIDENTIAL"), std::string::npos);
-    EXPECT_EQ(PdfPageCount(a), 4);
+    EXPECT_EQ(pelcaro_test::PageCount(a), 4);
 }
 
 }  // namespace
