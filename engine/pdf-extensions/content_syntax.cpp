@@ -65,6 +65,18 @@ void AppendFixed(std::string& out, double value, int decimals) {
 
 }  // namespace
 
+bool IsPdfWhiteSpace(unsigned char c) {
+    switch (c) {
+    case '\0':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+    case ' ': return true;
+    default: return false;
+    }
+}
+
 bool IsPdfDelimiter(unsigned char c) {
     switch (c) {
     case '(':

@@ -9,6 +9,9 @@
 
 namespace pdsdk {
 
+// One of the six white-space characters of PDF syntax: NUL, tab, line feed, form feed, carriage
+// return and space.
+bool IsPdfWhiteSpace(unsigned char c);
 // One of the ten delimiter characters of PDF syntax: ( ) < > [ ] { } / %.
 bool IsPdfDelimiter(unsigned char c);
 
