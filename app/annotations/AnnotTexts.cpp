@@ -12,7 +12,6 @@ namespace annot_texts {
 
 namespace {
 
-constexpr char kSection[] = "Norvanta";
 constexpr char kAnnotMenuKey[] = "362";
 constexpr char kLinkMenuKey[] = "507";
 
@@ -33,7 +32,7 @@ void Fill(QMenu& menu, const char* key, const MenuTemplate& english) {
         SetCommandId(action, item.commandId);
         action->setData(item.commandId);
     }
-    LocalizeMenu(Languages(), kSection, &menu, QString::fromLatin1(key), english);
+    LocalizeMenu(Languages(), kLanguagePackSection, &menu, QString::fromLatin1(key), english);
 }
 
 // Replaces the "%s" of a pack text one after the other.
@@ -63,8 +62,8 @@ void FillLinkContextMenu(QMenu& menu) {
 QString DialogText(int dialogId, int controlId, const char* english) {
     LanguageLayer& layer = Languages();
     if (layer.IsPackLoaded()) {
-        const QString entry =
-            layer.LookupDialogText(kSection, QString::number(dialogId), QString::number(controlId), controlId == 0);
+        const QString entry = layer.LookupDialogText(kLanguagePackSection, QString::number(dialogId),
+                                                     QString::number(controlId), controlId == 0);
         const QString text = SplitAllAttrib(entry).text;
         if (!text.isEmpty())
             return text;

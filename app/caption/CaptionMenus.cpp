@@ -11,8 +11,6 @@ namespace caption_menu {
 
 namespace {
 
-constexpr char kSection[] = "Norvanta";
-
 struct Entry {
     int command;
     const char* english;
@@ -22,8 +20,8 @@ void Fill(PopupMenu& menu, int menuId, const Entry* entries, int count) {
     menu.minimumWidth = kMenuWidth;
     menu.itemHeight = kRowHeight;
     for (int i = 0; i < count; ++i) {
-        const QString localized =
-            Languages().LookupMenuText(kSection, QString::number(menuId), QString::number(entries[i].command));
+        const QString localized = Languages().LookupMenuText(kLanguagePackSection, QString::number(menuId),
+                                                             QString::number(entries[i].command));
         menu.AppendItem(localized.isEmpty() ? QString::fromUtf8(entries[i].english) : localized, entries[i].command);
     }
 }

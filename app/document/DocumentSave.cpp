@@ -20,7 +20,7 @@
 #include "base/resources/StringTable.h"
 #include "document/PdfDocument.h"
 #include "document/DocumentServices.h"
-#include "document/SameFile.h"
+#include "base/files/SameFile.h"
 #include "document/SaveProgress.h"
 #include "document/SignedFields.h"
 #include "base/host/AppHostCore.h"

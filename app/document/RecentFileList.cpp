@@ -5,9 +5,9 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("RecentFiles");
+const QString kRecentFilesSection = QStringLiteral("RecentFiles");
 
-int CountIn(Settings& settings) { return settings.Store().GetSubkeyCount(kSection); }
+int CountIn(Settings& settings) { return settings.Store().GetSubkeyCount(kRecentFilesSection); }
 
 RecentFileList::Entry EntryIn(Settings& settings, int index) {
     return {settings.Read(setting::kRecentFilePath, index + 1), settings.Read(setting::kRecentFileStick, index + 1)};
@@ -80,7 +80,7 @@ void RecentFileList::RemoveAt(int index) {
     settings.Store().BeginBatch();
     for (int j = index + 1; j < count; ++j)
         SwapWithPreviousIn(settings, j);
-    settings.Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
+    settings.Store().DeleteProfileSection(kRecentFilesSection + u'\\' + QString::number(count));
     settings.Store().EndBatch();
 }
 
@@ -101,4 +101,4 @@ void RecentFileList::ReplacePath(const QString& oldPath, const QString& newPath,
     settings.Store().EndBatch();
 }
 
-void RecentFileList::Clear() { Settings().Store().DeleteProfileSection(kSection); }
+void RecentFileList::Clear() { Settings().Store().DeleteProfileSection(kRecentFilesSection); }

@@ -6,7 +6,7 @@
 #include "IPDF_Document.h"
 #include "base/engine/EngineHandle.h"
 #include "document/PdfDocument.h"
-#include "document/SameFile.h"
+#include "base/files/SameFile.h"
 #include "document/SignedFields.h"
 
 bool PdfDocument::WriteRecoveryCopy(const QString& target) {

@@ -24,7 +24,7 @@
 #include "frame/application/CommandLine.h"
 #include "frame/application/DroppedFiles.h"
 #include "document/PdfDocument.h"
-#include "document/SameFile.h"
+#include "base/files/SameFile.h"
 #include "dialogs/PromptDialog.h"
 #include "dialogs/SavePromptDialog.h"
 #include "platform/print/PrinterBackend.h"

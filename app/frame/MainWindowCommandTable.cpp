@@ -53,7 +53,6 @@ namespace {
 
 using namespace command_ids;
 
-constexpr char kSection[] = "Norvanta";
 // The menu the caption's "More Settings" button opens.
 constexpr char kMainMenuKey[] = "412";
 
@@ -88,7 +87,7 @@ void MainWindow::BuildMenus() {
             });
         }
         FillMenu(menu, definition.rows, *router_);
-        LocalizeMenu(Languages(), kSection, menu, QString::fromLatin1(definition.key),
+        LocalizeMenu(Languages(), kLanguagePackSection, menu, QString::fromLatin1(definition.key),
                      EnglishTemplate(definition.rows));
         connect(menu, &QMenu::aboutToShow, router_, &CommandRouter::UpdateAll);
         // Only the languages whose packs are installed are offered.

@@ -13,7 +13,6 @@
 namespace home_menu {
 namespace {
 
-constexpr char kSection[] = "Norvanta";
 constexpr int kMenuWidth = 200;
 constexpr int kMenuRowHeightSlot = 493;
 
@@ -73,7 +72,7 @@ void Fill(PopupMenu& menu, int menuId, const std::set<int>& hidden) {
         separatorDue = false;
         anyItem = true;
         const QString localized =
-            Languages().LookupMenuText(kSection, QString::number(menuId), QString::number(entry.command));
+            Languages().LookupMenuText(kLanguagePackSection, QString::number(menuId), QString::number(entry.command));
         menu.AppendItem(localized.isEmpty() ? QString::fromUtf8(entry.english) : localized, entry.command);
     }
     const ThemeManager* theme = ThemeManager::PeekInstance();

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("StarFile");
+const QString kStarredFilesSection = QStringLiteral("StarFile");
 
 void WriteOptional(Settings& settings, const TextSetting& setting, const QString& value, int number) {
     if (value.isEmpty())
@@ -25,7 +25,7 @@ int FindFirst(const std::function<bool(const StarredFileList::Entry&)>& matches)
     return -1;
 }
 
-int CountIn(Settings& settings) { return settings.Store().GetSubkeyCount(kSection); }
+int CountIn(Settings& settings) { return settings.Store().GetSubkeyCount(kStarredFilesSection); }
 
 StarredFileList::Entry EntryIn(Settings& settings, int index) {
     const int number = index + 1;
@@ -97,7 +97,7 @@ void StarredFileList::RemoveAt(int index) {
     settings.Store().BeginBatch();
     for (int j = index + 1; j < count; ++j)
         WriteEntry(settings, j - 1, EntryIn(settings, j));
-    settings.Store().DeleteProfileSection(kSection + u'\\' + QString::number(count));
+    settings.Store().DeleteProfileSection(kStarredFilesSection + u'\\' + QString::number(count));
     settings.Store().EndBatch();
 }
 
@@ -153,4 +153,4 @@ void StarredFileList::ReplaceFile(const QString& oldFile, const QString& newFile
     settings.Store().EndBatch();
 }
 
-void StarredFileList::Clear() { Settings().Store().DeleteProfileSection(kSection); }
+void StarredFileList::Clear() { Settings().Store().DeleteProfileSection(kStarredFilesSection); }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "base/files/SameFile.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "dialogs/PromptDialog.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr int kMostNameTries = 1000;
 constexpr int kLongestName = 120;
 constexpr mode_t kNewFileMode = 0644;
-
-bool SameFile(const QString& a, const QString& b) {
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
-}
 
 }  // namespace
 

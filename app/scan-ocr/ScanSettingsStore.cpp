@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Scanner");
+const QString kScannerSection = QStringLiteral("Scanner");
 const QString kDevice = QStringLiteral("Device");
 const QString kSource = QStringLiteral("Source");
 const QString kDuplex = QStringLiteral("Duplex");
@@ -43,39 +43,39 @@ ScanSettings Load() {
     const ScanSettings defaults;
     ScanSettings settings;
     ProfileStore store;
-    settings.device = store.GetProfileString(kSection, kDevice, defaults.device);
-    settings.source = InRange(store.GetProfileInt(kSection, kSource, defaults.source), ScanSettings::kAutomatic,
+    settings.device = store.GetProfileString(kScannerSection, kDevice, defaults.device);
+    settings.source = InRange(store.GetProfileInt(kScannerSection, kSource, defaults.source), ScanSettings::kAutomatic,
                               ScanSettings::kFeeder, defaults.source);
-    settings.duplex = store.GetProfileInt(kSection, kDuplex, defaults.duplex ? 1 : 0) != 0;
-    settings.color = InRange(store.GetProfileInt(kSection, kColor, defaults.color), ScanSettings::kColour,
+    settings.duplex = store.GetProfileInt(kScannerSection, kDuplex, defaults.duplex ? 1 : 0) != 0;
+    settings.color = InRange(store.GetProfileInt(kScannerSection, kColor, defaults.color), ScanSettings::kColour,
                              ScanSettings::kBlackWhite, defaults.color);
-    settings.dpi = InRange(store.GetProfileInt(kSection, kDpi, defaults.dpi), kLeastDpi, kMostDpi, defaults.dpi);
-    settings.paper = OneOf(store.GetProfileInt(kSection, kPaper, defaults.paper),
+    settings.dpi = InRange(store.GetProfileInt(kScannerSection, kDpi, defaults.dpi), kLeastDpi, kMostDpi, defaults.dpi);
+    settings.paper = OneOf(store.GetProfileInt(kScannerSection, kPaper, defaults.paper),
                            {ScanSettings::kPaperWholeArea, ScanSettings::kPaperA4, ScanSettings::kPaperLetter,
                             ScanSettings::kPaperLegal, ScanSettings::kPaperA5, ScanSettings::kPaperCustom},
                            defaults.paper);
-    settings.customWidthMm = InRange(store.GetProfileInt(kSection, kCustomWidth, defaults.customWidthMm),
+    settings.customWidthMm = InRange(store.GetProfileInt(kScannerSection, kCustomWidth, defaults.customWidthMm),
                                      kLeastCustomMm, kMostCustomMm, defaults.customWidthMm);
-    settings.customHeightMm = InRange(store.GetProfileInt(kSection, kCustomHeight, defaults.customHeightMm),
+    settings.customHeightMm = InRange(store.GetProfileInt(kScannerSection, kCustomHeight, defaults.customHeightMm),
                                       kLeastCustomMm, kMostCustomMm, defaults.customHeightMm);
-    settings.quality = OneOf(store.GetProfileInt(kSection, kQuality, defaults.quality),
+    settings.quality = OneOf(store.GetProfileInt(kScannerSection, kQuality, defaults.quality),
                              {kHighQuality, kStandardQuality, kSmallQuality}, defaults.quality);
-    settings.promptMore = store.GetProfileInt(kSection, kPromptMore, defaults.promptMore ? 1 : 0) != 0;
+    settings.promptMore = store.GetProfileInt(kScannerSection, kPromptMore, defaults.promptMore ? 1 : 0) != 0;
     return settings;
 }
 
 void Save(const ScanSettings& settings) {
     ProfileStore store;
-    store.WriteProfileString(kSection, kDevice, settings.device);
-    store.WriteProfileInt(kSection, kSource, settings.source);
-    store.WriteProfileInt(kSection, kDuplex, settings.duplex ? 1 : 0);
-    store.WriteProfileInt(kSection, kColor, settings.color);
-    store.WriteProfileInt(kSection, kDpi, settings.dpi);
-    store.WriteProfileInt(kSection, kPaper, settings.paper);
-    store.WriteProfileInt(kSection, kCustomWidth, settings.customWidthMm);
-    store.WriteProfileInt(kSection, kCustomHeight, settings.customHeightMm);
-    store.WriteProfileInt(kSection, kQuality, settings.quality);
-    store.WriteProfileInt(kSection, kPromptMore, settings.promptMore ? 1 : 0);
+    store.WriteProfileString(kScannerSection, kDevice, settings.device);
+    store.WriteProfileInt(kScannerSection, kSource, settings.source);
+    store.WriteProfileInt(kScannerSection, kDuplex, settings.duplex ? 1 : 0);
+    store.WriteProfileInt(kScannerSection, kColor, settings.color);
+    store.WriteProfileInt(kScannerSection, kDpi, settings.dpi);
+    store.WriteProfileInt(kScannerSection, kPaper, settings.paper);
+    store.WriteProfileInt(kScannerSection, kCustomWidth, settings.customWidthMm);
+    store.WriteProfileInt(kScannerSection, kCustomHeight, settings.customHeightMm);
+    store.WriteProfileInt(kScannerSection, kQuality, settings.quality);
+    store.WriteProfileInt(kScannerSection, kPromptMore, settings.promptMore ? 1 : 0);
 }
 
 }  // namespace ScanSettingsStore

@@ -247,3 +247,6 @@ private:
     std::unique_ptr<DesktopColorSchemeWatcher> desktopWatcher_;
     mutable std::map<int, CachedIconSet> cachedSets_;
 };
+
+// The colour of a slot of the process's theme (created on first use), as 0xAARRGGBB.
+inline uint32_t ThemeSlotColor(int slot) { return ThemeManager::GetInstance()->Color(slot); }

@@ -33,6 +33,17 @@ bool IsNumber(pdf_obj* obj) { return Holds(obj, pdf_is_number); }
 bool IsName(pdf_obj* obj) { return Holds(obj, pdf_is_name); }
 bool IsStream(pdf_obj* obj) { return Holds(obj, pdf_is_stream); }
 
+pdf_obj* AsDict(pdf_obj* obj) {
+    fz_context* ctx = Ctx();
+    pdf_obj* out = nullptr;
+    TryMu(ctx, [&] {
+        pdf_obj* r = pdf_resolve_indirect_chain(ctx, obj);
+        if (pdf_is_dict(ctx, r))
+            out = r;
+    });
+    return out;
+}
+
 double Number(pdf_obj* obj) {
     double value = 0;
     fz_context* ctx = Ctx();

@@ -21,6 +21,9 @@ bool IsArray(pdf_obj* obj);
 bool IsNumber(pdf_obj* obj);
 bool IsName(pdf_obj* obj);
 bool IsStream(pdf_obj* obj);
+// The value as a dictionary, references resolved (a stream's dictionary counts); null for
+// anything else.
+pdf_obj* AsDict(pdf_obj* obj);
 
 double Number(pdf_obj* obj);  // 0 for anything that is not a number
 std::optional<double> NumberAt(pdf_obj* dict, const char* key);

@@ -16,18 +16,6 @@ constexpr int kMaxNumberedNames = 10000;
 constexpr const char16_t* kUntitled = u"Untitled Object";
 constexpr const char16_t* kFallbackFileName = u"attachment";
 
-// A kid of a node as a dictionary (references resolved, a stream's dictionary counts).
-pdf_obj* Resolved(pdf_obj* obj) {
-    fz_context* ctx = Ctx();
-    pdf_obj* out = nullptr;
-    TryMu(ctx, [&] {
-        pdf_obj* r = pdf_resolve_indirect_chain(ctx, obj);
-        if (pdf_is_dict(ctx, r))
-            out = r;
-    });
-    return out;
-}
-
 // Compares key bytes as unsigned values, a prefix first.
 int CompareKeys(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
@@ -71,7 +59,7 @@ std::string CAttachmentAnnot_NameTree::MakeKey(const std::u16string& name) {
 
 std::vector<pdf_obj*> CAttachmentAnnot_NameTree::FindNode(const std::string& key) const {
     std::vector<pdf_obj*> path;
-    pdf_obj* node = Resolved(root_);
+    pdf_obj* node = AsDict(root_);
     std::set<pdf_obj*> visited;
     while (node && static_cast<int>(path.size()) < kMaxDepth) {
         if (!visited.insert(node).second)
@@ -90,7 +78,7 @@ std::vector<pdf_obj*> CAttachmentAnnot_NameTree::FindNode(const std::string& key
         path.push_back(node);
         pdf_obj* chosen = nullptr;
         for (int i = 0; i < Length(kids); ++i) {
-            pdf_obj* kid = Resolved(Item(kids, i));
+            pdf_obj* kid = AsDict(Item(kids, i));
             pdf_obj* limits = Get(kid, "Limits");
             if (!kid || !IsArray(limits) || Length(limits) < 2)
                 continue;
@@ -115,13 +103,13 @@ pdf_obj* CAttachmentAnnot_NameTree::Lookup(const std::u16string& name) const {
 }
 
 bool CAttachmentAnnot_NameTree::WritesDocEncodedKeys() const {
-    pdf_obj* node = Resolved(root_);
+    pdf_obj* node = AsDict(root_);
     std::set<pdf_obj*> visited;
     while (node && visited.insert(node).second) {
         pdf_obj* names = Get(node, "Names");
         if (IsArray(names))
             return Length(names) >= 2 && Bytes(Item(names, 0)).rfind("\xFE\xFF", 0) != 0;
-        node = Resolved(Item(Get(node, "Kids"), 0));
+        node = AsDict(Item(Get(node, "Kids"), 0));
     }
     return false;
 }
@@ -195,7 +183,7 @@ bool CAttachmentAnnot_NameTree::Insert(const std::u16string& name, pdf_obj* valu
 
 bool CAttachmentAnnot_NameTree::Remove(const std::u16string& name) {
     // The pair may sit in any leaf: walk them all.
-    std::vector<pdf_obj*> stack{Resolved(root_)};
+    std::vector<pdf_obj*> stack{AsDict(root_)};
     std::set<pdf_obj*> visited;
     fz_context* ctx = Ctx();
     while (!stack.empty()) {
@@ -218,13 +206,13 @@ bool CAttachmentAnnot_NameTree::Remove(const std::u16string& name) {
         }
         pdf_obj* kids = Get(node, "Kids");
         for (int i = Length(kids) - 1; i >= 0; --i)
-            stack.push_back(Resolved(Item(kids, i)));
+            stack.push_back(AsDict(Item(kids, i)));
     }
     return false;
 }
 
 void CAttachmentAnnot_NameTree::Enumerate(std::vector<std::u16string>& names, std::vector<pdf_obj*>* values) const {
-    std::vector<std::pair<pdf_obj*, int>> stack{{Resolved(root_), 0}};
+    std::vector<std::pair<pdf_obj*, int>> stack{{AsDict(root_), 0}};
     std::set<pdf_obj*> visited;
     while (!stack.empty()) {
         const auto [node, depth] = stack.back();
@@ -243,7 +231,7 @@ void CAttachmentAnnot_NameTree::Enumerate(std::vector<std::u16string>& names, st
         }
         pdf_obj* kids = Get(node, "Kids");
         for (int i = Length(kids) - 1; i >= 0; --i)
-            stack.push_back({Resolved(Item(kids, i)), depth + 1});
+            stack.push_back({AsDict(Item(kids, i)), depth + 1});
     }
 }
 
@@ -254,7 +242,7 @@ pdf_obj* CAttachmentAnnot_FileAttachment::GetEmbeddedFilesRoot(bool create) cons
         !IsDict(catalog))
         return nullptr;
     auto child = [&](pdf_obj* parent, const char* key) -> pdf_obj* {
-        pdf_obj* found = Resolved(Get(parent, key));
+        pdf_obj* found = AsDict(Get(parent, key));
         if (found || !create)
             return found;
         pdf_obj* made = nullptr;
@@ -263,12 +251,12 @@ pdf_obj* CAttachmentAnnot_FileAttachment::GetEmbeddedFilesRoot(bool create) cons
             pdf_dict_puts(ctx, parent, key, made);
         });
         pdf_drop_obj(ctx, made);
-        return Resolved(Get(parent, key));
+        return AsDict(Get(parent, key));
     };
     pdf_obj* names = child(catalog, "Names");
     if (!names)
         return nullptr;
-    const bool existed = Resolved(Get(names, "EmbeddedFiles")) != nullptr;
+    const bool existed = AsDict(Get(names, "EmbeddedFiles")) != nullptr;
     pdf_obj* root = child(names, "EmbeddedFiles");
     if (root && !existed)
         TryMu(ctx, [&] { pdf_dict_put_array(ctx, root, PDF_NAME(Names), 2); });
@@ -303,7 +291,7 @@ bool CAttachmentAnnot_FileAttachment::RemoveByValue(pdf_obj* fileSpec) const {
     std::vector<pdf_obj*> values;
     tree.Enumerate(names, &values);
     for (size_t i = 0; i < values.size(); ++i)
-        if (SameObject(Resolved(values[i]), fileSpec))
+        if (SameObject(AsDict(values[i]), fileSpec))
             return tree.Remove(names[i]);
     return false;
 }

@@ -138,20 +138,7 @@ int CPDSDK_Font::GetFlags() { return Font().Flags(); }
 
 int CPDSDK_Font::IsEmbedded() { return Font().IsEmbedded() ? 1 : 0; }
 
-int CPDSDK_Font::GetCharset() {
-    if (!Font().IsCIDFont())
-        return 0;
-    const std::string& ordering = Font().CidOrdering();
-    if (ordering == "GB1")
-        return 134;
-    if (ordering == "CNS1")
-        return 136;
-    if (ordering == "Japan1")
-        return 128;
-    if (ordering == "Korea1")
-        return 129;
-    return 0;
-}
+int CPDSDK_Font::GetCharset() { return Font().IsCIDFont() ? CharsetOfCidOrdering(Font().CidOrdering()) : 0; }
 
 int CPDSDK_Font::IsItalic() {
     if (Font().FaceIsItalic() || Contains(Lower(Font().StyleName()), "italic"))

@@ -15,9 +15,6 @@ namespace pdsdk {
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
-bool IsDelimiter(char c) { return strchr("()<>[]{}/%", c) != nullptr; }
-
 // One name operand of the content: where its bytes are and what it names.
 struct NameUse {
     size_t start = 0;                // the "/"
@@ -76,7 +73,7 @@ std::vector<NameUse> ReadNameUses(const std::string& c) {
     };
     while (i < c.size()) {
         const char ch = c[i];
-        if (IsWhite(ch)) {
+        if (IsPdfWhiteSpace(ch)) {
             ++i;
         } else if (ch == '%') {
             while (i < c.size() && c[i] != '\r' && c[i] != '\n')
@@ -127,7 +124,7 @@ std::vector<NameUse> ReadNameUses(const std::string& c) {
             ++i;
         } else if (ch == '/') {
             size_t end = i + 1;
-            while (end < c.size() && !IsWhite(c[end]) && !IsDelimiter(c[end]))
+            while (end < c.size() && !IsPdfWhiteSpace(c[end]) && !IsPdfDelimiter(c[end]))
                 ++end;
             uses.push_back({i, end, DecodeName(c.substr(i + 1, end - i - 1)), nullptr});
             operands.push_back(uses.size() - 1);
@@ -135,7 +132,7 @@ std::vector<NameUse> ReadNameUses(const std::string& c) {
             i = end;
         } else {
             size_t end = i;
-            while (end < c.size() && !IsWhite(c[end]) && !IsDelimiter(c[end]))
+            while (end < c.size() && !IsPdfWhiteSpace(c[end]) && !IsPdfDelimiter(c[end]))
                 ++end;
             const std::string word = c.substr(i, end - i);
             i = end;
@@ -153,8 +150,8 @@ std::vector<NameUse> ReadNameUses(const std::string& c) {
                 operandCount = 0;
                 size_t at = i + 1;
                 while (at + 2 <= c.size()) {
-                    if (c.compare(at, 2, "EI") == 0 && IsWhite(c[at - 1]) &&
-                        (at + 2 == c.size() || IsWhite(c[at + 2]) || IsDelimiter(c[at + 2])))
+                    if (c.compare(at, 2, "EI") == 0 && IsPdfWhiteSpace(c[at - 1]) &&
+                        (at + 2 == c.size() || IsPdfWhiteSpace(c[at + 2]) || IsPdfDelimiter(c[at + 2])))
                         break;
                     ++at;
                 }

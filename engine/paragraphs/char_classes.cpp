@@ -30,13 +30,6 @@ constexpr Span kPunctuation[] = {
     {0xFF61, 0xFF65}, {0xFF9E, 0xFF9F},
 };
 
-constexpr std::pair<int, int> kCodePages[] = {
-    {1, 0},      {2, 42},     {254, 437},  {255, 850},  {222, 874},  {128, 932},  {134, 936},  {129, 949},
-    {136, 950},  {238, 1250}, {204, 1251}, {0, 1252},   {161, 1253}, {162, 1254}, {177, 1255}, {178, 1256},
-    {186, 1257}, {163, 1258}, {130, 1361}, {77, 10000}, {78, 10001}, {79, 10003}, {80, 10008}, {81, 10002},
-    {83, 10005}, {84, 10004}, {85, 10006}, {86, 10081}, {87, 10021}, {88, 10029}, {89, 10007},
-};
-
 int CharsetOfChar(char32_t c) {
     if (IsCJKChar(c))
         return 134;
@@ -86,24 +79,5 @@ int CharsetByText(std::u16string_view text) {
     for (char16_t unit : text)
         if (const int charset = CharsetOfChar(unit); charset >= 0)
             return charset;
-    return 0;
-}
-
-int CharsetToCodePage(int charset) {
-    for (const auto& [set, page] : kCodePages)
-        if (set == charset)
-            return page;
-    return 0;
-}
-
-int CharsetOfCidOrdering(std::string_view ordering) {
-    if (ordering == "GB1")
-        return 134;
-    if (ordering == "CNS1")
-        return 136;
-    if (ordering == "Japan1")
-        return 128;
-    if (ordering == "Korea1")
-        return 129;
     return 0;
 }

@@ -1,6 +1,6 @@
 // Character classes the paragraph code asks about: CJK ideographs and syllables, the
 // punctuation where lines may break, bullets, sentence terminators, and the Windows charset
-// and code page of a script.
+// of a script.
 #pragma once
 
 #include <array>
@@ -26,7 +26,3 @@ inline bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 // The Windows charset of the first character of a listed script (CJK, Thai, Greek, Arabic,
 // Hebrew, Cyrillic, Turkish, Central European, Vietnamese); 0 when none is listed.
 int CharsetByText(std::u16string_view text);
-// The Windows code page of a charset; 0 for a charset the table does not know.
-int CharsetToCodePage(int charset);
-// The charset of a CID character collection ("GB1", "CNS1", "Japan1", "Korea1"); 0 for others.
-int CharsetOfCidOrdering(std::string_view ordering);

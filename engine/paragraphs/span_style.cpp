@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "core/fonts/font_system_lookup.h"
+#include "core/fonts/font_names.h"
 #include "core/mupdf_guard.h"
 #include "core/objects/font.h"
 #include "paragraphs/char_classes.h"
@@ -42,7 +43,7 @@ bool IsCjkCharset(int charset) { return charset == 128 || charset == 129 || char
 int VariantCharset(const CParaTextPiece& piece, const CPDF_Font& font) {
     if (!font.IsCIDFont())
         return 0;
-    const int charset = CharsetOfCidOrdering(font.CidOrdering());
+    const int charset = pdsdk::CharsetOfCidOrdering(font.CidOrdering());
     return charset ? charset : piece.GetCharsetByText();
 }
 
@@ -57,7 +58,7 @@ std::shared_ptr<CPDF_Font> FindStyledFont(const CPDF_PageObjects& holder, const 
     request.family = family;
     request.weight = bold ? 700 : 400;
     request.italic = italic;
-    request.codePage = CharsetToCodePage(charset);
+    request.codePage = pdsdk::CharsetToCodePage(charset);
     const std::optional<pdsdk::SystemFontFace> found = pdsdk::FindSystemFont(request);
     if (!found)
         return nullptr;
@@ -137,7 +138,7 @@ bool CParaTextPiece::IsItalic() const {
 bool CParaTextPiece::IsCJK() const {
     const CPDF_TextObject* text = TextObject();
     const CPDF_Font* font = text ? text->Font() : nullptr;
-    if (font && font->IsCIDFont() && IsCjkCharset(CharsetOfCidOrdering(font->CidOrdering())))
+    if (font && font->IsCIDFont() && IsCjkCharset(pdsdk::CharsetOfCidOrdering(font->CidOrdering())))
         return true;
     const int c = GetUnicodeAt(0);
     return c >= 0 && IsCJKChar(static_cast<char32_t>(c));

@@ -14,22 +14,6 @@ constexpr double kLargestNumber = 1e15;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-bool IsDelimiter(unsigned char c) {
-    switch (c) {
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case '/':
-    case '%': return true;
-    default: return false;
-    }
-}
-
 void AppendHexByte(std::string& out, unsigned char c) {
     out.push_back(kHexDigits[c >> 4]);
     out.push_back(kHexDigits[c & 15]);
@@ -81,6 +65,34 @@ void AppendFixed(std::string& out, double value, int decimals) {
 
 }  // namespace
 
+bool IsPdfWhiteSpace(unsigned char c) {
+    switch (c) {
+    case '\0':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+    case ' ': return true;
+    default: return false;
+    }
+}
+
+bool IsPdfDelimiter(unsigned char c) {
+    switch (c) {
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '/':
+    case '%': return true;
+    default: return false;
+    }
+}
+
 void AppendInteger(std::string& out, long long value) {
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);
@@ -122,7 +134,7 @@ void AppendMatrix(std::string& out, const fz_matrix& m) {
 
 void AppendNameText(std::string& out, std::string_view name) {
     for (unsigned char c : name) {
-        if (c <= 0x20 || c >= 0x7F || c == '#' || IsDelimiter(c)) {
+        if (c <= 0x20 || c >= 0x7F || c == '#' || IsPdfDelimiter(c)) {
             out.push_back('#');
             AppendHexByte(out, c);
         } else {

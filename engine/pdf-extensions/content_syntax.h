@@ -9,6 +9,12 @@
 
 namespace pdsdk {
 
+// One of the six white-space characters of PDF syntax: NUL, tab, line feed, form feed, carriage
+// return and space.
+bool IsPdfWhiteSpace(unsigned char c);
+// One of the ten delimiter characters of PDF syntax: ( ) < > [ ] { } / %.
+bool IsPdfDelimiter(unsigned char c);
+
 // A real number with six significant digits and at most six decimals: "0" for zero, no
 // exponent, no trailing zeros (1.0 -> "1", 1234.5678 -> "1234.57", 0.05 -> "0.05", 1e-7 ->
 // "0"). Values that are not finite are written as 0, and magnitudes are capped so the text

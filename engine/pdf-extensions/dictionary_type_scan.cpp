@@ -6,7 +6,10 @@
 #include <string_view>
 
 #include "core/mupdf_guard.h"
+#include "pdf-extensions/content_syntax.h"
 
+using pdsdk::IsPdfDelimiter;
+using pdsdk::IsPdfWhiteSpace;
 using pdsdk::TryMu;
 
 namespace pdfext {
@@ -31,34 +34,6 @@ enum class Token {
     kEnd,    // the window ended
     kOther,  // anything the scan does not follow
 };
-
-bool IsWhite(char c) {
-    switch (c) {
-    case '\0':
-    case '\t':
-    case '\n':
-    case '\f':
-    case '\r':
-    case ' ': return true;
-    default: return false;
-    }
-}
-
-bool IsDelimiter(char c) {
-    switch (c) {
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case '/':
-    case '%': return true;
-    default: return false;
-    }
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -124,7 +99,7 @@ public:
             word_ = Word();
             return Token::kName;
         }
-        if (IsDelimiter(c))
+        if (IsPdfDelimiter(c))
             return Token::kOther;
         word_ = Word();
         return Classify(word_);
@@ -138,7 +113,7 @@ private:
 
     void SkipWhiteAndComments() {
         while (at_ < text_.size()) {
-            if (IsWhite(text_[at_])) {
+            if (IsPdfWhiteSpace(text_[at_])) {
                 ++at_;
             } else if (text_[at_] == '%') {
                 while (at_ < text_.size() && text_[at_] != '\r' && text_[at_] != '\n')
@@ -151,7 +126,7 @@ private:
 
     std::string_view Word() {
         const size_t start = at_;
-        while (at_ < text_.size() && !IsWhite(text_[at_]) && !IsDelimiter(text_[at_]))
+        while (at_ < text_.size() && !IsPdfWhiteSpace(text_[at_]) && !IsPdfDelimiter(text_[at_]))
             ++at_;
         return text_.substr(start, at_ - start);
     }
@@ -179,7 +154,7 @@ private:
                 ++at_;
                 return Token::kString;
             }
-            if (!IsWhite(c) && !std::isxdigit(static_cast<unsigned char>(c)))
+            if (!IsPdfWhiteSpace(c) && !std::isxdigit(static_cast<unsigned char>(c)))
                 return Token::kOther;
         }
         return Token::kEnd;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -79,7 +80,28 @@ std::filesystem::path CorpusDir() {
     return std::filesystem::is_regular_file(dir / "files.json", ec) ? dir : std::filesystem::path();
 }
 
+std::vector<std::filesystem::path> CorpusPdfs() {
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path corpus = CorpusDir();
+    if (corpus.empty())
+        return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus))
+        if (entry.path().extension() == ".pdf")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 std::filesystem::path BinaryDir() { return PELCARO_BINARY_DIR; }
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -29,6 +29,8 @@ std::filesystem::path TestDataDir();
 std::filesystem::path CorpusLocation();
 // The shared corpus; empty when it is absent.
 std::filesystem::path CorpusDir();
+// Every PDF of the shared corpus, in the order of their paths; none when it is absent.
+std::vector<std::filesystem::path> CorpusPdfs();
 // The corpus file whose page tree lay in bytes that were zeroed, with one of its four pages and
 // the fonts and colour spaces of two others (relative to CorpusDir()). The engine opens it with
 // the three pages it finds by their objects; MuPDF and mutool read no page of it.
@@ -39,6 +41,8 @@ inline constexpr const char* kCorpusPasswordProtected =
 std::filesystem::path BinaryDir();
 
 std::string ReadFile(const std::filesystem::path& path);
+// The names of the folder's entries, sorted; none when there is no such folder.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 // Writes the file, making its folder first; a write that fails throws, so no test goes on
 // with a fixture that is not there.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

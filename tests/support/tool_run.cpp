@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "support/test_env.h"
 
@@ -168,6 +169,21 @@ std::string ToolOutputWithErrors(const std::vector<std::string>& arguments) {
     std::string err;
     RunTool(arguments, &out, &err);
     return out + err;
+}
+
+int PageCount(const std::filesystem::path& pdf) {
+    std::string output;
+    if (RunTool({"qpdf", "--show-npages", pdf.string()}, &output) != 0)
+        return -1;
+    return std::atoi(output.c_str());
+}
+
+std::string PageText(const std::filesystem::path& pdf, int page, TextLayout layout) {
+    const std::string number = std::to_string(page);
+    std::vector<std::string> arguments{"pdftotext", "-f", number, "-l", number, pdf.string(), "-"};
+    if (layout == TextLayout::kAsOnThePage)
+        arguments.insert(arguments.begin() + 1, "-layout");
+    return CheckedToolOutput(arguments);
 }
 
 std::string FileSha256(const std::filesystem::path& file) {

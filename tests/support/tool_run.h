@@ -27,6 +27,17 @@ std::string CheckedToolOutput(const std::vector<std::string>& arguments);
 // What the tool wrote to its standard output, then what it wrote to its standard error.
 std::string ToolOutputWithErrors(const std::vector<std::string>& arguments);
 
+// The pages qpdf counts in the PDF; -1 when qpdf refuses it.
+int PageCount(const std::filesystem::path& pdf);
+
+enum class TextLayout {
+    kReadingOrder,  // pdftotext's own order of the text
+    kAsOnThePage,   // laid out as on the page (-layout)
+};
+// The text pdftotext reads from one page (counted from 1) of the PDF; the test fails, naming
+// what pdftotext said, when it refuses the file.
+std::string PageText(const std::filesystem::path& pdf, int page, TextLayout layout = TextLayout::kReadingOrder);
+
 // The SHA-256 of the file's bytes, in lower-case hex.
 std::string FileSha256(const std::filesystem::path& file);
 

@@ -1,4 +1,5 @@
 // Acting on a modal dialog from a test: the dialog's exec() blocks the test until it closes.
+// Each acts from a timer of the event loop that exec() runs.
 #pragma once
 
 #include <QApplication>
@@ -23,5 +24,23 @@ void WhenDialogShows(std::function<void(Dialog*)> act) {
     });
     timer->start(0);
 }
+
+// Closes every modal window that opens while it lives (a refusal, a warning), counting them.
+class ModalCloser {
+public:
+    ModalCloser() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++closed;
+                modal->close();
+            }
+        });
+        timer_.start(0);
+    }
+    int closed = 0;
+
+private:
+    QTimer timer_;
+};
 
 }  // namespace pelcaro_test

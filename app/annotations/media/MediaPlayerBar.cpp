@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "annotations/popups/StyleKitPainting.h"
+#include "ui/ThemeManager.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void PaintSeek(QPainter& painter, const QRect& seek, const PlayerBarState& state
     const int elapsed = seek.left() + static_cast<int>(std::lround(seek.width() * played));
     if (elapsed > seek.left()) {
         painter.fillRect(QRect(QPoint(seek.left(), middle - 2), QPoint(elapsed - 1, middle + 1)),
-                         QColor::fromRgba(style_kit::SlotColor(kElapsedSlot)));
+                         QColor::fromRgba(ThemeSlotColor(kElapsedSlot)));
     }
     if (state.seeking || seek.contains(state.pointer))
         painter.fillRect(QRect(elapsed - 3, middle - 6, 6, 12), QColor(kPlayGlyph));

@@ -6,17 +6,18 @@
 
 namespace {
 
-constexpr char kSection[] = "Media";
+constexpr char kMediaSection[] = "Media";
 constexpr char kDockValue[] = "VideoDock";
 constexpr int kInPage = 1;
 
 }  // namespace
 
 bool VideosPlayInPage() {
-    return ProfileStore().GetProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue), kInPage) != 0;
+    return ProfileStore().GetProfileInt(QString::fromLatin1(kMediaSection), QString::fromLatin1(kDockValue), kInPage) !=
+           0;
 }
 
 void SetVideosPlayInPage(bool inPage) {
-    ProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kDockValue),
+    ProfileStore().WriteProfileInt(QString::fromLatin1(kMediaSection), QString::fromLatin1(kDockValue),
                                    inPage ? kInPage : 0);
 }

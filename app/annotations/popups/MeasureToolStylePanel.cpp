@@ -12,6 +12,7 @@
 #include "base/host/AppHost.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/kit/ColorPopup.h"
+#include "ui/ThemeManager.h"
 
 using namespace measure_panel;
 using namespace style_kit;
@@ -218,8 +219,8 @@ void MeasureToolStylePanel::OnHidden() {
 void MeasureToolStylePanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor::fromRgba(SlotColor(kBackgroundSlot)));
-    StrokeRoundRect(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, SlotColor(kOutlineSlot), 1);
+    painter.fillRect(rect(), QColor::fromRgba(ThemeSlotColor(kBackgroundSlot)));
+    StrokeRoundRect(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, ThemeSlotColor(kOutlineSlot), 1);
     PaintTitle(painter);
     for (const int row : RowsOf(kind_)) {
         if (row == kBorderRow || row == kFillRow)
@@ -238,9 +239,9 @@ void MeasureToolStylePanel::PaintColorRow(QPainter& painter, int row) const {
     const QRect band = RowRect(kind_, row);
     const bool expanded = row == expandedRow_;
     if (expanded)
-        FillRoundRect(painter, band, 7, SlotColor(kHoverSlot));
+        FillRoundRect(painter, band, 7, ThemeSlotColor(kHoverSlot));
     const QRectF icon(band.left() + kIconInset, band.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
-    DrawStyleIcon(painter, row == kBorderRow ? kIconBorderColor : kIconFillColor, icon, SlotColor(kTextSlot));
+    DrawStyleIcon(painter, row == kBorderRow ? kIconBorderColor : kIconFillColor, icon, ThemeSlotColor(kTextSlot));
     const int current = row == kBorderRow ? borderColor_ : fillColor_;
     if (!expanded) {
         TextBoxFormat format;
@@ -248,7 +249,7 @@ void MeasureToolStylePanel::PaintColorRow(QPainter& painter, int row) const {
         format.singleLine = true;
         DrawTextInRect(painter, row == kBorderRow ? QStringLiteral("Border color") : QStringLiteral("Fill color"),
                        QRectF(band.left() + kLabelInset, band.top(), band.width() - kLabelNarrower, band.height()),
-                       format, SlotColor(kTextSlot), kFont, kLabelPoints, kFontRegular);
+                       format, ThemeSlotColor(kTextSlot), kFont, kLabelPoints, kFontRegular);
         DrawColorSwatch(painter, PreviewRect(band), current, row == kBorderRow && current != kNoColor, false);
         return;
     }
@@ -266,12 +267,12 @@ void MeasureToolStylePanel::PaintColorRow(QPainter& painter, int row) const {
 void MeasureToolStylePanel::PaintSliderRow(QPainter& painter, int row) const {
     const QRect band = RowRect(kind_, row);
     const QRectF icon(band.left() + kIconInset, band.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
-    DrawStyleIcon(painter, row == kWidthRow ? kIconLineWidth : kIconOpacity, icon, SlotColor(kTextSlot));
+    DrawStyleIcon(painter, row == kWidthRow ? kIconLineWidth : kIconOpacity, icon, ThemeSlotColor(kTextSlot));
     const double centre = band.top() + band.height() / 2.0;
     const int value = row == kWidthRow ? width_ : opacity_;
     const double full = row == kWidthRow ? kMaxWidth : kFullOpacity;
     if (row == kWidthRow) {
-        QPen pen(QColor::fromRgba(SlotColor(kValueBoxOutlineSlot)), 3);
+        QPen pen(QColor::fromRgba(ThemeSlotColor(kValueBoxOutlineSlot)), 3);
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
         painter.drawLine(QPointF(kTrackLeft, centre), QPointF(kTrackRight, centre));
@@ -282,38 +283,38 @@ void MeasureToolStylePanel::PaintSliderRow(QPainter& painter, int row) const {
     }
     const double fraction = std::clamp(value / full, 0.0, 1.0);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(SlotColor(kAccentSlot)));
+    painter.setBrush(QColor::fromRgba(ThemeSlotColor(kAccentSlot)));
     painter.drawEllipse(QPointF(kTrackLeft + (kTrackRight - kTrackLeft) * fraction, centre), kThumbSize / 2.0,
                         kThumbSize / 2.0);
     const QRect box = ValueBox(band);
-    FillRoundRect(painter, box, 7, SlotColor(kValueBoxSlot));
-    StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 7, SlotColor(kValueBoxOutlineSlot), 1);
+    FillRoundRect(painter, box, 7, ThemeSlotColor(kValueBoxSlot));
+    StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 7, ThemeSlotColor(kValueBoxOutlineSlot), 1);
     TextBoxFormat format;
     format.singleLine = true;
     DrawTextInRect(painter, ValueText(row, value), QRectF(box.left() + 9, box.top(), box.width() - 28, box.height()),
-                   format, SlotColor(kTextSlot), kFont, kValuePoints, kFontRegular);
+                   format, ThemeSlotColor(kTextSlot), kFont, kValuePoints, kFontRegular);
     DrawStyleIcon(painter, kIconChevron, QRectF(box.right() + 1 - 20, box.center().y() - 6, 12, 12),
-                  SlotColor(kSecondaryTextSlot));
+                  ThemeSlotColor(kSecondaryTextSlot));
 }
 
 void MeasureToolStylePanel::PaintList(QPainter& painter) const {
     if (openList_ == kNoList)
         return;
     const QRect box = ListRect(kind_, openList_);
-    FillRoundRect(painter, box, 10, SlotColor(kBackgroundSlot));
-    StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 10, SlotColor(kOutlineSlot), 1);
+    FillRoundRect(painter, box, 10, ThemeSlotColor(kBackgroundSlot));
+    StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 10, ThemeSlotColor(kOutlineSlot), 1);
     const int current = openList_ == kWidthList ? width_ : opacity_;
     const int row = openList_ == kWidthList ? kWidthRow : kOpacityRow;
     for (int entry = 0; entry < ListEntries(openList_); ++entry) {
         const QRect line = ListRowRect(kind_, openList_, entry);
         const int value = openList_ == kWidthList ? kBorderWidths[static_cast<size_t>(entry)]
                                                   : kOpacityPresets[static_cast<size_t>(entry)];
-        uint32_t text = SlotColor(kTextSlot);
+        uint32_t text = ThemeSlotColor(kTextSlot);
         if (value == current) {
-            FillRoundRect(painter, line, 6, SlotColor(kAccentSlot));
+            FillRoundRect(painter, line, 6, ThemeSlotColor(kAccentSlot));
             text = kWhite;
         } else if (entry == listHover_) {
-            FillRoundRect(painter, line, 6, SlotColor(kHoverSlot));
+            FillRoundRect(painter, line, 6, ThemeSlotColor(kHoverSlot));
         }
         TextBoxFormat format;
         format.singleLine = true;

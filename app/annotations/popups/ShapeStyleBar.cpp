@@ -19,6 +19,7 @@
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
 #include "view/ViewHost.h"
+#include "ui/ThemeManager.h"
 
 using namespace style_bar;
 using namespace style_kit;
@@ -270,7 +271,7 @@ void ShapeStyleBar::paintEvent(QPaintEvent*) {
 }
 
 void ShapeStyleBar::PaintItems(QPainter& painter) const {
-    const uint32_t text = SlotColor(kTextSlot);
+    const uint32_t text = ThemeSlotColor(kTextSlot);
     for (const BarItem& item : layout_.items) {
         switch (item.id) {
         case kBorderItem: DrawColorSwatch(painter, Centred(item.rect, 22), borderColor_, true, false); break;
@@ -321,7 +322,7 @@ void ShapeStyleBar::PaintPanel(QPainter& painter) const {
     const double left = kTrackInset;
     const double right = width - kTrackInset;
     if (panel_ == kWidthPanel) {
-        QPen pen(QColor::fromRgba(SlotColor(kValueBoxOutlineSlot)), 3);
+        QPen pen(QColor::fromRgba(ThemeSlotColor(kValueBoxOutlineSlot)), 3);
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
         painter.drawLine(QPointF(left, y), QPointF(right, y));
@@ -331,9 +332,9 @@ void ShapeStyleBar::PaintPanel(QPainter& painter) const {
     const int value = panel_ == kWidthPanel ? width_ : opacity_;
     const double fraction = std::clamp(static_cast<double>(value) / SliderFull(), 0.0, 1.0);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(SlotColor(kAccentSlot)));
+    painter.setBrush(QColor::fromRgba(ThemeSlotColor(kAccentSlot)));
     painter.drawEllipse(QPointF(left + (right - left) * fraction, y), kThumbSize / 2.0, kThumbSize / 2.0);
     const QString label = panel_ == kWidthPanel ? QStringLiteral("%1 pt").arg(value) : QStringLiteral("%1%").arg(value);
     DrawTextInRect(painter, label, QRectF(12, kPanelTop + kLabelOffset, width - 24, 20), format,
-                   SlotColor(kSecondaryTextSlot), kFont, 8.25f, kFontRegular);
+                   ThemeSlotColor(kSecondaryTextSlot), kFont, 8.25f, kFontRegular);
 }

@@ -11,6 +11,7 @@
 #include "base/host/DocumentInterface.h"
 #include "ui/DrawingPrimitives.h"
 #include "view/PageViewItem.h"
+#include "ui/ThemeManager.h"
 
 using namespace style_bar;
 using namespace style_kit;
@@ -101,28 +102,28 @@ QRectF StyleBarWindow::Centred(const QRect& item, double size) {
 
 void StyleBarWindow::PaintBar(QPainter& painter, int hoverItem) const {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor::fromRgba(SlotColor(kBackgroundSlot)));
+    painter.fillRect(rect(), QColor::fromRgba(ThemeSlotColor(kBackgroundSlot)));
     const QRectF bar(0, 0, layout_.width, kBarHeight);
-    FillRoundRect(painter, bar, 12, SlotColor(kBackgroundSlot));
-    StrokeRoundRect(painter, bar.adjusted(0.5, 0.5, -0.5, -0.5), 12, SlotColor(kOutlineSlot), 1);
-    painter.setPen(QPen(QColor::fromRgba(SlotColor(kSeparatorSlot)), 1));
+    FillRoundRect(painter, bar, 12, ThemeSlotColor(kBackgroundSlot));
+    StrokeRoundRect(painter, bar.adjusted(0.5, 0.5, -0.5, -0.5), 12, ThemeSlotColor(kOutlineSlot), 1);
+    painter.setPen(QPen(QColor::fromRgba(ThemeSlotColor(kSeparatorSlot)), 1));
     for (const int x : layout_.separators)
         painter.drawLine(QPointF(x + 0.5, 13), QPointF(x + 0.5, 31));
     const QRect hovered = ItemRect(layout_, hoverItem);
     if (!hovered.isEmpty())
-        FillRoundRect(painter, hovered, 8, SlotColor(kHoverSlot));
+        FillRoundRect(painter, hovered, 8, ThemeSlotColor(kHoverSlot));
 }
 
 void StyleBarWindow::PaintPanelFrame(QPainter& painter, int width, const QString& title) const {
     const QRectF box(0, kPanelTop, width, height() - kPanelTop);
-    FillRoundRect(painter, box, 10, SlotColor(kBackgroundSlot));
-    StrokeRoundRect(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), 10, SlotColor(kOutlineSlot), 1);
+    FillRoundRect(painter, box, 10, ThemeSlotColor(kBackgroundSlot));
+    StrokeRoundRect(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), 10, ThemeSlotColor(kOutlineSlot), 1);
     if (title.isEmpty())
         return;
     TextBoxFormat format;
     format.singleLine = true;
-    DrawTextInRect(painter, title, QRectF(12, kPanelTop + 4, width - 24, 20), format, SlotColor(kSecondaryTextSlot),
-                   QStringLiteral("Inter"), 7.875f, kFontRegular);
+    DrawTextInRect(painter, title, QRectF(12, kPanelTop + 4, width - 24, 20), format,
+                   ThemeSlotColor(kSecondaryTextSlot), QStringLiteral("Inter"), 7.875f, kFontRegular);
 }
 
 void StyleBarWindow::PaintColorCells(QPainter& painter, int width, bool fill, int current, int hoverCell) {
@@ -136,7 +137,7 @@ void StyleBarWindow::PaintColorCells(QPainter& painter, int width, bool fill, in
         const int color = fill ? kFillColors[static_cast<size_t>(cell)] : kStrokeColors[static_cast<size_t>(cell)];
         const bool selected = color == current;
         if (cell == hoverCell && !selected)
-            FillRoundRect(painter, rect.adjusted(-2, -2, 2, 2), 6, SlotColor(kHoverSlot));
+            FillRoundRect(painter, rect.adjusted(-2, -2, 2, 2), 6, ThemeSlotColor(kHoverSlot));
         DrawColorSwatch(painter, rect, color, false, selected);
     }
 }

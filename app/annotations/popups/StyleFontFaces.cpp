@@ -2,6 +2,7 @@
 
 #include "platform/fonts/InstalledFonts.h"
 #include "ui/DrawingPrimitives.h"
+#include "ui/ThemeManager.h"
 
 namespace style_kit {
 
@@ -84,7 +85,7 @@ void PaintFontRow(QPainter& painter, const QRect& rect, int row, const FontFaces
     constexpr float kRowPoints = 9.375f;
     constexpr float kFacePoints = 7.875f;
     if (hovered)
-        FillRoundRect(painter, rect, 6, SlotColor(kHoverSlot));
+        FillRoundRect(painter, rect, 6, ThemeSlotColor(kHoverSlot));
     const QString& face = faces[static_cast<size_t>(row)];
     const QString label = FontRowLabel(row);
     TextBoxFormat format;
@@ -93,15 +94,15 @@ void PaintFontRow(QPainter& painter, const QRect& rect, int row, const FontFaces
     const QRectF text(rect.left() + 10, rect.top(), rect.width() - 40, rect.height());
     const bool substituted = Bare(face) != Bare(label);
     DrawTextInRect(painter, label, substituted ? text.adjusted(0, 0, -text.width() / 2, 0) : text, format,
-                   SlotColor(kTextSlot), face, kRowPoints, kFontRegular);
+                   ThemeSlotColor(kTextSlot), face, kRowPoints, kFontRegular);
     if (substituted) {
         format.right = true;
-        DrawTextInRect(painter, face, text.adjusted(text.width() / 2, 0, 0, 0), format, SlotColor(kSecondaryTextSlot),
-                       QStringLiteral("Inter"), kFacePoints, kFontRegular);
+        DrawTextInRect(painter, face, text.adjusted(text.width() / 2, 0, 0, 0), format,
+                       ThemeSlotColor(kSecondaryTextSlot), QStringLiteral("Inter"), kFacePoints, kFontRegular);
     }
     if (checked)
         DrawStyleIcon(painter, kIconCheck, QRectF(rect.right() + 1 - 24, rect.center().y() - 7, 14, 14),
-                      SlotColor(kAccentSlot));
+                      ThemeSlotColor(kAccentSlot));
 }
 
 }  // namespace style_kit

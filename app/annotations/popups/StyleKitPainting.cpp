@@ -93,8 +93,6 @@ bool IsSameFontFamily(const QString& a, const QString& b) {
     return isYaHei(a) && isYaHei(b);
 }
 
-uint32_t SlotColor(int slot) { return ThemeManager::GetInstance()->Color(slot); }
-
 uint32_t OpaqueOf(int color) {
     const auto c = static_cast<uint32_t>(color);
     return 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
@@ -117,7 +115,7 @@ void StrokeRoundRect(QPainter& painter, const QRectF& rect, double radius, uint3
 void DrawColorSwatch(QPainter& painter, const QRectF& cell, int color, bool ringOnly, bool selected) {
     painter.save();
     const QRectF disc = selected ? cell.adjusted(2, 2, -2, -2) : cell;
-    const QColor outline = ToQColor(SlotColor(kSwatchOutlineSlot));
+    const QColor outline = ToQColor(ThemeSlotColor(kSwatchOutlineSlot));
     if (color == kNoColor) {
         painter.setPen(QPen(outline, 1));
         painter.setBrush(Qt::white);
@@ -138,7 +136,7 @@ void DrawColorSwatch(QPainter& painter, const QRectF& cell, int color, bool ring
         painter.drawEllipse(disc);
     }
     if (selected) {
-        painter.setPen(QPen(ToQColor(SlotColor(kAccentSlot)), 1.6));
+        painter.setPen(QPen(ToQColor(ThemeSlotColor(kAccentSlot)), 1.6));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(cell);
     }
@@ -156,7 +154,7 @@ void DrawCustomColorWheel(QPainter& painter, const QRectF& cell) {
         painter.drawPie(disc, static_cast<int>(-45.0 * i * 16), -46 * 16);
     }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(ToQColor(SlotColor(kSwatchOutlineSlot)), 1));
+    painter.setPen(QPen(ToQColor(ThemeSlotColor(kSwatchOutlineSlot)), 1));
     painter.drawEllipse(disc);
     painter.restore();
 }
@@ -178,7 +176,7 @@ void FillCheckerTrack(QPainter& painter, const QRectF& rect, uint32_t first, uin
 
 void DrawTextColorDot(QPainter& painter, const QRectF& rect, int color) {
     painter.save();
-    painter.setPen(QPen(ToQColor(SlotColor(kSwatchOutlineSlot)), 1));
+    painter.setPen(QPen(ToQColor(ThemeSlotColor(kSwatchOutlineSlot)), 1));
     painter.setBrush(ToQColor(OpaqueOf(color)));
     painter.drawEllipse(rect);
     painter.restore();
@@ -207,7 +205,7 @@ void DrawStyleIcon(QPainter& painter, int icon, const QRectF& rect, uint32_t arg
         break;
     case kIconFillColor:
         painter.fillPath(RoundRectPath(square, 4 * u), ToQColor(argb));
-        painter.fillPath(Drop(u, o, 9, 7.5, 6, 9), ToQColor(SlotColor(kBackgroundSlot)));
+        painter.fillPath(Drop(u, o, 9, 7.5, 6, 9), ToQColor(ThemeSlotColor(kBackgroundSlot)));
         break;
     case kIconPin: {
         painter.setPen(RoundPen(argb, 1.5 * u));

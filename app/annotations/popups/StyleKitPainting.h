@@ -61,8 +61,6 @@ enum Icon : int {
     kIconCheck = 12,
 };
 
-// The theme colour of the slot (0xAARRGGBB).
-uint32_t SlotColor(int slot);
 // An opaque ARGB colour of a colour value, and the colour value of a colour.
 uint32_t OpaqueOf(int color);
 int ColorValueOf(const QColor& color);

@@ -23,6 +23,7 @@
 #include "ui/DrawingPrimitives.h"
 #include "ui/kit/ColorPopup.h"
 #include "view/PageViewItem.h"
+#include "ui/ThemeManager.h"
 
 using namespace style_bar;
 using namespace style_kit;
@@ -377,22 +378,22 @@ void TextBoxStyleBar::paintEvent(QPaintEvent*) {
 }
 
 void TextBoxStyleBar::PaintItems(QPainter& painter) const {
-    const uint32_t text = SlotColor(kTextSlot);
+    const uint32_t text = ThemeSlotColor(kTextSlot);
     for (const BarItem& item : layout_.items) {
         switch (item.id) {
         case kTextColorItem: DrawTextColorDot(painter, Centred(item.rect, 24), style_.textColor); break;
         case kFontItem: DrawStyleIcon(painter, kIconFont, QRectF(item.rect).adjusted(4, 0, 0, 0), text); break;
         case kSizeItem: {
-            FillRoundRect(painter, item.rect, 8, SlotColor(kValueBoxSlot));
+            FillRoundRect(painter, item.rect, 8, ThemeSlotColor(kValueBoxSlot));
             StrokeRoundRect(painter, QRectF(item.rect).adjusted(0.5, 0.5, -0.5, -0.5), 8,
-                            SlotColor(kValueBoxOutlineSlot), 1);
+                            ThemeSlotColor(kValueBoxOutlineSlot), 1);
             TextBoxFormat format;
             format.singleLine = true;
             DrawTextInRect(painter, QString::number(static_cast<double>(style_.fontSize), 'f', 0),
                            QRectF(item.rect.left() + 9, item.rect.top(), item.rect.width() - 39, item.rect.height()),
                            format, text, kFont, 9.375f, kFontRegular);
             DrawStyleIcon(painter, kIconChevron, QRectF(item.rect.right() + 1 - 22, item.rect.center().y() - 7, 14, 14),
-                          SlotColor(kSecondaryTextSlot));
+                          ThemeSlotColor(kSecondaryTextSlot));
             break;
         }
         case kBorderItem: DrawColorSwatch(painter, Centred(item.rect, 22), style_.borderColor, true, false); break;
@@ -453,12 +454,12 @@ void TextBoxStyleBar::PaintValueCells(QPainter& painter) const {
     for (int i = 0; i < count; ++i) {
         const QRect rect = sizes ? SizeCellRect(i) : OpacityPresetRect(i);
         const int value = sizes ? kFontSizes[static_cast<size_t>(i)] : kOpacityPresets[static_cast<size_t>(i)];
-        uint32_t color = SlotColor(kTextSlot);
+        uint32_t color = ThemeSlotColor(kTextSlot);
         if (value == current) {
-            FillRoundRect(painter, rect, 6, SlotColor(kAccentSlot));
+            FillRoundRect(painter, rect, 6, ThemeSlotColor(kAccentSlot));
             color = kWhite;
         } else if (i == panelHover_) {
-            FillRoundRect(painter, rect, 6, SlotColor(kHoverSlot));
+            FillRoundRect(painter, rect, 6, ThemeSlotColor(kHoverSlot));
         }
         DrawTextInRect(painter, sizes ? QString::number(value) : QStringLiteral("%1%").arg(value), rect, format, color,
                        kFont, sizes ? 9.375f : 8.625f, kFontRegular);
@@ -469,31 +470,31 @@ void TextBoxStyleBar::PaintSliders(QPainter& painter, int width) const {
     const bool opacity = panel_ == kOpacityPanel;
     const double y = opacity ? kOpacityTrackY : kThicknessTrackY;
     const double right = opacity ? OpacityTrackRight(width) : ThicknessTrackRight(width);
-    QPen pen(QColor::fromRgba(SlotColor(kValueBoxOutlineSlot)), opacity ? 2 : 3);
+    QPen pen(QColor::fromRgba(ThemeSlotColor(kValueBoxOutlineSlot)), opacity ? 2 : 3);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawLine(QPointF(kTrackLeft, y), QPointF(right, y));
     const double fraction =
         std::clamp(opacity ? style_.opacity / 100.0 : style_.borderWidth / double(kMaxThickness), 0.0, 1.0);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(SlotColor(kAccentSlot)));
+    painter.setBrush(QColor::fromRgba(ThemeSlotColor(kAccentSlot)));
     painter.drawEllipse(QPointF(kTrackLeft + (right - kTrackLeft) * fraction, y), kThumbSize / 2.0, kThumbSize / 2.0);
     TextBoxFormat format;
     format.singleLine = true;
     if (opacity) {
         format.centre = true;
         DrawTextInRect(painter, QStringLiteral("%1%").arg(style_.opacity), QRectF(width - 48, y - 10, 40, 20), format,
-                       SlotColor(kTextSlot), kFont, 8.625f, kFontRegular);
+                       ThemeSlotColor(kTextSlot), kFont, 8.625f, kFontRegular);
         return;
     }
     const QRect box = ThicknessValueBox(width);
-    FillRoundRect(painter, box, 7, SlotColor(kValueBoxSlot));
-    StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 7, SlotColor(kValueBoxOutlineSlot), 1);
+    FillRoundRect(painter, box, 7, ThemeSlotColor(kValueBoxSlot));
+    StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 7, ThemeSlotColor(kValueBoxOutlineSlot), 1);
     DrawTextInRect(painter, QStringLiteral("%1 pt").arg(style_.borderWidth),
-                   QRectF(box.left() + 9, box.top(), box.width() - 28, box.height()), format, SlotColor(kTextSlot),
+                   QRectF(box.left() + 9, box.top(), box.width() - 28, box.height()), format, ThemeSlotColor(kTextSlot),
                    kFont, 9.375f, kFontRegular);
     DrawStyleIcon(painter, kIconChevron, QRectF(box.right() + 1 - 20, box.center().y() - 6, 12, 12),
-                  SlotColor(kSecondaryTextSlot));
+                  ThemeSlotColor(kSecondaryTextSlot));
 }
 
 void TextBoxStyleBar::PaintThicknessPresets(QPainter& painter, int width) const {
@@ -502,12 +503,12 @@ void TextBoxStyleBar::PaintThicknessPresets(QPainter& painter, int width) const 
     for (int i = 0; i < static_cast<int>(kBorderWidths.size()); ++i) {
         const QRect rect = ThicknessPresetRect(width, i);
         const int value = kBorderWidths[static_cast<size_t>(i)];
-        uint32_t color = SlotColor(kTextSlot);
+        uint32_t color = ThemeSlotColor(kTextSlot);
         if (value == style_.borderWidth) {
-            FillRoundRect(painter, rect, 6, SlotColor(kAccentSlot));
+            FillRoundRect(painter, rect, 6, ThemeSlotColor(kAccentSlot));
             color = kWhite;
         } else if (i == panelHover_) {
-            FillRoundRect(painter, rect, 6, SlotColor(kHoverSlot));
+            FillRoundRect(painter, rect, 6, ThemeSlotColor(kHoverSlot));
         }
         DrawTextInRect(painter, QStringLiteral("%1 pt").arg(value),
                        QRectF(rect.left() + 10, rect.top(), rect.width() - 20, rect.height()), format, color, kFont,

@@ -14,6 +14,7 @@
 #include "base/resources/StringTable.h"
 #include "ui/DrawingPrimitives.h"
 #include "ui/kit/ColorPopup.h"
+#include "ui/ThemeManager.h"
 
 using namespace style_kit;
 using namespace text_panel;
@@ -112,7 +113,7 @@ void TextToolStylePanel::SetColor(int kind, int color) {
 void TextToolStylePanel::PickCustomColor(int row) {
     const QRect cell = CustomCellRect(row);
     ColorPopup picker(this, QRect(mapToGlobal(cell.topLeft()), cell.size()), false);
-    picker.SetColor(QColor::fromRgba(SlotColor(kBackgroundSlot)));
+    picker.SetColor(QColor::fromRgba(ThemeSlotColor(kBackgroundSlot)));
     if (picker.DoModal() == QDialog::Accepted && picker.Color().isValid())
         SetColor(KindOfRow(intent_, row), ColorValueOf(picker.Color()));
 }
@@ -225,9 +226,9 @@ void TextToolStylePanel::OnHidden() {
 void TextToolStylePanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor::fromRgba(SlotColor(kBackgroundSlot)));
+    painter.fillRect(rect(), QColor::fromRgba(ThemeSlotColor(kBackgroundSlot)));
     StrokeRoundRect(painter, QRectF(0, 0, kWidth, BaseHeight(intent_)).adjusted(0.5, 0.5, -0.5, -0.5), 10,
-                    SlotColor(kOutlineSlot), 1);
+                    ThemeSlotColor(kOutlineSlot), 1);
     PaintTitle(painter);
     for (int row = 0; row < static_cast<int>(RowKinds(intent_).size()); ++row)
         PaintRow(painter, row);
@@ -244,9 +245,9 @@ void TextToolStylePanel::PaintRow(QPainter& painter, int row) const {
     const int kind = KindOfRow(intent_, row);
     const bool expanded = row == expandedRow_;
     if (expanded)
-        FillRoundRect(painter, band, 7, SlotColor(kHoverSlot));
+        FillRoundRect(painter, band, 7, ThemeSlotColor(kHoverSlot));
     const QRectF icon(band.left() + kIconInset, band.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
-    DrawStyleIcon(painter, IconOf(kind), icon, SlotColor(kTextSlot));
+    DrawStyleIcon(painter, IconOf(kind), icon, ThemeSlotColor(kTextSlot));
     const int current = CurrentColor(kind);
     if (!expanded) {
         TextBoxFormat format;
@@ -254,7 +255,7 @@ void TextToolStylePanel::PaintRow(QPainter& painter, int row) const {
         format.singleLine = true;
         DrawTextInRect(painter, LoadLangString(LabelOf(kind)),
                        QRectF(band.left() + kLabelInset, band.top(), band.width() - kLabelNarrower, band.height()),
-                       format, SlotColor(kTextSlot), kFont, 9.75f, kFontRegular);
+                       format, ThemeSlotColor(kTextSlot), kFont, 9.75f, kFontRegular);
         DrawColorSwatch(painter, PreviewRect(row), current,
                         kind == FreeTextStyleChange::kBorderColor && current != kNoColor, false);
         return;
@@ -272,7 +273,7 @@ void TextToolStylePanel::PaintRow(QPainter& painter, int row) const {
 void TextToolStylePanel::PaintBoxes(QPainter& painter) const {
     const FreeTextStyle& style = GetFreeTextDefaultStyle(intent_);
     const QRect font = FontBox(intent_);
-    DrawStyleIcon(painter, kIconFont, QRectF(12, font.top(), 18, font.height()), SlotColor(kTextSlot));
+    DrawStyleIcon(painter, kIconFont, QRectF(12, font.top(), 18, font.height()), ThemeSlotColor(kTextSlot));
     TextBoxFormat format;
     format.singleLine = true;
     format.ellipsis = true;
@@ -280,27 +281,28 @@ void TextToolStylePanel::PaintBoxes(QPainter& painter) const {
     const QRect boxes[2] = {font, SizeBox(intent_)};
     for (int i = 0; i < 2; ++i) {
         const QRect& box = boxes[i];
-        FillRoundRect(painter, box, 7, SlotColor(kValueBoxSlot));
-        StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 7, SlotColor(kValueBoxOutlineSlot), 1);
+        FillRoundRect(painter, box, 7, ThemeSlotColor(kValueBoxSlot));
+        StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 7, ThemeSlotColor(kValueBoxOutlineSlot),
+                        1);
         DrawTextInRect(painter, texts[i], QRectF(box.left() + 9, box.top(), box.width() - 28, box.height()), format,
-                       SlotColor(kTextSlot), kFont, 9.375f, kFontRegular);
+                       ThemeSlotColor(kTextSlot), kFont, 9.375f, kFontRegular);
         DrawStyleIcon(painter, kIconChevron, QRectF(box.right() + 1 - 22, box.center().y() - 7, 14, 14),
-                      SlotColor(kSecondaryTextSlot));
+                      ThemeSlotColor(kSecondaryTextSlot));
     }
     DrawTextInRect(painter, LoadLangString(strings::kStyleAppliesToNewText), FooterRect(intent_), format,
-                   SlotColor(kSecondaryTextSlot), kFont, 7.875f, kFontRegular);
+                   ThemeSlotColor(kSecondaryTextSlot), kFont, 7.875f, kFontRegular);
 }
 
 void TextToolStylePanel::PaintList(QPainter& painter) const {
     if (openList_ == kNoList)
         return;
     const QRect box = ListRect(intent_, openList_);
-    FillRoundRect(painter, box, 8, SlotColor(kBackgroundSlot));
-    StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, SlotColor(kOutlineSlot), 1);
+    FillRoundRect(painter, box, 8, ThemeSlotColor(kBackgroundSlot));
+    StrokeRoundRect(painter, QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, ThemeSlotColor(kOutlineSlot), 1);
     TextBoxFormat format;
     format.singleLine = true;
     DrawTextInRect(painter, LoadLangString(openList_ == kFontList ? strings::kStyleFont : strings::kStyleFontSize),
-                   QRectF(14, box.top() + 4, box.width() - 28, 16), format, SlotColor(kSecondaryTextSlot), kFont,
+                   QRectF(14, box.top() + 4, box.width() - 28, 16), format, ThemeSlotColor(kSecondaryTextSlot), kFont,
                    7.875f, kFontRegular);
     const FreeTextStyle& style = GetFreeTextDefaultStyle(intent_);
     if (openList_ == kFontList) {
@@ -315,12 +317,12 @@ void TextToolStylePanel::PaintList(QPainter& painter) const {
     for (int cell = 0; cell < static_cast<int>(kFontSizes.size()); ++cell) {
         const QRect rect = ListCellRect(intent_, kSizeList, cell);
         const int value = kFontSizes[static_cast<size_t>(cell)];
-        uint32_t color = SlotColor(kTextSlot);
+        uint32_t color = ThemeSlotColor(kTextSlot);
         if (value == current) {
-            FillRoundRect(painter, rect, 6, SlotColor(kAccentSlot));
+            FillRoundRect(painter, rect, 6, ThemeSlotColor(kAccentSlot));
             color = kWhite;
         } else if (cell == listHover_) {
-            FillRoundRect(painter, rect, 6, SlotColor(kHoverSlot));
+            FillRoundRect(painter, rect, 6, ThemeSlotColor(kHoverSlot));
         }
         DrawTextInRect(painter, QString::number(value), rect, format, color, kFont, 9.375f, kFontRegular);
     }

@@ -8,6 +8,7 @@
 
 #include "annotations/popups/StyleKitPainting.h"
 #include "ui/DrawingPrimitives.h"
+#include "ui/ThemeManager.h"
 
 using namespace style_kit;
 
@@ -39,11 +40,11 @@ void ToolStylePanel::PaintTitleBand(QPainter& painter, const QString& title, int
     format.ellipsis = true;
     format.singleLine = true;
     DrawTextInRect(painter, title, QRectF(kTitleLeft, 0, width - kTitleLeft - kTitleRightGap, kTitleHeight), format,
-                   SlotColor(kTextSlot), QStringLiteral("Inter"), kTitlePoints, kFontBold);
+                   ThemeSlotColor(kTextSlot), QStringLiteral("Inter"), kTitlePoints, kFontBold);
     if (pinned_ || pinHovered)
-        FillRoundRect(painter, pin, 7, SlotColor(kHoverSlot));
-    DrawStyleIcon(painter, pinned_ ? kIconClose : kIconPin, pin, SlotColor(kAccentSlot));
-    painter.setPen(QPen(QColor::fromRgba(SlotColor(kSeparatorSlot)), 1));
+        FillRoundRect(painter, pin, 7, ThemeSlotColor(kHoverSlot));
+    DrawStyleIcon(painter, pinned_ ? kIconClose : kIconPin, pin, ThemeSlotColor(kAccentSlot));
+    painter.setPen(QPen(QColor::fromRgba(ThemeSlotColor(kSeparatorSlot)), 1));
     painter.drawLine(QPointF(kSeparatorInset, kTitleHeight + 0.5),
                      QPointF(width - kSeparatorInset, kTitleHeight + 0.5));
 }

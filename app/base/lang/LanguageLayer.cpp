@@ -10,12 +10,6 @@
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 
-namespace {
-
-constexpr char kSection[] = "Norvanta";
-
-}  // namespace
-
 LanguageLayer::LanguageLayer(QString programFolder) : programFolder_(std::move(programFolder)) {}
 
 void LanguageLayer::LoadLanguagePack() {
@@ -113,4 +107,4 @@ LanguageLayer& Languages() {
     return layer;
 }
 
-QString LoadLangString(unsigned id) { return Languages().LoadLangString(kSection, id); }
+QString LoadLangString(unsigned id) { return Languages().LoadLangString(kLanguagePackSection, id); }

@@ -49,8 +49,12 @@ private:
     std::mutex mutex_;
 };
 
+// The section of a language pack that holds the program's texts, its dialogs and its menus:
+// every caller reads this one.
+inline constexpr char kLanguagePackSection[] = "Norvanta";
+
 // The process's language layer, for the program's folder.
 LanguageLayer& Languages();
 
-// The text of a string number in the section every caller uses, "Norvanta".
+// The text of a string number in kLanguagePackSection.
 QString LoadLangString(unsigned id);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char kSection[] = "Norvanta";
-
 bool ControlIdOf(const QWidget* widget, QString& key) {
     const QVariant id = widget->property(kControlIdProperty);
     if (!id.isValid())
@@ -129,7 +127,7 @@ void LocalizeDialog(LanguageLayer& layer, const char* section, QWidget* dialog, 
 }
 
 void LocalizeDialog(QWidget* dialog, int dialogId) {
-    LocalizeDialog(Languages(), kSection, dialog, QString::number(dialogId));
+    LocalizeDialog(Languages(), kLanguagePackSection, dialog, QString::number(dialogId));
 }
 
 void LocalizeMenu(LanguageLayer& layer, const char* section, QMenu* menu, const QString& menuKey,

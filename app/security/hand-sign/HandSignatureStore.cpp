@@ -8,7 +8,6 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "IPDF_Creator.h"
@@ -18,6 +17,7 @@
 #include "IPDF_RenderContext.h"
 #include "IPDF_Signer.h"
 #include "base/engine/EngineHandle.h"
+#include "base/engine/PageRendering.h"
 #include "platform/crypto/PrivateFile.h"
 #include "security/hand-sign/HandSignTexts.h"
 
@@ -57,18 +57,6 @@ bool WriteSignatureDocument(const QImage& picture, const QString& target) {
     if (!creator || !creator->Attach(document.get(), 0))
         return false;
     return creator->SaveToFileW(target.toStdU16String().c_str(), nullptr, nullptr) == kSaveDone;
-}
-
-QImage ToImage(IPDF_DIBitmap& bitmap) {
-    const uint8_t* source = bitmap.GetBuffer();
-    if (!source)
-        return {};
-    QImage image(bitmap.GetWidth(), bitmap.GetHeight(), QImage::Format_ARGB32);
-    const auto rowBytes = static_cast<size_t>(bitmap.GetWidth()) * 4;
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), source + static_cast<size_t>(y) * static_cast<size_t>(bitmap.GetPitch()),
-                    rowBytes);
-    return image;
 }
 
 }  // namespace
@@ -178,5 +166,5 @@ QImage RenderSignaturePreview(const QString& path, QSize box, bool fitted) {
     context->AddPageLayer(page.get(), matrix.get());
     const RenderOptionRecord options{kRenderColorNormal, 0xFFFFFF, 0, kRenderClearType};
     context->RenderToBitmap(bitmap.get(), matrix.get(), options);
-    return ToImage(*bitmap);
+    return CopyBitmapPixels(*bitmap);
 }

@@ -1,12 +1,12 @@
 #include "security/redaction/RedactionFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include "IPDF_Creator.h"
 #include "IPDF_Document.h"
 #include "base/engine/EngineHandle.h"
+#include "base/files/SameFile.h"
 #include "security/redaction/RedactionTexts.h"
 
 namespace {
@@ -14,12 +14,6 @@ namespace {
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr qint64 kCopyChunk = 1 << 20;
 constexpr int kFullRewrite = 0;
-
-bool SameFile(const QString& a, const QString& b) {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
-}
 
 }  // namespace
 

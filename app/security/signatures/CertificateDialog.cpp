@@ -1,11 +1,8 @@
 #include "security/signatures/CertificateDialog.h"
 
-#include <QLabel>
-
 #include "security/signatures/DialogRows.h"
 #include "security/signatures/IdValidity.h"
 #include "security/signatures/SignatureTexts.h"
-#include "ui/kit/PushButton.h"
 
 namespace {
 
@@ -25,14 +22,5 @@ QString CertificateDialog::CertificateText(const platform::crypto::CertificateDe
 
 CertificateDialog::CertificateDialog(const platform::crypto::CertificateDetails& details, QWidget* parent)
     : RedactionUiDialog(SignatureText(kCertificateTitle), QSize(kWidth, kHeight), parent) {
-    auto* body = new QLabel(CertificateText(details), this);
-    body->setWordWrap(true);
-    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const int buttonsTop = height() - kFrameWidth - kDialogButtonHeight - 16;
-    body->setGeometry(BodyLeft(), BodyTop(), BodyWidth(), buttonsTop - BodyTop() - 10);
-    auto* close = new PushButton(SignatureText(kClose), this);
-    close->setGeometry(width() - kMargin - kDialogButtonWidth, buttonsTop, kDialogButtonWidth, kDialogButtonHeight);
-    connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
-    close->setFocus();
+    AddReadOnlyText(*this, CertificateText(details), SignatureText(kClose));
 }

@@ -36,6 +36,15 @@ QLabel* AddDialogMessage(RedactionUiDialog& dialog, int left, const QString& tex
     return message;
 }
 
+void AddReadOnlyText(RedactionUiDialog& dialog, const QString& text, const QString& closeText) {
+    AddDialogMessage(dialog, dialog.BodyLeft(), text);
+    auto* close = new PushButton(closeText, &dialog);
+    close->setGeometry(dialog.width() - RedactionUiDialog::kMargin - kDialogButtonWidth, DialogButtonsTop(dialog),
+                       kDialogButtonWidth, kDialogButtonHeight);
+    QObject::connect(close, &QAbstractButton::clicked, &dialog, &QDialog::accept);
+    close->setFocus();
+}
+
 void AddAnswerButtons(RedactionUiDialog& dialog, PushButton* accept, int acceptWidth, PushButton* reject) {
     const int top = DialogButtonsTop(dialog);
     reject->SetLook(PushButton::Look::kSecondary);

@@ -20,6 +20,9 @@ int AddDialogRow(RedactionUiDialog& dialog, int top, int labelWidth, const QStri
 int DialogButtonsTop(const RedactionUiDialog& dialog);
 // The dialog's message in the body, above the buttons, from left to the right margin.
 QLabel* AddDialogMessage(RedactionUiDialog& dialog, int left, const QString& text);
+// A dialog that only shows a text: the text, selectable, in the body and a close button at the
+// bottom right, which has the focus.
+void AddReadOnlyText(RedactionUiDialog& dialog, const QString& text, const QString& closeText);
 // The answer of a question dialog at the bottom right: reject (secondary look) at the right
 // edge, accept (primary look, acceptWidth wide) before it; they close the dialog so.
 void AddAnswerButtons(RedactionUiDialog& dialog, PushButton* accept, int acceptWidth, PushButton* reject);

@@ -1,6 +1,5 @@
 #include "security/signatures/SignatureDetailsDialog.h"
 
-#include <QLabel>
 #include <QMessageBox>
 
 #include "security/signatures/CertificateDialog.h"
@@ -53,15 +52,8 @@ SignatureDetailsDialog::SignatureDetailsDialog(Which which, DocumentSignature si
     : RedactionUiDialog(SignatureText(which == Which::Validation ? kValidationTitle : kPropertiesTitle),
                         QSize(kWidth, kHeight), parent),
       signature_(std::move(signature)), text_(DetailsText(which, signature_)) {
-    auto* body = new QLabel(text_, this);
-    body->setWordWrap(true);
-    body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const int buttonsTop = height() - kFrameWidth - kDialogButtonHeight - 16;
-    body->setGeometry(BodyLeft(), BodyTop(), BodyWidth(), buttonsTop - BodyTop() - 10);
-    auto* close = new PushButton(SignatureText(kClose), this);
-    close->setGeometry(width() - kMargin - kDialogButtonWidth, buttonsTop, kDialogButtonWidth, kDialogButtonHeight);
-    connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
+    AddReadOnlyText(*this, text_, SignatureText(kClose));
+    const int buttonsTop = DialogButtonsTop(*this);
     if (which == Which::Properties) {
         auto* certificate = new PushButton(SignatureText(kShowCertificate), this);
         certificate->SetLook(PushButton::Look::kSecondary);
@@ -75,7 +67,6 @@ SignatureDetailsDialog::SignatureDetailsDialog(Which which, DocumentSignature si
         connect(properties, &QAbstractButton::clicked, this,
                 [this] { SignatureDetailsDialog(Which::Properties, signature_, this).exec(); });
     }
-    close->setFocus();
 }
 
 void SignatureDetailsDialog::ShowCertificate() {

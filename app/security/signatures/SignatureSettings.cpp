@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("DigitalSignature");
+const QString kSignatureSection = QStringLiteral("DigitalSignature");
 const QString kVerifyOnOpen = QStringLiteral("VerifyOnOpen");
 const QString kInstantSign = QStringLiteral("InstantSign");
 const QString kSaveCopy = QStringLiteral("SaveCopy");
@@ -35,31 +35,31 @@ int ShownBitsOf(const SignatureStyle& style) {
 SignatureSettings SignatureSettings::Load() {
     ProfileStore store;
     SignatureSettings settings;
-    settings.verifyOnOpen = store.GetProfileInt(kSection, kVerifyOnOpen, 1) != 0;
-    settings.instantSign = store.GetProfileInt(kSection, kInstantSign, 0) != 0;
-    settings.saveCopy = store.GetProfileInt(kSection, kSaveCopy, 1) != 0;
-    settings.lastIdThumbprint = store.GetProfileString(kSection, kLastId, QString()).toStdString();
-    const int look = store.GetProfileInt(kSection, kLastAppearance, SignatureStyle::kStandard);
+    settings.verifyOnOpen = store.GetProfileInt(kSignatureSection, kVerifyOnOpen, 1) != 0;
+    settings.instantSign = store.GetProfileInt(kSignatureSection, kInstantSign, 0) != 0;
+    settings.saveCopy = store.GetProfileInt(kSignatureSection, kSaveCopy, 1) != 0;
+    settings.lastIdThumbprint = store.GetProfileString(kSignatureSection, kLastId, QString()).toStdString();
+    const int look = store.GetProfileInt(kSignatureSection, kLastAppearance, SignatureStyle::kStandard);
     settings.lastStyle.look = look >= SignatureStyle::kStandard && look <= SignatureStyle::kSimple ? look : 0;
-    const int shown = store.GetProfileInt(kSection, kLastShown, ShownBitsOf(SignatureStyle{}));
+    const int shown = store.GetProfileInt(kSignatureSection, kLastShown, ShownBitsOf(SignatureStyle{}));
     settings.lastStyle.showName = (shown & kShowName) != 0;
     settings.lastStyle.showDate = (shown & kShowDate) != 0;
     settings.lastStyle.showReason = (shown & kShowReason) != 0;
     settings.lastStyle.showLocation = (shown & kShowLocation) != 0;
     settings.lastStyle.showLabels = (shown & kShowLabels) != 0;
-    settings.lastReason = std::max(store.GetProfileInt(kSection, kLastReason, 0), 0);
-    settings.lastLocation = store.GetProfileString(kSection, kLastLocation, QString());
+    settings.lastReason = std::max(store.GetProfileInt(kSignatureSection, kLastReason, 0), 0);
+    settings.lastLocation = store.GetProfileString(kSignatureSection, kLastLocation, QString());
     return settings;
 }
 
 void SignatureSettings::Save() const {
     ProfileStore store;
-    store.WriteProfileInt(kSection, kVerifyOnOpen, verifyOnOpen ? 1 : 0);
-    store.WriteProfileInt(kSection, kInstantSign, instantSign ? 1 : 0);
-    store.WriteProfileInt(kSection, kSaveCopy, saveCopy ? 1 : 0);
-    store.WriteProfileString(kSection, kLastId, QString::fromStdString(lastIdThumbprint));
-    store.WriteProfileInt(kSection, kLastAppearance, lastStyle.look);
-    store.WriteProfileInt(kSection, kLastShown, ShownBitsOf(lastStyle));
-    store.WriteProfileInt(kSection, kLastReason, lastReason);
-    store.WriteProfileString(kSection, kLastLocation, lastLocation);
+    store.WriteProfileInt(kSignatureSection, kVerifyOnOpen, verifyOnOpen ? 1 : 0);
+    store.WriteProfileInt(kSignatureSection, kInstantSign, instantSign ? 1 : 0);
+    store.WriteProfileInt(kSignatureSection, kSaveCopy, saveCopy ? 1 : 0);
+    store.WriteProfileString(kSignatureSection, kLastId, QString::fromStdString(lastIdThumbprint));
+    store.WriteProfileInt(kSignatureSection, kLastAppearance, lastStyle.look);
+    store.WriteProfileInt(kSignatureSection, kLastShown, ShownBitsOf(lastStyle));
+    store.WriteProfileInt(kSignatureSection, kLastReason, lastReason);
+    store.WriteProfileString(kSignatureSection, kLastLocation, lastLocation);
 }

@@ -1,7 +1,9 @@
 #include "toolbars/framework/ToolbarButtonItem.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -363,4 +365,12 @@ QString ToolbarButtonItem::ShownTooltip() const {
     if (!disabled_ || disabledReason_.isEmpty())
         return tooltip_;
     return tooltip_.isEmpty() ? disabledReason_ : tooltip_ + QLatin1Char('\n') + disabledReason_;
+}
+
+void ShowItemTooltip(QWidget* owner, const QHelpEvent& help, const ToolbarButtonItem* item) {
+    const QString tip = item ? item->ShownTooltip() : QString();
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help.globalPos(), tip, owner, item->Rect());
 }

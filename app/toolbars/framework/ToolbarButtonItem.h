@@ -22,6 +22,7 @@
 #include "commands/CommandRouter.h"
 
 class PopupMenu;
+class QHelpEvent;
 class QImage;
 class QPainter;
 
@@ -204,3 +205,7 @@ private:
     int fontStyle_ = 0;
     int baseline_ = 0;
 };
+
+// Answers a tool-tip event of the owner: the tip of the item under it (as ShownTooltip()
+// words it) over the item's rectangle, or no tip where no item or an item without one is.
+void ShowItemTooltip(QWidget* owner, const QHelpEvent& help, const ToolbarButtonItem* item);

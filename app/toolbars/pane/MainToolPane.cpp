@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -528,12 +527,8 @@ void MainToolPane::showEvent(QShowEvent* event) {
 
 bool MainToolPane::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        ToolbarButtonItem* item = HitTest(help->pos());
-        if (item && !item->ShownTooltip().isEmpty())
-            QToolTip::showText(help->globalPos(), item->ShownTooltip(), this, item->Rect());
-        else
-            QToolTip::hideText();
+        const auto* help = static_cast<QHelpEvent*>(event);
+        ShowItemTooltip(this, *help, HitTest(help->pos()));
         return true;
     }
     if (event->type() == ThemeChangedEventType() || event->type() == QEvent::ApplicationPaletteChange)

@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cstring>
@@ -362,12 +361,8 @@ void TabToolStrip::showEvent(QShowEvent* event) {
 
 bool TabToolStrip::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        ToolbarButtonItem* item = HitTest(help->pos());
-        if (item && !item->ShownTooltip().isEmpty())
-            QToolTip::showText(help->globalPos(), item->ShownTooltip(), this, item->Rect());
-        else
-            QToolTip::hideText();
+        const auto* help = static_cast<QHelpEvent*>(event);
+        ShowItemTooltip(this, *help, HitTest(help->pos()));
         return true;
     }
     if (event->type() == ThemeChangedEventType() || event->type() == QEvent::ApplicationPaletteChange) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char kSection[] = "Common\\TransMode";
+constexpr char kTranslateModeSection[] = "Common\\TransMode";
 constexpr char kShowPrompt[] = "bShowPrompt";
 constexpr int kWidth = 470;
 constexpr int kHeight = 300;
@@ -55,22 +55,25 @@ TranslatePromptDialog::TranslatePromptDialog(QWidget* parent)
     ApplyDialogButtonColors(gotIt_, nullptr);
     gotIt_->setGeometry(kWidth - kMargin - 110, kHeight - 56, 110, 34);
     dontShow_->setGeometry(kMargin, kHeight - 52, 280, 26);
-    dontShow_->SetCheck(
-        ProfileStore().GetProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kShowPrompt), 1) == 0 ? 1 : 0);
+    dontShow_->SetCheck(ProfileStore().GetProfileInt(QString::fromLatin1(kTranslateModeSection),
+                                                     QString::fromLatin1(kShowPrompt), 1) == 0
+                            ? 1
+                            : 0);
     connect(gotIt_, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(dontShow_, &QAbstractButton::clicked, this, &TranslatePromptDialog::OnDontShowAgain);
 }
 
 bool TranslatePromptDialog::Wanted() {
-    return ProfileStore().GetProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kShowPrompt), 1) != 0;
+    return ProfileStore().GetProfileInt(QString::fromLatin1(kTranslateModeSection), QString::fromLatin1(kShowPrompt),
+                                        1) != 0;
 }
 
 void TranslatePromptDialog::MarkShown() {
-    ProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kShowPrompt), 0);
+    ProfileStore().WriteProfileInt(QString::fromLatin1(kTranslateModeSection), QString::fromLatin1(kShowPrompt), 0);
 }
 
 void TranslatePromptDialog::OnDontShowAgain() {
-    ProfileStore().WriteProfileInt(QString::fromLatin1(kSection), QString::fromLatin1(kShowPrompt),
+    ProfileStore().WriteProfileInt(QString::fromLatin1(kTranslateModeSection), QString::fromLatin1(kShowPrompt),
                                    dontShow_->GetCheck() ? 0 : 1);
 }
 

@@ -46,8 +46,6 @@ constexpr CommandRow kCommands[] = {
     {TranslationResultView::kResultShowingMode, false}, {TranslationResultView::kZoom, false},
 };
 
-uint32_t SlotColor(int slot) { return ThemeManager::GetInstance()->Color(slot); }
-
 }  // namespace
 
 TranslationResultView::TranslationResultView(PdfView* pageView, QWidget* parent)
@@ -72,7 +70,7 @@ TranslationResultView::TranslationResultView(PdfView* pageView, QWidget* parent)
     sourceLabel_->setWordWrap(true);
     sourceLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     sourceLabel_->setTextFormat(Qt::PlainText);
-    sourceLabel_->setStyleSheet(QStringLiteral("color: %1").arg(QColor::fromRgba(SlotColor(kTextSlot)).name()));
+    sourceLabel_->setStyleSheet(QStringLiteral("color: %1").arg(QColor::fromRgba(ThemeSlotColor(kTextSlot)).name()));
 }
 
 void TranslationResultView::SetSourceText(PageViewItem* item, const QString& text) {
@@ -156,18 +154,18 @@ void TranslationResultView::Place() {
 void TranslationResultView::paintEvent(QPaintEvent*) {
     const QString face = ThemeManager::GetInstance()->FaceName();
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(SlotColor(kBackgroundSlot)));
+    painter.fillRect(rect(), QColor::fromRgba(ThemeSlotColor(kBackgroundSlot)));
     TextBoxFormat title;
     title.singleLine = true;
     title.ellipsis = true;
     const QRect titleBox(kMargin, 0, std::max(CloseBox().left() - 2 * kMargin, 0), kHeaderHeight);
-    DrawTextInRect(painter, LoadLangString(strings::kTranslationPageTitle), titleBox, title, SlotColor(kTitleSlot),
+    DrawTextInRect(painter, LoadLangString(strings::kTranslationPageTitle), titleBox, title, ThemeSlotColor(kTitleSlot),
                    face, kTitlePoints, kBold);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor box = QColor::fromRgba(SlotColor(closeBox_.Hot() ? kCloseHotSlot : kBackgroundSlot));
-    PaintCloseBox(painter, CloseBox(), box, QColor::fromRgba(SlotColor(kTitleSlot)), kCloseInset);
+    const QColor box = QColor::fromRgba(ThemeSlotColor(closeBox_.Hot() ? kCloseHotSlot : kBackgroundSlot));
+    PaintCloseBox(painter, CloseBox(), box, QColor::fromRgba(ThemeSlotColor(kTitleSlot)), kCloseInset);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(0, kHeaderHeight - 1, width(), 1), QColor::fromRgba(SlotColor(kLineSlot)));
+    painter.fillRect(QRect(0, kHeaderHeight - 1, width(), 1), QColor::fromRgba(ThemeSlotColor(kLineSlot)));
 }
 
 void TranslationResultView::resizeEvent(QResizeEvent*) { Place(); }

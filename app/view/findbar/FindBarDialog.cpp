@@ -56,8 +56,6 @@ constexpr int kCrossSlot = 131;
 constexpr int kCrossHotSlot = 132;
 constexpr int kTitleSlot = 207;
 
-uint32_t Color(int slot) { return ThemeManager::GetInstance()->Color(slot); }
-
 }  // namespace
 
 FindBarDialog::FindBarDialog(PdfView& view)
@@ -273,21 +271,23 @@ void FindBarDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect client = rect();
-    painter.fillRect(client, theme_color::ToQColor(Color(kBackgroundSlot)));
-    DrawRoundRect(painter, client.adjusted(0, 0, -1, -1), kCorner, 1, Color(kBorderSlot), true, Color(kBackgroundSlot));
+    painter.fillRect(client, theme_color::ToQColor(ThemeSlotColor(kBackgroundSlot)));
+    DrawRoundRect(painter, client.adjusted(0, 0, -1, -1), kCorner, 1, ThemeSlotColor(kBorderSlot), true,
+                  ThemeSlotColor(kBackgroundSlot));
 
     TextBoxFormat title;
     title.singleLine = true;
-    DrawTextInRect(painter, title_, QRectF(kTitleRect), title, Color(kTitleSlot),
+    DrawTextInRect(painter, title_, QRectF(kTitleRect), title, ThemeSlotColor(kTitleSlot),
                    ThemeManager::GetInstance()->FaceName(), kTitlePoints, kFontBold);
 
-    DrawLineGdip(painter, Color(kSeparatorSlot), kSeparatorWidth, 0, kSeparatorY, client.width(), kSeparatorY);
+    DrawLineGdip(painter, ThemeSlotColor(kSeparatorSlot), kSeparatorWidth, 0, kSeparatorY, client.width(), kSeparatorY);
 
     PaintCloseBox(painter, CloseBox(),
-                  closeHot_ ? theme_color::ToQColor(Color(kCloseHotSlot)) : QColor(Qt::transparent),
-                  theme_color::ToQColor(Color(closeHot_ ? kCrossHotSlot : kCrossSlot)), kCloseCrossInset);
+                  closeHot_ ? theme_color::ToQColor(ThemeSlotColor(kCloseHotSlot)) : QColor(Qt::transparent),
+                  theme_color::ToQColor(ThemeSlotColor(closeHot_ ? kCrossHotSlot : kCrossSlot)), kCloseCrossInset);
 
     const QRect frame =
         edit_->geometry().adjusted(-kTextFrameGrowth, -kTextFrameGrowth, kTextFrameGrowth - 1, kTextFrameGrowth - 1);
-    DrawRoundRect(painter, frame, kTextFrameCorner, 1, Color(kTextFrameSlot), true, Color(kTextBackgroundSlot));
+    DrawRoundRect(painter, frame, kTextFrameCorner, 1, ThemeSlotColor(kTextFrameSlot), true,
+                  ThemeSlotColor(kTextBackgroundSlot));
 }

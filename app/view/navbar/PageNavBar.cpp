@@ -56,18 +56,9 @@ constexpr unsigned kPartTips[PageNavBar::kPartCount] = {strings::kPageNavExpandS
                                                         strings::kPageNavPrevious,     strings::kPageNavGoTo,
                                                         strings::kPageNavNext,         strings::kPageNavLast};
 
-uint32_t Color(int slot) { return ThemeManager::GetInstance()->Color(slot); }
-
 }  // namespace
 
-PageNavBar::PageNavBar(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
-    if (parent) {
-        shadow_ = new ShadowWindow(this);
-        shadow_->SetStyle(PageNavShadowStyle(kShadowSize));
-    }
+PageNavBar::PageNavBar(QWidget* parent) : QWidget(parent), shadow_(SetUpPageNavWidget(*this, kShadowSize)) {
     RecalcLayout(false);
 }
 
@@ -361,17 +352,19 @@ void PageNavBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect client = rect();
-    painter.fillRect(client, theme_color::ToQColor(Color(kBackgroundSlot)));
-    DrawRoundRect(painter, client.adjusted(0, 0, -1, -1), kCorner, 1, Color(kBorderSlot), true, Color(kBackgroundSlot));
+    painter.fillRect(client, theme_color::ToQColor(ThemeSlotColor(kBackgroundSlot)));
+    DrawRoundRect(painter, client.adjusted(0, 0, -1, -1), kCorner, 1, ThemeSlotColor(kBorderSlot), true,
+                  ThemeSlotColor(kBackgroundSlot));
 
     // The strip: rounded on the left, square where it meets the buttons.
     const QRect& first = parts_[kFirstPage];
     const QRect strip = parts_[kShrinkStrip];
     DrawRoundRect(painter, QRect(0, 0, first.x(), client.height()).adjusted(0, 0, 0, -1), kCorner, 1,
-                  Color(kBorderSlot), true, Color(hovered_[kShrinkStrip] ? kStripHotSlot : kStripSlot));
+                  ThemeSlotColor(kBorderSlot), true,
+                  ThemeSlotColor(hovered_[kShrinkStrip] ? kStripHotSlot : kStripSlot));
     painter.fillRect(
         QRect(strip.x() + strip.width(), 1, first.x() + first.width() - strip.x() - strip.width(), client.height() - 2),
-        theme_color::ToQColor(Color(kBackgroundSlot)));
+        theme_color::ToQColor(ThemeSlotColor(kBackgroundSlot)));
     DrawPageNavIcon(painter, kShrinkIcon, strip);
 
     const int index = edit_.PageIndex();
@@ -387,7 +380,7 @@ void PageNavBar::paintEvent(QPaintEvent*) {
     for (const auto& button : buttons) {
         const QRect& area = parts_[button.part];
         if (hovered_[button.part]) {
-            const uint32_t hot = theme_color::WithAlpha(Color(kButtonHotSlot), 0xFF);
+            const uint32_t hot = theme_color::WithAlpha(ThemeSlotColor(kButtonHotSlot), 0xFF);
             DrawProportionalRoundRect(painter, area.x(), area.y(), area.width(), area.height(), kButtonCornerDivisor,
                                       hot, 1, true, false, true, hot);
         }
@@ -398,8 +391,8 @@ void PageNavBar::paintEvent(QPaintEvent*) {
 
 void PageNavBar::PaintPageBox(QPainter& painter) {
     const QRect box = parts_[kPageBox];
-    DrawRoundRect(painter, box, kBoxCorner, 1, Color(hovered_[kPageBox] ? kBoxBorderHotSlot : kBoxBorderSlot), true,
-                  Color(kBoxFillSlot));
+    DrawRoundRect(painter, box, kBoxCorner, 1, ThemeSlotColor(hovered_[kPageBox] ? kBoxBorderHotSlot : kBoxBorderSlot),
+                  true, ThemeSlotColor(kBoxFillSlot));
     const QRect number = NumberRect();
     if (edit_.HasSelection() && !digitRects_.empty()) {
         const int low =
@@ -410,14 +403,14 @@ void PageNavBar::PaintPageBox(QPainter& painter) {
             const QRect& from = digitRects_[low];
             const QRect& to = digitRects_[high - 1];
             painter.fillRect(QRect(from.x(), from.y(), to.x() + to.width() - from.x(), from.height()),
-                             theme_color::ToQColor(Color(kSelectionSlot)));
+                             theme_color::ToQColor(ThemeSlotColor(kSelectionSlot)));
         }
     }
     const QSize whole = MeasurePageNavText(PageText());
     DrawPageNavText(painter, PageText(), QRect(number.x(), number.y(), whole.width(), whole.height()),
                     Qt::AlignLeft | Qt::AlignVCenter);
     if (edit_.IsEmpty())
-        painter.fillRect(number, theme_color::ToQColor(Color(kBoxFillSlot)));
+        painter.fillRect(number, theme_color::ToQColor(ThemeSlotColor(kBoxFillSlot)));
     if (edit_.IsEditing() && caretShown_)
-        painter.fillRect(CaretRect(), theme_color::ToQColor(Color(kCaretSlot)));
+        painter.fillRect(CaretRect(), theme_color::ToQColor(ThemeSlotColor(kCaretSlot)));
 }

@@ -10,12 +10,21 @@
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/ShadowStyle.h"
+#include "ui/kit/ShadowWindow.h"
 
 namespace {
 
 constexpr float kPageTextPoints = 10.5f;
 constexpr int kPageTextSlot = 439;
 constexpr float kShadowCorner = 5.0f;
+
+// A soft shadow reaching size pixels beyond the window.
+ShadowStyle PageNavShadowStyle(int size) {
+    ShadowStyle style = MakeDefaultShadowStyle(kShadowCorner);
+    style.margin = 2 * size;
+    style.layers[0].blur = size;
+    return style;
+}
 
 }  // namespace
 
@@ -48,9 +57,13 @@ void DrawPageNavIcon(QPainter& painter, int image, const QRect& box) {
     painter.drawImage(QRectF(at, size), *icon);
 }
 
-ShadowStyle PageNavShadowStyle(int size) {
-    ShadowStyle style = MakeDefaultShadowStyle(kShadowCorner);
-    style.margin = 2 * size;
-    style.layers[0].blur = size;
-    return style;
+ShadowWindow* SetUpPageNavWidget(QWidget& widget, int shadowSize) {
+    widget.setAttribute(Qt::WA_OpaquePaintEvent);
+    widget.setMouseTracking(true);
+    widget.setFocusPolicy(Qt::NoFocus);
+    if (!widget.parentWidget())
+        return nullptr;
+    auto* shadow = new ShadowWindow(&widget);
+    shadow->SetStyle(PageNavShadowStyle(shadowSize));
+    return shadow;
 }

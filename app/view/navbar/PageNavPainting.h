@@ -1,6 +1,6 @@
 // What the page-navigation bar and the page-number badge draw alike: their text in the
 // theme's face at the page-text size, the icons of the page-navigation set, their sizes
-// from the theme and their drop shadow.
+// from the theme, and how they float over the page with their drop shadow.
 #pragma once
 
 #include <QFont>
@@ -9,7 +9,8 @@
 #include <QString>
 
 class QPainter;
-struct ShadowStyle;
+class QWidget;
+class ShadowWindow;
 
 // The side of an arrow button.
 int PageNavButtonSize();
@@ -24,5 +25,7 @@ void DrawPageNavText(QPainter& painter, const QString& text, const QRect& box, Q
 // Image n (from 1) of the page-navigation icon set, centred in the box.
 void DrawPageNavIcon(QPainter& painter, int image, const QRect& box);
 
-// A soft shadow reaching size pixels beyond the window.
-ShadowStyle PageNavShadowStyle(int size);
+// Sets up the bar or the badge as both float over the page: opaque, following the mouse, never
+// taking the focus, and with a soft shadow reaching shadowSize pixels beyond it when it has a
+// parent. Answers the shadow (owned by the widget), null without a parent.
+ShadowWindow* SetUpPageNavWidget(QWidget& widget, int shadowSize);

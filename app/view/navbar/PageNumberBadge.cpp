@@ -32,18 +32,9 @@ constexpr int kIconPartHotSlot = 435;
 
 constexpr int kExpandIcon = 1;
 
-uint32_t Color(int slot) { return ThemeManager::GetInstance()->Color(slot); }
-
 }  // namespace
 
-PageNumberBadge::PageNumberBadge(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
-    if (parent) {
-        shadow_ = new ShadowWindow(this);
-        shadow_->SetStyle(PageNavShadowStyle(kShadowSize));
-    }
+PageNumberBadge::PageNumberBadge(QWidget* parent) : QWidget(parent), shadow_(SetUpPageNavWidget(*this, kShadowSize)) {
     MeasureText();
 }
 
@@ -141,14 +132,14 @@ void PageNumberBadge::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect client = rect();
     const QRect outline = client.adjusted(0, 0, -1, -1);
-    painter.fillRect(client, theme_color::ToQColor(Color(kBackgroundSlot)));
-    DrawRoundRect(painter, outline, kCorner, 1, Color(kBorderSlot), true,
-                  Color(hovered_ ? kIconPartHotSlot : kIconPartSlot));
+    painter.fillRect(client, theme_color::ToQColor(ThemeSlotColor(kBackgroundSlot)));
+    DrawRoundRect(painter, outline, kCorner, 1, ThemeSlotColor(kBorderSlot), true,
+                  ThemeSlotColor(hovered_ ? kIconPartHotSlot : kIconPartSlot));
     const int textLeft = iconPart_.x() + iconPart_.width();
     DrawRoundRect(painter, QRect(textLeft, 0, client.width() - textLeft, client.height()).adjusted(0, 0, -1, -1),
-                  kCorner, 1, Color(kBorderSlot), true, Color(kBackgroundSlot));
+                  kCorner, 1, ThemeSlotColor(kBorderSlot), true, ThemeSlotColor(kBackgroundSlot));
     painter.fillRect(QRect(textLeft, 1, client.width() - kTextRightInset - textLeft, client.height() - 2),
-                     theme_color::ToQColor(Color(kBackgroundSlot)));
+                     theme_color::ToQColor(ThemeSlotColor(kBackgroundSlot)));
     DrawPageNavIcon(painter, kExpandIcon, iconPart_);
     DrawPageNavText(painter, PageText(), QRect(textLeft, 0, client.width() - textLeft, client.height()),
                     Qt::AlignCenter);

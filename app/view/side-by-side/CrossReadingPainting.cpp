@@ -53,7 +53,6 @@ constexpr size_t kBrowseHotIcon = 1;
 constexpr size_t kSwapIcon = 2;
 constexpr size_t kSwapHotIcon = 3;
 
-uint32_t Color(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 const QString& Face() { return ThemeManager::GetInstance()->FaceName(); }
 
 const QImage* IconAt(const IconList& icons, size_t index) {
@@ -68,12 +67,12 @@ void CrossReadingDialog::DrawControlText(QPainter& painter, int id, float points
     TextBoxFormat format;
     format.ellipsis = true;
     format.singleLine = true;
-    DrawTextInRect(painter, ControlText(id), ControlRect(id), format, Color(slot), Face(), points, style);
+    DrawTextInRect(painter, ControlText(id), ControlRect(id), format, ThemeSlotColor(slot), Face(), points, style);
 }
 
 void CrossReadingDialog::DrawCloseBox(QPainter& painter) const {
     const QRect box = CloseBox();
-    const uint32_t plate = closeHot_ ? kCloseHotFill : Color(kBackgroundSlot);
+    const uint32_t plate = closeHot_ ? kCloseHotFill : ThemeSlotColor(kBackgroundSlot);
     DrawRoundRect(painter, box, kPlateCorner, 1, plate, true, plate);
     const uint32_t cross = closeHot_ ? kCloseHotCross : kCloseCross;
     const QRect inner = box.adjusted(kCloseCrossInset, kCloseCrossInset, -kCloseCrossInset, -kCloseCrossInset);
@@ -86,13 +85,13 @@ void CrossReadingDialog::paintEvent(QPaintEvent*) {
     picture.setDevicePixelRatio(devicePixelRatio());
     {
         QPainter painter(&picture);
-        painter.fillRect(rect(), QColor::fromRgba(Color(kBackgroundSlot)));
-        FillRectGdip(painter, rect(), Color(kBackgroundSlot), true);
+        painter.fillRect(rect(), QColor::fromRgba(ThemeSlotColor(kBackgroundSlot)));
+        FillRectGdip(painter, rect(), ThemeSlotColor(kBackgroundSlot), true);
         painter.setRenderHint(QPainter::Antialiasing);
 
         DrawControlText(painter, kTitle, kTitlePoints, kFontBold, kTitleSlot);
         const int ruleY = ControlRect(kTitle).bottom() + 2;
-        DrawLineGdip(painter, Color(kRuleSlot), 1, 0, ruleY, width(), ruleY);
+        DrawLineGdip(painter, ThemeSlotColor(kRuleSlot), 1, 0, ruleY, width(), ruleY);
 
         const int dividerX = (left_.frame.right() + 1 + right_.frame.left()) / 2;
         painter.setPen(QPen(Qt::black, 1));
@@ -111,9 +110,10 @@ void CrossReadingDialog::paintEvent(QPaintEvent*) {
 
 void CrossReadingDialog::DrawSidePanel(QPainter& painter, SideState& state, int panelId) {
     const QRect panel = ControlRect(panelId);
-    DrawRoundRect(painter, state.frame, kFrameCorner, 1, Color(state.frameHot ? kFrameHotLineSlot : kFrameLineSlot),
-                  true, Color(state.frameHot ? kFrameHotFillSlot : kFrameFillSlot));
-    const uint32_t panelColor = Color(state.thumbnail ? kPanelWithPictureSlot : kPanelEmptySlot);
+    DrawRoundRect(painter, state.frame, kFrameCorner, 1,
+                  ThemeSlotColor(state.frameHot ? kFrameHotLineSlot : kFrameLineSlot), true,
+                  ThemeSlotColor(state.frameHot ? kFrameHotFillSlot : kFrameFillSlot));
+    const uint32_t panelColor = ThemeSlotColor(state.thumbnail ? kPanelWithPictureSlot : kPanelEmptySlot);
     DrawRoundRect(painter, panel, kFrameCorner, 1, panelColor, true, panelColor);
 
     TextBoxFormat centred;
@@ -134,12 +134,13 @@ void CrossReadingDialog::DrawSidePanel(QPainter& painter, SideState& state, int 
             const int x = panel.left() + (panel.width() - std::max(iconSize.width(), text.width())) / 2;
             state.browse = QRect(x, y, iconSize.width(), iconSize.height());
             if (state.browseHot)
-                DrawRoundRect(painter, state.browse, kPlateCorner, 1, Color(kHotPlateSlot), true, Color(kHotPlateSlot));
+                DrawRoundRect(painter, state.browse, kPlateCorner, 1, ThemeSlotColor(kHotPlateSlot), true,
+                              ThemeSlotColor(kHotPlateSlot));
             painter.drawImage(QPoint(panel.left() + (panel.width() - iconSize.width()) / 2, y), *icon);
             textTop = y + iconSize.height() + kBrowseTextGap;
         }
         DrawTextInRect(painter, browse, QRect(panel.left(), textTop, panel.width(), text.height()), centred,
-                       Color(kSideTextSlot), Face(), kSidePoints, kFontRegular);
+                       ThemeSlotColor(kSideTextSlot), Face(), kSidePoints, kFontRegular);
     }
 
     if (state.title.isEmpty()) {
@@ -154,9 +155,11 @@ void CrossReadingDialog::DrawSidePanel(QPainter& painter, SideState& state, int 
                             iconSize.width(), iconSize.height());
         state.swap = iconBox.adjusted(-kSwapGrowth, -kSwapGrowth, kSwapGrowth, kSwapGrowth);
         if (state.swapHot)
-            DrawRoundRect(painter, state.swap, kPlateCorner, 1, Color(kHotPlateSlot), true, Color(kHotPlateSlot));
+            DrawRoundRect(painter, state.swap, kPlateCorner, 1, ThemeSlotColor(kHotPlateSlot), true,
+                          ThemeSlotColor(kHotPlateSlot));
         painter.drawImage(iconBox.topLeft(), *icon);
         titleBox.setRight(state.frame.right() - iconSize.width() - kSwapTitleGap);
     }
-    DrawTextInRect(painter, state.title, titleBox, centred, Color(kSideTextSlot), Face(), kSidePoints, kFontRegular);
+    DrawTextInRect(painter, state.title, titleBox, centred, ThemeSlotColor(kSideTextSlot), Face(), kSidePoints,
+                   kFontRegular);
 }

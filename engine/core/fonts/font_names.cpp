@@ -48,6 +48,18 @@ int CharsetToCodePage(int charset) {
     return 0;
 }
 
+int CharsetOfCidOrdering(std::string_view ordering) {
+    if (ordering == "GB1")
+        return 134;
+    if (ordering == "CNS1")
+        return 136;
+    if (ordering == "Japan1")
+        return 128;
+    if (ordering == "Korea1")
+        return 129;
+    return 0;
+}
+
 std::string MapChineseFamilyName(std::string_view name) {
     for (const auto& family : kChineseFamilies) {
         if (!Contains(name, family.gbk) && !Contains(name, family.utf8))

@@ -22,18 +22,6 @@ namespace {
 
 constexpr char16_t kEmpty[] = u"";
 
-// A value as a dictionary: references resolved, a stream's dictionary counts.
-pdf_obj* AsDict(pdf_obj* obj) {
-    fz_context* ctx = Ctx();
-    pdf_obj* out = nullptr;
-    TryMu(ctx, [&] {
-        pdf_obj* r = pdf_resolve_indirect_chain(ctx, obj);
-        if (pdf_is_dict(ctx, r))
-            out = r;
-    });
-    return out;
-}
-
 // /EF /F of a filespec dictionary when it is a stream.
 pdf_obj* EmbeddedStream(pdf_obj* spec) {
     pdf_obj* file = Get(AsDict(Get(spec, "EF")), "F");

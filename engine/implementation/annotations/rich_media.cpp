@@ -25,17 +25,6 @@ namespace {
 constexpr const char* kVideoDefault = "video/mp4";
 constexpr const char* kAudioDefault = "audio/mp4";
 
-pdf_obj* AsDict(pdf_obj* obj) {
-    fz_context* ctx = Ctx();
-    pdf_obj* out = nullptr;
-    TryMu(ctx, [&] {
-        pdf_obj* r = pdf_resolve_indirect_chain(ctx, obj);
-        if (pdf_is_dict(ctx, r))
-            out = r;
-    });
-    return out;
-}
-
 // Adds obj to the document and answers the reference (dropped with the holder).
 PdfObjPtr Indirect(pdf_document* doc, pdf_obj* obj) {
     fz_context* ctx = Ctx();

@@ -87,7 +87,7 @@ protected:
                                          corpus(kWriter), "1", "--", original_.string()}),
                   0);
         for (int page = 1; page <= 6; ++page)
-            originalTexts_.push_back(PageText(original_, page));
+            originalTexts_.push_back(pelcaro_test::PageText(original_, page));
         Open(original_, {});
     }
 
@@ -104,16 +104,11 @@ protected:
         window_->GetPDFView()->grab();
     }
 
-    std::string PageText(const std::filesystem::path& file, int page) {
-        return pelcaro_test::ToolOutput(
-            {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), file.string(), "-"});
-    }
-
     std::vector<std::string> SavedTexts() {
         std::vector<std::string> texts;
-        const int count = std::stoi(pelcaro_test::ToolOutput({"qpdf", "--show-npages", path_.string()}));
+        const int count = pelcaro_test::PageCount(path_);
         for (int page = 1; page <= count; ++page)
-            texts.push_back(PageText(path_, page));
+            texts.push_back(pelcaro_test::PageText(path_, page));
         return texts;
     }
 
@@ -340,7 +335,7 @@ TEST_F(SmartCommandRunTest, ReplaceAndEditRunThroughTheSearchPanel) {
     ASSERT_TRUE(document_->Save());
     const double plain = height("Dearhust");
     EXPECT_GT(plain, 0);
-    EXPECT_EQ(PageText(path_, 1).find("Huardest"), std::string::npos);
+    EXPECT_EQ(pelcaro_test::PageText(path_, 1).find("Huardest"), std::string::npos);
 
     ASSERT_EQ(Run(Answer("edit", R"([{"source":"Kjift","target":"Kfijt","size":30}])"), &message, {}, &hooks), 1)
         << message.toStdString();

@@ -36,6 +36,7 @@
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
+#include "support/when_dialog_shows.h"
 #include "ui/kit/PropertyComboBox.h"
 #include "ui/kit/Slider.h"
 #include "view/PdfView.h"
@@ -48,24 +49,6 @@ std::filesystem::path BlankPage(const char* name) {
     builder.AddPages(1);
     return builder.WriteTo(pelcaro_test::NewTempFolder("popups") / name);
 }
-
-// Closes the modal windows that open while it lives, counting them.
-class ModalCloser {
-public:
-    ModalCloser() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++closed;
-                modal->close();
-            }
-        });
-        timer_.start(0);
-    }
-    int closed = 0;
-
-private:
-    QTimer timer_;
-};
 
 class AnnotPopupsTest : public testing::Test {
 protected:
@@ -345,7 +328,7 @@ TEST_F(AnnotPopupsTest, APopupChangeGoesThroughThePermissionCheck) {
     auto* popup = dynamic_cast<ShapePropertyPopup*>(Workspace().Popups().ShowProperties(Item(), square, {0, 0}));
     ASSERT_NE(popup, nullptr);
     const int steps = Undo()->GetPosition();
-    ModalCloser closer;
+    pelcaro_test::ModalCloser closer;
     popup->ApplyBorderColor(SwatchRow::PresetColor(2));
     popup->ThicknessSlider()->setValue(9);
     EXPECT_GE(closer.closed, 2);

@@ -33,6 +33,7 @@
 #include "document/UndoManager.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
+#include "support/when_dialog_shows.h"
 #include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/SelectTextModule.h"
@@ -82,25 +83,6 @@ std::vector<QJsonObject> AnnotationsOf(const QJsonObject& objects, const QString
     }
     return found;
 }
-
-// Closes every modal window that opens while it lives (the refusal of a protected document),
-// counting them.
-class ModalCloser {
-public:
-    ModalCloser() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++closed;
-                modal->close();
-            }
-        });
-        timer_.start(30);
-    }
-    int closed = 0;
-
-private:
-    QTimer timer_;
-};
 
 class MarkupToolsTest : public testing::Test {
 protected:
@@ -502,7 +484,7 @@ TEST_F(MarkupToolsTest, ADocumentThatRefusesCommentsIsNotMarked) {
                                      "--", plain.string(), locked.string()}),
               0);
     Open(locked);
-    ModalCloser closer;
+    pelcaro_test::ModalCloser closer;
     const ToolCommand* command = FindPageViewToolCommand(view_commands::kHighlight);
     ASSERT_NE(command, nullptr);
     RunToolCommand(*command, services_.host, document_.get(), view_.get());

@@ -35,6 +35,7 @@
 #include "ui/kit/PushButton.h"
 #include "view/PageViewCommandIds.h"
 #include "support/tool_run.h"
+#include "support/when_dialog_shows.h"
 
 namespace {
 
@@ -98,24 +99,6 @@ void Click(QWidget* widget, QPoint press, QPoint release) {
     QCoreApplication::sendEvent(widget, &up);
 }
 void Click(QWidget* widget, QPoint at) { Click(widget, at, at); }
-
-// Closes the modal windows that open while it lives, counting them.
-class ModalCloser {
-public:
-    ModalCloser() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++closed;
-                modal->close();
-            }
-        });
-        timer_.start(0);
-    }
-    int closed = 0;
-
-private:
-    QTimer timer_;
-};
 
 class NotePopupTest : public tool_test::ToolViewTest {
 protected:
@@ -271,7 +254,7 @@ TEST_F(NotePopupTest, ADocumentThatRefusesCommentsKeepsItsText) {
     IPDF_Annot* note = Made(kAnnotText)[0];
 
     NotePopup* popup = OpenNote(note);
-    ModalCloser closer;
+    pelcaro_test::ModalCloser closer;
     popup->Editor()->insertPlainText(QStringLiteral(" changed"));
     EXPECT_GE(closer.closed, 1);
     EXPECT_EQ(popup->Editor()->toPlainText(), QStringLiteral("kept"));

@@ -21,6 +21,7 @@
 #include "../ui/qt_app.h"
 #include "support/image_contrast.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/CircleProgress.h"
 #include "ui/kit/CheckBox.h"
@@ -234,7 +235,7 @@ TEST_F(BatchDialog, FilesAreTakenByTheirWholeExtensionAndPasswordsAskedWhenAdded
     EXPECT_TRUE(dialog->FileList()->IsLocked());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->IsDone(); }, kRunWaitMs));
     EXPECT_EQ(dialog->Outcome().done, 2);
-    EXPECT_EQ(PdfPageCount(out / "locked_Combined.pdf"), 2);
+    EXPECT_EQ(pelcaro_test::PageCount(out / "locked_Combined.pdf"), 2);
     EXPECT_EQ(dialog->FileList()->Item(0).State(), 2);
     EXPECT_EQ(dialog->StartButton()->text(), "Done");
     EXPECT_TRUE(told.isEmpty());
@@ -272,7 +273,7 @@ TEST_F(BatchDialog, CreatePdfTakesThePagesOfPdfs) {
     EXPECT_EQ(dialog->Outcome().done, 3) << told.join("; ").toStdString();
     EXPECT_TRUE(told.isEmpty()) << told.join("; ").toStdString();
     const fs::path made = out / "Norvanta_Combine.pdf";
-    EXPECT_EQ(PdfPageCount(made), 4 + 1 + 1);
+    EXPECT_EQ(pelcaro_test::PageCount(made), 4 + 1 + 1);
     EXPECT_EQ(TopLevelOutline(made), (std::vector<std::string>{"pages", "picture", "locked"}));
     EXPECT_TRUE(QpdfCheckClean(made));
     EXPECT_NE(PdfText(made).find("Huardest gefburn"), std::string::npos);
@@ -290,7 +291,7 @@ TEST_F(BatchDialog, AFailedFileIsToldOnceAfterTheRun) {
     EXPECT_TRUE(told.front().contains("b.pdf"));
     EXPECT_EQ(dialog->FileList()->Item(1).State(), 3);
     EXPECT_FALSE(dialog->FileList()->Item(1).Reason().isEmpty());
-    EXPECT_TRUE(FolderNames(out).empty());
+    EXPECT_TRUE(pelcaro_test::FolderNames(out).empty());
 }
 
 TEST_F(BatchDialog, StartRefusesAnEmptyOutputFolder) {
@@ -356,8 +357,8 @@ TEST_F(BatchDialog, CancelDuringARunStopsTheWorkerAndLeavesNothingPartial) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->IsRunning());
     // Whatever was stopped left no parts; a file finished before the stop keeps its folder.
-    for (const std::string& name : FolderNames(out))
-        EXPECT_GT(FolderNames(out / name).size(), 1u) << name;
+    for (const std::string& name : pelcaro_test::FolderNames(out))
+        EXPECT_GT(pelcaro_test::FolderNames(out / name).size(), 1u) << name;
 }
 
 TEST_F(BatchDialog, OpenOutputFolderShowsEveryOutputWithOneRequest) {

@@ -220,7 +220,7 @@ TEST_F(BatchFailures, RowsAndCountsTellWhatHappened) {
         EXPECT_EQ(outcome.done, done);
         EXPECT_EQ(outcome.failed, failed);
         EXPECT_EQ(outcome.problems.size(), failed);
-        EXPECT_EQ(FolderNames(out), run.outputs);
+        EXPECT_EQ(pelcaro_test::FolderNames(out), run.outputs);
     }
 }
 
@@ -242,7 +242,8 @@ TEST_F(BatchFailures, AStartWithoutAPlaceToWriteIsRefused) {
         EXPECT_EQ(outcome.failed, 1);
         EXPECT_TRUE(outcome.outputFiles.isEmpty());
     }
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"minimal-document.pdf", "notes.txt", "out"}));
+    EXPECT_EQ(pelcaro_test::FolderNames(folder),
+              (std::vector<std::string>{"minimal-document.pdf", "notes.txt", "out"}));
 }
 
 TEST_F(BatchFailures, ANameWithoutExtensionIsNeverWrittenOver) {

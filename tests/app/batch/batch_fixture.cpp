@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <json/json.h>
-#include <sstream>
 
 #include "pdsdk.h"
 #include "support/test_env.h"
@@ -70,19 +69,6 @@ fs::path CorpusCopy(const std::string& corpusFile, const fs::path& folder, const
     return to;
 }
 
-int PdfPageCount(const fs::path& pdf) {
-    std::string output;
-    if (pelcaro_test::RunTool({"pdfinfo", pdf}, &output) != 0)
-        return -1;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("Pages:", 0) == 0)
-            return std::stoi(line.substr(6));
-    }
-    return -1;
-}
-
 std::string PdfText(const fs::path& pdf) {
     std::string output;
     pelcaro_test::RunTool({"pdftotext", pdf, "-"}, &output);
@@ -100,16 +86,6 @@ std::vector<std::string> TopLevelOutline(const fs::path& pdf) {
     for (const Json::Value& item : root["outlines"])
         titles.push_back(item["title"].asString());
     return titles;
-}
-
-std::vector<std::string> FolderNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    if (!fs::exists(folder))
-        return names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 void LoadEngineOnce() {

@@ -39,12 +39,10 @@ QString Q(const std::filesystem::path& path);
 std::filesystem::path CorpusCopy(const std::string& corpusFile, const std::filesystem::path& folder,
                                  const std::string& name = {});
 
-int PdfPageCount(const std::filesystem::path& pdf);  // -1 when pdfinfo refuses the file
 std::string PdfText(const std::filesystem::path& pdf);
 bool QpdfCheckClean(const std::filesystem::path& pdf);
 // The titles of the top-level outline items, as qpdf reads them.
 std::vector<std::string> TopLevelOutline(const std::filesystem::path& pdf);
-std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 
 void LoadEngineOnce();
 

@@ -57,7 +57,7 @@ TEST_F(BatchWorkers, CombineMakesOneFileWithABookmarkPerFile) {
     const BatchOutcome outcome = Run(sources, settings);
     ASSERT_EQ(outcome.resultPath, Q(out / "pdflatex-4-pages_Combined.pdf"));
     EXPECT_EQ(outcome.done, 3);
-    EXPECT_EQ(PdfPageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
+    EXPECT_EQ(pelcaro_test::PageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
     EXPECT_EQ(TopLevelOutline(out / "pdflatex-4-pages_Combined.pdf"),
               (std::vector<std::string>{"pdflatex-4-pages", "pdflatex-outline", "minimal-document"}));
     for (int row = 0; row < 3; ++row)
@@ -75,7 +75,7 @@ TEST_F(BatchWorkers, CombineMakesOneFileWithABookmarkPerFile) {
         }(),
         again, cancel);
     EXPECT_EQ(second.resultPath, Q(out / "pdflatex-4-pages_Combined1.pdf"));
-    EXPECT_EQ(PdfPageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
+    EXPECT_EQ(pelcaro_test::PageCount(out / "pdflatex-4-pages_Combined.pdf"), 9);
 }
 
 TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {
@@ -91,27 +91,27 @@ TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {
     byPages.splitValue = 10;
     BatchOutcome outcome = Run({book}, byPages);
     ASSERT_EQ(outcome.done, 1) << outcome.problems.join("; ").toStdString();
-    const std::vector<std::string> parts = FolderNames(out / "book1");
+    const std::vector<std::string> parts = pelcaro_test::FolderNames(out / "book1");
     ASSERT_EQ(parts.size(), 12u);
     int pages = 0;
     for (const std::string& part : parts) {
-        const int count = PdfPageCount(out / "book1" / part);
+        const int count = pelcaro_test::PageCount(out / "book1" / part);
         EXPECT_LE(count, 10) << part;
         pages += count;
     }
     EXPECT_EQ(pages, 117);
-    EXPECT_TRUE(FolderNames(out / "book").empty());
+    EXPECT_TRUE(pelcaro_test::FolderNames(out / "book").empty());
 
     BatchSettings bySize = byPages;
     bySize.splitKind = SplitKind::BySize;
     bySize.splitValue = 1;
     outcome = Run({book}, bySize);
     ASSERT_EQ(outcome.done, 1) << outcome.problems.join("; ").toStdString();
-    const std::vector<std::string> sized = FolderNames(out / "book2");
+    const std::vector<std::string> sized = pelcaro_test::FolderNames(out / "book2");
     EXPECT_GE(sized.size(), 2u);
     int sizedPages = 0;
     for (const std::string& part : sized) {
-        sizedPages += PdfPageCount(out / "book2" / part);
+        sizedPages += pelcaro_test::PageCount(out / "book2" / part);
         EXPECT_LE(fs::file_size(out / "book2" / part), 1024u * 1024u) << part;
     }
     EXPECT_EQ(sizedPages, 117);
@@ -120,7 +120,7 @@ TEST_F(BatchWorkers, SplitWritesPartsIntoAFolderOfTheirOwn) {
     byBookmarks.splitKind = SplitKind::ByBookmarks;
     outcome = Run({outline}, byBookmarks);
     ASSERT_EQ(outcome.done, 1) << outcome.problems.join("; ").toStdString();
-    EXPECT_GE(FolderNames(out / "pdflatex-outline").size(), 2u);
+    EXPECT_GE(pelcaro_test::FolderNames(out / "pdflatex-outline").size(), 2u);
 }
 
 TEST_F(BatchWorkers, CompressWritesASmallerCleanCopyAtEveryLevel) {
@@ -150,7 +150,7 @@ TEST_F(BatchWorkers, CompressWritesASmallerCleanCopyAtEveryLevel) {
         }
     }
     EXPECT_EQ(pelcaro_test::ReadFile(source), sourceBytes);
-    EXPECT_EQ(FolderNames(folder),
+    EXPECT_EQ(pelcaro_test::FolderNames(folder),
               (std::vector<std::string>{"grayscale-image.pdf", "grayscale-image_Compressed.pdf",
                                         "grayscale-image_Compressed1.pdf", "grayscale-image_Compressed2.pdf",
                                         "grayscale-image_Compressed3.pdf", "out"}));
@@ -165,7 +165,7 @@ TEST_F(BatchWorkers, PagesBecomeImagesOfA4At96Dpi) {
     settings.outputExtension = ".png";
     const BatchOutcome outcome = Run({source}, settings);
     ASSERT_EQ(outcome.done, 1) << outcome.problems.join("; ").toStdString();
-    EXPECT_EQ(FolderNames(out / "r"),
+    EXPECT_EQ(pelcaro_test::FolderNames(out / "r"),
               (std::vector<std::string>{"Page1_r.png", "Page2_r.png", "Page3_r.png", "Page4_r.png"}));
     std::string description;
     pelcaro_test::RunTool({"file", (out / "r" / "Page1_r.png").string()}, &description);
@@ -200,9 +200,9 @@ TEST_F(BatchWorkers, ImagesBecomePdfsAndMergeIntoOne) {
     outcome = RunBatch(Files({a, b}), merged, mergeReporter, cancel);
     ASSERT_EQ(outcome.resultPath, Q(out / "Norvanta_Combine.pdf"));
     EXPECT_EQ(outcome.done, 2);
-    EXPECT_EQ(PdfPageCount(out / "Norvanta_Combine.pdf"), 2);
+    EXPECT_EQ(pelcaro_test::PageCount(out / "Norvanta_Combine.pdf"), 2);
     EXPECT_EQ(TopLevelOutline(out / "Norvanta_Combine.pdf"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"Norvanta_Combine.pdf", "a.pdf", "b.pdf"}));
+    EXPECT_EQ(pelcaro_test::FolderNames(out), (std::vector<std::string>{"Norvanta_Combine.pdf", "a.pdf", "b.pdf"}));
 }
 
 TEST_F(BatchWorkers, DoubleLayerMakesAnImageSearchable) {
@@ -226,7 +226,7 @@ TEST_F(BatchWorkers, DoubleLayerMakesAnImageSearchable) {
     settings.ocrLanguage = "en-US";
     const BatchOutcome outcome = Run({scan}, settings);
     ASSERT_EQ(outcome.done, 1) << outcome.problems.join("; ").toStdString();
-    EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"scan_DoubleLayer.pdf"}));
+    EXPECT_EQ(pelcaro_test::FolderNames(out), (std::vector<std::string>{"scan_DoubleLayer.pdf"}));
     EXPECT_NE(PdfText(out / "scan_DoubleLayer.pdf").find("harvest"), std::string::npos);
 }
 
@@ -270,7 +270,7 @@ TEST_F(BatchWorkers, WatermarksAreAddedAndRemovedAcrossFiles) {
     EXPECT_EQ(outcome.replacedSources, QStringList{Q(a)});
     EXPECT_NE(PdfText(a).find("CONFIDENTIAL"), std::string::npos);
     EXPECT_TRUE(QpdfCheckClean(a));
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a.pdf", "out"}));
+    EXPECT_EQ(pelcaro_test::FolderNames(folder), (std::vector<std::string>{"a.pdf", "out"}));
 
     BatchSettings remove = inPlace;
     remove.operation = "remove-wm";
@@ -278,7 +278,7 @@ TEST_F(BatchWorkers, WatermarksAreAddedAndRemovedAcrossFiles) {
     outcome = Run({a}, remove);
     ASSERT_EQ(outcome.done, 1) << outcome.problems.join("; ").toStdString();
     EXPECT_EQ(PdfText(a).find("CONFIDENTIAL"), std::string::npos);
-    EXPECT_EQ(PdfPageCount(a), 4);
+    EXPECT_EQ(pelcaro_test::PageCount(a), 4);
 }
 
 }  // namespace

@@ -28,14 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 20000;
 
-std::vector<std::string> FolderNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class ConversionDialog : public testing::Test {
 protected:
     ConversionDialog()
@@ -127,7 +119,7 @@ TEST_F(ConversionDialog, ConvertsBesideTheSourceWithTheServedBytes) {
     EXPECT_EQ(uploads[0].password, "pw");
     EXPECT_EQ(uploads[0].fileName, "report.pdf");
     EXPECT_EQ(uploads[0].bytes, "%PDF-1.4 source bytes");
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"report.docx", "report.pdf"}));
+    EXPECT_EQ(pelcaro_test::FolderNames(folder), (std::vector<std::string>{"report.docx", "report.pdf"}));
 }
 
 TEST_F(ConversionDialog, AnExistingResultIsNeverReplaced) {
@@ -157,7 +149,7 @@ TEST_F(ConversionDialog, CancelDuringTheUploadClosesAndLeavesNoFile) {
     QCoreApplication::sendPostedEvents();  // what the joined worker sent before it went
     EXPECT_FALSE(dialog->IsFinished());
     EXPECT_EQ(MessageOf(*dialog), nullptr);
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"report.pdf"}));
+    EXPECT_EQ(pelcaro_test::FolderNames(folder), (std::vector<std::string>{"report.pdf"}));
 }
 
 TEST_F(ConversionDialog, JobOutcomesWithoutAResult) {
@@ -205,7 +197,7 @@ TEST_F(ConversionDialog, JobOutcomesWithoutAResult) {
         } else {
             EXPECT_EQ(box, nullptr) << c.name;
         }
-        EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"report.pdf"})) << c.name;
+        EXPECT_EQ(pelcaro_test::FolderNames(folder), (std::vector<std::string>{"report.pdf"})) << c.name;
     }
     EXPECT_EQ(conversion.Uploads().size(), 5u);  // the last two sent nothing
 }
@@ -227,7 +219,7 @@ TEST_F(ConversionDialog, SourceWithoutExtensionConvertsButKeepsNoResult) {
     EXPECT_TRUE(dialog->OutputPath().isEmpty());
     EXPECT_EQ(MessageOf(*dialog), nullptr);
     EXPECT_EQ(conversion.Uploads().size(), 1u);
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"report", "report.pdf"}));
+    EXPECT_EQ(pelcaro_test::FolderNames(folder), (std::vector<std::string>{"report", "report.pdf"}));
 }
 
 }  // namespace

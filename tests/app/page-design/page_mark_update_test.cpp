@@ -113,13 +113,6 @@ protected:
         ASSERT_TRUE(answered);
     }
 
-    std::string PageText(int page) const {
-        std::string text;
-        pelcaro_test::RunTool(
-            {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), path_.string(), "-"}, &text);
-        return text;
-    }
-
     int Count(const std::string& text, const std::string& word) const {
         int count = 0;
         for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
@@ -154,7 +147,7 @@ TEST_F(PageMarkUpdateTest, UpdateReplacesTheMarkOnEveryPage) {
                 ASSERT_TRUE(document_->Save());
                 const std::string expected = changeText ? "SECONDMARK" : "FIRSTMARK";
                 for (int page = 1; page <= kPageCount; ++page) {
-                    const std::string text = PageText(page);
+                    const std::string text = pelcaro_test::PageText(path_, page);
                     EXPECT_EQ(Count(text, expected), 1) << "page " << page << ":\n" << text;
                     EXPECT_EQ(Count(text, "FIRSTMARK") + Count(text, "SECONDMARK"), 1) << "page " << page;
                 }

@@ -154,6 +154,21 @@ TEST_F(SplitEngineTest, ExistingFilesAndTheSourceAreNeverReplacedUnlessOverwriti
     EXPECT_EQ(PagesOf(third.written[0]), 3);
 }
 
+TEST_F(SplitEngineTest, AHardLinkToTheSourceIsTheSourceEvenWhenOverwritingWasChosen) {
+    OpenPages(3);
+    SplitNaming naming = Naming();
+    naming.useLabel = false;
+    naming.overwrite = true;
+    // The part's own name in the chosen folder is another name of the open document.
+    const fs::path link = fs::path(naming.folder.toStdString()) / "a.pdf";
+    fs::create_hard_link(source_.toStdString(), link);
+    const std::string sourceBytes = pelcaro_test::ReadFile(source_.toStdString());
+    const SplitReport report = SplitByPageCount(*document_, source_, 5, naming);
+    EXPECT_EQ(NamesOf(report.written), std::vector<std::string>{"a_1.pdf"});
+    EXPECT_EQ(pelcaro_test::ReadFile(source_.toStdString()), sourceBytes);
+    EXPECT_EQ(fs::hard_link_count(link), 2u);
+}
+
 TEST_F(SplitEngineTest, BookmarkTitlesBecomeSafeNamesInsideTheFolder) {
     OpenPages(12, {{"../x", 2, {}}, {"a/b", 4, {}}, {"A", 6, {}}, {"A", 8, {}}, {"", 10, {}}, {"back", 3, {}}});
     for (const bool overwrite : {false, true}) {

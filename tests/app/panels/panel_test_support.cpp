@@ -27,20 +27,6 @@ std::unique_ptr<OpenWindow> OpenFile(const std::filesystem::path& file, int widt
     return window;
 }
 
-int PageCount(const std::filesystem::path& file) {
-    std::string output;
-    if (pelcaro_test::RunTool({"qpdf", "--show-npages", file}, &output) != 0)
-        return -1;
-    return std::stoi(output);
-}
-
-std::string PageText(const std::filesystem::path& file, int pageNumber) {
-    std::string output;
-    const std::string page = std::to_string(pageNumber);
-    pelcaro_test::RunTool({"pdftotext", "-f", page, "-l", page, file, "-"}, &output);
-    return output;
-}
-
 std::string Outline(const std::filesystem::path& file) {
     std::string output;
     pelcaro_test::RunTool({"mutool", "show", file, "outline"}, &output);

@@ -35,10 +35,6 @@ std::unique_ptr<OpenWindow> OpenCorpusCopy(const char* corpusFile, int width = 1
 std::unique_ptr<OpenWindow> OpenFile(const std::filesystem::path& file, int width = 1100, int height = 800,
                                      const UiConfigState& configuration = {});
 
-// Independent readers of a saved file.
-int PageCount(const std::filesystem::path& file);
-// The page's text (1-based) as pdftotext extracts it.
-std::string PageText(const std::filesystem::path& file, int pageNumber);
 // The outline as `mutool show FILE outline` prints it.
 std::string Outline(const std::filesystem::path& file);
 

@@ -68,8 +68,8 @@ TEST_F(BatchPrintTest, PageListOfTheFirstFileIsCutToEachFile) {
     QStringList report;
     const int printed = BatchPrintFiles(nullptr, files, *backend_, &report,
                                         Prompts([](PrintJob& job) { job.SelectCustomRange(QStringLiteral("2-4")); }));
-    EXPECT_EQ(PageCount((folder_ / "first.pdf")), 3);
-    EXPECT_EQ(PageCount((folder_ / "two (printed).pdf")), 1);
+    EXPECT_EQ(pelcaro_test::PageCount((folder_ / "first.pdf")), 3);
+    EXPECT_EQ(pelcaro_test::PageCount((folder_ / "two (printed).pdf")), 1);
     // None of pages 2 to 4 is in a one-page file: nothing printed is not counted as printed.
     EXPECT_EQ(printed, 2);
     EXPECT_EQ(report, QStringList({QStringLiteral("minimal-document.pdf: print failed")}));
@@ -87,10 +87,10 @@ TEST_F(BatchPrintTest, PosterJobsCountWhatTheyPrinted) {
                                         }));
     EXPECT_EQ(printed, 2);
     EXPECT_TRUE(report.isEmpty()) << report.join('\n').toStdString();
-    const int firstTiles = PageCount(folder_ / "first.pdf");
+    const int firstTiles = pelcaro_test::PageCount(folder_ / "first.pdf");
     EXPECT_GE(firstTiles, 4);
     // Three pages of the same size, each in as many tiles.
-    EXPECT_EQ(PageCount(folder_ / "multicolumn (printed).pdf"), 3 * firstTiles);
+    EXPECT_EQ(pelcaro_test::PageCount(folder_ / "multicolumn (printed).pdf"), 3 * firstTiles);
 }
 
 TEST_F(BatchPrintTest, RefusedAndProtectedFilesAreReported) {

@@ -51,12 +51,12 @@ protected:
 TEST_F(DirectPrintTest, FilesGoToTheDefaultOrTheNamedPrinter) {
     EXPECT_EQ(Print({{fourPages_}, {}, {}}), 1);
     EXPECT_TRUE(told_.isEmpty()) << told_.join(u'\n').toStdString();
-    EXPECT_EQ(PageCount(backend_->OutputFile(QStringLiteral("Office")).toStdString()), 4);
+    EXPECT_EQ(pelcaro_test::PageCount(backend_->OutputFile(QStringLiteral("Office")).toStdString()), 4);
     EXPECT_FALSE(QFileInfo::exists(backend_->OutputFile(QStringLiteral("Lab"))));
 
     // The printer's name in any letter case; the port means nothing to a printer of the system.
     EXPECT_EQ(Print({{fourPages_}, QStringLiteral("lab"), Q(folder_ / "port.pdf")}), 1);
-    EXPECT_EQ(PageCount(backend_->OutputFile(QStringLiteral("Lab")).toStdString()), 4);
+    EXPECT_EQ(pelcaro_test::PageCount(backend_->OutputFile(QStringLiteral("Lab")).toStdString()), 4);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "port.pdf"));
 }
 
@@ -64,7 +64,7 @@ TEST_F(DirectPrintTest, TheBuiltInPdfPrinterWritesWhereThePortSays) {
     const std::filesystem::path target = folder_ / "out" / "printed.pdf";
     std::filesystem::create_directories(target.parent_path());
     EXPECT_EQ(Print({{fourPages_}, QStringLiteral("Print to PDF file"), Q(target)}), 1);
-    EXPECT_EQ(PageCount(target), 4);
+    EXPECT_EQ(pelcaro_test::PageCount(target), 4);
 }
 
 TEST_F(DirectPrintTest, WhatKeepsAFileFromPrintingIsToldInTheUsersWords) {

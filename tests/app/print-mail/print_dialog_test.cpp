@@ -25,6 +25,7 @@
 #include "print-mail/PrintJob.h"
 #include "print-mail/PrintPreview.h"
 #include "support/test_env.h"
+#include "support/tool_run.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ComboBox.h"
 #include "ui/kit/DimOverlay.h"
@@ -288,7 +289,7 @@ protected:
         QString error;
         ASSERT_EQ(job.PrintNow(nullptr, cancel, &error), PrintOutcome::Printed) << error.toStdString();
         std::vector<QImage> printed;
-        for (int page = 1; page <= PageCount(Output()); ++page)
+        for (int page = 1; page <= pelcaro_test::PageCount(Output()); ++page)
             printed.push_back(Thumbnail(RenderPage(Output(), page, kRenderDpi)));
         size_t page = 0;
         for (size_t sheet = 0; sheet < previews.size(); ++sheet) {
@@ -420,7 +421,7 @@ TEST_F(PrintDialogTest, PrintFromTheDialogWritesThePdfFile) {
     });
     EXPECT_EQ(RunPrintJob(*job, nullptr), 1);
     ASSERT_TRUE(seen);
-    ASSERT_EQ(PageCount(Output()), 6);
+    ASSERT_EQ(pelcaro_test::PageCount(Output()), 6);
     std::vector<QImage> sources;
     for (int page = 1; page <= 4; ++page)
         sources.push_back(Thumbnail(RenderPage(Corpus(kFourPages), page, kRenderDpi)));
@@ -435,7 +436,7 @@ TEST_F(PrintDialogTest, PrintFromTheDialogWritesThePdfFile) {
 TEST_F(PrintDialogTest, BothSidesByHandPrintFrontsThenBacksLastFirst) {
     const auto printedOrder = [](const std::filesystem::path& pdf, const std::vector<QImage>& sources) {
         std::vector<int> order;
-        for (int page = 1; page <= PageCount(pdf); ++page)
+        for (int page = 1; page <= pelcaro_test::PageCount(pdf); ++page)
             order.push_back(BestMatch(Thumbnail(RenderPage(pdf, page, kRenderDpi)), sources));
         return order;
     };

@@ -71,7 +71,7 @@ protected:
 
     // Each output sheet shows, cell by cell, the expected source page (-1: a blank cell).
     void ExpectSheets(const PrintJob& job, const char* corpusFile, const std::vector<std::vector<int>>& sheets) {
-        ASSERT_EQ(PageCount(Output()), static_cast<int>(sheets.size()));
+        ASSERT_EQ(pelcaro_test::PageCount(Output()), static_cast<int>(sheets.size()));
         std::vector<QImage> sources;
         for (int page = 1; page <= job.Document().PageCount() && page <= 8; ++page)
             sources.push_back(Thumbnail(RenderPage(Corpus(corpusFile), page, kRenderDpi)));
@@ -109,7 +109,7 @@ TEST_F(PrintToPdf, OnePagePerSheetMatchesTheEnginesRender) {
     ASSERT_TRUE(job->SelectCustomRange(QStringLiteral("2")));
     job->Settings().scaleMode = job->Settings().handling = kHandlingActualSize;
     Print(*job);
-    ASSERT_EQ(PageCount(Output()), 1);
+    ASSERT_EQ(pelcaro_test::PageCount(Output()), 1);
 
     // The engine renders the source page at the same resolution.
     pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
@@ -198,10 +198,10 @@ TEST_F(PrintToPdf, PosterTilesEachOnASheet) {
     const PrintPageEntry& entry = job->Settings().pages[0];
     EXPECT_GE(entry.tileColumns, 2);
     EXPECT_GE(entry.tileRows, 2);
-    EXPECT_EQ(PageCount(Output()), entry.tileColumns * entry.tileRows);
+    EXPECT_EQ(pelcaro_test::PageCount(Output()), entry.tileColumns * entry.tileRows);
     // Every tile carries its cut marks; together the tiles show the page's text.
     double darkest = 255;
-    for (int tile = 1; tile <= PageCount(Output()); ++tile) {
+    for (int tile = 1; tile <= pelcaro_test::PageCount(Output()); ++tile) {
         const double brightness = Brightness(Thumbnail(RenderPage(Output(), tile, kRenderDpi)));
         EXPECT_LT(brightness, 255.0) << "tile " << tile;
         darkest = std::min(darkest, brightness);
@@ -221,7 +221,7 @@ TEST_F(PrintToPdf, CopiesRepeatTheWholeDocument) {
             sheets.push_back({0});
             sheets.push_back({3});
         }
-        ASSERT_EQ(PageCount(Output()), copies * 2);
+        ASSERT_EQ(pelcaro_test::PageCount(Output()), copies * 2);
         // Each copy complete before the next: first and last sheets of the run.
         const std::vector<QImage> sources = {Thumbnail(RenderPage(Corpus(kFourPages), 1, kRenderDpi)),
                                              Thumbnail(RenderPage(Corpus(kFourPages), 4, kRenderDpi))};
@@ -262,7 +262,7 @@ TEST_F(PrintToPdf, AnA4PageAt600DpiGoesOutInSevenBands) {
     EXPECT_EQ(counter.lastBand, 7);
     EXPECT_EQ(counter.sheetsDone, 1);
     EXPECT_EQ(counter.done, 1);
-    EXPECT_EQ(PageCount(backend.OutputFile(QStringLiteral("Fine")).toStdString()), 1);
+    EXPECT_EQ(pelcaro_test::PageCount(backend.OutputFile(QStringLiteral("Fine")).toStdString()), 1);
 }
 
 class CancelAtFirstSheet : public PrintProgressSink {
@@ -459,7 +459,7 @@ TEST_F(PrintToPdf, AProtectedDocumentThatMayBePrintedPrints) {
         ASSERT_TRUE(job) << "the document could not be prepared for printing";
         job->SetPdfFile(QString::fromStdString(Output().string()));
         Print(*job);
-        EXPECT_EQ(PageCount(Output()), document->GetPageCount());
+        EXPECT_EQ(pelcaro_test::PageCount(Output()), document->GetPageCount());
     }
 }
 

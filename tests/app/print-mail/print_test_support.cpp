@@ -25,13 +25,6 @@ void StartQtAndEngine() {
     PDF_LoadSDK();
 }
 
-int PageCount(const std::filesystem::path& pdf) {
-    std::string output;
-    if (pelcaro_test::RunTool({"qpdf", "--show-npages", pdf.string()}, &output) != 0)
-        return -1;
-    return std::atoi(output.c_str());
-}
-
 QImage RenderPage(const std::filesystem::path& pdf, int page, int dpi) {
     const std::filesystem::path base = pelcaro_test::NewTempFolder("render") / "page";
     if (pelcaro_test::RunTool({"pdftoppm", "-q", "-gray", "-singlefile", "-r", std::to_string(dpi), "-f",

@@ -13,7 +13,6 @@ namespace print_test {
 
 void StartQtAndEngine();
 
-int PageCount(const std::filesystem::path& pdf);
 // Page number (1-based) rendered in grey by pdftoppm.
 QImage RenderPage(const std::filesystem::path& pdf, int page, int dpi);
 // The part of an image reduced to a fixed small size.

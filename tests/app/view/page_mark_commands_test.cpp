@@ -86,14 +86,6 @@ protected:
 
     void Run(int command) { ASSERT_TRUE(window_->GetPDFView()->OnPageMarkCommand(command)); }
 
-    std::string PageText(int page) {
-        std::string text;
-        pelcaro_test::RunTool(
-            {"pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page), path_.string(), "-"},
-            &text);
-        return text;
-    }
-
     // How many marks of the subtype the saved file's pages hold, by the mark's tag.
     int MarkCount(const char* subtype) {
         const std::string content =
@@ -143,7 +135,7 @@ TEST_F(PageMarkCommandsTest, MarksLandOnThePagesOfTheirRangeOnly) {
     const char* expected[] = {"Page 1 of 5", nullptr, "Page 3 of 5", nullptr, "Page 5 of 5"};
     const char* bates[] = {"X-000123", nullptr, "X-000124", nullptr, "X-000125"};
     for (int page = 1; page <= 5; ++page) {
-        const std::string text = PageText(page);
+        const std::string text = pelcaro_test::PageText(path_, page, pelcaro_test::TextLayout::kAsOnThePage);
         if (expected[page - 1]) {
             EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << "page " << page << ":\n" << text;
             EXPECT_NE(text.find(bates[page - 1]), std::string::npos) << "page " << page;
@@ -210,7 +202,8 @@ TEST_F(PageMarkCommandsTest, EachCommandIsOneUndoStep) {
     const auto watermarkedPages = [this] {
         std::string pages;
         for (int page = 1; page <= 5; ++page)
-            if (PageText(page).find("DRAFT") != std::string::npos)
+            if (pelcaro_test::PageText(path_, page, pelcaro_test::TextLayout::kAsOnThePage).find("DRAFT") !=
+                std::string::npos)
                 pages += std::to_string(page);
         return pages;
     };

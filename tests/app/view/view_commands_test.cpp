@@ -24,6 +24,7 @@
 #include "app/view/view_test_support.h"
 #include "base/host/ToolInterface.h"
 #include "support/test_env.h"
+#include "support/when_dialog_shows.h"
 #include "frame/DocumentView.h"
 #include "view/DocumentWindowCommands.h"
 #include "view/PdfView.h"
@@ -78,24 +79,6 @@ QString Restricted(const char* name, const QStringList& restrictions) {
     EXPECT_EQ(QProcess::execute(QStringLiteral("qpdf"), arguments), 0);
     return QString::fromStdString(out.string());
 }
-
-// Closes every modal box that opens while it lives, and counts them.
-class ModalCloser {
-public:
-    ModalCloser() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++closed;
-                modal->close();
-            }
-        });
-        timer_.start(30);
-    }
-    int closed = 0;
-
-private:
-    QTimer timer_;
-};
 
 class ViewCommandsTest : public testing::Test {
 protected:
@@ -204,7 +187,7 @@ TEST_F(ViewCommandsTest, ToolsThatChangeTheDocumentNeedItsPermission) {
     using namespace view_commands;
     for (const int id : {kHighlight, kRedaction, kLine, kEditAll, kPlaceSignature}) {
         SCOPED_TRACE(id);
-        ModalCloser closer;
+        pelcaro_test::ModalCloser closer;
         EXPECT_TRUE(window_->OnCommand(id));
         EXPECT_EQ(CurrentTool(), "Hand");
         EXPECT_EQ(closer.closed, 1);
@@ -566,7 +549,7 @@ TEST_F(ViewCommandsTest, DroppedImagesNeedTheModifyRight) {
     Open(Restricted("no-modify.pdf", {QStringLiteral("--modify=none")}));
     const QString path = QString::fromStdString((pelcaro_test::NewTempFolder("drop") / "a.png").string());
     QImage(20, 20, QImage::Format_RGB32).save(path);
-    ModalCloser closer;
+    pelcaro_test::ModalCloser closer;
     EXPECT_EQ(window_->GetPDFView()->InsertDroppedImages({path}, QPoint(100, 100)), 0);
     EXPECT_EQ(closer.closed, 1);
     EXPECT_FALSE(document_->IsModified());

@@ -46,7 +46,8 @@ std::string TwoLayers() {
     });
 }
 
-std::string PageText(IPDF_Document* document) {
+// The first page's text as the engine reads it from the document in memory.
+std::string EngineFirstPageText(IPDF_Document* document) {
     Released<IPDF_Page> page(document->LoadPage(0));
     page->ParseContent();
     Released<IPDF_PageText> text(page->CreatePageText());
@@ -128,7 +129,7 @@ TEST(DocumentQueries, LayersAreListedWithTheirDefaultVisibility) {
 
 TEST(DocumentQueries, PagesLoadedAfterAChangeFollowTheVisibility) {
     auto document = Load(TwoLayers());
-    std::string text = PageText(document.get());
+    std::string text = EngineFirstPageText(document.get());
     EXPECT_NE(text.find("first"), std::string::npos) << text;
     EXPECT_EQ(text.find("second"), std::string::npos) << text;
 
@@ -136,7 +137,7 @@ TEST(DocumentQueries, PagesLoadedAfterAChangeFollowTheVisibility) {
     ASSERT_EQ(PDSDK_SetLayerVisible(document.get(), 1, 1), 1);
     EXPECT_EQ(PDSDK_IsLayerVisible(document.get(), 0), 0);
     EXPECT_EQ(PDSDK_IsLayerVisible(document.get(), 1), 1);
-    text = PageText(document.get());
+    text = EngineFirstPageText(document.get());
     EXPECT_EQ(text.find("first"), std::string::npos) << text;
     EXPECT_NE(text.find("second"), std::string::npos) << text;
     EXPECT_NE(text.find("always"), std::string::npos) << text;

@@ -30,15 +30,6 @@ const char* const kSingleColumn[] = {
     "022-pdfkit/pdfkit.pdf",
 };
 
-std::vector<std::filesystem::path> CorpusFiles() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(pelcaro_test::CorpusDir()))
-        if (entry.path().extension() == ".pdf")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 std::string WithoutSpace(const std::u16string& text) {
     std::u16string kept;
     for (char16_t c : text)
@@ -128,7 +119,7 @@ TEST(CorpusObjects, EveryPageParsesAndItsObjectsCoverWhatIsDrawn) {
     PELCARO_REQUIRE_CORPUS();
     // The files that open only with a password; every other file opens.
     const std::filesystem::path unopened[] = {pelcaro_test::CorpusDir() / pelcaro_test::kCorpusPasswordProtected};
-    for (const auto& file : CorpusFiles()) {
+    for (const auto& file : pelcaro_test::CorpusPdfs()) {
         SCOPED_TRACE(file.string());
         OpenedPage first(Bytes(file));
         const bool locked = std::find(std::begin(unopened), std::end(unopened), file) != std::end(unopened);

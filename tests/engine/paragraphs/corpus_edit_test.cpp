@@ -79,9 +79,9 @@ int ChangedOutside(const GreyPage& a, const GreyPage& b, const Area& area, float
 
 int Changed(const GreyPage& a, const GreyPage& b) { return ChangedOutside(a, b, {0, 0, 0, 0}, -1000); }
 
-std::string PageText(const fs::path& file) {
-    std::string text;
-    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", "1", "-l", "1", file, "-"}, &text), 0);
+// The first page's text with its lines and pages run together.
+std::string FirstPageOnOneLine(const fs::path& file) {
+    const std::string text = pelcaro_test::PageText(file, 1);
     std::string flat;
     for (char c : text)
         flat += (c == '\n' || c == '\f') ? ' ' : c;
@@ -170,7 +170,7 @@ TEST(CorpusParagraphEdit, TypedDeletedAndRestyledTextIsSavedInOrderAndUndoRestor
     page->GenerateContent();
     const fs::path edited = folder / "edited.pdf";
     Save(document, edited);
-    const std::string text = PageText(edited);
+    const std::string text = FirstPageOnOneLine(edited);
     EXPECT_NE(text.find("Lorem NEW ipsum sit amet, consetetur"), std::string::npos) << text;
     EXPECT_EQ(text.find("Lorem ipsum dolor sit amet, consetetur"), text.find("ipsum dolor sit amet, consetetur") - 6)
         << "only the second sentence keeps its words";
@@ -186,7 +186,7 @@ TEST(CorpusParagraphEdit, TypedDeletedAndRestyledTextIsSavedInOrderAndUndoRestor
     page->GenerateContent();
     const fs::path undone = folder / "undone.pdf";
     Save(document, undone);
-    EXPECT_EQ(PageText(undone), PageText(original));
+    EXPECT_EQ(FirstPageOnOneLine(undone), FirstPageOnOneLine(original));
     EXPECT_EQ(Changed(originalPixels, Render(undone)), 0);
     EXPECT_EQ(pelcaro_test::RunTool({"qpdf", "--check", undone}), 0);
 }

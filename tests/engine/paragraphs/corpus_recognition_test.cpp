@@ -126,19 +126,8 @@ std::string CountDifference(const std::u16string& ours, const std::u16string& th
     return out;
 }
 
-std::vector<fs::path> CorpusFiles() {
-    std::vector<fs::path> files;
-    const fs::path corpus = pelcaro_test::CorpusDir();
-    if (!corpus.empty())
-        for (const auto& entry : fs::recursive_directory_iterator(corpus))
-            if (entry.path().extension() == ".pdf")
-                files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 TEST(CorpusRecognition, ParagraphsHoldTheirCharactersAndTheTextOfThePage) {
-    const std::vector<fs::path> files = CorpusFiles();
+    const std::vector<fs::path> files = pelcaro_test::CorpusPdfs();
     if (files.empty())
         GTEST_SKIP() << "the corpus folder " << pelcaro_test::CorpusLocation() << " is absent";
     int comparedPages = 0;

@@ -26,14 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// pdftotext of one page, with lines kept apart.
-std::string PageText(const fs::path& file, int page) {
-    std::string text;
-    const std::string number = std::to_string(page + 1);
-    EXPECT_EQ(pelcaro_test::RunTool({"pdftotext", "-f", number, "-l", number, file, "-"}, &text), 0);
-    return text;
-}
-
 // The words of the text, one space between each.
 std::string Words(const std::string& text) {
     std::istringstream in(text);
@@ -166,11 +158,11 @@ TEST_P(CorpusReplace, SavedPageReadsAsBeforeWithOnlyTheWordsReplaced) {
     Save(document.get(), saved);
     const std::string word(r.word.begin(), r.word.end());
     const std::string by(r.by.begin(), r.by.end());
-    const std::string expected = ReplacedWords(PageText(unedited, r.page), word, by, r.limit);
+    const std::string expected = ReplacedWords(pelcaro_test::PageText(unedited, r.page + 1), word, by, r.limit);
     if (r.sameLines)
-        EXPECT_EQ(PageText(saved, r.page), expected);
+        EXPECT_EQ(pelcaro_test::PageText(saved, r.page + 1), expected);
     else
-        EXPECT_EQ(Words(PageText(saved, r.page)), Words(expected));
+        EXPECT_EQ(Words(pelcaro_test::PageText(saved, r.page + 1)), Words(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

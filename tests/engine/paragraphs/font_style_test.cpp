@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/fonts/font_names.h"
 #include "core/objects/font.h"
 #include "paragraphs/char_classes.h"
 #include "paragraphs/span_style.h"
@@ -106,7 +107,7 @@ TEST(FontStyle, VariantFacesAreAskedForWithTheCharsetOfTheText) {
     for (const Case& c : {Case{u"Привет", 204, 1251}, Case{u"plain ASCII", 0, 1252}, Case{u"1 中文", 134, 936},
                           Case{u"Ğ", 162, 1254}, Case{u"ě", 238, 1250}, Case{u"αβ", 161, 1253}}) {
         EXPECT_EQ(CharsetByText(c.text), c.charset);
-        EXPECT_EQ(CharsetToCodePage(c.charset), c.codePage);
+        EXPECT_EQ(pdsdk::CharsetToCodePage(c.charset), c.codePage);
     }
 }
 

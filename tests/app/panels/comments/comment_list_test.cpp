@@ -28,6 +28,7 @@
 #include "base/settings/SettingsTable.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
+#include "support/when_dialog_shows.h"
 #include "ui/ThemeManager.h"
 #include "ui/kit/SkinnedEdit.h"
 #include "view/PdfView.h"
@@ -54,24 +55,6 @@ public:
 
 private:
     std::vector<QString>* failures_;
-};
-
-// Closes every modal box that opens while it lives, and counts them.
-class ModalCloser {
-public:
-    ModalCloser() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++closed;
-                modal->close();
-            }
-        });
-        timer_.start(30);
-    }
-    int closed = 0;
-
-private:
-    QTimer timer_;
 };
 
 // Services whose page items are those of the window's page view, as the program's are.
@@ -242,7 +225,7 @@ TEST_F(CommentListTest, ARefusedDeletionKeepsTheCard) {
     ASSERT_EQ(list->GroupCount(), 1);
     IPDF_Annot* first = list->Group(0).cards[0]->annotation;
 
-    ModalCloser closer;
+    pelcaro_test::ModalCloser closer;
     ClickDelete(list, *list->Group(0).cards[0]);
     EXPECT_EQ(closer.closed, 1);
     EXPECT_GE(List(0)->IndexOf(first), 0);

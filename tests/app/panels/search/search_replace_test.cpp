@@ -52,7 +52,7 @@ protected:
         ASSERT_NE(view, nullptr);
         view->ShowReplacePage();
         page_ = view->ReplacePage();
-        original_ = panel_test::PageText(window_->file, 1);
+        original_ = pelcaro_test::PageText(window_->file, 1);
         ASSERT_EQ(Occurrences(original_, "amet"), 4) << original_;
     }
 
@@ -63,7 +63,7 @@ protected:
 
     std::string SavedText() {
         EXPECT_EQ(window_->document->Save(), 1);
-        return panel_test::PageText(DocumentFile(), 1);
+        return pelcaro_test::PageText(DocumentFile(), 1);
     }
 
     // "Save As" a new file beside the first; the document belongs to that file afterwards.
@@ -72,7 +72,7 @@ protected:
         window_->services.savePath = QString::fromStdString(target.string());
         EXPECT_EQ(window_->document->SaveCopy(), 1);
         EXPECT_EQ(DocumentFile(), target);
-        return panel_test::PageText(target, 1);
+        return pelcaro_test::PageText(target, 1);
     }
 
     // Makes a replacement, then takes it back and makes it again around saves and a "Save As";
@@ -105,7 +105,7 @@ protected:
         EXPECT_TRUE(creator->Attach(window_->document->GetPDFDocument(), 0));
         EXPECT_EQ(creator->SaveToFile(copy.c_str(), nullptr, nullptr), kSaveDone);
         creator->Release();
-        return panel_test::PageText(copy, 1);
+        return pelcaro_test::PageText(copy, 1);
     }
 
     UndoManager& Undo() { return *window_->document->GetUndoManager(); }
@@ -265,7 +265,7 @@ TEST_P(TypesetReplaceTest, WordsKeepTheirSpacesAndUndoGivesTheLinesBack) {
         panel_test::OpenCorpusCopy("004-pdflatex-4-pages/pdflatex-4-pages.pdf");
     ASSERT_TRUE(window->document);
     const std::string layout = Layout(window->file);
-    const std::string plain = panel_test::PageText(window->file, 1);
+    const std::string plain = pelcaro_test::PageText(window->file, 1);
     NavigationPanel* panel = window->view->NavPanel();
     panel->OnCommand(nav_panel::kSearch);
     auto* view = static_cast<SearchPanel*>(panel->View(nav_panel::kSearch));
@@ -297,17 +297,17 @@ TEST_P(TypesetReplaceTest, WordsKeepTheirSpacesAndUndoGivesTheLinesBack) {
         creator->Release();
         return file;
     };
-    const std::string replaced = panel_test::PageText(copy(), 1);
+    const std::string replaced = pelcaro_test::PageText(copy(), 1);
     // A paragraph may wrap its lines anew; every word keeps its spaces.
     EXPECT_EQ(Words(replaced), Words(Replaced(plain, r.word, r.by, r.all)));
     if (r.saveBefore) {
         ASSERT_EQ(window->document->Save(), 1);
-        EXPECT_EQ(panel_test::PageText(window->file, 1), replaced);
+        EXPECT_EQ(pelcaro_test::PageText(window->file, 1), replaced);
     }
     undo.Undo();
     EXPECT_EQ(Layout(copy()), layout);
     undo.Redo();
-    EXPECT_EQ(panel_test::PageText(copy(), 1), replaced);
+    EXPECT_EQ(pelcaro_test::PageText(copy(), 1), replaced);
     EXPECT_TRUE(told.empty()) << told.front().toStdString();
 }
 

@@ -171,9 +171,9 @@ protected:
     // The saved file's pages, each the original page it shows (-1 for a blank page).
     void SaveAndCheckOrder(const std::vector<int>& originalPages) {
         ASSERT_EQ(window_->document->Save(), 1);
-        ASSERT_EQ(panel_test::PageCount(window_->file), static_cast<int>(originalPages.size()));
+        ASSERT_EQ(pelcaro_test::PageCount(window_->file), static_cast<int>(originalPages.size()));
         for (std::size_t i = 0; i < originalPages.size(); ++i) {
-            std::string text = panel_test::PageText(window_->file, static_cast<int>(i) + 1);
+            std::string text = pelcaro_test::PageText(window_->file, static_cast<int>(i) + 1);
             if (originalPages[i] < 0) {
                 text.erase(std::remove_if(text.begin(), text.end(), ::isspace), text.end());
                 EXPECT_TRUE(text.empty()) << "page " << i + 1 << " should be blank";
@@ -349,9 +349,9 @@ TEST_F(ThumbnailsViewTest, BlankPagesGoBeforeTheFocusedPage) {
     EXPECT_EQ(window_->document->GetPageCount(), 6);
     EXPECT_EQ(thumbs_->RangeText(), "2-3,");
     ASSERT_EQ(window_->document->Save(), 1);
-    EXPECT_EQ(panel_test::PageCount(window_->file), 6);
-    EXPECT_NE(panel_test::PageText(window_->file, 4).find(kPageStarts[1]), std::string::npos);
-    std::string blank = panel_test::PageText(window_->file, 2);
+    EXPECT_EQ(pelcaro_test::PageCount(window_->file), 6);
+    EXPECT_NE(pelcaro_test::PageText(window_->file, 4).find(kPageStarts[1]), std::string::npos);
+    std::string blank = pelcaro_test::PageText(window_->file, 2);
     blank.erase(std::remove_if(blank.begin(), blank.end(), ::isspace), blank.end());
     EXPECT_TRUE(blank.empty());
 }
@@ -461,8 +461,8 @@ TEST_F(ThumbnailsViewTest, ASourceThatKeepsItsPagesGivesThemOnlyWithItsPermissio
         EXPECT_EQ(prompts_->sourceRefusals, c.inserted ? 0 : 1);
         ASSERT_EQ(window_->document->GetPageCount(), pages + (c.inserted ? 1 : 0));
         ASSERT_EQ(window_->document->Save(), 1);
-        ASSERT_EQ(panel_test::PageCount(window_->file), pages + (c.inserted ? 1 : 0));
-        const std::string last = panel_test::PageText(window_->file, panel_test::PageCount(window_->file));
+        ASSERT_EQ(pelcaro_test::PageCount(window_->file), pages + (c.inserted ? 1 : 0));
+        const std::string last = pelcaro_test::PageText(window_->file, pelcaro_test::PageCount(window_->file));
         EXPECT_EQ(last.find("Lorem ipsum") != std::string::npos, c.inserted) << last.substr(0, 60);
         if (c.inserted) {
             window_->document->DeletePages(pages, 1);

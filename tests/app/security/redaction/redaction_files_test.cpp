@@ -52,6 +52,18 @@ TEST(RedactionBackup, AFailedWriteLeavesWhatWasThereAndNoTemporaryFile) {
         << "no temporary file is left behind";
 }
 
+TEST(RedactionBackup, ABackupPathThatIsAHardLinkToTheDocumentIsTheDocument) {
+    const std::filesystem::path folder = pelcaro_test::NewTempFolder("backup-link");
+    const std::filesystem::path document = folder / "a.pdf";
+    Write(document, "%PDF-1.7 the saved state");
+    std::filesystem::create_hard_link(document, folder / "a.pdf.backup.pdf");
+    QString backup;
+    EXPECT_FALSE(WriteRedactionBackup(QString::fromStdString(document.string()), &backup));
+    EXPECT_TRUE(backup.isEmpty());
+    EXPECT_EQ(std::filesystem::hard_link_count(document), 2u) << "the other name of the document is left alone";
+    EXPECT_EQ(Read(document), "%PDF-1.7 the saved state");
+}
+
 TEST(RedactionBackup, AMissingDocumentWritesNothing) {
     const std::filesystem::path folder = pelcaro_test::NewTempFolder("backup-none");
     EXPECT_FALSE(WriteRedactionBackup(QString::fromStdString((folder / "gone.pdf").string()), nullptr));

@@ -48,18 +48,9 @@ const Measure kMeasures[] = {
     {"discards", Discards}, {"flattening", Flattening}, {"clean-ups", CleanUps}, {"everything", Everything},
 };
 
-std::vector<fs::path> CorpusFiles() {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(pelcaro_test::CorpusDir()))
-        if (entry.path().extension() == ".pdf")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 TEST(OptimizerCorpus, EachMeasureKeepsEveryFileSound) {
     PELCARO_REQUIRE_CORPUS();
-    for (const fs::path& file : CorpusFiles()) {
+    for (const fs::path& file : pelcaro_test::CorpusPdfs()) {
         const std::string password = file.string().find("password") != std::string::npos ? kCorpusPassword : "";
         // What the creator cannot write even unchanged, or a file that opens without pages (its
         // page tree and every page object lost), says nothing about the optimizer.

@@ -123,7 +123,7 @@ TEST_P(FailedSigning, LeavesTheDocumentAndTheOutputAsTheyWere) {
 
     ASSERT_EQ(session.Sign(output), kSignFailed);
     EXPECT_EQ(ReadFile(output), "the file that was there");
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"output.pdf", "source.pdf"}));
+    EXPECT_EQ(pelcaro_test::FolderNames(folder), (std::vector<std::string>{"output.pdf", "source.pdf"}));
     EXPECT_EQ(session.document->CountSignatureFields(), 0);
     EXPECT_EQ(AnnotCount(session), 0);
 

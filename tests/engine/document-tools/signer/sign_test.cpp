@@ -188,7 +188,7 @@ TEST(Signing, SigningOverTheDocumentsOwnFileLeavesItBoundToTheSignedFile) {
     EXPECT_EQ(session.document->GetPageCount(), 4);
     EXPECT_EQ(session.document->CountSignatureFields(), 2);
     EXPECT_EQ(session.page->GetAnnotList()->GetCount(), annotsBefore + 2);
-    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"own.pdf"});
+    EXPECT_EQ(pelcaro_test::FolderNames(folder), std::vector<std::string>{"own.pdf"});
 }
 
 TEST(Signing, AnEncryptedDocumentKeepsTheSignatureInTheClear) {

@@ -32,7 +32,4 @@ int ValidSignatures(const std::string& report);
 int CmsVerify(const std::string& signedBytes, const std::string& der);
 std::string Asn1Parse(const std::string& der);
 
-// The files in a folder, by name.
-std::vector<std::string> FolderNames(const std::filesystem::path& folder);
-
 }  // namespace signer_test

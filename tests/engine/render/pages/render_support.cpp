@@ -135,16 +135,10 @@ std::string HandWrittenPdf(const std::vector<std::string>& objects) {
 
 std::vector<CorpusFile> CorpusFiles() {
     std::vector<CorpusFile> files;
-    const std::filesystem::path root = pelcaro_test::CorpusDir();
-    if (root.empty())
-        return files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.path().extension() != ".pdf")
-            continue;
-        const bool encrypted = entry.path().filename().string().find("password") != std::string::npos;
-        files.push_back({entry.path(), encrypted ? "openpassword" : ""});
+    for (const std::filesystem::path& path : pelcaro_test::CorpusPdfs()) {
+        const bool encrypted = path.filename().string().find("password") != std::string::npos;
+        files.push_back({path, encrypted ? "openpassword" : ""});
     }
-    std::sort(files.begin(), files.end(), [](const CorpusFile& a, const CorpusFile& b) { return a.path < b.path; });
     return files;
 }
 

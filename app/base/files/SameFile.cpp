@@ -1,4 +1,4 @@
-#include "document/SameFile.h"
+#include "base/files/SameFile.h"
 
 #include <QFile>
 
