@@ -33,13 +33,6 @@
 
 namespace {
 
-PageViewItem* ItemOf(void* pageItem) { return static_cast<PageViewItem*>(pageItem); }
-
-IntPoint PointOf(intptr_t point) {
-    const auto* at = reinterpret_cast<const IntPoint*>(point);
-    return at ? *at : IntPoint{0, 0};
-}
-
 QPointF ToClient(PageViewItem* item, const FloatPoint& point) {
     const IntPoint at = item->PageToDevicePoint(point);
     return QPointF(at.x, at.y);
@@ -131,16 +124,15 @@ int AnnotHandler::GripAt(PageViewItem* item, IPDF_Annot* annotation, IntPoint po
     return annotation->HitTest(page.x, page.y) ? kGripBody : kGripNone;
 }
 
-int AnnotHandler::HitTestSelected(void* pageItem, IPDF_Annot* annotation, IntPoint point) {
-    return GripAt(ItemOf(pageItem), annotation, point) != kGripNone ? 1 : 0;
+int AnnotHandler::HitTestSelected(PageViewItem* item, IPDF_Annot* annotation, IntPoint point) {
+    return GripAt(item, annotation, point) != kGripNone ? 1 : 0;
 }
 
-int AnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    PageViewItem* item = ItemOf(pageItem);
+int AnnotHandler::OnLButtonDown(PageViewItem* item, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
     DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation)
         return 0;
-    const IntPoint at = PointOf(point);
+    const IntPoint at = point;
     const bool control = (static_cast<uint32_t>(flags) & kMkControl) != 0;
     const bool selected = document->IsSelected(annotation) != 0;
     if (control && selected) {
@@ -161,14 +153,13 @@ int AnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t
     return 1;
 }
 
-int AnnotHandler::OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    PageViewItem* item = ItemOf(pageItem);
+int AnnotHandler::OnMouseMove(PageViewItem* item, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
     ViewHost* view = item ? item->GetViewHost() : nullptr;
     if (!view || !annotation)
         return 0;
     hovered_ = AnnotRef::Of(item, annotation);
     const bool selected = item->GetDocument() && item->GetDocument()->IsSelected(annotation);
-    const int grip = selected ? GripAt(item, annotation, PointOf(point)) : kGripBody;
+    const int grip = selected ? GripAt(item, annotation, point) : kGripBody;
     if (QWidget* widget = view->GetView())
         widget->setCursor(CursorForBoxGrip(grip == kGripNone ? kGripBody : grip));
     // A stamp shows its words itself; other annotations resting under the pointer tell their
@@ -176,14 +167,13 @@ int AnnotHandler::OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t f
     const bool buttons = (static_cast<uint32_t>(flags) & (kMkLButton | kMkRButton)) != 0;
     const AnnotPopupWindow* properties = workspace_.Popups().Properties();
     if (type_ != kAnnotStamp && !buttons && !(properties && properties->isVisible()))
-        workspace_.Popups().ShowHoverTip(item, annotation, PointOf(point));
+        workspace_.Popups().ShowHoverTip(item, annotation, point);
     return 1;
 }
 
-void AnnotHandler::OnMouseLeave(void*, IPDF_Annot* annotation) { workspace_.Popups().HideHoverTip(annotation); }
+void AnnotHandler::OnMouseLeave(PageViewItem*, IPDF_Annot* annotation) { workspace_.Popups().HideHoverTip(annotation); }
 
-int AnnotHandler::OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
-    PageViewItem* item = ItemOf(pageItem);
+int AnnotHandler::OnRButtonDown(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint) {
     DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation)
         return 0;
@@ -193,11 +183,10 @@ int AnnotHandler::OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t
     return 1;
 }
 
-int AnnotHandler::OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
-    PageViewItem* item = ItemOf(pageItem);
+int AnnotHandler::OnRButtonUp(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint point) {
     if (!item || !annotation || !item->GetViewHost())
         return 0;
-    ShowContextMenu(item, annotation, PointOf(point));
+    ShowContextMenu(item, annotation, point);
     return 1;
 }
 
@@ -252,34 +241,33 @@ void AnnotHandler::RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* annota
     RefreshCommandStates(item);
 }
 
-int AnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
-    PageViewItem* item = ItemOf(pageItem);
+int AnnotHandler::OnLButtonDblClk(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint point) {
     if (!item || !annotation)
         return 0;
     workspace_.Popups().HideProperties();
-    workspace_.Popups().OpenNote(item, annotation, PointOf(point));
+    workspace_.Popups().OpenNote(item, annotation, point);
     return 1;
 }
 
-void AnnotHandler::DrawDragFeedback(ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t c, intptr_t) {
+void AnnotHandler::DrawDragFeedback(ViewHost* view, IPDF_Annot*, int, IntPoint, IntPoint, IntPoint current, int) {
     AnnotDrag& drag = workspace_.Drag();
     if (!drag.active || !view)
         return;
-    drag.current = PointOf(c);
+    drag.current = current;
     view->InvalidateView();
 }
 
-void AnnotHandler::ApplyDrag(ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t b) {
+void AnnotHandler::ApplyDrag(ViewHost* view, IPDF_Annot*, int, IntPoint, IntPoint release) {
     // The document calls this for every selected annotation; the first call applies the
     // drag to all of them and ends it.
     if (!workspace_.Drag().active)
         return;
-    FinishDrag(PointOf(b));
+    FinishDrag(release);
     if (view)
         view->InvalidateView();
 }
 
-void AnnotHandler::InvalidateDragArea(ViewHost* view, IPDF_Annot*, intptr_t, intptr_t, intptr_t) {
+void AnnotHandler::InvalidateDragArea(ViewHost* view, IPDF_Annot*, int, IntPoint, IntPoint) {
     if (view)
         view->InvalidateView();
 }
@@ -311,7 +299,7 @@ void AnnotHandler::FinishDrag(IntPoint end) {
     RefreshCommandStates(item);
 }
 
-void AnnotHandler::OnAnnotRemoving(void*, IPDF_Annot* annotation) {
+void AnnotHandler::OnAnnotRemoving(PageViewItem*, IPDF_Annot* annotation) {
     workspace_.Popups().Forget(annotation);
     if (hovered_.Refers(annotation))
         hovered_.Reset();
@@ -320,8 +308,7 @@ void AnnotHandler::OnAnnotRemoving(void*, IPDF_Annot* annotation) {
         drag = AnnotDrag();
 }
 
-void AnnotHandler::DrawSelection(void* pageItem, IPDF_Annot* annotation, QPainter* painter) {
-    PageViewItem* item = ItemOf(pageItem);
+void AnnotHandler::DrawSelection(PageViewItem* item, IPDF_Annot* annotation, QPainter* painter) {
     if (!item || !annotation || !painter)
         return;
     const AnnotGeometry geometry = CaptureGeometry(annotation);
@@ -402,8 +389,7 @@ int AnnotHandler::CanPaste(DocumentInterface* document) { return workspace_.Clip
 
 void AnnotHandler::Paste(DocumentInterface* document) { workspace_.Clipboard().Paste(document); }
 
-int AnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t point) {
-    PageViewItem* item = ItemOf(pageItem);
+int AnnotHandler::OnLButtonUp(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint point) {
     DocumentInterface* document = item ? item->GetDocument() : nullptr;
     const int type = annotation ? annotation->GetType() : 0;
     const bool shape = HasShapeStyleBar(type);
@@ -417,7 +403,7 @@ int AnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, 
     if (count <= 0 || SelectedAnnotation(document->GetSelectedAt(count - 1)) != annotation)
         return 1;
     if (!shape)
-        workspace_.Popups().ShowContext(item, annotation, PointOf(point));
+        workspace_.Popups().ShowContext(item, annotation, point);
     else if (!IsEraserCurrent(workspace_.Host()))
         workspace_.Popups().ShowShapeBar(item, annotation);
     return 1;
@@ -464,15 +450,14 @@ FreeTextAnnotHandler::FreeTextAnnotHandler(AnnotWorkspace& workspace)
     : AnnotHandler(workspace, kAnnotFreeText, AnnotItemName(kAnnotFreeText)) {}
 
 // With the text tool current, a press on a text box edits its text.
-int FreeTextAnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+int FreeTextAnnotHandler::OnLButtonDown(PageViewItem* item, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
     auto* tool = dynamic_cast<FreeTextTool*>(workspace_.Host().GetCurrentTool());
-    if (tool && annotation && pageItem && !tool->IsEditing())
-        return tool->StartTextEditing(ItemOf(pageItem), annotation) ? 1 : 0;
-    return AnnotHandler::OnLButtonDown(pageItem, annotation, flags, point);
+    if (tool && annotation && item && !tool->IsEditing())
+        return tool->StartTextEditing(item, annotation) ? 1 : 0;
+    return AnnotHandler::OnLButtonDown(item, annotation, flags, point);
 }
 
-int FreeTextAnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
-    PageViewItem* item = ItemOf(pageItem);
+int FreeTextAnnotHandler::OnLButtonDblClk(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint) {
     if (!item || !annotation)
         return 0;
     workspace_.Popups().HideProperties();
@@ -485,8 +470,7 @@ int FreeTextAnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation
     return tool->StartTextEditing(item, annotation) ? 1 : 0;
 }
 
-int FreeTextAnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
-    PageViewItem* item = ItemOf(pageItem);
+int FreeTextAnnotHandler::OnLButtonUp(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint) {
     DocumentInterface* document = item ? item->GetDocument() : nullptr;
     if (!document || !annotation)
         return 0;
@@ -507,8 +491,8 @@ void FreeTextAnnotHandler::RefreshStyleBar(IPDF_Annot* annotation) {
         bar->Refresh();
 }
 
-void FreeTextAnnotHandler::OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) {
-    AnnotHandler::OnAnnotRemoving(pageItem, annotation);
+void FreeTextAnnotHandler::OnAnnotRemoving(PageViewItem* item, IPDF_Annot* annotation) {
+    AnnotHandler::OnAnnotRemoving(item, annotation);
     auto* tool = dynamic_cast<FreeTextTool*>(workspace_.Host().GetCurrentTool());
     if (tool && tool->IsEditing(annotation))
         tool->AbandonEdit();

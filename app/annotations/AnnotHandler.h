@@ -42,27 +42,28 @@ public:
     // AnnotHandlerInterface
     int GetId() override { return type_; }
     bool Accepts(IPDF_Annot* annotation) override;
-    int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnLButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     // A click on the annotation selected last opens its context bar, for kinds with a
     // property popup.
-    int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnLButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     // Opens the annotation's pop-up note.
-    int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnLButtonDblClk(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     // Sets the cursor for the grip under the pointer and shows the annotation's hover tip.
-    int OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnMouseMove(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     // The hover tip goes with the pointer.
-    void OnMouseLeave(void* pageItem, IPDF_Annot* annotation) override;
-    int OnMouseWheel(void*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override { return 0; }
-    int OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 1; }
-    void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b, intptr_t c,
-                          intptr_t d) override;
-    void ApplyDrag(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) override;
-    void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) override;
-    void OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) override;
-    void DrawSelection(void* pageItem, IPDF_Annot* annotation, QPainter* painter) override;
-    int HitTestSelected(void* pageItem, IPDF_Annot* annotation, IntPoint point) override;
+    void OnMouseLeave(PageViewItem* pageItem, IPDF_Annot* annotation) override;
+    int OnMouseWheel(PageViewItem*, IPDF_Annot*, uint32_t, int, IntPoint) override { return 0; }
+    int OnRButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int OnRButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int OnExtraEvent(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 1; }
+    void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, int kind, IntPoint press, IntPoint previous,
+                          IntPoint current, int first) override;
+    void ApplyDrag(ViewHost* view, IPDF_Annot* annotation, int kind, IntPoint press, IntPoint release) override;
+    void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, int kind, IntPoint press,
+                            IntPoint release) override;
+    void OnAnnotRemoving(PageViewItem* pageItem, IPDF_Annot* annotation) override;
+    void DrawSelection(PageViewItem* pageItem, IPDF_Annot* annotation, QPainter* painter) override;
+    int HitTestSelected(PageViewItem* pageItem, IPDF_Annot* annotation, IntPoint point) override;
 
     // SelectionHandler
     const char* GetTypeName() override { return typeName_.c_str(); }
@@ -144,12 +145,12 @@ class FreeTextAnnotHandler final : public AnnotHandler {
 public:
     explicit FreeTextAnnotHandler(AnnotWorkspace& workspace);
 
-    int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnLButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int OnLButtonDblClk(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     // A release over the box selected last shows its style bar.
-    int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnLButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     // Editing the text of a box that leaves its page ends.
-    void OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) override;
+    void OnAnnotRemoving(PageViewItem* pageItem, IPDF_Annot* annotation) override;
 
     // The style bar of text boxes: shown over a box, and read again after the box changed
     // (only when it shows that box).

@@ -50,49 +50,49 @@ int AnnotRouter::Route(ViewObject* object, Call call) {
 
 int AnnotRouter::OnLButtonDown(ViewHost*, ViewObject* object, uint32_t flags, IntPoint point) {
     return Route(object, [&](AnnotHandlerInterface* h, PageViewItem* item, IPDF_Annot* a) {
-        return h->OnLButtonDown(item, a, flags, reinterpret_cast<intptr_t>(&point));
+        return h->OnLButtonDown(item, a, flags, point);
     });
 }
 
 int AnnotRouter::OnLButtonUp(ViewHost*, ViewObject* object, uint32_t flags, IntPoint point) {
     return Route(object, [&](AnnotHandlerInterface* h, PageViewItem* item, IPDF_Annot* a) {
-        return h->OnLButtonUp(item, a, flags, reinterpret_cast<intptr_t>(&point));
+        return h->OnLButtonUp(item, a, flags, point);
     });
 }
 
 int AnnotRouter::OnLButtonDblClk(ViewHost*, ViewObject* object, uint32_t flags, IntPoint point) {
     return Route(object, [&](AnnotHandlerInterface* h, PageViewItem* item, IPDF_Annot* a) {
-        return h->OnLButtonDblClk(item, a, flags, reinterpret_cast<intptr_t>(&point));
+        return h->OnLButtonDblClk(item, a, flags, point);
     });
 }
 
 int AnnotRouter::OnMouseMove(ViewHost*, ViewObject* object, uint32_t flags, IntPoint point) {
     return Route(object, [&](AnnotHandlerInterface* h, PageViewItem* item, IPDF_Annot* a) {
-        return h->OnMouseMove(item, a, flags, reinterpret_cast<intptr_t>(&point));
+        return h->OnMouseMove(item, a, flags, point);
     });
 }
 
 int AnnotRouter::OnRButtonDown(ViewHost*, ViewObject* object, uint32_t flags, IntPoint point) {
     return Route(object, [&](AnnotHandlerInterface* h, PageViewItem* item, IPDF_Annot* a) {
-        return h->OnRButtonDown(item, a, flags, reinterpret_cast<intptr_t>(&point));
+        return h->OnRButtonDown(item, a, flags, point);
     });
 }
 
 int AnnotRouter::OnRButtonUp(ViewHost*, ViewObject* object, uint32_t flags, IntPoint point) {
     return Route(object, [&](AnnotHandlerInterface* h, PageViewItem* item, IPDF_Annot* a) {
-        return h->OnRButtonUp(item, a, flags, reinterpret_cast<intptr_t>(&point));
+        return h->OnRButtonUp(item, a, flags, point);
     });
 }
 
 int AnnotRouter::OnExtraEvent(ViewHost*, ViewObject* object, uint32_t flags, IntPoint point) {
     return Route(object, [&](AnnotHandlerInterface* h, PageViewItem* item, IPDF_Annot* a) {
-        return h->OnExtraEvent(item, a, flags, reinterpret_cast<intptr_t>(&point));
+        return h->OnExtraEvent(item, a, flags, point);
     });
 }
 
 int AnnotRouter::OnMouseWheel(ViewHost*, ViewObject* object, uint32_t flags, int16_t delta, IntPoint point) {
     return Route(object, [&](AnnotHandlerInterface* h, PageViewItem* item, IPDF_Annot* a) {
-        return h->OnMouseWheel(item, a, flags, delta, reinterpret_cast<intptr_t>(&point));
+        return h->OnMouseWheel(item, a, flags, delta, point);
     });
 }
 

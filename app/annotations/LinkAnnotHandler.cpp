@@ -26,14 +26,14 @@ QString DocumentFolder(PageViewItem* item) {
 
 LinkAnnotHandler::LinkAnnotHandler(AnnotWorkspace& workspace) : AnnotHandler(workspace, kAnnotLink, "Annot_Link") {}
 
-int LinkAnnotHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
+int LinkAnnotHandler::OnLButtonUp(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint) {
     AnnotDrag& drag = workspace_.Drag();
     // Only a press that began on this very link follows it.
     const bool pressedHere = drag.active && drag.pressed.Refers(annotation);
     drag = AnnotDrag();
     if (!pressedHere)
         return 0;
-    Follow(static_cast<PageViewItem*>(pageItem), annotation);
+    Follow(item, annotation);
     return 1;
 }
 
@@ -59,12 +59,11 @@ bool LinkAnnotHandler::Follow(PageViewItem* item, IPDF_Annot* link) {
     return false;
 }
 
-int LinkAnnotHandler::OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+int LinkAnnotHandler::OnRButtonUp(PageViewItem* item, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
     // The menu acts on this link alone, whatever was selected before.
-    auto* item = static_cast<PageViewItem*>(pageItem);
     if (item && annotation)
         SelectAnnotation(item, annotation, false);
-    return AnnotHandler::OnRButtonUp(pageItem, annotation, flags, point);
+    return AnnotHandler::OnRButtonUp(item, annotation, flags, point);
 }
 
 void LinkAnnotHandler::FillContextMenu(QMenu& menu) { annot_texts::FillLinkContextMenu(menu); }

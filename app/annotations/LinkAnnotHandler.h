@@ -10,13 +10,13 @@ class LinkAnnotHandler final : public AnnotHandler {
 public:
     explicit LinkAnnotHandler(AnnotWorkspace& workspace);
 
-    int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnLButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
 
     // Follows the link shown on the page item; true when it led somewhere.
     bool Follow(PageViewItem* item, IPDF_Annot* link);
 
 protected:
-    int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnRButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     void FillContextMenu(QMenu& menu) override;
     void RunMenuCommand(int id, PageViewItem* item, IPDF_Annot* link, IntPoint point) override;
 

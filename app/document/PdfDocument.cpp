@@ -243,22 +243,22 @@ void PdfDocument::ForEachSelectedAnnotation(Call call) {
     }
 }
 
-void PdfDocument::DrawSelectionDragFeedback(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b, intptr_t c,
-                                            intptr_t d) {
+void PdfDocument::DrawSelectionDragFeedback(ViewHost* view, int kind, IntPoint press, IntPoint previous,
+                                            IntPoint current, int first) {
     ForEachSelectedAnnotation([&](AnnotHandlerInterface* handler, IPDF_Annot* annotation) {
-        handler->DrawDragFeedback(view, annotation, kind, a, b, c, d);
+        handler->DrawDragFeedback(view, annotation, kind, press, previous, current, first);
     });
 }
 
-void PdfDocument::ApplySelectionDrag(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) {
+void PdfDocument::ApplySelectionDrag(ViewHost* view, int kind, IntPoint press, IntPoint release) {
     ForEachSelectedAnnotation([&](AnnotHandlerInterface* handler, IPDF_Annot* annotation) {
-        handler->ApplyDrag(view, annotation, kind, a, b);
+        handler->ApplyDrag(view, annotation, kind, press, release);
     });
 }
 
-void PdfDocument::InvalidateSelectionDragArea(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) {
+void PdfDocument::InvalidateSelectionDragArea(ViewHost* view, int kind, IntPoint press, IntPoint release) {
     ForEachSelectedAnnotation([&](AnnotHandlerInterface* handler, IPDF_Annot* annotation) {
-        handler->InvalidateDragArea(view, annotation, kind, a, b);
+        handler->InvalidateDragArea(view, annotation, kind, press, release);
     });
 }
 

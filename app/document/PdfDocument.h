@@ -138,10 +138,10 @@ public:
     void ClearSelection() override;
     void RemoveFromSelection(SelectableItem* item) override;
     SelectableItem* GetSelectedAt(int index) override;
-    void DrawSelectionDragFeedback(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b, intptr_t c,
-                                   intptr_t d) override;
-    void ApplySelectionDrag(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) override;
-    void InvalidateSelectionDragArea(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) override;
+    void DrawSelectionDragFeedback(ViewHost* view, int kind, IntPoint press, IntPoint previous, IntPoint current,
+                                   int first) override;
+    void ApplySelectionDrag(ViewHost* view, int kind, IntPoint press, IntPoint release) override;
+    void InvalidateSelectionDragArea(ViewHost* view, int kind, IntPoint press, IntPoint release) override;
     int SelectionKeyDown(PageItemInterface* page, uint32_t key, uint32_t repeat, uint32_t flags) override;
     int SelectionKeyUp(PageItemInterface* page, uint32_t key, uint32_t repeat, uint32_t flags) override;
     void SetDocText(const char16_t* text) override { docText_ = text ? text : u""; }

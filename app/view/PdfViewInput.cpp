@@ -206,8 +206,7 @@ void PdfView::mouseReleaseEvent(QMouseEvent* event) {
         tool->OnLButtonUp(item, flags, &at);
     } else if (document_ && document_->GetFocusObject()) {
         IntPoint press = ToIntPoint(pressPoint_);
-        document_->ApplySelectionDrag(this, item->GetUserValue(), reinterpret_cast<intptr_t>(&press),
-                                      reinterpret_cast<intptr_t>(&at));
+        document_->ApplySelectionDrag(this, item->GetUserValue(), press, at);
     } else {
         // The click whose press an annotation took is that annotation's, whatever the tool (a
         // signature field opens its validation also under the text selection tool); the tool
@@ -276,9 +275,7 @@ void PdfView::mouseMoveEvent(QMouseEvent* event) {
             dragPoint_ = pressPoint_;
         IntPoint press = ToIntPoint(pressPoint_);
         IntPoint drag = ToIntPoint(dragPoint_);
-        document_->DrawSelectionDragFeedback(this, item->GetUserValue(), reinterpret_cast<intptr_t>(&press),
-                                             reinterpret_cast<intptr_t>(&drag), reinterpret_cast<intptr_t>(&at),
-                                             dragFlag_);
+        document_->DrawSelectionDragFeedback(this, item->GetUserValue(), press, drag, at, dragFlag_);
         dragPoint_ = point;
         dragFlag_ = 0;
         return;

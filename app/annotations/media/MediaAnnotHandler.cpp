@@ -22,29 +22,27 @@ MediaAnnotHandler::MediaAnnotHandler(AnnotWorkspace& workspace, MediaPlayerKeepe
     : AnnotHandler(workspace, kAnnotRichMedia, "Annot_Media"), players_(players), scratchBase_(std::move(scratchBase)) {
 }
 
-int MediaAnnotHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
-    auto* item = static_cast<PageViewItem*>(pageItem);
+int MediaAnnotHandler::OnLButtonDown(PageViewItem* item, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
     if (IsEraserCurrent(workspace_.Host()) || !item || !annotation)
-        return AnnotHandler::OnLButtonDown(pageItem, annotation, flags, point);
+        return AnnotHandler::OnLButtonDown(item, annotation, flags, point);
     // A grip of the selected annotation resizes it; anywhere else the press also plays.
     DocumentInterface* document = item->GetDocument();
     const bool selected = document && document->IsSelected(annotation);
-    const auto* at = reinterpret_cast<const IntPoint*>(point);
-    const int grip = selected && at ? GripAt(item, annotation, *at) : kGripBody;
-    const int result = AnnotHandler::OnLButtonDown(pageItem, annotation, flags, point);
+    const int grip = selected ? GripAt(item, annotation, point) : kGripBody;
+    const int result = AnnotHandler::OnLButtonDown(item, annotation, flags, point);
     if (grip == kGripBody || grip == kGripNone)
         Play(item, annotation);
     return result;
 }
 
-int MediaAnnotHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
-    Play(static_cast<PageViewItem*>(pageItem), annotation);
+int MediaAnnotHandler::OnLButtonDblClk(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint) {
+    Play(item, annotation);
     return 1;
 }
 
-void MediaAnnotHandler::OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) {
+void MediaAnnotHandler::OnAnnotRemoving(PageViewItem* item, IPDF_Annot* annotation) {
     players_.CloseForAnnot(annotation);
-    AnnotHandler::OnAnnotRemoving(pageItem, annotation);
+    AnnotHandler::OnAnnotRemoving(item, annotation);
 }
 
 void MediaAnnotHandler::Play(PageViewItem* item, IPDF_Annot* annotation) {

@@ -16,11 +16,11 @@ public:
     // scratchBase: the folder the private media folder is made in.
     MediaAnnotHandler(AnnotWorkspace& workspace, MediaPlayerKeeper& players, QString scratchBase);
 
-    int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
+    int OnLButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     // Ends the press alone: media have no style bar.
-    int OnLButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 1; }
-    int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    void OnAnnotRemoving(void* pageItem, IPDF_Annot* annotation) override;
+    int OnLButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 1; }
+    int OnLButtonDblClk(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    void OnAnnotRemoving(PageViewItem* pageItem, IPDF_Annot* annotation) override;
 
     // Plays the annotation's media, or says why it cannot.
     void Play(PageViewItem* item, IPDF_Annot* annotation);

@@ -66,28 +66,28 @@ bool SignatureWidgetHandler::ToolAllows() {
     return !name || strcasecmp(name, "Hand") == 0 || strcasecmp(name, "SelectText") == 0;
 }
 
-int SignatureWidgetHandler::OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
-    return pageItem && annotation && ToolAllows() ? 1 : 0;
+int SignatureWidgetHandler::OnLButtonDown(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint) {
+    return item && annotation && ToolAllows() ? 1 : 0;
 }
 
-int SignatureWidgetHandler::OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
-    if (!pageItem || !annotation || !ToolAllows())
+int SignatureWidgetHandler::OnLButtonUp(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint) {
+    if (!item || !annotation || !ToolAllows())
         return 0;
-    ShowDetails(static_cast<PageViewItem*>(pageItem), annotation, false);
+    ShowDetails(item, annotation, false);
     return 1;
 }
 
-int SignatureWidgetHandler::OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
-    if (!pageItem || !annotation || !ToolAllows())
+int SignatureWidgetHandler::OnLButtonDblClk(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint) {
+    if (!item || !annotation || !ToolAllows())
         return 0;
-    ShowDetails(static_cast<PageViewItem*>(pageItem), annotation, true);
+    ShowDetails(item, annotation, true);
     return 1;
 }
 
-int SignatureWidgetHandler::OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t, intptr_t) {
-    if (!pageItem || !annotation || !ToolAllows())
+int SignatureWidgetHandler::OnMouseMove(PageViewItem* item, IPDF_Annot* annotation, uint32_t, IntPoint) {
+    if (!item || !annotation || !ToolAllows())
         return 0;
-    ViewHost* view = static_cast<PageViewItem*>(pageItem)->GetViewHost();
+    ViewHost* view = item->GetViewHost();
     if (view && view->GetView())
         view->GetView()->setCursor(Qt::PointingHandCursor);
     return 1;
@@ -123,8 +123,7 @@ void SignatureWidgetHandler::ShowDetails(PageViewItem* item, IPDF_Annot* widget,
     QMessageBox::information(parent, SignatureText(kDigitalSignatureTitle), SignatureText(kFieldNotSigned));
 }
 
-void SignatureWidgetHandler::DrawOnPage(void* pageItem, IPDF_Annot* annotation, QPainter* painter) {
-    auto* item = static_cast<PageViewItem*>(pageItem);
+void SignatureWidgetHandler::DrawOnPage(PageViewItem* item, IPDF_Annot* annotation, QPainter* painter) {
     if (!item || !annotation || !painter || IsSigned(item, annotation))
         return;
     const PageRect r = annotation->GetRect();

@@ -20,18 +20,18 @@ public:
 
     int GetId() override;
     bool Accepts(IPDF_Annot* annotation) override;
-    int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int OnMouseWheel(void*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override { return 0; }
-    int OnRButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    int OnRButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    void DrawDragFeedback(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
-    void ApplyDrag(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
-    void InvalidateDragArea(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
-    void DrawOnPage(void* pageItem, IPDF_Annot* annotation, QPainter* painter) override;
+    int OnLButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int OnLButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int OnLButtonDblClk(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int OnMouseMove(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int OnMouseWheel(PageViewItem*, IPDF_Annot*, uint32_t, int, IntPoint) override { return 0; }
+    int OnRButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
+    int OnRButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
+    int OnExtraEvent(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
+    void DrawDragFeedback(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint, IntPoint, int) override {}
+    void ApplyDrag(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
+    void InvalidateDragArea(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
+    void DrawOnPage(PageViewItem* pageItem, IPDF_Annot* annotation, QPainter* painter) override;
 
 private:
     bool ToolAllows();

@@ -11,6 +11,7 @@
 class IPDF_Annot;
 class QPainter;
 class DocumentInterface;
+class PageViewItem;
 class SelectableItem;
 class ViewHost;
 
@@ -38,31 +39,35 @@ public:
     virtual int GetId() = 0;
     virtual bool Accepts(IPDF_Annot* annotation) = 0;
     // The pointer events the host routes to the first handler that accepts the annotation:
-    // the page item, the annotation, then the event's values as the page view passes them.
-    virtual int OnLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int OnLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int OnLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int OnMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int OnMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
-                             intptr_t point) = 0;
-    virtual int OnRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int OnRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int OnExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
-    // Dragging the selected annotations: the view host, the annotation, then the drag kind
-    // and points as the page view passes them.
-    virtual void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b,
-                                  intptr_t c, intptr_t d) = 0;
-    virtual void ApplyDrag(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) = 0;
-    virtual void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, intptr_t kind, intptr_t a, intptr_t b) = 0;
+    // the page item, the annotation, then the event's keys and buttons and its client point.
+    virtual int OnLButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    virtual int OnLButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    virtual int OnLButtonDblClk(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    virtual int OnMouseMove(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    virtual int OnMouseWheel(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, int delta,
+                             IntPoint point) = 0;
+    virtual int OnRButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    virtual int OnRButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    virtual int OnExtraEvent(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    // Dragging the selected annotations: the view host, the annotation, the value the page
+    // item carries, the points of the press, of the last feedback and of the pointer now, and
+    // whether the feedback is the drag's first.
+    virtual void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, int kind, IntPoint press, IntPoint previous,
+                                  IntPoint current, int first) = 0;
+    virtual void ApplyDrag(ViewHost* view, IPDF_Annot* annotation, int kind, IntPoint press, IntPoint release) = 0;
+    virtual void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, int kind, IntPoint press,
+                                    IntPoint release) = 0;
     // Told before an annotation leaves its page, whoever removes it, so that the handler
-    // lets go of anything it keeps of it. pageItem is the PageViewItem.
-    virtual void OnAnnotRemoving(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
+    // lets go of anything it keeps of it.
+    virtual void OnAnnotRemoving(PageViewItem* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
     // Draws the frame and grips of a selected annotation over the page.
-    virtual void DrawSelection(void* /*pageItem*/, IPDF_Annot* /*annotation*/, QPainter* /*painter*/) {}
+    virtual void DrawSelection(PageViewItem* /*pageItem*/, IPDF_Annot* /*annotation*/, QPainter* /*painter*/) {}
     // Whether the client point lies on the selected annotation or one of its grips.
-    virtual int HitTestSelected(void* /*pageItem*/, IPDF_Annot* /*annotation*/, IntPoint /*point*/) { return 0; }
+    virtual int HitTestSelected(PageViewItem* /*pageItem*/, IPDF_Annot* /*annotation*/, IntPoint /*point*/) {
+        return 0;
+    }
     // The pointer came onto the annotation, and left it again.
-    virtual void OnMouseEnter(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
-    virtual void OnMouseLeave(void* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
+    virtual void OnMouseEnter(PageViewItem* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
+    virtual void OnMouseLeave(PageViewItem* /*pageItem*/, IPDF_Annot* /*annotation*/) {}
     virtual ~AnnotHandlerInterface() = default;
 };

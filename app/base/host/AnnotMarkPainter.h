@@ -3,12 +3,12 @@
 #pragma once
 
 class IPDF_Annot;
+class PageViewItem;
 class QPainter;
 
 class AnnotMarkPainter {
 public:
-    // pageItem is the PageViewItem the annotation lies on.
-    virtual void DrawOnPage(void* pageItem, IPDF_Annot* annotation, QPainter* painter) = 0;
+    virtual void DrawOnPage(PageViewItem* pageItem, IPDF_Annot* annotation, QPainter* painter) = 0;
 
 protected:
     ~AnnotMarkPainter() = default;

@@ -18,6 +18,7 @@
 class FontList;
 class IPDF_Annot;
 class IPDF_Document;
+class PageViewItem;
 class QWidget;
 class AnnotHandlerInterface;
 class DocumentFrameListener;
@@ -118,15 +119,19 @@ public:
 
     // Pointer events on an annotation, given to the first annotation handler that accepts the
     // annotation; 0 when none does.
-    virtual int RouteAnnotLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int RouteAnnotLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int RouteAnnotLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int RouteAnnotMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int RouteAnnotMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
-                                     intptr_t point) = 0;
-    virtual int RouteAnnotRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int RouteAnnotRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) = 0;
-    virtual int RouteAnnotExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) = 0;
+    virtual int RouteAnnotLButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags,
+                                      IntPoint point) = 0;
+    virtual int RouteAnnotLButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    virtual int RouteAnnotLButtonDblClk(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags,
+                                        IntPoint point) = 0;
+    virtual int RouteAnnotMouseMove(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    virtual int RouteAnnotMouseWheel(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, int delta,
+                                     IntPoint point) = 0;
+    virtual int RouteAnnotRButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags,
+                                      IntPoint point) = 0;
+    virtual int RouteAnnotRButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    virtual int RouteAnnotExtraEvent(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags,
+                                     IntPoint point) = 0;
 
     virtual void AddObjectHandler(ObjectHandler* handler) = 0;
     virtual ObjectHandler* GetObjectHandler(const char* familyName) = 0;

@@ -182,45 +182,46 @@ AnnotHandlerInterface* AppHostCore::FindHandlerAccepting(IPDF_Annot* annotation)
         [annotation](AnnotHandlerInterface* handler) { return handler->Accepts(annotation); });
 }
 
-int AppHostCore::RouteAnnotLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+int AppHostCore::RouteAnnotLButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
     return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonDown, pageItem, annotation,
                        flags, point);
 }
 
-int AppHostCore::RouteAnnotLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+int AppHostCore::RouteAnnotLButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
     return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonUp, pageItem, annotation,
                        flags, point);
 }
 
-int AppHostCore::RouteAnnotLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+int AppHostCore::RouteAnnotLButtonDblClk(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags,
+                                         IntPoint point) {
     return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnLButtonDblClk, pageItem, annotation,
                        flags, point);
 }
 
-int AppHostCore::RouteAnnotMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+int AppHostCore::RouteAnnotMouseMove(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
     return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnMouseMove, pageItem, annotation,
                        flags, point);
 }
 
-int AppHostCore::RouteAnnotMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
-                                      intptr_t point) {
+int AppHostCore::RouteAnnotMouseWheel(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, int delta,
+                                      IntPoint point) {
     return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnMouseWheel, pageItem, annotation,
                        flags, delta, point);
 }
 
-int AppHostCore::RouteAnnotRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+int AppHostCore::RouteAnnotRButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
     return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnRButtonDown, pageItem, annotation,
                        flags, point);
 }
 
-int AppHostCore::RouteAnnotRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) {
+int AppHostCore::RouteAnnotRButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
     return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnRButtonUp, pageItem, annotation,
                        flags, point);
 }
 
-int AppHostCore::RouteAnnotExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) {
-    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnExtraEvent, pageItem, annotation, a,
-                       b);
+int AppHostCore::RouteAnnotExtraEvent(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) {
+    return ForwardCall(FindHandlerAccepting(annotation), &AnnotHandlerInterface::OnExtraEvent, pageItem, annotation,
+                       flags, point);
 }
 
 ObjectHandler* AppHostCore::GetObjectHandler(const char* familyName) {

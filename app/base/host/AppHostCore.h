@@ -105,15 +105,16 @@ public:
     void DispatchMouseEnter(ViewHost* view, ViewObject* object) override;
     void DispatchMouseLeave(ViewHost* view, ViewObject* object) override;
 
-    int RouteAnnotLButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int RouteAnnotLButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int RouteAnnotLButtonDblClk(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int RouteAnnotMouseMove(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int RouteAnnotMouseWheel(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t delta,
-                             intptr_t point) override;
-    int RouteAnnotRButtonDown(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int RouteAnnotRButtonUp(void* pageItem, IPDF_Annot* annotation, intptr_t flags, intptr_t point) override;
-    int RouteAnnotExtraEvent(void* pageItem, IPDF_Annot* annotation, intptr_t a, intptr_t b) override;
+    int RouteAnnotLButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int RouteAnnotLButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int RouteAnnotLButtonDblClk(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags,
+                                IntPoint point) override;
+    int RouteAnnotMouseMove(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int RouteAnnotMouseWheel(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, int delta,
+                             IntPoint point) override;
+    int RouteAnnotRButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int RouteAnnotRButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
+    int RouteAnnotExtraEvent(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
 
     void AddObjectHandler(ObjectHandler* handler) override { objectHandlers_.Add(handler); }
     ObjectHandler* GetObjectHandler(const char* familyName) override;

@@ -83,10 +83,10 @@ public:
     virtual void RemoveFromSelection(SelectableItem* item) = 0;
     // Throws std::out_of_range outside the selection.
     virtual SelectableItem* GetSelectedAt(int index) = 0;
-    virtual void DrawSelectionDragFeedback(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b, intptr_t c,
-                                           intptr_t d) = 0;
-    virtual void ApplySelectionDrag(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) = 0;
-    virtual void InvalidateSelectionDragArea(ViewHost* view, intptr_t kind, intptr_t a, intptr_t b) = 0;
+    virtual void DrawSelectionDragFeedback(ViewHost* view, int kind, IntPoint press, IntPoint previous,
+                                           IntPoint current, int first) = 0;
+    virtual void ApplySelectionDrag(ViewHost* view, int kind, IntPoint press, IntPoint release) = 0;
+    virtual void InvalidateSelectionDragArea(ViewHost* view, int kind, IntPoint press, IntPoint release) = 0;
     virtual int SelectionKeyDown(PageItemInterface* page, uint32_t key, uint32_t repeat, uint32_t flags) = 0;
     virtual int SelectionKeyUp(PageItemInterface* page, uint32_t key, uint32_t repeat, uint32_t flags) = 0;
     virtual void SetDocText(const char16_t* text) = 0;

@@ -96,18 +96,18 @@ public:
     int removals = 0;
     int GetId() override { return -1; }
     bool Accepts(IPDF_Annot*) override { return false; }
-    int OnLButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    int OnLButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    int OnLButtonDblClk(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    int OnMouseMove(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    int OnMouseWheel(void*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override { return 0; }
-    int OnRButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    int OnRButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return 0; }
-    void DrawDragFeedback(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
-    void ApplyDrag(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
-    void InvalidateDragArea(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
-    void OnAnnotRemoving(void*, IPDF_Annot*) override { ++removals; }
+    int OnLButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
+    int OnLButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
+    int OnLButtonDblClk(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
+    int OnMouseMove(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
+    int OnMouseWheel(PageViewItem*, IPDF_Annot*, uint32_t, int, IntPoint) override { return 0; }
+    int OnRButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
+    int OnRButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
+    int OnExtraEvent(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
+    void DrawDragFeedback(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint, IntPoint, int) override {}
+    void ApplyDrag(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
+    void InvalidateDragArea(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
+    void OnAnnotRemoving(PageViewItem*, IPDF_Annot*) override { ++removals; }
 };
 
 // Records what a followed link would open, and agrees to every prompt.
@@ -911,7 +911,7 @@ TEST_F(AnnotHandlersTest, ThePopupNoteEditsTheTextOfItsAnnotation) {
     AnnotHandlerInterface* handler = open.services.host.GetAnnotHandlerById(kAnnotText);
     ASSERT_NE(handler, nullptr);
     IntPoint at{Client(open, {310, 510}).x(), Client(open, {310, 510}).y()};
-    EXPECT_EQ(handler->OnLButtonDblClk(item, note, 0, reinterpret_cast<intptr_t>(&at)), 1);
+    EXPECT_EQ(handler->OnLButtonDblClk(item, note, 0, at), 1);
     NotePopup* popup = Workspace().Popups().Note();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->Editor()->toPlainText(), QStringLiteral("first"));

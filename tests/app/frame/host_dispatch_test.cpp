@@ -75,7 +75,7 @@ TEST(HostDispatch, WithoutAnyHandlerEveryRouteAnswersZero) {
     AppHostCore host;
     FakeViewObject object("Annot", AnnotAt(1));
     EXPECT_EQ(host.DispatchMouseMove(nullptr, &object, 0, {}), 0);
-    EXPECT_EQ(host.RouteAnnotLButtonDown(nullptr, AnnotAt(1), 0, 0), 0);
+    EXPECT_EQ(host.RouteAnnotLButtonDown(nullptr, AnnotAt(1), 0, IntPoint{}), 0);
     EXPECT_EQ(host.FindHandlerForAnnot(&object), nullptr);
 }
 
@@ -131,10 +131,10 @@ TEST(HostDispatch, AnnotationEventsGoToTheFirstHandlerThatAccepts) {
     host.AddAnnotHandler(&first);
     host.AddAnnotHandler(&second);
 
-    EXPECT_EQ(host.RouteAnnotLButtonDown(nullptr, AnnotAt(1), 0, 0), 200);
-    EXPECT_EQ(host.RouteAnnotMouseWheel(nullptr, AnnotAt(1), 0, 5, 0), 205);
-    EXPECT_EQ(host.RouteAnnotExtraEvent(nullptr, AnnotAt(9), 0, 0), 100);
-    EXPECT_EQ(host.RouteAnnotLButtonUp(nullptr, AnnotAt(4), 0, 0), 0);
+    EXPECT_EQ(host.RouteAnnotLButtonDown(nullptr, AnnotAt(1), 0, IntPoint{}), 200);
+    EXPECT_EQ(host.RouteAnnotMouseWheel(nullptr, AnnotAt(1), 0, 5, IntPoint{}), 205);
+    EXPECT_EQ(host.RouteAnnotExtraEvent(nullptr, AnnotAt(9), 0, IntPoint{}), 100);
+    EXPECT_EQ(host.RouteAnnotLButtonUp(nullptr, AnnotAt(4), 0, IntPoint{}), 0);
     EXPECT_EQ(log, (Log{"annot2.down", "annot2.wheel", "annot1.extra"}));
 
     FakeViewObject annotObject("annot", AnnotAt(1));

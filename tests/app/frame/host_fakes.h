@@ -98,19 +98,19 @@ public:
     FakeAnnotHandler(int id, IPDF_Annot* accepted, Log* log) : id_(id), accepted_(accepted), log_(log) {}
     int GetId() override { return id_; }
     bool Accepts(IPDF_Annot* annotation) override { return annotation == accepted_; }
-    int OnLButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("down"); }
-    int OnLButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("up"); }
-    int OnLButtonDblClk(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("dbl"); }
-    int OnMouseMove(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("move"); }
-    int OnMouseWheel(void*, IPDF_Annot*, intptr_t, intptr_t delta, intptr_t) override {
-        return Note("wheel") + int(delta);
+    int OnLButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return Note("down"); }
+    int OnLButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return Note("up"); }
+    int OnLButtonDblClk(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return Note("dbl"); }
+    int OnMouseMove(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return Note("move"); }
+    int OnMouseWheel(PageViewItem*, IPDF_Annot*, uint32_t, int delta, IntPoint) override {
+        return Note("wheel") + delta;
     }
-    int OnRButtonDown(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("rdown"); }
-    int OnRButtonUp(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("rup"); }
-    int OnExtraEvent(void*, IPDF_Annot*, intptr_t, intptr_t) override { return Note("extra"); }
-    void DrawDragFeedback(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t, intptr_t, intptr_t) override {}
-    void ApplyDrag(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
-    void InvalidateDragArea(ViewHost*, IPDF_Annot*, intptr_t, intptr_t, intptr_t) override {}
+    int OnRButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return Note("rdown"); }
+    int OnRButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return Note("rup"); }
+    int OnExtraEvent(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return Note("extra"); }
+    void DrawDragFeedback(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint, IntPoint, int) override {}
+    void ApplyDrag(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
+    void InvalidateDragArea(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
 
 private:
     int Note(const std::string& event) {
