@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "pdf-extensions/dictionary_type_scan.h"
+#include "pdf-extensions/object_type_scanner.h"
 #include "pdf-extensions/inherited_page_attributes.h"
 #include "core/mupdf_guard.h"
 
@@ -28,7 +28,7 @@ struct Frame {
 class TreeWalk {
 public:
     TreeWalk(fz_context* ctx, pdf_document* doc, bool repair, const std::function<void(pdf_obj*)>* visit)
-        : ctx_(ctx), doc_(doc), repair_(repair), visit_(visit) {}
+        : ctx_(ctx), doc_(doc), repair_(repair), visit_(visit), scanner_(ctx, doc) {}
 
     // The number of pages walked; complete() tells whether that was the whole tree.
     int Run() {
@@ -61,13 +61,13 @@ private:
         return pdf_dict_get(ctx_, kid, PDF_NAME(Kids)) && !pdf_dict_get(ctx_, kid, PDF_NAME(MediaBox));
     }
 
-    // A page that is still only bytes in the file is told by its /Type without loading it: a
-    // long document's pages are most of its tree, and loading each costs far more than the
-    // scan. Unknown for every other kid. May throw.
-    pdfext::ScannedType ScanKid(pdf_obj* kid) const {
+    // A page that is not loaded yet, of its own in the file or held in an object stream, is
+    // told by its /Type without loading it: a long document's pages are most of its tree, and
+    // loading each costs far more than the scan. Unknown for every other kid. May throw.
+    pdfext::ScannedType ScanKid(pdf_obj* kid) {
         if (!pdf_is_indirect(ctx_, kid))
             return pdfext::ScannedType::kUnknown;
-        return pdfext::ScanDictionaryType(ctx_, doc_, pdf_to_num(ctx_, kid));
+        return scanner_.Scan(pdf_to_num(ctx_, kid));
     }
 
     // May throw.
@@ -188,6 +188,7 @@ private:
     pdf_document* doc_;
     const bool repair_;
     const std::function<void(pdf_obj*)>* visit_;
+    pdfext::ObjectTypeScanner scanner_;
     std::vector<Frame> stack_;
     std::unordered_set<int> nodes_;  // object numbers of the inner nodes entered
     std::unordered_set<int> pages_;  // object numbers of the pages walked

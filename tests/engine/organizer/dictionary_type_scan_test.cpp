@@ -7,12 +7,16 @@
 #include <string>
 
 #include "pdf-extensions/dictionary_type_scan.h"
+#include "pdf-extensions/object_type_scanner.h"
+#include "pdf-extensions/page_tree_walk.h"
 #include "core/mupdf_guard.h"
 #include "support/param_names.h"
 #include "support/raw_pdf.h"
 
 using pdfext::ScannedType;
+using pelcaro_test::RawObjectStream;
 using pelcaro_test::RawPdf;
+using pelcaro_test::RawPdfWithXrefStream;
 
 namespace {
 
@@ -40,6 +44,25 @@ MuDocument OpenRaw(fz_context* ctx, const std::string& bytes) {
     return MuDocument(doc);
 }
 
+// The parser, reading object 2 after the scan, finds the type the scan told.
+void ExpectLoadedAgrees(fz_context* ctx, pdf_document* doc, ScannedType scanned) {
+    bool pages = false;
+    pdf_obj* loaded = nullptr;
+    ASSERT_TRUE(pdsdk::TryMu(ctx, [&] {
+        loaded = pdf_load_object(ctx, doc, 2);
+        pages = pdf_name_eq(ctx, pdf_dict_get(ctx, loaded, PDF_NAME(Type)), PDF_NAME(Pages));
+    }));
+    pdf_drop_obj(ctx, loaded);
+    EXPECT_EQ(pages, scanned == ScannedType::kPages);
+}
+
+// Whether MuPDF holds object num loaded.
+bool Loaded(fz_context* ctx, pdf_document* doc, int num) {
+    bool loaded = false;
+    EXPECT_TRUE(pdsdk::TryMu(ctx, [&] { loaded = pdf_get_xref_entry(ctx, doc, num)->obj != nullptr; }));
+    return loaded;
+}
+
 }  // namespace
 
 TEST_P(DictionaryTypeScan, AnswersWhatTheLoadedObjectHolds) {
@@ -51,17 +74,28 @@ TEST_P(DictionaryTypeScan, AnswersWhatTheLoadedObjectHolds) {
     EXPECT_EQ(scanned, GetParam().expected);
     if (scanned == ScannedType::kUnknown)
         return;
-    // The parser, reading the object after the scan, finds the type the scan told.
-    bool pages = false;
-    pdf_obj* loaded = nullptr;
-    ASSERT_TRUE(pdsdk::TryMu(ctx, [&] {
-        loaded = pdf_load_object(ctx, doc.get(), 2);
-        pages = pdf_name_eq(ctx, pdf_dict_get(ctx, loaded, PDF_NAME(Type)), PDF_NAME(Pages));
-    }));
-    pdf_drop_obj(ctx, loaded);
-    EXPECT_EQ(pages, scanned == ScannedType::kPages);
+    ExpectLoadedAgrees(ctx, doc.get(), scanned);
     // Once loaded, the object answers for itself.
     EXPECT_EQ(pdfext::ScanDictionaryType(ctx, doc.get(), 2), ScannedType::kUnknown);
+}
+
+TEST_P(DictionaryTypeScan, AnswersTheSameForAnObjectHeldInAnObjectStream) {
+    fz_context* ctx = pdsdk::Ctx();
+    // Object 2 comes after another in the stream 4.
+    const std::string bytes =
+        RawPdfWithXrefStream({{1, "<< /Type /Catalog >>"},
+                              {4, RawObjectStream({{3, "<< /Type /Pages /Kids [] >>"}, {2, GetParam().object}})}},
+                             {{3, 4, 0}, {2, 4, 1}});
+    MuDocument doc = OpenRaw(ctx, bytes);
+    ASSERT_TRUE(doc);
+    pdfext::ObjectTypeScanner scanner(ctx, doc.get());
+    const ScannedType scanned = scanner.Scan(2);
+    EXPECT_EQ(scanned, GetParam().expected);
+    EXPECT_FALSE(Loaded(ctx, doc.get(), 2));
+    if (scanned == ScannedType::kUnknown)
+        return;
+    ExpectLoadedAgrees(ctx, doc.get(), scanned);
+    EXPECT_EQ(scanner.Scan(2), ScannedType::kUnknown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,4 +137,24 @@ TEST(DictionaryTypeScanPlace, AnObjectNotWhereTheTableSaysIsLeftToTheParser) {
     MuDocument doc = OpenRaw(ctx, bytes);
     ASSERT_TRUE(doc);
     EXPECT_EQ(pdfext::ScanDictionaryType(ctx, doc.get(), 2), ScannedType::kUnknown);
+}
+
+// A long document's pages are mostly held in object streams, where loading one parses every
+// object of its stream: the walk over the tree tells them without loading them.
+TEST(PagesHeldInObjectStreams, AreWalkedWithoutBeingLoaded) {
+    fz_context* ctx = pdsdk::Ctx();
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>";
+    const std::string bytes = RawPdfWithXrefStream({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                                    {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+                                                    {6, RawObjectStream({{3, page}, {4, page}, {5, page}})}},
+                                                   {{3, 6, 0}, {4, 6, 1}, {5, 6, 2}});
+    MuDocument doc = OpenRaw(ctx, bytes);
+    ASSERT_TRUE(doc);
+    for (const pdsdk::PageTreeRepair& walked :
+         {pdsdk::InspectPageTree(ctx, doc.get()), pdsdk::RepairPageTree(ctx, doc.get())}) {
+        EXPECT_EQ(walked.pages, 3);
+        EXPECT_FALSE(walked.damaged);
+    }
+    for (const int number : {3, 4, 5})
+        EXPECT_FALSE(Loaded(ctx, doc.get(), number)) << number;
 }
