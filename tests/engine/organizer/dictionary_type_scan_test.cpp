@@ -154,7 +154,35 @@ TEST(PagesHeldInObjectStreams, AreWalkedWithoutBeingLoaded) {
          {pdsdk::InspectPageTree(ctx, doc.get()), pdsdk::RepairPageTree(ctx, doc.get())}) {
         EXPECT_EQ(walked.pages, 3);
         EXPECT_FALSE(walked.damaged);
+        EXPECT_TRUE(walked.sound);
     }
     for (const int number : {3, 4, 5})
         EXPECT_FALSE(Loaded(ctx, doc.get(), number)) << number;
+}
+
+// A tree the inspection finds sound is not walked again to be repaired: every tree a repair
+// would change is found unsound.
+TEST(PageTreeInspection, FindsSoundOnlyWhatARepairLeaves) {
+    fz_context* ctx = pdsdk::Ctx();
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>";
+    const struct {
+        const char* name;
+        std::string root;
+        bool sound;
+    } cases[] = {
+        {"sound", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", true},
+        {"count wrong", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>", false},
+        {"count as a real number", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2.0 >>", false},
+        {"page listed twice", "<< /Type /Pages /Kids [3 0 R 4 0 R 3 0 R] /Count 3 >>", false},
+        {"kid that is no dictionary", "<< /Type /Pages /Kids [3 0 R 4 0 R null] /Count 2 >>", false},
+        {"kid missing", "<< /Type /Pages /Kids [3 0 R 4 0 R 9 0 R] /Count 2 >>", false},
+        {"no kids", "<< /Type /Pages /Count 0 >>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = RawPdf({"<< /Type /Catalog /Pages 2 0 R >>", c.root, page, page});
+        MuDocument doc = OpenRaw(ctx, bytes);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(pdsdk::InspectPageTree(ctx, doc.get()).sound, c.sound);
+    }
 }
