@@ -17,6 +17,7 @@ using pdfext::ScannedType;
 using pelcaro_test::RawObjectStream;
 using pelcaro_test::RawPdf;
 using pelcaro_test::RawPdfWithXrefStream;
+using pelcaro_test::RawStream;
 
 namespace {
 
@@ -184,5 +185,35 @@ TEST(PageTreeInspection, FindsSoundOnlyWhatARepairLeaves) {
         MuDocument doc = OpenRaw(ctx, bytes);
         ASSERT_TRUE(doc);
         EXPECT_EQ(pdsdk::InspectPageTree(ctx, doc.get()).sound, c.sound);
+    }
+}
+
+// An object stream whose index or data is broken tells nothing: what it holds is left to the
+// parser, and the scan reads nothing past the stream's data.
+TEST(ObjectStreamScan, LeavesBrokenStreamsToTheParser) {
+    fz_context* ctx = pdsdk::Ctx();
+    const std::string page = "<< /Type /Page >>";
+    const struct {
+        const char* name;
+        std::string stream;  // object 4, said to hold object 2 first
+    } cases[] = {
+        {"fewer listings than it says", RawStream("2 0 " + page, "/Type /ObjStm /N 3 /First 4")},
+        {"listing that is no number", RawStream("2 x " + page, "/Type /ObjStm /N 1 /First 4")},
+        {"first past the end", RawStream("2 0 " + page, "/Type /ObjStm /N 1 /First 400")},
+        {"negative first", RawStream("2 0 " + page, "/Type /ObjStm /N 1 /First -4")},
+        {"offset past the end", RawStream("2 900 " + page, "/Type /ObjStm /N 1 /First 6")},
+        {"negative offset", RawStream("2 -3 " + page, "/Type /ObjStm /N 1 /First 5")},
+        {"object not listed", RawStream("3 0 " + page, "/Type /ObjStm /N 1 /First 4")},
+        {"dictionary cut off", RawStream("2 0 << /Type /Page", "/Type /ObjStm /N 1 /First 4")},
+        {"count far too large", RawStream("2 0 " + page, "/Type /ObjStm /N 2147483647 /First 4")},
+        {"data that does not decode", RawStream("2 0 " + page, "/Type /ObjStm /N 1 /First 4 /Filter /FlateDecode")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = RawPdfWithXrefStream({{1, "<< /Type /Catalog >>"}, {4, c.stream}}, {{2, 4, 0}});
+        MuDocument doc = OpenRaw(ctx, bytes);
+        ASSERT_TRUE(doc);
+        pdfext::ObjectTypeScanner scanner(ctx, doc.get());
+        EXPECT_EQ(scanner.Scan(2), ScannedType::kUnknown);
     }
 }
