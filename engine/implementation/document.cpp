@@ -121,9 +121,10 @@ int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, Tree
         pdfext::ReadObjectsAgain(ctx, doc.get());
     // MuPDF counts and finds pages by the tree's "Count" entries, which a file may get wrong
     // by billions: they are made to agree with the pages the tree holds before anything
-    // asks for a page. Objects are read only now that they can be decrypted.
-    repairs.treeLost = GiveLostPageTree(ctx, doc.get());
-    const PageTreeRepair tree = RepairPageTree(ctx, doc.get());
+    // asks for a page. Objects are read only now that they can be decrypted. A sound tree,
+    // as most are, is walked only once.
+    repairs.treeLost = !seen.sound && GiveLostPageTree(ctx, doc.get());
+    const PageTreeRepair tree = seen.sound ? seen : RepairPageTree(ctx, doc.get());
     // A tree that is lost or broken and shows no page: its pages are found by their objects.
     if (tree.pages == 0 && (repairs.treeLost || tree.damaged))
         repairs.pagesFound = pdfext::AdoptLoosePages(ctx, doc.get()) > 0;

@@ -189,14 +189,9 @@ bool SkipNested(Lexer& lexer) {
 // A name the scan takes as it stands: one with a #-escape is left to the parser.
 bool Plain(std::string_view name) { return name.find('#') == std::string_view::npos; }
 
-// Reads "num gen obj <<" and the dictionary's entries up to its ">>", and answers by the last
-// /Type among them.
-ScannedType ScanObject(std::string_view text, int num) {
-    Lexer lexer(text);
-    if (lexer.Next() != Token::kInteger || lexer.Text() != std::to_string(num))
-        return ScannedType::kUnknown;
-    if (lexer.Next() != Token::kInteger || lexer.Next() != Token::kObj || lexer.Next() != Token::kOpenDict)
-        return ScannedType::kUnknown;
+// Reads the entries of the dictionary whose "<<" was just read up to its ">>", and answers by
+// the last /Type among them.
+ScannedType ScanEntries(Lexer& lexer) {
     std::string_view type;
     Token token = lexer.Next();
     for (;;) {
@@ -240,6 +235,16 @@ ScannedType ScanObject(std::string_view text, int num) {
     return type == "Pages" ? ScannedType::kPages : ScannedType::kOther;
 }
 
+// Reads "num gen obj" and the dictionary after it.
+ScannedType ScanObject(std::string_view text, int num) {
+    Lexer lexer(text);
+    if (lexer.Next() != Token::kInteger || lexer.Text() != std::to_string(num))
+        return ScannedType::kUnknown;
+    if (lexer.Next() != Token::kInteger || lexer.Next() != Token::kObj || lexer.Next() != Token::kOpenDict)
+        return ScannedType::kUnknown;
+    return ScanEntries(lexer);
+}
+
 }  // namespace
 
 ScannedType ScanDictionaryType(fz_context* ctx, pdf_document* doc, int num) {
@@ -257,6 +262,13 @@ ScannedType ScanDictionaryType(fz_context* ctx, pdf_document* doc, int num) {
     if (!read || length == 0)
         return ScannedType::kUnknown;
     return ScanObject(std::string_view(window, length), num);
+}
+
+ScannedType ScanDictionaryText(std::string_view text) {
+    Lexer lexer(text.substr(0, kScanWindow));
+    if (lexer.Next() != Token::kOpenDict)
+        return ScannedType::kUnknown;
+    return ScanEntries(lexer);
 }
 
 }  // namespace pdfext

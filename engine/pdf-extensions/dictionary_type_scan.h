@@ -11,6 +11,8 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <string_view>
+
 namespace pdfext {
 
 enum class ScannedType {
@@ -24,5 +26,9 @@ enum class ScannedType {
 // object loaded already (its loaded form answers faster), one held in an object stream, or
 // one not where the table says.
 ScannedType ScanDictionaryType(fz_context* ctx, pdf_document* doc, int num);
+
+// The same for the dictionary text starts with, as an object stream holds it: no "num gen
+// obj" before it. Reads no further than text ends.
+ScannedType ScanDictionaryText(std::string_view text);
 
 }  // namespace pdfext

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "pdf-extensions/dictionary_type_scan.h"
+#include "pdf-extensions/object_type_scanner.h"
 #include "pdf-extensions/inherited_page_attributes.h"
 #include "core/mupdf_guard.h"
 
@@ -28,7 +28,7 @@ struct Frame {
 class TreeWalk {
 public:
     TreeWalk(fz_context* ctx, pdf_document* doc, bool repair, const std::function<void(pdf_obj*)>* visit)
-        : ctx_(ctx), doc_(doc), repair_(repair), visit_(visit) {}
+        : ctx_(ctx), doc_(doc), repair_(repair), visit_(visit), scanner_(ctx, doc) {}
 
     // The number of pages walked; complete() tells whether that was the whole tree.
     int Run() {
@@ -50,6 +50,8 @@ public:
     // Whether the tree holds entries that are neither pages nor nodes to enter, has no list of
     // kids at its root, or could not be walked whole.
     bool Damaged() const { return damaged_ || !complete_; }
+    // Whether a repair would change nothing in the tree walked.
+    bool Sound() const { return !Damaged() && !repairable_; }
 
 private:
     // MuPDF's page lookup takes a kid for an inner node by its type, or, without one, by
@@ -61,13 +63,13 @@ private:
         return pdf_dict_get(ctx_, kid, PDF_NAME(Kids)) && !pdf_dict_get(ctx_, kid, PDF_NAME(MediaBox));
     }
 
-    // A page that is still only bytes in the file is told by its /Type without loading it: a
-    // long document's pages are most of its tree, and loading each costs far more than the
-    // scan. Unknown for every other kid. May throw.
-    pdfext::ScannedType ScanKid(pdf_obj* kid) const {
+    // A page that is not loaded yet, of its own in the file or held in an object stream, is
+    // told by its /Type without loading it: a long document's pages are most of its tree, and
+    // loading each costs far more than the scan. Unknown for every other kid. May throw.
+    pdfext::ScannedType ScanKid(pdf_obj* kid) {
         if (!pdf_is_indirect(ctx_, kid))
             return pdfext::ScannedType::kUnknown;
-        return pdfext::ScanDictionaryType(ctx_, doc_, pdf_to_num(ctx_, kid));
+        return scanner_.Scan(pdf_to_num(ctx_, kid));
     }
 
     // May throw.
@@ -89,8 +91,7 @@ private:
     // The node on top is walked: its count goes into its parent's. May throw.
     void Leave() {
         const Frame frame = stack_.back();
-        if (repair_)
-            SetCount(frame.node, frame.pages);
+        SetCount(frame.node, frame.pages);
         stack_.pop_back();
         if (stack_.empty())
             total_ = frame.pages;
@@ -100,7 +101,10 @@ private:
 
     void SetCount(pdf_obj* node, int pages) {
         pdf_obj* count = pdf_dict_get(ctx_, node, PDF_NAME(Count));
-        if (!pdf_is_int(ctx_, count) || pdf_to_int(ctx_, count) != pages)
+        if (pdf_is_int(ctx_, count) && pdf_to_int(ctx_, count) == pages)
+            return;
+        repairable_ = true;
+        if (repair_)
             pdf_dict_put_int(ctx_, node, PDF_NAME(Count), pages);
     }
 
@@ -144,6 +148,7 @@ private:
         if (number > 0 && pages_.count(number)) {
             // A page listed again is shown again, as every reader does; the repair makes it a
             // page of its own, so that what is done to one of the two leaves the other be.
+            repairable_ = true;
             if (repair_)
                 kid = CopyPage(kid, frame);
             ++frame.next;
@@ -154,8 +159,9 @@ private:
         const pdfext::ScannedType scanned = listedBefore ? pdfext::ScannedType::kUnknown : ScanKid(kid);
         // A node listed twice, a way back up the tree, or nothing that can be read: no page to
         // show and none a writer could write.
-        const bool dropped =
-            listedBefore || (repair_ && scanned == pdfext::ScannedType::kUnknown && !pdf_is_dict(ctx_, kid));
+        const bool unreadable = scanned == pdfext::ScannedType::kUnknown && !listedBefore && !pdf_is_dict(ctx_, kid);
+        repairable_ = repairable_ || unreadable;
+        const bool dropped = listedBefore || (repair_ && unreadable);
         if (dropped) {
             damaged_ = true;
             if (repair_) {
@@ -188,12 +194,14 @@ private:
     pdf_document* doc_;
     const bool repair_;
     const std::function<void(pdf_obj*)>* visit_;
+    pdfext::ObjectTypeScanner scanner_;
     std::vector<Frame> stack_;
     std::unordered_set<int> nodes_;  // object numbers of the inner nodes entered
     std::unordered_set<int> pages_;  // object numbers of the pages walked
     size_t budget_ = kMaxTreeEntries;
     bool complete_ = true;
     bool damaged_ = false;
+    bool repairable_ = false;  // a repair changes the tree: a count, a page listed again, a kid taken out
     int total_ = 0;
 };
 
@@ -240,6 +248,7 @@ PageTreeRepair WalkPageTree(fz_context* ctx, pdf_document* doc, bool repair) {
     PageTreeRepair result;
     result.pages = walk.Run();
     result.damaged = walk.Damaged();
+    result.sound = walk.Sound();
     return result;
 }
 

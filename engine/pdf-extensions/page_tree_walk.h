@@ -58,6 +58,7 @@ private:
 struct PageTreeRepair {
     int pages = 0;         // the pages the tree holds; 0 when the document has no page tree
     bool damaged = false;  // entries were taken out, the root lists no kids, or the walk stopped early
+    bool sound = false;    // a repair leaves the tree as it is: nothing to take out, copy or count again
 };
 PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc);
 // What RepairPageTree would find, changing nothing.

@@ -7,12 +7,17 @@
 #include <string>
 
 #include "pdf-extensions/dictionary_type_scan.h"
+#include "pdf-extensions/object_type_scanner.h"
+#include "pdf-extensions/page_tree_walk.h"
 #include "core/mupdf_guard.h"
 #include "support/param_names.h"
 #include "support/raw_pdf.h"
 
 using pdfext::ScannedType;
+using pelcaro_test::RawObjectStream;
 using pelcaro_test::RawPdf;
+using pelcaro_test::RawPdfWithXrefStream;
+using pelcaro_test::RawStream;
 
 namespace {
 
@@ -40,6 +45,25 @@ MuDocument OpenRaw(fz_context* ctx, const std::string& bytes) {
     return MuDocument(doc);
 }
 
+// The parser, reading object 2 after the scan, finds the type the scan told.
+void ExpectLoadedAgrees(fz_context* ctx, pdf_document* doc, ScannedType scanned) {
+    bool pages = false;
+    pdf_obj* loaded = nullptr;
+    ASSERT_TRUE(pdsdk::TryMu(ctx, [&] {
+        loaded = pdf_load_object(ctx, doc, 2);
+        pages = pdf_name_eq(ctx, pdf_dict_get(ctx, loaded, PDF_NAME(Type)), PDF_NAME(Pages));
+    }));
+    pdf_drop_obj(ctx, loaded);
+    EXPECT_EQ(pages, scanned == ScannedType::kPages);
+}
+
+// Whether MuPDF holds object num loaded.
+bool Loaded(fz_context* ctx, pdf_document* doc, int num) {
+    bool loaded = false;
+    EXPECT_TRUE(pdsdk::TryMu(ctx, [&] { loaded = pdf_get_xref_entry(ctx, doc, num)->obj != nullptr; }));
+    return loaded;
+}
+
 }  // namespace
 
 TEST_P(DictionaryTypeScan, AnswersWhatTheLoadedObjectHolds) {
@@ -51,17 +75,28 @@ TEST_P(DictionaryTypeScan, AnswersWhatTheLoadedObjectHolds) {
     EXPECT_EQ(scanned, GetParam().expected);
     if (scanned == ScannedType::kUnknown)
         return;
-    // The parser, reading the object after the scan, finds the type the scan told.
-    bool pages = false;
-    pdf_obj* loaded = nullptr;
-    ASSERT_TRUE(pdsdk::TryMu(ctx, [&] {
-        loaded = pdf_load_object(ctx, doc.get(), 2);
-        pages = pdf_name_eq(ctx, pdf_dict_get(ctx, loaded, PDF_NAME(Type)), PDF_NAME(Pages));
-    }));
-    pdf_drop_obj(ctx, loaded);
-    EXPECT_EQ(pages, scanned == ScannedType::kPages);
+    ExpectLoadedAgrees(ctx, doc.get(), scanned);
     // Once loaded, the object answers for itself.
     EXPECT_EQ(pdfext::ScanDictionaryType(ctx, doc.get(), 2), ScannedType::kUnknown);
+}
+
+TEST_P(DictionaryTypeScan, AnswersTheSameForAnObjectHeldInAnObjectStream) {
+    fz_context* ctx = pdsdk::Ctx();
+    // Object 2 comes after another in the stream 4.
+    const std::string bytes =
+        RawPdfWithXrefStream({{1, "<< /Type /Catalog >>"},
+                              {4, RawObjectStream({{3, "<< /Type /Pages /Kids [] >>"}, {2, GetParam().object}})}},
+                             {{3, 4, 0}, {2, 4, 1}});
+    MuDocument doc = OpenRaw(ctx, bytes);
+    ASSERT_TRUE(doc);
+    pdfext::ObjectTypeScanner scanner(ctx, doc.get());
+    const ScannedType scanned = scanner.Scan(2);
+    EXPECT_EQ(scanned, GetParam().expected);
+    EXPECT_FALSE(Loaded(ctx, doc.get(), 2));
+    if (scanned == ScannedType::kUnknown)
+        return;
+    ExpectLoadedAgrees(ctx, doc.get(), scanned);
+    EXPECT_EQ(scanner.Scan(2), ScannedType::kUnknown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,4 +138,82 @@ TEST(DictionaryTypeScanPlace, AnObjectNotWhereTheTableSaysIsLeftToTheParser) {
     MuDocument doc = OpenRaw(ctx, bytes);
     ASSERT_TRUE(doc);
     EXPECT_EQ(pdfext::ScanDictionaryType(ctx, doc.get(), 2), ScannedType::kUnknown);
+}
+
+// A long document's pages are mostly held in object streams, where loading one parses every
+// object of its stream: the walk over the tree tells them without loading them.
+TEST(PagesHeldInObjectStreams, AreWalkedWithoutBeingLoaded) {
+    fz_context* ctx = pdsdk::Ctx();
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>";
+    const std::string bytes = RawPdfWithXrefStream({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                                    {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+                                                    {6, RawObjectStream({{3, page}, {4, page}, {5, page}})}},
+                                                   {{3, 6, 0}, {4, 6, 1}, {5, 6, 2}});
+    MuDocument doc = OpenRaw(ctx, bytes);
+    ASSERT_TRUE(doc);
+    for (const pdsdk::PageTreeRepair& walked :
+         {pdsdk::InspectPageTree(ctx, doc.get()), pdsdk::RepairPageTree(ctx, doc.get())}) {
+        EXPECT_EQ(walked.pages, 3);
+        EXPECT_FALSE(walked.damaged);
+        EXPECT_TRUE(walked.sound);
+    }
+    for (const int number : {3, 4, 5})
+        EXPECT_FALSE(Loaded(ctx, doc.get(), number)) << number;
+}
+
+// A tree the inspection finds sound is not walked again to be repaired: every tree a repair
+// would change is found unsound.
+TEST(PageTreeInspection, FindsSoundOnlyWhatARepairLeaves) {
+    fz_context* ctx = pdsdk::Ctx();
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>";
+    const struct {
+        const char* name;
+        std::string root;
+        bool sound;
+    } cases[] = {
+        {"sound", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", true},
+        {"count wrong", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>", false},
+        {"count as a real number", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2.0 >>", false},
+        {"page listed twice", "<< /Type /Pages /Kids [3 0 R 4 0 R 3 0 R] /Count 3 >>", false},
+        {"kid that is no dictionary", "<< /Type /Pages /Kids [3 0 R 4 0 R null] /Count 2 >>", false},
+        {"kid missing", "<< /Type /Pages /Kids [3 0 R 4 0 R 9 0 R] /Count 2 >>", false},
+        {"no kids", "<< /Type /Pages /Count 0 >>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = RawPdf({"<< /Type /Catalog /Pages 2 0 R >>", c.root, page, page});
+        MuDocument doc = OpenRaw(ctx, bytes);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(pdsdk::InspectPageTree(ctx, doc.get()).sound, c.sound);
+    }
+}
+
+// An object stream whose index or data is broken tells nothing: what it holds is left to the
+// parser, and the scan reads nothing past the stream's data.
+TEST(ObjectStreamScan, LeavesBrokenStreamsToTheParser) {
+    fz_context* ctx = pdsdk::Ctx();
+    const std::string page = "<< /Type /Page >>";
+    const struct {
+        const char* name;
+        std::string stream;  // object 4, said to hold object 2 first
+    } cases[] = {
+        {"fewer listings than it says", RawStream("2 0 " + page, "/Type /ObjStm /N 3 /First 4")},
+        {"listing that is no number", RawStream("2 x " + page, "/Type /ObjStm /N 1 /First 4")},
+        {"first past the end", RawStream("2 0 " + page, "/Type /ObjStm /N 1 /First 400")},
+        {"negative first", RawStream("2 0 " + page, "/Type /ObjStm /N 1 /First -4")},
+        {"offset past the end", RawStream("2 900 " + page, "/Type /ObjStm /N 1 /First 6")},
+        {"negative offset", RawStream("2 -3 " + page, "/Type /ObjStm /N 1 /First 5")},
+        {"object not listed", RawStream("3 0 " + page, "/Type /ObjStm /N 1 /First 4")},
+        {"dictionary cut off", RawStream("2 0 << /Type /Page", "/Type /ObjStm /N 1 /First 4")},
+        {"count far too large", RawStream("2 0 " + page, "/Type /ObjStm /N 2147483647 /First 4")},
+        {"data that does not decode", RawStream("2 0 " + page, "/Type /ObjStm /N 1 /First 4 /Filter /FlateDecode")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = RawPdfWithXrefStream({{1, "<< /Type /Catalog >>"}, {4, c.stream}}, {{2, 4, 0}});
+        MuDocument doc = OpenRaw(ctx, bytes);
+        ASSERT_TRUE(doc);
+        pdfext::ObjectTypeScanner scanner(ctx, doc.get());
+        EXPECT_EQ(scanner.Scan(2), ScannedType::kUnknown);
+    }
 }

@@ -2,6 +2,7 @@
 // are there: the count, every page, the page operations and the saved file agree with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -34,16 +35,44 @@ std::string Page(int parent, int contents) {
 std::string Word(const std::string& word) { return RawStream("BT /F1 20 Tf 20 150 Td (" + word + ") Tj ET"); }
 
 // Objects 4 to 6 are the pages One, Two and Three under the root, 7 to 9 their contents.
-std::string FlatTree(const std::string& count) {
-    return RawPdf({kCatalog, "<< /Type /Pages /Kids [4 0 R 5 0 R 6 0 R] /Count " + count + " >>", kFont, Page(2, 7),
-                   Page(2, 8), Page(2, 9), Word("One"), Word("Two"), Word("Three")});
+std::vector<std::string> FlatTreeObjects(const std::string& count) {
+    return {kCatalog,     "<< /Type /Pages /Kids [4 0 R 5 0 R 6 0 R] /Count " + count + " >>",
+            kFont,        Page(2, 7),
+            Page(2, 8),   Page(2, 9),
+            Word("One"),  Word("Two"),
+            Word("Three")};
 }
 
+std::string FlatTree(const std::string& count) { return RawPdf(FlatTreeObjects(count)); }
+
 // The root holds an inner node 10 (with One and Two) and the page Three.
+std::vector<std::string> NestedTreeObjects(const std::string& rootKids, const std::string& innerCount) {
+    return {kCatalog,      "<< /Type /Pages /Kids [" + rootKids + "] /Count 3 >>",
+            kFont,         Page(10, 7),
+            Page(10, 8),   Page(2, 9),
+            Word("One"),   Word("Two"),
+            Word("Three"), "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count " + innerCount + " >>"};
+}
+
 std::string NestedTree(const std::string& rootKids, const std::string& innerCount) {
-    return RawPdf({kCatalog, "<< /Type /Pages /Kids [" + rootKids + "] /Count 3 >>", kFont, Page(10, 7), Page(10, 8),
-                   Page(2, 9), Word("One"), Word("Two"), Word("Three"),
-                   "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count " + innerCount + " >>"});
+    return RawPdf(NestedTreeObjects(rootKids, innerCount));
+}
+
+// As RawPdf, with the objects numbered held, in that order, in an object stream after them.
+std::string HoldingInObjectStream(const std::vector<std::string>& objects, const std::vector<int>& held) {
+    const int stream = static_cast<int>(objects.size()) + 1;
+    std::vector<NumberedObject> own;
+    std::vector<NumberedObject> members;
+    std::vector<HeldObject> listings;
+    for (const int number : held) {
+        listings.push_back({number, stream, static_cast<int>(members.size())});
+        members.push_back({number, objects[static_cast<size_t>(number - 1)]});
+    }
+    for (int number = 1; number < stream; ++number)
+        if (std::find(held.begin(), held.end(), number) == held.end())
+            own.push_back({number, objects[static_cast<size_t>(number - 1)]});
+    own.push_back({stream, RawObjectStream(members)});
+    return RawPdfWithXrefStream(own, listings);
 }
 
 struct TreeCase {
@@ -95,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TreeCase{"count of an inner node far too large", NestedTree("10 0 R 6 0 R", "99")},
                       TreeCase{"inner node listed twice", NestedTree("10 0 R 10 0 R 6 0 R", "2")},
                       TreeCase{"root listed among its own kids", NestedTree("10 0 R 2 0 R 6 0 R", "2")},
+                      TreeCase{"count too small, pages in an object stream",
+                               HoldingInObjectStream(FlatTreeObjects("2"), {4, 5, 6})},
+                      TreeCase{"inner node listed twice, pages and nodes in an object stream",
+                               HoldingInObjectStream(NestedTreeObjects("10 0 R 10 0 R 6 0 R", "2"), {6, 4, 10, 5})},
+                      TreeCase{"root listed among its own kids, all in an object stream",
+                               HoldingInObjectStream(NestedTreeObjects("10 0 R 2 0 R 6 0 R", "2"), {2, 4, 5, 6, 10})},
                       TreeCase{"junk before the header", "Saved by a mail gateway\r\n" + FlatTree("3")}),
     CaseName());
 
@@ -102,11 +137,15 @@ namespace {
 
 // The root lists rootKids; pages One (4) and Two (5) are its own, Three (6) belongs to the
 // inner node 10, which lists Three and One and turns its pages upside down.
-std::string TreeListing(const std::string& rootKids) {
-    return RawPdf({kCatalog, "<< /Type /Pages /Kids [" + rootKids + "] /Count 3 >>", kFont, Page(2, 7), Page(2, 8),
-                   Page(10, 9), Word("One"), Word("Two"), Word("Three"),
-                   "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 4 0 R] /Count 2 /Rotate 180 >>"});
+std::vector<std::string> TreeListingObjects(const std::string& rootKids) {
+    return {kCatalog,      "<< /Type /Pages /Kids [" + rootKids + "] /Count 3 >>",
+            kFont,         Page(2, 7),
+            Page(2, 8),    Page(10, 9),
+            Word("One"),   Word("Two"),
+            Word("Three"), "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 4 0 R] /Count 2 /Rotate 180 >>"};
 }
+
+std::string TreeListing(const std::string& rootKids) { return RawPdf(TreeListingObjects(rootKids)); }
 
 // The rotation of every page of the file, in quarter turns, through poppler.
 std::vector<int> QuarterTurns(const std::filesystem::path& file, int pages) {
@@ -133,6 +172,10 @@ TEST(PageListedAgain, IsAPageOfItsOwnEachTime) {
         {"twice in a row", TreeListing("4 0 R 4 0 R 5 0 R"), {"One", "One", "Two"}, {0, 0, 0}},
         {"three times apart", TreeListing("4 0 R 5 0 R 4 0 R 4 0 R"), {"One", "Two", "One", "One"}, {0, 0, 0, 0}},
         {"under two nodes", TreeListing("4 0 R 10 0 R"), {"One", "Three", "One"}, {0, 2, 0}},
+        {"under two nodes, all in an object stream",
+         HoldingInObjectStream(TreeListingObjects("4 0 R 10 0 R"), {4, 5, 6, 10}),
+         {"One", "Three", "One"},
+         {0, 2, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

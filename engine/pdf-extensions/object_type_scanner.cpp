@@ -1,0 +1,155 @@
+#include "pdf-extensions/object_type_scanner.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace pdfext {
+
+namespace {
+
+using pdsdk::TryMu;
+
+// Bounds of the decoded data the scanner keeps: past them, objects are loaded as MuPDF loads
+// them, which keeps no stream's data whole.
+constexpr size_t kMaxStreamBytes = size_t{8} << 20;
+constexpr size_t kMaxDecodedBytes = size_t{32} << 20;
+// Each listing of the index takes at least four bytes ("1 0 ").
+constexpr int64_t kMinListingBytes = 4;
+
+// The decoded data of stream number, up to limit bytes; null when it could not be read or
+// is longer. May throw.
+fz_buffer* ReadDecoded(fz_context* ctx, pdf_document* doc, int number, size_t limit) {
+    fz_stream* stream = pdf_open_stream_number(ctx, doc, number);
+    fz_buffer* buffer = nullptr;
+    bool tooLong = false;
+    fz_try(ctx) {
+        buffer = fz_new_buffer(ctx, 4096);
+        for (;;) {
+            if (buffer->len == buffer->cap) {
+                if (buffer->cap >= limit) {
+                    tooLong = fz_available(ctx, stream, 1) > 0;
+                    break;
+                }
+                fz_grow_buffer(ctx, buffer);
+            }
+            const size_t read = fz_read(ctx, stream, buffer->data + buffer->len, buffer->cap - buffer->len);
+            if (read == 0)
+                break;
+            buffer->len += read;
+        }
+    }
+    fz_always(ctx) { fz_drop_stream(ctx, stream); }
+    fz_catch(ctx) {
+        fz_drop_buffer(ctx, buffer);
+        fz_rethrow(ctx);
+    }
+    if (tooLong || buffer->len > limit) {
+        fz_drop_buffer(ctx, buffer);
+        return nullptr;
+    }
+    return buffer;
+}
+
+}  // namespace
+
+ScannedType ObjectTypeScanner::Scan(int num) {
+    char type = 0;
+    int64_t stream = 0;
+    const bool found = TryMu(ctx_, [&] {
+        if (num <= 0 || num >= pdf_xref_len(ctx_, doc_))
+            return;
+        const pdf_xref_entry* entry = pdf_get_xref_entry(ctx_, doc_, num);
+        if (!entry || entry->obj)
+            return;
+        type = entry->type;
+        stream = entry->ofs;
+    });
+    if (!found)
+        return ScannedType::kUnknown;
+    if (type == 'n')
+        return ScanDictionaryType(ctx_, doc_, num);
+    if (type != 'o' || stream <= 0 || stream > PDF_MAX_OBJECT_NUMBER)
+        return ScannedType::kUnknown;
+    const DecodedStream& decoded = Decoded(static_cast<int>(stream));
+    if (!decoded.data)
+        return ScannedType::kUnknown;
+    const auto listed = decoded.offsets.find(num);
+    if (listed == decoded.offsets.end() || listed->second < 0)
+        return ScannedType::kUnknown;
+    const auto length = static_cast<int64_t>(decoded.data->len);
+    if (decoded.first > length || listed->second >= length - decoded.first)
+        return ScannedType::kUnknown;
+    const int64_t start = decoded.first + listed->second;
+    const std::string_view text(reinterpret_cast<const char*>(decoded.data->data) + start,
+                                static_cast<size_t>(length - start));
+    return ScanDictionaryText(text);
+}
+
+const ObjectTypeScanner::DecodedStream& ObjectTypeScanner::Decoded(int number) {
+    const auto known = streams_.find(number);
+    if (known != streams_.end())
+        return known->second;
+    DecodedStream& stream = streams_[number];
+    if (decodedBytes_ >= kMaxDecodedBytes)
+        return stream;
+    pdf_obj* dict = nullptr;
+    fz_buffer* data = nullptr;
+    int count = 0;
+    const size_t limit = std::min(kMaxStreamBytes, kMaxDecodedBytes - decodedBytes_);
+    const bool read = TryMu(ctx_, [&] {
+        dict = pdf_load_object(ctx_, doc_, number);
+        count = pdf_dict_get_int(ctx_, dict, PDF_NAME(N));
+        stream.first = pdf_dict_get_int(ctx_, dict, PDF_NAME(First));
+        data = ReadDecoded(ctx_, doc_, number, limit);
+    });
+    pdf_drop_obj(ctx_, dict);
+    pdsdk::FzBufferPtr owned(data);
+    // MuPDF refuses a stream whose listing could not hold object numbers.
+    if (!read || !owned || count < 0 || count > PDF_MAX_OBJECT_NUMBER || stream.first < 0 ||
+        stream.first > PDF_MAX_OBJECT_NUMBER || stream.first + count - 1 > PDF_MAX_OBJECT_NUMBER)
+        return stream;
+    decodedBytes_ += owned->len;
+    stream.data = std::move(owned);
+    if (!ReadIndex(stream, count))
+        stream.data.reset();
+    return stream;
+}
+
+// Reads the stream's index of object numbers and offsets as MuPDF reads it, passing over
+// numbers out of the document's range as it does.
+bool ObjectTypeScanner::ReadIndex(DecodedStream& stream, int count) {
+    if (count > static_cast<int64_t>(stream.data->len) / kMinListingBytes)
+        return false;
+    std::vector<int> numbers(static_cast<size_t>(count));
+    std::vector<int64_t> offsets(static_cast<size_t>(count));
+    int* numberAt = numbers.data();
+    int64_t* offsetAt = offsets.data();
+    fz_buffer* data = stream.data.get();
+    int length = 0;
+    fz_stream* index = nullptr;
+    pdf_lexbuf lexbuf;
+    pdf_lexbuf_init(ctx_, &lexbuf, PDF_LEXBUF_SMALL);
+    const bool read = TryMu(ctx_, [&] {
+        length = pdf_xref_len(ctx_, doc_);
+        index = fz_open_buffer(ctx_, data);
+        for (int i = 0; i < count; ++i) {
+            if (pdf_lex(ctx_, index, &lexbuf) != PDF_TOK_INT)
+                fz_throw(ctx_, FZ_ERROR_GENERIC, "corrupt object stream");
+            numberAt[i] = lexbuf.i;
+            if (pdf_lex(ctx_, index, &lexbuf) != PDF_TOK_INT)
+                fz_throw(ctx_, FZ_ERROR_GENERIC, "corrupt object stream");
+            offsetAt[i] = lexbuf.i;
+        }
+    });
+    fz_drop_stream(ctx_, index);
+    pdf_lexbuf_fin(ctx_, &lexbuf);
+    if (!read)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (numbers[i] > 0 && numbers[i] < length)
+            stream.offsets.emplace(numbers[i], offsets[i]);
+    return true;
+}
+
+}  // namespace pdfext
