@@ -20,9 +20,9 @@ namespace {
 struct SyntheticPage {
     fz_context* ctx = pdsdk::Ctx();
     pdf_document* doc = nullptr;
-    CPDF_DocFonts fonts;
+    DocumentFonts fonts;
     pdf_obj* pageDict = nullptr;
-    std::unique_ptr<CPDF_Page> page;
+    std::unique_ptr<PageContentObjects> page;
 
     explicit SyntheticPage(int objects) {
         pdf_obj* fontDicts[2] = {};
@@ -38,37 +38,37 @@ struct SyntheticPage {
             pdf_dict_put_name(ctx, fontDicts[1], PDF_NAME(BaseFont), "Times-Roman");
         });
         fonts.Bind(doc);
-        page = std::make_unique<CPDF_Page>(&fonts, pdf_resolve_indirect(ctx, pageDict));
-        const std::shared_ptr<CPDF_Font> faces[2] = {fonts.GetFont(fontDicts[0]), fonts.GetFont(fontDicts[1])};
-        CPDF_ClipPath clip;
+        page = std::make_unique<PageContentObjects>(&fonts, pdf_resolve_indirect(ctx, pageDict));
+        const std::shared_ptr<PdfFont> faces[2] = {fonts.GetFont(fontDicts[0]), fonts.GetFont(fontDicts[1])};
+        SharedClipPath clip;
         for (int i = 0; i < objects; ++i) {
             if (i % 500 == 0) {
-                CPDF_ClipPathData data;
+                ClipPathData data;
                 data.paths.push_back({});
                 data.paths.back().path.AppendRect(0, 0, 612, 792 - i % 100);
-                clip = CPDF_ClipPath::Make(std::move(data));
+                clip = SharedClipPath::Make(std::move(data));
             }
-            CPDF_ColorStateData colors;
-            colors.SetFillColor(CPDF_Color::Rgb((i % 7) / 7.0f, 0, 0));
+            ColorStateData colors;
+            colors.SetFillColor(PaintColor::Rgb((i % 7) / 7.0f, 0, 0));
             if (i % 3 == 0) {
-                auto rect = std::make_unique<CPDF_PathObject>();
-                CPDF_Path path;
+                auto rect = std::make_unique<PagePathObject>();
+                PathData path;
                 path.AppendRect(static_cast<float>(i % 500), static_cast<float>(i % 700), 20, 10);
                 rect->SetPath(std::move(path));
-                rect->SetPaint(CPDF_FillRule::kWinding, false);
-                rect->States().colorState = CPDF_ColorState::Make(std::move(colors));
+                rect->SetPaint(PathFillRule::kWinding, false);
+                rect->States().colorState = SharedColorState::Make(std::move(colors));
                 rect->States().clipPath = clip;
                 page->Append(std::move(rect));
                 continue;
             }
-            auto text = std::make_unique<CPDF_TextObject>();
-            CPDF_TextStateData state;
+            auto text = std::make_unique<PageTextObject>();
+            TextStateData state;
             state.font = faces[i % 2];
             state.fontSize = 10;
-            text->States().textState = CPDF_TextState::Make(std::move(state));
-            text->States().colorState = CPDF_ColorState::Make(std::move(colors));
+            text->States().textState = SharedTextState::Make(std::move(state));
+            text->States().colorState = SharedColorState::Make(std::move(colors));
             text->States().clipPath = clip;
-            std::vector<CPDF_TextChar> chars;
+            std::vector<TextObjectChar> chars;
             for (char c : std::string("Line of text with (parentheses)"))
                 chars.push_back({static_cast<uint32_t>(static_cast<unsigned char>(c)), i % 5 ? 0.0f : -50.0f});
             text->SetChars(std::move(chars));
@@ -98,7 +98,7 @@ void WriteObjectList(benchmark::State& state) {
         state.PauseTiming();
         synthetic.DropResources();
         state.ResumeTiming();
-        CPDF_ContentWriter writer(synthetic.page.get());
+        ContentWriter writer(synthetic.page.get());
         std::string out;
         writer.WriteObjectList(out);
         bytes = out.size();

@@ -50,7 +50,7 @@ struct BusiestPage {
 
     int CountObjects(int pageIndex) {
         IPDF_Page* loaded = document->LoadPage(pageIndex);
-        CPDF_Page model(&static_cast<CPDSDK_DocumentImpl*>(document)->ModelFonts(), loaded->GetPageDict());
+        PageContentObjects model(&static_cast<DocumentImpl*>(document)->ModelFonts(), loaded->GetPageDict());
         model.ParseContent();
         loaded->Release();
         return model.CountObjects();
@@ -87,10 +87,10 @@ constexpr int kParsesPerRun = 20;
 constexpr int kNestedParsesPerRun = 1;
 
 bool ParseIntoModel(IPDF_Document* document, IPDF_Page* page, int parses) {
-    auto* engineDocument = static_cast<CPDSDK_DocumentImpl*>(document);
+    auto* engineDocument = static_cast<DocumentImpl*>(document);
     bool complete = true;
     for (int i = 0; i < parses; ++i) {
-        CPDF_Page model(&engineDocument->ModelFonts(), page->GetPageDict());
+        PageContentObjects model(&engineDocument->ModelFonts(), page->GetPageDict());
         model.ParseContent();
         complete = complete && model.IsComplete() && model.CountObjects() >= 0;
     }
@@ -99,7 +99,7 @@ bool ParseIntoModel(IPDF_Document* document, IPDF_Page* page, int parses) {
 
 bool RunInMuPdf(IPDF_Page* page, int parses) {
     fz_context* ctx = pdsdk::Ctx();
-    fz_page* muPage = &static_cast<CPDSDK_PageImpl*>(page)->MuPage()->super;
+    fz_page* muPage = &static_cast<PageImpl*>(page)->MuPage()->super;
     bool ran = true;
     for (int i = 0; i < parses; ++i) {
         fz_device* device = nullptr;

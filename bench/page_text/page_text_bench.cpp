@@ -51,7 +51,7 @@ struct TextPage {
     TextPage(const TextPage&) = delete;
     TextPage& operator=(const TextPage&) = delete;
 
-    fz_page* MuPage() const { return &static_cast<CPDSDK_PageImpl*>(page)->MuPage()->super; }
+    fz_page* MuPage() const { return &static_cast<PageImpl*>(page)->MuPage()->super; }
 };
 
 bool EngineBuildText(const TextPage& page) {

@@ -55,11 +55,11 @@ Corpus OpenCorpus() {
 
 bool RecognizeCorpus(const Corpus& corpus) {
     for (const auto& open : corpus) {
-        auto* impl = static_cast<CPDSDK_DocumentImpl*>(open->document);
+        auto* impl = static_cast<DocumentImpl*>(open->document);
         for (IPDF_Page* page : open->pages) {
-            CPDF_Page model(&impl->ModelFonts(), page->GetPageDict());
+            PageContentObjects model(&impl->ModelFonts(), page->GetPageDict());
             model.ParseContent();
-            CParaRecognizer recognizer(&model, false);
+            ParaRecognizer recognizer(&model, false);
             recognizer.Recognize();
         }
     }
@@ -70,7 +70,7 @@ bool MuPdfStructuredTextCorpus(const Corpus& corpus) {
     fz_context* ctx = pdsdk::Ctx();
     for (const auto& open : corpus)
         for (IPDF_Page* page : open->pages) {
-            pdf_page* mu = static_cast<CPDSDK_PageImpl*>(page)->MuPage();
+            pdf_page* mu = static_cast<PageImpl*>(page)->MuPage();
             fz_stext_page* text = nullptr;
             pdsdk::TryMu(ctx, [&] { text = fz_new_stext_page_from_page(ctx, &mu->super, nullptr); });
             fz_drop_stext_page(ctx, text);

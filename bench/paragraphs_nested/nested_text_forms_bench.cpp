@@ -27,13 +27,13 @@ void NestedTextFormsRecognition(benchmark::State& state) {
         return;
     }
     IPDF_Page* page = document->LoadPage(0);
-    auto* impl = static_cast<CPDSDK_DocumentImpl*>(document);
+    auto* impl = static_cast<DocumentImpl*>(document);
     size_t blocks = 0;
     for (auto _ : state) {
         // Recognition reads each drawing of a form as a list of its own: the page is read anew.
-        CPDF_Page model(&impl->ModelFonts(), page->GetPageDict());
+        PageContentObjects model(&impl->ModelFonts(), page->GetPageDict());
         model.ParseContent();
-        CParaRecognizer recognizer(&model, false);
+        ParaRecognizer recognizer(&model, false);
         recognizer.Recognize();
         blocks = recognizer.Blocks().size();
         benchmark::DoNotOptimize(blocks);

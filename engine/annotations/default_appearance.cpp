@@ -45,7 +45,7 @@ int Byte(double component) { return static_cast<int>(component * 255) & 0xFF; }
 
 }  // namespace
 
-CMarkupAnnot_DefaultAppearance::ColorOperator CMarkupAnnot_DefaultAppearance::FindColor() const {
+DefaultAppearanceText::ColorOperator DefaultAppearanceText::FindColor() const {
     static constexpr struct {
         const char* name;
         int operands;
@@ -70,9 +70,9 @@ CMarkupAnnot_DefaultAppearance::ColorOperator CMarkupAnnot_DefaultAppearance::Fi
     return found;
 }
 
-std::string CMarkupAnnot_DefaultAppearance::GetColorString() const { return FindColor().words; }
+std::string DefaultAppearanceText::GetColorString() const { return FindColor().words; }
 
-bool CMarkupAnnot_DefaultAppearance::GetColor(int& color, int& kind) const {
+bool DefaultAppearanceText::GetColor(int& color, int& kind) const {
     const ColorOperator op = FindColor();
     const double* v = op.operands;
     switch (op.kind) {
@@ -92,7 +92,7 @@ bool CMarkupAnnot_DefaultAppearance::GetColor(int& color, int& kind) const {
     return true;
 }
 
-void CMarkupAnnot_DefaultAppearance::SetColor(int color) {
+void DefaultAppearanceText::SetColor(int color) {
     std::string replacement;
     for (int shift : {0, 8, 16}) {
         replacement += ' ';
@@ -108,7 +108,7 @@ void CMarkupAnnot_DefaultAppearance::SetColor(int color) {
         text_.replace(at, current.size(), replacement);
 }
 
-std::optional<CMarkupAnnot_DefaultAppearance::FontOperator> CMarkupAnnot_DefaultAppearance::FindFont() const {
+std::optional<DefaultAppearanceText::FontOperator> DefaultAppearanceText::FindFont() const {
     const std::vector<Word> words = Words(text_);
     for (size_t i = 2; i < words.size(); ++i) {
         const std::string& name = words[i - 2].text;
@@ -119,7 +119,7 @@ std::optional<CMarkupAnnot_DefaultAppearance::FontOperator> CMarkupAnnot_Default
     return std::nullopt;
 }
 
-bool CMarkupAnnot_DefaultAppearance::GetFont(std::string& name, float& size) const {
+bool DefaultAppearanceText::GetFont(std::string& name, float& size) const {
     const std::optional<FontOperator> font = FindFont();
     if (!font)
         return false;
@@ -128,7 +128,7 @@ bool CMarkupAnnot_DefaultAppearance::GetFont(std::string& name, float& size) con
     return true;
 }
 
-void CMarkupAnnot_DefaultAppearance::SetFont(const std::string& name, float size) {
+void DefaultAppearanceText::SetFont(const std::string& name, float size) {
     std::string replacement = '/' + name + ' ';
     AppendShortest(replacement, size);
     replacement += " Tf";

@@ -1,4 +1,4 @@
-// CMarkupAnnot_DefaultAppearance: the default-appearance text (/DA) of an annotation, its
+// DefaultAppearanceText: the default-appearance text (/DA) of an annotation, its
 // colour operator (the first "g" with one operand, else the first "rg" with three, else the
 // first "k" with four) and its font operator (the first "Tf" after a name and a size), read
 // word by word.
@@ -12,9 +12,9 @@ namespace pdsdk::annot {
 // Which colour operator a /DA text holds.
 enum DaColorKind : int { kDaColorNone = 0, kDaColorGray = 1, kDaColorRgb = 2, kDaColorCmyk = 3 };
 
-class CMarkupAnnot_DefaultAppearance {
+class DefaultAppearanceText {
 public:
-    explicit CMarkupAnnot_DefaultAppearance(std::string text) : text_(std::move(text)) {}
+    explicit DefaultAppearanceText(std::string text) : text_(std::move(text)) {}
 
     const std::string& Text() const { return text_; }
 

@@ -48,7 +48,7 @@ bool Push(pdf_obj* array, pdf_obj* item) {
 
 }  // namespace
 
-std::string CAttachmentAnnot_NameTree::MakeKey(const std::u16string& name) {
+std::string EmbeddedFilesTree::MakeKey(const std::u16string& name) {
     std::string key = "\xFE\xFF";
     for (char16_t unit : name) {
         key += static_cast<char>(unit >> 8);
@@ -57,7 +57,7 @@ std::string CAttachmentAnnot_NameTree::MakeKey(const std::u16string& name) {
     return key;
 }
 
-std::vector<pdf_obj*> CAttachmentAnnot_NameTree::FindNode(const std::string& key) const {
+std::vector<pdf_obj*> EmbeddedFilesTree::FindNode(const std::string& key) const {
     std::vector<pdf_obj*> path;
     pdf_obj* node = AsDict(root_);
     std::set<pdf_obj*> visited;
@@ -91,7 +91,7 @@ std::vector<pdf_obj*> CAttachmentAnnot_NameTree::FindNode(const std::string& key
     return path;
 }
 
-pdf_obj* CAttachmentAnnot_NameTree::Lookup(const std::u16string& name) const {
+pdf_obj* EmbeddedFilesTree::Lookup(const std::u16string& name) const {
     std::vector<std::u16string> names;
     std::vector<pdf_obj*> values;
     // Keys of other producers may sort elsewhere: every pair of the tree is compared by text.
@@ -102,7 +102,7 @@ pdf_obj* CAttachmentAnnot_NameTree::Lookup(const std::u16string& name) const {
     return nullptr;
 }
 
-bool CAttachmentAnnot_NameTree::WritesDocEncodedKeys() const {
+bool EmbeddedFilesTree::WritesDocEncodedKeys() const {
     pdf_obj* node = AsDict(root_);
     std::set<pdf_obj*> visited;
     while (node && visited.insert(node).second) {
@@ -114,7 +114,7 @@ bool CAttachmentAnnot_NameTree::WritesDocEncodedKeys() const {
     return false;
 }
 
-std::string CAttachmentAnnot_NameTree::KeyFor(const std::u16string& name) const {
+std::string EmbeddedFilesTree::KeyFor(const std::u16string& name) const {
     if (WritesDocEncodedKeys()) {
         // MuPDF writes text in PDFDocEncoding when every character has a code there.
         fz_context* ctx = Ctx();
@@ -129,7 +129,7 @@ std::string CAttachmentAnnot_NameTree::KeyFor(const std::u16string& name) const 
     return MakeKey(name);
 }
 
-bool CAttachmentAnnot_NameTree::Insert(const std::u16string& name, pdf_obj* value) {
+bool EmbeddedFilesTree::Insert(const std::u16string& name, pdf_obj* value) {
     if (!value)
         return false;
     const std::string key = KeyFor(name);
@@ -181,7 +181,7 @@ bool CAttachmentAnnot_NameTree::Insert(const std::u16string& name, pdf_obj* valu
     return true;
 }
 
-bool CAttachmentAnnot_NameTree::Remove(const std::u16string& name) {
+bool EmbeddedFilesTree::Remove(const std::u16string& name) {
     // The pair may sit in any leaf: walk them all.
     std::vector<pdf_obj*> stack{AsDict(root_)};
     std::set<pdf_obj*> visited;
@@ -211,7 +211,7 @@ bool CAttachmentAnnot_NameTree::Remove(const std::u16string& name) {
     return false;
 }
 
-void CAttachmentAnnot_NameTree::Enumerate(std::vector<std::u16string>& names, std::vector<pdf_obj*>* values) const {
+void EmbeddedFilesTree::Enumerate(std::vector<std::u16string>& names, std::vector<pdf_obj*>* values) const {
     std::vector<std::pair<pdf_obj*, int>> stack{{AsDict(root_), 0}};
     std::set<pdf_obj*> visited;
     while (!stack.empty()) {
@@ -235,7 +235,7 @@ void CAttachmentAnnot_NameTree::Enumerate(std::vector<std::u16string>& names, st
     }
 }
 
-pdf_obj* CAttachmentAnnot_FileAttachment::GetEmbeddedFilesRoot(bool create) const {
+pdf_obj* DocumentAttachments::GetEmbeddedFilesRoot(bool create) const {
     fz_context* ctx = Ctx();
     pdf_obj* catalog = nullptr;
     if (!doc_ || !TryMu(ctx, [&] { catalog = pdf_dict_get(ctx, pdf_trailer(ctx, doc_), PDF_NAME(Root)); }) ||
@@ -263,12 +263,12 @@ pdf_obj* CAttachmentAnnot_FileAttachment::GetEmbeddedFilesRoot(bool create) cons
     return root;
 }
 
-std::optional<std::u16string> CAttachmentAnnot_FileAttachment::InsertUnique(pdf_obj* fileSpec,
-                                                                            const std::u16string& fileName) const {
+std::optional<std::u16string> DocumentAttachments::InsertUnique(pdf_obj* fileSpec,
+                                                                const std::u16string& fileName) const {
     pdf_obj* root = GetEmbeddedFilesRoot(true);
     if (!root)
         return std::nullopt;
-    CAttachmentAnnot_NameTree tree(doc_, root);
+    EmbeddedFilesTree tree(doc_, root);
     // The key is the file name as text, as every reader of the tree expects it; a PDF name's
     // escapes (#20 for a space) have no place in a text string.
     std::u16string candidate = fileName.empty() ? kUntitled : fileName;
@@ -282,11 +282,11 @@ std::optional<std::u16string> CAttachmentAnnot_FileAttachment::InsertUnique(pdf_
     return candidate;
 }
 
-bool CAttachmentAnnot_FileAttachment::RemoveByValue(pdf_obj* fileSpec) const {
+bool DocumentAttachments::RemoveByValue(pdf_obj* fileSpec) const {
     pdf_obj* root = GetEmbeddedFilesRoot(false);
     if (!root || !fileSpec)
         return false;
-    CAttachmentAnnot_NameTree tree(doc_, root);
+    EmbeddedFilesTree tree(doc_, root);
     std::vector<std::u16string> names;
     std::vector<pdf_obj*> values;
     tree.Enumerate(names, &values);
@@ -296,7 +296,7 @@ bool CAttachmentAnnot_FileAttachment::RemoveByValue(pdf_obj* fileSpec) const {
     return false;
 }
 
-int CAttachmentAnnot_FileSpec::CreateEmbeddedFile(const std::string& data) {
+int FileSpec::CreateEmbeddedFile(const std::string& data) {
     if (!doc_)
         return 0;
     fz_context* ctx = Ctx();
@@ -329,7 +329,7 @@ int CAttachmentAnnot_FileSpec::CreateEmbeddedFile(const std::string& data) {
     return number;
 }
 
-pdf_obj* CAttachmentAnnot_FileSpec::GetEmbeddedFileStream() {
+pdf_obj* FileSpec::GetEmbeddedFileStream() {
     if (stream_)
         return stream_;
     pdf_obj* file = Get(Get(spec_, "EF"), "F");

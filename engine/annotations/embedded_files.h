@@ -14,9 +14,9 @@
 
 namespace pdsdk::annot {
 
-class CAttachmentAnnot_NameTree {
+class EmbeddedFilesTree {
 public:
-    CAttachmentAnnot_NameTree(pdf_document* doc, pdf_obj* root) : doc_(doc), root_(root) {}
+    EmbeddedFilesTree(pdf_document* doc, pdf_obj* root) : doc_(doc), root_(root) {}
 
     // The value stored under the name as the tree holds it (a reference is not resolved),
     // or null.
@@ -45,9 +45,9 @@ private:
     pdf_obj* root_;
 };
 
-class CAttachmentAnnot_FileAttachment {
+class DocumentAttachments {
 public:
-    explicit CAttachmentAnnot_FileAttachment(pdf_document* doc) : doc_(doc) {}
+    explicit DocumentAttachments(pdf_document* doc) : doc_(doc) {}
 
     // /Root /Names /EmbeddedFiles, made (indirect, with an empty /Names) when create is set.
     pdf_obj* GetEmbeddedFilesRoot(bool create) const;
@@ -62,9 +62,9 @@ private:
     pdf_document* doc_;
 };
 
-class CAttachmentAnnot_FileSpec {
+class FileSpec {
 public:
-    CAttachmentAnnot_FileSpec(pdf_document* doc, pdf_obj* fileSpec) : doc_(doc), spec_(fileSpec) {}
+    FileSpec(pdf_document* doc, pdf_obj* fileSpec) : doc_(doc), spec_(fileSpec) {}
 
     // A new /Type /Filespec dictionary with an empty /Desc and /EF /F, a new EmbeddedFile
     // stream holding data (uncompressed, /Length set), both indirect; answers the

@@ -43,7 +43,7 @@ private:
     pdf_document* source_;
     pdf_document* combined_;
     int offset_;
-    CPDF_BookmarkEditor editor_;
+    OutlineEditor editor_;
     std::vector<pdf_obj*> made_;
 };
 
@@ -139,7 +139,7 @@ pdf_obj* OutlineCopy::CopiedAction(pdf_obj* action) {
 // The input's item: titled, leading to the top of the input's first page.
 pdf_obj* AddInputItem(fz_context* ctx, pdf_document* combined, const CombineInputEntry& entry, const char* title,
                       pdf_obj* after) {
-    const CPDF_BookmarkEditor editor(combined);
+    const OutlineEditor editor(combined);
     pdf_obj* item = editor.AddItem(ctx, title, nullptr, after);
     if (!item)
         return nullptr;

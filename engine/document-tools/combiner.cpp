@@ -44,24 +44,24 @@ std::u16string TitleOf(const std::u16string& path, const char16_t* title) {
 
 }  // namespace
 
-void CPDSDK_CombinImpl::SetImageResolution(int horizontalDpi, int verticalDpi) {
+void CombinerImpl::SetImageResolution(int horizontalDpi, int verticalDpi) {
     horizontalDpi_ = horizontalDpi;
     verticalDpi_ = verticalDpi;
 }
 
-int CPDSDK_CombinImpl::AddFile(const char16_t* path, const char16_t* title, const char* password) {
+int CombinerImpl::AddFile(const char16_t* path, const char16_t* title, const char* password) {
     const std::u16string pathCopy = path ? path : u"";
     const std::u16string titleCopy = title ? title : u"";
     return AppendInput(pathCopy.c_str(), titleCopy.c_str(), password);
 }
 
-int CPDSDK_CombinImpl::AddFileUtf8(const char* path, const char* title, const char* password) {
+int CombinerImpl::AddFileUtf8(const char* path, const char* title, const char* password) {
     const std::u16string widePath = Utf8ToUtf16(path ? path : "");
     const std::u16string wideTitle = Utf8ToUtf16(title ? title : "");
     return AppendInput(widePath.c_str(), wideTitle.c_str(), password);
 }
 
-pdf_document* CPDSDK_CombinImpl::CombinedPdf() {
+pdf_document* CombinerImpl::CombinedPdf() {
     if (!document_) {
         std::unique_ptr<IPDF_Document> made(host_.NewDocument());
         if (!made || !made->CreateNew(kEmptyDocumentSide, kEmptyDocumentSide, 0))
@@ -71,7 +71,7 @@ pdf_document* CPDSDK_CombinImpl::CombinedPdf() {
     return host_.PdfOf(document_.get());
 }
 
-int CPDSDK_CombinImpl::AppendInput(const char16_t* path, const char16_t* title, const char* password) {
+int CombinerImpl::AppendInput(const char16_t* path, const char16_t* title, const char* password) {
     const std::u16string widePath = path ? path : u"";
     const InputKind kind = KindOf(widePath);
     if (kind == InputKind::kUnsupported)
@@ -96,7 +96,7 @@ int CPDSDK_CombinImpl::AppendInput(const char16_t* path, const char16_t* title, 
     return 0;
 }
 
-int CPDSDK_CombinImpl::AppendPdf(pdf_document* combined, const std::u16string& path, const char* password) {
+int CombinerImpl::AppendPdf(pdf_document* combined, const std::u16string& path, const char* password) {
     const std::unique_ptr<IPDF_Document> source(host_.NewDocument());
     if (!source)
         return kLoadCannotOpen;
@@ -113,7 +113,7 @@ int CPDSDK_CombinImpl::AppendPdf(pdf_document* combined, const std::u16string& p
     return kLoadSuccess;
 }
 
-int CPDSDK_CombinImpl::MergeOutlines(int mode) {
+int CombinerImpl::MergeOutlines(int mode) {
     pdf_document* combined = document_ ? host_.PdfOf(document_.get()) : nullptr;
     if (!combined)
         return 0;

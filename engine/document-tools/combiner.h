@@ -1,4 +1,4 @@
-// CPDSDK_CombinImpl: joins PDF files and images into one new document, in the order they
+// CombinerImpl: joins PDF files and images into one new document, in the order they
 // are appended, and gives it an outline of one item per input.
 #pragma once
 
@@ -11,10 +11,10 @@
 #include "document-tools/combine_input.h"
 #include "document-tools/document_tool_host.h"
 
-class CPDSDK_CombinImpl : public IPDF_Combiner {
+class CombinerImpl : public IPDF_Combiner {
 public:
     // The host must outlive the combiner.
-    explicit CPDSDK_CombinImpl(const DocumentToolHost& host) : host_(host) {}
+    explicit CombinerImpl(const DocumentToolHost& host) : host_(host) {}
 
     void Release() override { delete this; }
     void SetImageResolution(int horizontalDpi, int verticalDpi) override;

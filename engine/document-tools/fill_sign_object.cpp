@@ -18,15 +18,15 @@ namespace {
 std::atomic<int> nextAssetNumber{1};
 
 // The stream of the first image XObject the page draws, in the page's order (null for none).
-PdfRef FirstImageStream(pdf_document* doc, CPDF_DocFonts* fonts) {
+PdfRef FirstImageStream(pdf_document* doc, DocumentFonts* fonts) {
     fz_context* ctx = Ctx();
     pdf_obj* pageDict = nullptr;
     if (!TryMu(ctx, [&] { pageDict = pdf_lookup_page_obj(ctx, doc, 0); }) || !pageDict)
         return {};
-    CPDF_Page page(fonts, pageDict);
+    PageContentObjects page(fonts, pageDict);
     page.ParseContent();
     for (const auto& object : page) {
-        const CPDF_ImageObject* image = object ? object->AsImage() : nullptr;
+        const PageImageObject* image = object ? object->AsImage() : nullptr;
         if (image && image->Image() && !image->Image()->IsInline())
             return PdfRef::Keep(image->Image()->Stream());
     }
@@ -54,8 +54,8 @@ PdfRef CopyImage(pdf_document* target, pdf_document* source, pdf_obj* stream) {
 // and the one object it draws. The innermost form, which draws the picture, has an asset
 // number: it names its picture procedures and carries the field colour and the asset id.
 // Null when MuPDF fails.
-std::shared_ptr<CPDF_Form> FillSignForm(CPDF_Page& page, const fz_rect& box, const char* subtype,
-                                        std::unique_ptr<CPDF_PageObject> content, int assetNumber = 0) {
+std::shared_ptr<FormContentObjects> FillSignForm(PageContentObjects& page, const fz_rect& box, const char* subtype,
+                                                 std::unique_ptr<PageObject> content, int assetNumber = 0) {
     fz_context* ctx = Ctx();
     pdf_document* doc = page.Document();
     const std::string assetId = "NativeSignature" + std::to_string(assetNumber);
@@ -79,37 +79,37 @@ std::shared_ptr<CPDF_Form> FillSignForm(CPDF_Page& page, const fz_rect& box, con
             pdf_dict_puts_drop(ctx, data, "AssetID", pdf_new_string(ctx, assetId.c_str(), assetId.size()));
         }
     });
-    std::shared_ptr<CPDF_Form> form = ok ? AddFormXObject(page.Fonts(), doc, dict) : nullptr;
+    std::shared_ptr<FormContentObjects> form = ok ? AddFormXObject(page.Fonts(), doc, dict) : nullptr;
     pdf_drop_obj(ctx, dict);
     if (!form)
         return nullptr;
     form->Append(std::move(content));
-    return CPDF_ContentWriter(form.get()).WritePage() ? form : nullptr;
+    return ContentWriter(form.get()).WritePage() ? form : nullptr;
 }
 
 }  // namespace
 
 int TakeFillSignAssetNumber() { return nextAssetNumber.fetch_add(1); }
 
-CPDF_FormObject* AddFillSignForms(CPDF_Page& page, pdf_document* source, CPDF_DocFonts* sourceFonts, float x, float y,
-                                  int width, int height) {
+PageFormObject* AddFillSignForms(PageContentObjects& page, pdf_document* source, DocumentFonts* sourceFonts, float x,
+                                 float y, int width, int height) {
     const PdfRef sourceImage = FirstImageStream(source, sourceFonts);
     if (!sourceImage)
         return nullptr;
     const PdfRef copied = CopyImage(page.Document(), source, sourceImage.get());
     if (!copied)
         return nullptr;
-    auto image = std::make_unique<CPDF_ImageObject>();
+    auto image = std::make_unique<PageImageObject>();
     image->SetDefaultStates(1.0f);
-    image->SetImage(CPDF_Image::FromStream(copied.get(), nullptr));
+    image->SetImage(PdfImage::FromStream(copied.get(), nullptr));
     image->SetMatrix(fz_identity);
 
     const fz_rect area = fz_make_rect(0, 0, static_cast<float>(width), static_cast<float>(height));
-    std::shared_ptr<CPDF_Form> initials =
+    std::shared_ptr<FormContentObjects> initials =
         FillSignForm(page, fz_unit_rect, "initials", std::move(image), TakeFillSignAssetNumber());
-    std::shared_ptr<CPDF_Form> excluded =
+    std::shared_ptr<FormContentObjects> excluded =
         initials ? FillSignForm(page, area, "excludedFields", DrawForm(initials, fz_identity)) : nullptr;
-    std::shared_ptr<CPDF_Form> placed =
+    std::shared_ptr<FormContentObjects> placed =
         excluded ? FillSignForm(page, area, "page", DrawForm(excluded, fz_identity)) : nullptr;
     if (!placed)
         return nullptr;

@@ -5,9 +5,9 @@
 
 #include <mupdf/pdf.h>
 
-class CPDF_DocFonts;
-class CPDF_FormObject;
-class CPDF_Page;
+class DocumentFonts;
+class PageFormObject;
+class PageContentObjects;
 
 namespace pdsdk {
 
@@ -19,7 +19,7 @@ int TakeFillSignAssetNumber();
 // refers to) into the page's document and appends to the page a form object showing it over
 // width x height points from (x, y). The page's content stream is not written. Null, with
 // the page unchanged, when the source page draws no image XObject or MuPDF fails.
-CPDF_FormObject* AddFillSignForms(CPDF_Page& page, pdf_document* source, CPDF_DocFonts* sourceFonts, float x, float y,
-                                  int width, int height);
+PageFormObject* AddFillSignForms(PageContentObjects& page, pdf_document* source, DocumentFonts* sourceFonts, float x,
+                                 float y, int width, int height);
 
 }  // namespace pdsdk

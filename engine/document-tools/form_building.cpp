@@ -5,7 +5,7 @@
 
 namespace pdsdk {
 
-std::shared_ptr<CPDF_Form> AddFormXObject(CPDF_DocFonts* fonts, pdf_document* doc, pdf_obj* dict) {
+std::shared_ptr<FormContentObjects> AddFormXObject(DocumentFonts* fonts, pdf_document* doc, pdf_obj* dict) {
     fz_context* ctx = Ctx();
     fz_buffer* empty = nullptr;
     pdf_obj* stream = nullptr;
@@ -19,11 +19,11 @@ std::shared_ptr<CPDF_Form> AddFormXObject(CPDF_DocFonts* fonts, pdf_document* do
     const PdfObjPtr held(stream);
     if (!ok || !stream)
         return nullptr;
-    return std::make_shared<CPDF_Form>(fonts, stream, nullptr);
+    return std::make_shared<FormContentObjects>(fonts, stream, nullptr);
 }
 
-std::unique_ptr<CPDF_FormObject> DrawForm(std::shared_ptr<CPDF_Form> form, const fz_matrix& matrix) {
-    auto object = std::make_unique<CPDF_FormObject>(std::move(form));
+std::unique_ptr<PageFormObject> DrawForm(std::shared_ptr<FormContentObjects> form, const fz_matrix& matrix) {
+    auto object = std::make_unique<PageFormObject>(std::move(form));
     object->SetDefaultStates(1.0f);
     object->SetMatrix(matrix);
     return object;

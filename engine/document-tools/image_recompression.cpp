@@ -158,11 +158,11 @@ public:
 
 private:
     void HandlePage(pdf_obj* pageDict);
-    void HandleImage(const CPDF_ImageObject& object);
+    void HandleImage(const PageImageObject& object);
 
     const OptimizePass& pass_;
     fz_context* ctx_;
-    CPDF_DocFonts fonts_;
+    DocumentFonts fonts_;
     std::set<int> handled_;  // image streams met earlier in this call, by object number
     bool changed_ = false;
 };
@@ -191,15 +191,15 @@ int ImagePass::Run() {
 }
 
 void ImagePass::HandlePage(pdf_obj* pageDict) {
-    CPDF_Page page(&fonts_, pageDict);
+    PageContentObjects page(&fonts_, pageDict);
     page.ParseContent();
     for (const auto& object : page)
-        if (object->GetType() == CPDF_PageObject::kImage)
-            HandleImage(static_cast<const CPDF_ImageObject&>(*object));
+        if (object->GetType() == PageObject::kImage)
+            HandleImage(static_cast<const PageImageObject&>(*object));
 }
 
-void ImagePass::HandleImage(const CPDF_ImageObject& object) {
-    const std::shared_ptr<CPDF_Image>& image = object.Image();
+void ImagePass::HandleImage(const PageImageObject& object) {
+    const std::shared_ptr<PdfImage>& image = object.Image();
     if (!image || image->IsInline() || image->IsMask())
         return;
     const int width = image->Width();

@@ -51,7 +51,7 @@ void RemoveInvalidBookmarks(const OptimizePass& pass, fz_context* ctx, int pageC
     pass.saved += kOutlineItemBytes * static_cast<int64_t>(listed.size());
     if (!pass.apply)
         return;
-    const CPDF_BookmarkEditor editor(pass.doc);
+    const OutlineEditor editor(pass.doc);
     for (pdf_obj* item : listed)
         TryMu(ctx, [&] { editor.RemoveItem(ctx, item); });
 }

@@ -43,18 +43,18 @@ std::array<PassEntry, 8> Passes(const PdfOptimizeOptions& o) {
 
 }  // namespace
 
-int CPDSDK_Optimizer::Audit(IPDF_Document* document, const PdfOptimizeOptions* options, PdfOptimizeResult* result,
-                            const PdfProgressHook* progress) {
+int OptimizerImpl::Audit(IPDF_Document* document, const PdfOptimizeOptions* options, PdfOptimizeResult* result,
+                         const PdfProgressHook* progress) {
     return Run(document, options, result, progress, false);
 }
 
-int CPDSDK_Optimizer::Optimize(IPDF_Document* document, const PdfOptimizeOptions* options, PdfOptimizeResult* result,
-                               const PdfProgressHook* progress) {
+int OptimizerImpl::Optimize(IPDF_Document* document, const PdfOptimizeOptions* options, PdfOptimizeResult* result,
+                            const PdfProgressHook* progress) {
     return Run(document, options, result, progress, true);
 }
 
-int CPDSDK_Optimizer::Run(IPDF_Document* document, const PdfOptimizeOptions* options, PdfOptimizeResult* result,
-                          const PdfProgressHook* progress, bool apply) {
+int OptimizerImpl::Run(IPDF_Document* document, const PdfOptimizeOptions* options, PdfOptimizeResult* result,
+                       const PdfProgressHook* progress, bool apply) {
     pdf_document* doc = document ? host_.PdfOf(document) : nullptr;
     if (!doc || !options || !result)
         return kOptimizeMissingArgument;

@@ -1,14 +1,14 @@
-// CPDSDK_Optimizer: the checks of Audit and Optimize, the order of the passes and the
+// OptimizerImpl: the checks of Audit and Optimize, the order of the passes and the
 // share of the progress range each pass reports in. It keeps nothing between calls.
 #pragma once
 
 #include "IPDF_Optimizer.h"
 #include "document-tools/document_tool_host.h"
 
-class CPDSDK_Optimizer : public IPDF_Optimizer {
+class OptimizerImpl : public IPDF_Optimizer {
 public:
     // The host must outlive the optimizer.
-    explicit CPDSDK_Optimizer(const DocumentToolHost& host) : host_(host) {}
+    explicit OptimizerImpl(const DocumentToolHost& host) : host_(host) {}
 
     void Release() override { delete this; }
     int Audit(IPDF_Document* document, const PdfOptimizeOptions* options, PdfOptimizeResult* result,

@@ -85,17 +85,17 @@ PageRect PhotoBookFit(const PageRect& cell, int pixelWidth, int pixelHeight, flo
             static_cast<float>(bottom + height)};
 }
 
-CPDSDK_PhotoBookCreator::~CPDSDK_PhotoBookCreator() { DropDocument(); }
+PhotoBookCreator::~PhotoBookCreator() { DropDocument(); }
 
-void CPDSDK_PhotoBookCreator::AddImageUtf8(const char* path, int width, int height) {
+void PhotoBookCreator::AddImageUtf8(const char* path, int width, int height) {
     pictures_.push_back({path ? Utf8ToUtf16(path) : std::u16string(), width, height});
 }
 
-void CPDSDK_PhotoBookCreator::AddImage(const char16_t* path, int width, int height) {
+void PhotoBookCreator::AddImage(const char16_t* path, int width, int height) {
     pictures_.push_back({path ? std::u16string(path) : std::u16string(), width, height});
 }
 
-void CPDSDK_PhotoBookCreator::DropDocument() {
+void PhotoBookCreator::DropDocument() {
     if (!document_)
         return;
     document_->Close(0);
@@ -104,7 +104,7 @@ void CPDSDK_PhotoBookCreator::DropDocument() {
     document_ = nullptr;
 }
 
-void CPDSDK_PhotoBookCreator::Build(IPDF_Progress* progress) {
+void PhotoBookCreator::Build(IPDF_Progress* progress) {
     DropDocument();
     const int count = static_cast<int>(pictures_.size());
     const int perPage = layout_.columns * layout_.rows;
@@ -152,7 +152,7 @@ void CPDSDK_PhotoBookCreator::Build(IPDF_Progress* progress) {
     }
 }
 
-IPDF_Document* CPDSDK_PhotoBookCreator::DetachDocument(int take) {
+IPDF_Document* PhotoBookCreator::DetachDocument(int take) {
     IPDF_Document* document = document_;
     if (take)
         document_ = nullptr;

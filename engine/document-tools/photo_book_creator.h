@@ -17,10 +17,10 @@ inline constexpr float kPhotoBookCornerRadius = 6.0f;
 bool PhotoBookCell(const PDSDK_PhotoBookLayout& layout, int cellOnPage, PageRect* cell);
 PageRect PhotoBookFit(const PageRect& cell, int pixelWidth, int pixelHeight, float defaultAspect);
 
-class CPDSDK_PhotoBookCreator final : public IPDF_PhotoBookCreator {
+class PhotoBookCreator final : public IPDF_PhotoBookCreator {
 public:
-    explicit CPDSDK_PhotoBookCreator(const DocumentToolHost& host) : host_(host) {}
-    ~CPDSDK_PhotoBookCreator() override;
+    explicit PhotoBookCreator(const DocumentToolHost& host) : host_(host) {}
+    ~PhotoBookCreator() override;
 
     void Release() override { delete this; }
     void SetLayout(const PDSDK_PhotoBookLayout& layout) override { layout_ = layout; }

@@ -38,41 +38,41 @@ fz_matrix PlacePictureInBox(int pixelWidth, int pixelHeight, float width, float 
     return fz_make_matrix(a, 0, 0, d, std::trunc(width - a), std::trunc((height - d) * 0.5f));
 }
 
-void AddImageFileToForm(pdf_document* doc, CPDF_Form& form, const std::string& imagePath, float opacity,
+void AddImageFileToForm(pdf_document* doc, FormContentObjects& form, const std::string& imagePath, float opacity,
                         const fz_rect& box) {
     if (doctools::ImageFileKindOf(imagePath) == doctools::ImageFileKind::kNone)
         return;
-    std::shared_ptr<CPDF_Image> image = ImportImageFile(doc, imagePath);
+    std::shared_ptr<PdfImage> image = ImportImageFile(doc, imagePath);
     if (!image || image->Width() <= 0 || image->Height() <= 0)
         return;
     const fz_matrix place = PlacePictureInBox(image->Width(), image->Height(), box.x1 - box.x0, box.y1 - box.y0);
-    auto object = std::make_unique<CPDF_ImageObject>();
+    auto object = std::make_unique<PageImageObject>();
     object->SetDefaultStates(opacity);
     object->SetImage(std::move(image));
     object->SetMatrix(fz_concat(place, fz_translate(box.x0, box.y0)));
     form.Append(std::move(object));
 }
 
-bool DrawAppearanceContent(CPDF_Form& appearance, pdf_document* doc, const fz_rect& box, const fz_matrix& matrix,
-                           const std::string& imagePath) {
+bool DrawAppearanceContent(FormContentObjects& appearance, pdf_document* doc, const fz_rect& box,
+                           const fz_matrix& matrix, const std::string& imagePath) {
     fz_context* ctx = Ctx();
     pdf_obj* dict = nullptr;
     if (!TryMu(ctx, [&] { dict = NewFormDict(ctx, doc, box); }))
         return false;
-    std::shared_ptr<CPDF_Form> inner = AddFormXObject(appearance.Fonts(), doc, dict);
+    std::shared_ptr<FormContentObjects> inner = AddFormXObject(appearance.Fonts(), doc, dict);
     pdf_drop_obj(ctx, dict);
     if (!inner)
         return false;
     if (!imagePath.empty()) {
         AddImageFileToForm(doc, *inner, imagePath, 1.0f, box);
-        if (!CPDF_ContentWriter(inner.get()).WritePage())
+        if (!ContentWriter(inner.get()).WritePage())
             return false;
     }
     appearance.Append(DrawForm(inner, matrix));
-    return CPDF_ContentWriter(&appearance).WritePage();
+    return ContentWriter(&appearance).WritePage();
 }
 
-bool BuildAppearance(CPDF_DocFonts* fonts, pdf_document* doc, pdf_obj* widget, float width, float height,
+bool BuildAppearance(DocumentFonts* fonts, pdf_document* doc, pdf_obj* widget, float width, float height,
                      const std::string& imagePath) {
     const fz_rect box = fz_make_rect(0, 0, width, height);
     fz_context* ctx = Ctx();
@@ -84,7 +84,7 @@ bool BuildAppearance(CPDF_DocFonts* fonts, pdf_document* doc, pdf_obj* widget, f
         pdf_drop_obj(ctx, dict);
         return false;
     }
-    std::shared_ptr<CPDF_Form> appearance = AddFormXObject(fonts, doc, dict);
+    std::shared_ptr<FormContentObjects> appearance = AddFormXObject(fonts, doc, dict);
     pdf_drop_obj(ctx, dict);
     if (!appearance || !DrawAppearanceContent(*appearance, doc, box, fz_identity, imagePath))
         return false;

@@ -6,8 +6,8 @@
 
 #include <mupdf/pdf.h>
 
-class CPDF_DocFonts;
-class CPDF_Form;
+class DocumentFonts;
+class FormContentObjects;
 
 namespace pdsdk {
 
@@ -19,18 +19,18 @@ fz_matrix PlacePictureInBox(int pixelWidth, int pixelHeight, float width, float 
 // Gives widget a new "AP" whose normal appearance is a form of width x height showing the
 // picture in the image file (none for an empty path, or a file that is no picture).
 // False when MuPDF fails.
-bool BuildAppearance(CPDF_DocFonts* fonts, pdf_document* doc, pdf_obj* widget, float width, float height,
+bool BuildAppearance(DocumentFonts* fonts, pdf_document* doc, pdf_obj* widget, float width, float height,
                      const std::string& imagePath);
 
 // Appends to appearance an object drawing, with the matrix, a new inner form of the box
 // that shows the picture, and writes the appearance's content. False when MuPDF fails.
-bool DrawAppearanceContent(CPDF_Form& appearance, pdf_document* doc, const fz_rect& box, const fz_matrix& matrix,
-                           const std::string& imagePath);
+bool DrawAppearanceContent(FormContentObjects& appearance, pdf_document* doc, const fz_rect& box,
+                           const fz_matrix& matrix, const std::string& imagePath);
 
 // Appends to form an image object of the picture in the image file, placed in the box
 // (PlacePictureInBox) with the opacity. Files are taken by the extension jpg, jpeg, png,
 // bmp, tiff or gif in any case, their format by their content; others add nothing.
-void AddImageFileToForm(pdf_document* doc, CPDF_Form& form, const std::string& imagePath, float opacity,
+void AddImageFileToForm(pdf_document* doc, FormContentObjects& form, const std::string& imagePath, float opacity,
                         const fz_rect& box);
 
 }  // namespace pdsdk

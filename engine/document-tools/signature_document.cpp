@@ -37,8 +37,8 @@ pdf_obj* InsertFirstPage(fz_context* ctx, pdf_document* doc, int width, int heig
 
 int SignaturePagePoints(int pixels) { return static_cast<int>(pixels / kPicturePixelsPerInch * kPointsPerInch + 0.5); }
 
-bool BuildSignatureDocument(CPDF_DocFonts* fonts, pdf_document* doc, const std::string& imagePath) {
-    std::shared_ptr<CPDF_Image> image = ImportImageFile(doc, imagePath);
+bool BuildSignatureDocument(DocumentFonts* fonts, pdf_document* doc, const std::string& imagePath) {
+    std::shared_ptr<PdfImage> image = ImportImageFile(doc, imagePath);
     if (!image)
         return false;
     const int width = SignaturePagePoints(image->Width());
@@ -50,13 +50,13 @@ bool BuildSignatureDocument(CPDF_DocFonts* fonts, pdf_document* doc, const std::
     const PdfObjPtr held(pageDict);
     if (!AddLuminanceSoftMask(doc, image->Stream()))
         return false;
-    CPDF_Page page(fonts, pageDict);
-    auto object = std::make_unique<CPDF_ImageObject>();
+    PageContentObjects page(fonts, pageDict);
+    auto object = std::make_unique<PageImageObject>();
     object->SetDefaultStates(1.0f);
     object->SetImage(std::move(image));
     object->SetMatrix(fz_make_matrix(static_cast<float>(width), 0, 0, static_cast<float>(height), 0, 0));
     page.Append(std::move(object));
-    return CPDF_ContentWriter(&page).WritePage();
+    return ContentWriter(&page).WritePage();
 }
 
 }  // namespace pdsdk

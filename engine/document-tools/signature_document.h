@@ -6,7 +6,7 @@
 
 #include <mupdf/pdf.h>
 
-class CPDF_DocFonts;
+class DocumentFonts;
 
 namespace pdsdk {
 
@@ -17,6 +17,6 @@ int SignaturePagePoints(int pixels);
 // without pages), and masks the picture's light background unless it has a mask of its own.
 // False, with nothing added, when the file is no picture that can be read; false also when
 // MuPDF fails on the way.
-bool BuildSignatureDocument(CPDF_DocFonts* fonts, pdf_document* doc, const std::string& imagePath);
+bool BuildSignatureDocument(DocumentFonts* fonts, pdf_document* doc, const std::string& imagePath);
 
 }  // namespace pdsdk

@@ -20,7 +20,7 @@ constexpr float kAppearanceMinHeight = 150;
 
 }  // namespace
 
-int AddSignatureObjects(CPDF_DocFonts* fonts, pdf_document* doc, pdf_obj* pageDict, const fz_rect& rect,
+int AddSignatureObjects(DocumentFonts* fonts, pdf_document* doc, pdf_obj* pageDict, const fz_rect& rect,
                         pdf_obj* unsignedWidget, const PdfSignInfo& info, int contentsLength) {
     PdfObjPtr widget;
     if (!unsignedWidget)

@@ -5,7 +5,7 @@
 
 #include <mupdf/pdf.h>
 
-class CPDF_DocFonts;
+class DocumentFonts;
 struct PdfSignInfo;
 
 namespace pdsdk {
@@ -14,7 +14,7 @@ namespace pdsdk {
 // unsignedWidget (a signature field of the page holding no signature) when given, else in a
 // new field, with room for contentsLength hexadecimal digits of signature. The signature dictionary's object
 // number, or 0 when MuPDF fails, which may leave part of the objects in the document.
-int AddSignatureObjects(CPDF_DocFonts* fonts, pdf_document* doc, pdf_obj* pageDict, const fz_rect& rect,
+int AddSignatureObjects(DocumentFonts* fonts, pdf_document* doc, pdf_obj* pageDict, const fz_rect& rect,
                         pdf_obj* unsignedWidget, const PdfSignInfo& info, int contentsLength);
 
 }  // namespace pdsdk

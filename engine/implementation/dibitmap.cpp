@@ -9,7 +9,7 @@
 
 #include "implementation/render/pixel_target.h"
 
-void CPDSDK_DIBitmap::FreeStorage::operator()(uint8_t* bytes) const { std::free(bytes); }
+void EngineBitmap::FreeStorage::operator()(uint8_t* bytes) const { std::free(bytes); }
 
 int BitmapBitsPerPixel(int type) {
     switch (type) {
@@ -21,16 +21,14 @@ int BitmapBitsPerPixel(int type) {
     }
 }
 
-CPDSDK_DIBitmap* CPDSDK_DIBitmap::Create(int type, int width, int height) {
-    return Allocate(type, width, height, true);
-}
+EngineBitmap* EngineBitmap::Create(int type, int width, int height) { return Allocate(type, width, height, true); }
 
-CPDSDK_DIBitmap* CPDSDK_DIBitmap::CreateUnfilled(int type, int width, int height) {
+EngineBitmap* EngineBitmap::CreateUnfilled(int type, int width, int height) {
     return Allocate(type, width, height, false);
 }
 
-CPDSDK_DIBitmap* CPDSDK_DIBitmap::Allocate(int type, int width, int height, bool zeroed) {
-    auto* bitmap = new CPDSDK_DIBitmap;
+EngineBitmap* EngineBitmap::Allocate(int type, int width, int height, bool zeroed) {
+    auto* bitmap = new EngineBitmap;
     const int bpp = BitmapBitsPerPixel(type);
     if (bpp == 0 || width < 1 || height < 1)
         return bitmap;
@@ -61,7 +59,7 @@ CPDSDK_DIBitmap* CPDSDK_DIBitmap::Allocate(int type, int width, int height, bool
     return bitmap;
 }
 
-uint8_t* CPDSDK_DIBitmap::Pixels() const {
+uint8_t* EngineBitmap::Pixels() const {
     if (zeroPending_) {
         zeroPending_ = false;
         std::memset(buffer_, 0, static_cast<size_t>(pitch_) * height_);
@@ -69,8 +67,8 @@ uint8_t* CPDSDK_DIBitmap::Pixels() const {
     return buffer_;
 }
 
-CPDSDK_DIBitmap* CPDSDK_DIBitmap::Borrow(int type, int width, int height, int pitch, uint8_t* buffer) {
-    auto* bitmap = new CPDSDK_DIBitmap;
+EngineBitmap* EngineBitmap::Borrow(int type, int width, int height, int pitch, uint8_t* buffer) {
+    auto* bitmap = new EngineBitmap;
     if (BitmapBitsPerPixel(type) == 0 || !buffer || width < 1 || height < 1)
         return bitmap;
     bitmap->type_ = type;
@@ -82,10 +80,10 @@ CPDSDK_DIBitmap* CPDSDK_DIBitmap::Borrow(int type, int width, int height, int pi
     return bitmap;
 }
 
-int CPDSDK_DIBitmap::GetBpp() const { return BitmapBitsPerPixel(type_); }
+int EngineBitmap::GetBpp() const { return BitmapBitsPerPixel(type_); }
 
-IPDF_DIBitmap* CPDSDK_DIBitmap::Clone() const {
-    CPDSDK_DIBitmap* copy = CreateUnfilled(type_, width_, height_);
+IPDF_DIBitmap* EngineBitmap::Clone() const {
+    EngineBitmap* copy = CreateUnfilled(type_, width_, height_);
     if (!copy->buffer_ && buffer_) {
         delete copy;
         return nullptr;
@@ -98,7 +96,7 @@ IPDF_DIBitmap* CPDSDK_DIBitmap::Clone() const {
     return copy;
 }
 
-void CPDSDK_DIBitmap::SetPixel(int x, int y, uint32_t argb) {
+void EngineBitmap::SetPixel(int x, int y, uint32_t argb) {
     if (!buffer_ || x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     const int bytes = GetBpp() / 8;
@@ -114,7 +112,7 @@ void CPDSDK_DIBitmap::SetPixel(int x, int y, uint32_t argb) {
         alpha_[static_cast<size_t>(y) * width_ + x] = (argb >> 24) & 0xFF;
 }
 
-void CPDSDK_DIBitmap::Clear(uint32_t argb) {
+void EngineBitmap::Clear(uint32_t argb) {
     if (!buffer_)
         return;
     // Every byte of every row is written, the padding with the rest.
@@ -137,7 +135,7 @@ void CPDSDK_DIBitmap::Clear(uint32_t argb) {
         std::fill(alpha_.begin(), alpha_.end(), static_cast<uint8_t>(argb >> 24));
 }
 
-uint8_t CPDSDK_DIBitmap::AlphaAt(int x, int y) const {
+uint8_t EngineBitmap::AlphaAt(int x, int y) const {
     if (type_ == kBitmapArgb)
         return Pixels()[static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * 4 + 3];
     if (type_ == kBitmapRgba)
@@ -145,9 +143,9 @@ uint8_t CPDSDK_DIBitmap::AlphaAt(int x, int y) const {
     return 255;
 }
 
-int CPDSDK_DIBitmap::CompositeBitmap(int destLeft, int destTop, int width, int height, const IPDF_DIBitmap* source,
-                                     int sourceLeft, int sourceTop, int) {
-    const auto* src = dynamic_cast<const CPDSDK_DIBitmap*>(source);
+int EngineBitmap::CompositeBitmap(int destLeft, int destTop, int width, int height, const IPDF_DIBitmap* source,
+                                  int sourceLeft, int sourceTop, int) {
+    const auto* src = dynamic_cast<const EngineBitmap*>(source);
     if (!buffer_ || !src || !src->buffer_ || width <= 0 || height <= 0)
         return 0;
     Pixels();
@@ -212,11 +210,11 @@ int CPDSDK_DIBitmap::CompositeBitmap(int destLeft, int destTop, int width, int h
     return 1;
 }
 
-void CPDSDK_DIBitmap::StretchTo(int width, int height) {
+void EngineBitmap::StretchTo(int width, int height) {
     if (!buffer_ || width < 1 || height < 1)
         return;
     Pixels();
-    CPDSDK_DIBitmap* out = Create(type_, width, height);
+    EngineBitmap* out = Create(type_, width, height);
     if (!out->buffer_) {
         delete out;
         return;

@@ -1,4 +1,4 @@
-// CPDSDK_DIBitmap: a bitmap in one of the four pixel formats, owned or borrowed.
+// EngineBitmap: a bitmap in one of the four pixel formats, owned or borrowed.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +7,15 @@
 
 #include "IPDF_DIBitmap.h"
 
-class CPDSDK_DIBitmap : public IPDF_DIBitmap {
+class EngineBitmap : public IPDF_DIBitmap {
 public:
     // An owning bitmap of the type and size; empty (0 x 0, no buffer) when either is invalid.
-    static CPDSDK_DIBitmap* Create(int type, int width, int height);
+    static EngineBitmap* Create(int type, int width, int height);
     // The same with pixels left undefined, for a caller that paints every one of them
     // before anything reads them: no page of a large bitmap is written twice.
-    static CPDSDK_DIBitmap* CreateUnfilled(int type, int width, int height);
+    static EngineBitmap* CreateUnfilled(int type, int width, int height);
     // A wrapper over pixels owned elsewhere; it must not outlive them.
-    static CPDSDK_DIBitmap* Borrow(int type, int width, int height, int pitch, uint8_t* buffer);
+    static EngineBitmap* Borrow(int type, int width, int height, int pitch, uint8_t* buffer);
 
     void Release() override { delete this; }
     IPDF_DIBitmap* Clone() const override;
@@ -41,8 +41,8 @@ public:
     uint8_t AlphaAt(int x, int y) const;
 
 private:
-    CPDSDK_DIBitmap() = default;
-    static CPDSDK_DIBitmap* Allocate(int type, int width, int height, bool zeroed);
+    EngineBitmap() = default;
+    static EngineBitmap* Allocate(int type, int width, int height, bool zeroed);
     // The pixels, zeroed first if the bitmap was made zeroed and nothing has written them
     // yet: a bitmap cleared to a colour straight away is written once, not twice.
     uint8_t* Pixels() const;

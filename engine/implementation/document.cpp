@@ -28,11 +28,11 @@ void WipeString(std::string& s) {
 
 }  // namespace
 
-CPDSDK_DocumentImpl::CPDSDK_DocumentImpl() = default;
+DocumentImpl::DocumentImpl() = default;
 
-CPDSDK_DocumentImpl::~CPDSDK_DocumentImpl() { WipeString(password_); }
+DocumentImpl::~DocumentImpl() { WipeString(password_); }
 
-int CPDSDK_DocumentImpl::CreateNew(float width, float height, int pageCount) {
+int DocumentImpl::CreateNew(float width, float height, int pageCount) {
     if (pdf_ || width == 0 || height == 0)
         return 0;
     fz_context* ctx = Ctx();
@@ -69,7 +69,7 @@ int CPDSDK_DocumentImpl::CreateNew(float width, float height, int pageCount) {
     return 1;
 }
 
-int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream, const LoadSource& source) {
+int DocumentImpl::LoadStream(fz_stream* stream, const LoadSource& source) {
     const std::vector<int> bindings = LivePageIndexes();
     pdf_.reset();
     parsed_ = false;
@@ -96,7 +96,7 @@ int CPDSDK_DocumentImpl::LoadStream(fz_stream* stream, const LoadSource& source)
     return kLoadSuccess;
 }
 
-int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, TreeRepairs& repairs, bool& nothingOpened) {
+int DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, TreeRepairs& repairs, bool& nothingOpened) {
     fz_context* ctx = Ctx();
     MuError error;
     // A document kept from a load that asked for a password is known to open with no empty
@@ -137,7 +137,7 @@ int CPDSDK_DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, Tree
     return opened;
 }
 
-int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc, bool emptyRefused, bool& nothingOpened) {
+int DocumentImpl::Authenticate(pdf_document* doc, bool emptyRefused, bool& nothingOpened) {
     nothingOpened = false;
     fz_context* ctx = Ctx();
     int auth = 0;
@@ -177,7 +177,7 @@ int CPDSDK_DocumentImpl::Authenticate(pdf_document* doc, bool emptyRefused, bool
     return kLoadSuccess;
 }
 
-int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
+int DocumentImpl::ReloadFromFile(const std::string& password) {
     if (path_.empty() || !parsed_)
         return kLoadCannotOpen;
     fz_context* ctx = Ctx();
@@ -211,11 +211,11 @@ int CPDSDK_DocumentImpl::ReloadFromFile(const std::string& password) {
     return kLoadSuccess;
 }
 
-void CPDSDK_DocumentImpl::AttachPage(CPDSDK_PageImpl* page) { livePages_.push_back(page); }
+void DocumentImpl::AttachPage(PageImpl* page) { livePages_.push_back(page); }
 
-void CPDSDK_DocumentImpl::DetachPage(CPDSDK_PageImpl* page) { std::erase(livePages_, page); }
+void DocumentImpl::DetachPage(PageImpl* page) { std::erase(livePages_, page); }
 
-std::vector<int> CPDSDK_DocumentImpl::LivePageIndexes() const {
+std::vector<int> DocumentImpl::LivePageIndexes() const {
     std::vector<int> indexes(livePages_.size(), -1);
     if (!pdf_)
         return indexes;
@@ -230,14 +230,14 @@ std::vector<int> CPDSDK_DocumentImpl::LivePageIndexes() const {
 }
 
 // A page that no longer exists in the new PDF keeps showing the old one.
-void CPDSDK_DocumentImpl::RebindPages(const std::vector<int>& indexes) {
+void DocumentImpl::RebindPages(const std::vector<int>& indexes) {
     const int count = GetPageCount();
     for (size_t i = 0; i < indexes.size() && i < livePages_.size(); ++i)
         if (indexes[i] >= 0 && indexes[i] < count)
             livePages_[i]->Rebind(indexes[i]);
 }
 
-int CPDSDK_DocumentImpl::LoadFromMemory(const void* data, uint32_t size) {
+int DocumentImpl::LoadFromMemory(const void* data, uint32_t size) {
     if (!data || size == 0)
         return kLoadNotPdf;
     fz_context* ctx = Ctx();
@@ -249,7 +249,7 @@ int CPDSDK_DocumentImpl::LoadFromMemory(const void* data, uint32_t size) {
     return LoadStream(stream, LoadSource::OfMemory());
 }
 
-int CPDSDK_DocumentImpl::LoadFromFile(const char* path, int reparse) {
+int DocumentImpl::LoadFromFile(const char* path, int reparse) {
     if (!path)
         return kLoadCannotOpen;
     if (reparse && !hasLoader_)
@@ -268,13 +268,13 @@ int CPDSDK_DocumentImpl::LoadFromFile(const char* path, int reparse) {
     return result;
 }
 
-int CPDSDK_DocumentImpl::LoadFromFileW(const char16_t* path, int reparse) {
+int DocumentImpl::LoadFromFileW(const char16_t* path, int reparse) {
     if (!path)
         return kLoadCannotOpen;
     return LoadFromFile(Utf16ToUtf8(path).c_str(), reparse);
 }
 
-void CPDSDK_DocumentImpl::Close(int keepPdf) {
+void DocumentImpl::Close(int keepPdf) {
     if (!keepPdf) {
         pdf_.reset();
         locked_ = {};
@@ -282,7 +282,7 @@ void CPDSDK_DocumentImpl::Close(int keepPdf) {
     }
 }
 
-void CPDSDK_DocumentImpl::SetPassword(const char* password) {
+void DocumentImpl::SetPassword(const char* password) {
     if (!hasLoader_)
         return;
     WipeString(password_);
@@ -292,7 +292,7 @@ void CPDSDK_DocumentImpl::SetPassword(const char* password) {
 
 // MuPDF's count reads the tree's "Count", which the load made agree with the pages the tree
 // holds, and which MuPDF's page insertion and deletion keep up to date.
-int CPDSDK_DocumentImpl::GetPageCount() {
+int DocumentImpl::GetPageCount() {
     if (!pdf_)
         return 0;
     fz_context* ctx = Ctx();
@@ -302,13 +302,13 @@ int CPDSDK_DocumentImpl::GetPageCount() {
     return count;
 }
 
-IPDF_Page* CPDSDK_DocumentImpl::LoadPage(int index) {
+IPDF_Page* DocumentImpl::LoadPage(int index) {
     if (!pdf_ || index < 0 || index >= GetPageCount())
         return nullptr;
-    return CPDSDK_PageImpl::Load(this, index);
+    return PageImpl::Load(this, index);
 }
 
-void CPDSDK_DocumentImpl::GetPageSizes(int count, float* widths, float* heights) {
+void DocumentImpl::GetPageSizes(int count, float* widths, float* heights) {
     if (!pdf_ || !widths || !heights)
         return;
     const int n = std::min(count, GetPageCount());
@@ -323,16 +323,16 @@ void CPDSDK_DocumentImpl::GetPageSizes(int count, float* widths, float* heights)
     }
 }
 
-IPDF_Page* CPDSDK_DocumentImpl::LoadPageByDict(PDSDK_Object* pageDict) {
+IPDF_Page* DocumentImpl::LoadPageByDict(PDSDK_Object* pageDict) {
     if (!pdf_ || !pageDict)
         return nullptr;
     fz_context* ctx = Ctx();
     int index = -1;
     TryMu(ctx, [&] { index = pdf_lookup_page_number(ctx, pdf_.get(), pageDict); });
-    return index >= 0 ? CPDSDK_PageImpl::Load(this, index) : nullptr;
+    return index >= 0 ? PageImpl::Load(this, index) : nullptr;
 }
 
-int CPDSDK_DocumentImpl::IsOwner() {
+int DocumentImpl::IsOwner() {
     if (!pdf_ || !parsed_)
         return 1;
     if (!IsEncrypted())
@@ -340,7 +340,7 @@ int CPDSDK_DocumentImpl::IsOwner() {
     return (authResult_ & 4) ? 1 : 0;
 }
 
-uint32_t CPDSDK_DocumentImpl::GetPermissions() {
+uint32_t DocumentImpl::GetPermissions() {
     if (!pdf_ || !parsed_ || !pdf_->crypt)
         return 0xFFFFFFFFu;
     if (authResult_ & 4)
@@ -351,9 +351,9 @@ uint32_t CPDSDK_DocumentImpl::GetPermissions() {
     return static_cast<uint32_t>(permissions);
 }
 
-int CPDSDK_DocumentImpl::IsEncrypted() { return pdf_ && parsed_ && pdf_->crypt ? 1 : 0; }
+int DocumentImpl::IsEncrypted() { return pdf_ && parsed_ && pdf_->crypt ? 1 : 0; }
 
-int CPDSDK_DocumentImpl::CheckPassword(const uint8_t* password, uint32_t length, int owner) {
+int DocumentImpl::CheckPassword(const uint8_t* password, uint32_t length, int owner) {
     if (!IsEncrypted())
         return 0;
     fz_context* ctx = Ctx();
@@ -368,7 +368,7 @@ int CPDSDK_DocumentImpl::CheckPassword(const uint8_t* password, uint32_t length,
     return (auth & (owner ? 4 : 2)) ? 1 : 0;
 }
 
-int CPDSDK_DocumentImpl::GetCryptInfo(int* cipher, const uint8_t** key, int* keyLength) {
+int DocumentImpl::GetCryptInfo(int* cipher, const uint8_t** key, int* keyLength) {
     if (!IsEncrypted() || !cipher || !key || !keyLength)
         return 0;
     fz_context* ctx = Ctx();
@@ -388,7 +388,7 @@ int CPDSDK_DocumentImpl::GetCryptInfo(int* cipher, const uint8_t** key, int* key
     return fileKey ? 1 : 0;
 }
 
-int CPDSDK_DocumentImpl::IsMetadataEncrypted() {
+int DocumentImpl::IsMetadataEncrypted() {
     if (!pdf_ || !parsed_)
         return 0;
     fz_context* ctx = Ctx();
@@ -403,4 +403,4 @@ int CPDSDK_DocumentImpl::IsMetadataEncrypted() {
     return result;
 }
 
-int CPDSDK_DocumentImpl::HasXRefStream() { return pdf_ && parsed_ && pdf_->has_xref_streams ? 1 : 0; }
+int DocumentImpl::HasXRefStream() { return pdf_ && parsed_ && pdf_->has_xref_streams ? 1 : 0; }

@@ -1,4 +1,4 @@
-// CPDSDK_DocumentImpl: one PDF of the engine over a MuPDF document.
+// DocumentImpl: one PDF of the engine over a MuPDF document.
 #pragma once
 
 #include <array>
@@ -13,12 +13,12 @@
 #include "core/mupdf_guard.h"
 #include "core/objects/font.h"
 
-class CPDSDK_PageImpl;
+class PageImpl;
 
-class CPDSDK_DocumentImpl : public IPDF_Document {
+class DocumentImpl : public IPDF_Document {
 public:
-    CPDSDK_DocumentImpl();
-    ~CPDSDK_DocumentImpl() override;
+    DocumentImpl();
+    ~DocumentImpl() override;
 
     int CreateNew(float width, float height, int pageCount) override;
     int LoadFromMemory(const void* data, uint32_t size) override;
@@ -93,16 +93,16 @@ public:
     int ReloadFromFile(const std::string& password);
 
     // Pages handed out register themselves, so that a reload can rebind them.
-    void AttachPage(CPDSDK_PageImpl* page);
-    void DetachPage(CPDSDK_PageImpl* page);
+    void AttachPage(PageImpl* page);
+    void DetachPage(PageImpl* page);
     // The pages handed out and still alive; one page of the PDF may have several.
-    const std::vector<CPDSDK_PageImpl*>& LivePages() const { return livePages_; }
+    const std::vector<PageImpl*>& LivePages() const { return livePages_; }
     // The lock of the page with that dictionary object number, shared by its wrappers.
     std::shared_ptr<pdsdk::PageLock> PageLockFor(int pageObjectNumber) { return pageLocks_.For(pageObjectNumber); }
 
     // The fonts text objects use, one per font dictionary of the current PDF
     // (implementation/objects/font.h).
-    CPDF_DocFonts& ModelFonts();
+    DocumentFonts& ModelFonts();
     // Widgets of the current PDF whose appearances were drawn again from their values, as a
     // form asking for it wants (implementation/formfill/requested_appearances.h).
     std::unordered_set<int>& RedrawnWidgets() { return redrawnWidgets_; }
@@ -157,8 +157,8 @@ private:
     std::string password_;
     std::array<std::string, kInfoKeyCount> infoCache_;
     pdsdk::DocumentFontList fonts_;  // after pdf_: the fonts go first
-    CPDF_DocFonts modelFonts_;       // after pdf_: released before it
-    std::vector<CPDSDK_PageImpl*> livePages_;
+    DocumentFonts modelFonts_;       // after pdf_: released before it
+    std::vector<PageImpl*> livePages_;
     pdsdk::PageLocks pageLocks_;
     std::unordered_set<int> redrawnWidgets_;
 };

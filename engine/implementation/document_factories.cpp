@@ -4,8 +4,6 @@
 #include "implementation/organizer/page_organizer.h"
 #include "implementation/page_designer.h"
 
-IPDF_PageOrganizer* CPDSDK_DocumentImpl::CreatePageOrganizer() { return new CPDSDK_PageOrganizerImpl(this); }
-IPDF_PageDesigner* CPDSDK_DocumentImpl::CreatePageDesigner() { return pdf_ ? new CPDSDK_PageArts(this) : nullptr; }
-IPDF_BookmarkTree* CPDSDK_DocumentImpl::CreateBookmarkTree() {
-    return pdf_ ? new CPDSDK_BookmarkTreeImpl(pdf_.get()) : nullptr;
-}
+IPDF_PageOrganizer* DocumentImpl::CreatePageOrganizer() { return new PageOrganizerImpl(this); }
+IPDF_PageDesigner* DocumentImpl::CreatePageDesigner() { return pdf_ ? new PageDesignerImpl(this) : nullptr; }
+IPDF_BookmarkTree* DocumentImpl::CreateBookmarkTree() { return pdf_ ? new BookmarkTreeImpl(pdf_.get()) : nullptr; }

@@ -70,14 +70,14 @@ bool IsEmbedded(fz_context* ctx, pdf_obj* dict) {
 
 }  // namespace
 
-int CPDSDK_DocumentImpl::CountFonts() {
+int DocumentImpl::CountFonts() {
     if (!pdf_)
         return 0;
     return static_cast<int>(CollectAllFonts(Ctx(), pdf_.get()).size());
 }
 
-void CPDSDK_DocumentImpl::GetFontInfo(int index, char16_t* name, intptr_t* embedded, int32_t* typeCode, int32_t*,
-                                      char16_t*, int32_t*) {
+void DocumentImpl::GetFontInfo(int index, char16_t* name, intptr_t* embedded, int32_t* typeCode, int32_t*, char16_t*,
+                               int32_t*) {
     if (!pdf_ || index < 0)
         return;
     fz_context* ctx = Ctx();
@@ -104,7 +104,7 @@ void CPDSDK_DocumentImpl::GetFontInfo(int index, char16_t* name, intptr_t* embed
         *embedded = IsEmbedded(ctx, dict) ? 1 : 0;
 }
 
-IPDF_Font* CPDSDK_DocumentImpl::AddStandardFont(const char* name, int encoding) {
+IPDF_Font* DocumentImpl::AddStandardFont(const char* name, int encoding) {
     const std::string standard = StandardFontName(name);
     if (!pdf_ || standard.empty())
         return nullptr;
@@ -120,8 +120,8 @@ IPDF_Font* CPDSDK_DocumentImpl::AddStandardFont(const char* name, int encoding) 
     return fonts_.Append(this, dict.get());
 }
 
-IPDF_Font* CPDSDK_DocumentImpl::AddFontFile(const char* path, int faceIndex, int charset, int vertical, int weight,
-                                            int italicAngle, bool substitute, bool embed) {
+IPDF_Font* DocumentImpl::AddFontFile(const char* path, int faceIndex, int charset, int vertical, int weight,
+                                     int italicAngle, bool substitute, bool embed) {
     if (!pdf_ || !path || !*path)
         return nullptr;
     fz_context* ctx = Ctx();
@@ -160,17 +160,17 @@ IPDF_Font* CPDSDK_DocumentImpl::AddFontFile(const char* path, int faceIndex, int
     return fonts_.Wrap(this, dict.get());
 }
 
-IPDF_Font* CPDSDK_DocumentImpl::LoadFontFromFile(const char* path, int charset, int vertical) {
+IPDF_Font* DocumentImpl::LoadFontFromFile(const char* path, int charset, int vertical) {
     return AddFontFile(path, 0, charset, vertical, 0, 0, false, true);
 }
 
-IPDF_Font* CPDSDK_DocumentImpl::LoadFontFromFileW(const char16_t* path, int charset, int vertical) {
+IPDF_Font* DocumentImpl::LoadFontFromFileW(const char16_t* path, int charset, int vertical) {
     if (!path)
         return nullptr;
     return LoadFontFromFile(Utf16ToUtf8(path).c_str(), charset, vertical);
 }
 
-IPDF_Font* CPDSDK_DocumentImpl::AddSystemFontA(const PDSDK_LogFontA* font, int vertical, int /*translateName*/) {
+IPDF_Font* DocumentImpl::AddSystemFontA(const PDSDK_LogFontA* font, int vertical, int /*translateName*/) {
     if (!pdf_ || !font)
         return nullptr;
     SystemFontRequest request;
@@ -185,7 +185,7 @@ IPDF_Font* CPDSDK_DocumentImpl::AddSystemFontA(const PDSDK_LogFontA* font, int v
     return AddFontFile(face->path.c_str(), face->index, font->lfCharSet, vertical, 0, 0, false);
 }
 
-IPDF_Font* CPDSDK_DocumentImpl::AddSystemFontW(const PDSDK_LogFontW* font, int vertical, int translateName) {
+IPDF_Font* DocumentImpl::AddSystemFontW(const PDSDK_LogFontW* font, int vertical, int translateName) {
     if (!font)
         return nullptr;
     std::u16string wideName;
@@ -205,18 +205,18 @@ IPDF_Font* CPDSDK_DocumentImpl::AddSystemFontW(const PDSDK_LogFontW* font, int v
     return AddSystemFontA(&narrow, vertical, translateName);
 }
 
-IPDF_Font* CPDSDK_DocumentImpl::AddFontFromNamedObject(const IPDF_FaceNameSource* source, int charset) {
+IPDF_Font* DocumentImpl::AddFontFromNamedObject(const IPDF_FaceNameSource* source, int charset) {
     if (!source)
         return nullptr;
     return AddFontByNameCharset(Utf16ToUtf8(source->GetFaceName()).c_str(), charset, 0);
 }
 
-IPDF_Font* CPDSDK_DocumentImpl::AddFontByNameCharset(const char* faceName, int charset, int vertical) {
+IPDF_Font* DocumentImpl::AddFontByNameCharset(const char* faceName, int charset, int vertical) {
     return AddSubstituteFont(faceName, 0, 400, 0, charset, vertical);
 }
 
-IPDF_Font* CPDSDK_DocumentImpl::AddSubstituteFont(const char* faceName, int flags, int weight, int italicAngle,
-                                                  int charset, int vertical) {
+IPDF_Font* DocumentImpl::AddSubstituteFont(const char* faceName, int flags, int weight, int italicAngle, int charset,
+                                           int vertical) {
     if (!pdf_)
         return nullptr;
     SystemFontRequest request;
@@ -231,7 +231,7 @@ IPDF_Font* CPDSDK_DocumentImpl::AddSubstituteFont(const char* faceName, int flag
     return AddFontFile(face->path.c_str(), face->index, charset, vertical, weight, italicAngle, true);
 }
 
-IPDF_Font* CPDSDK_DocumentImpl::WrapLibraryFont(pdf_obj* fontDict) {
+IPDF_Font* DocumentImpl::WrapLibraryFont(pdf_obj* fontDict) {
     if (!pdf_ || !fontDict)
         return nullptr;
     return fonts_.Wrap(this, fontDict);

@@ -32,7 +32,7 @@ std::string ReadStreamText(fz_context* ctx, pdf_obj* stream) {
 
 }  // namespace
 
-const char* CPDSDK_DocumentImpl::ReadInfoText(InfoKey key) {
+const char* DocumentImpl::ReadInfoText(InfoKey key) {
     if (!pdf_)
         return infoCache_[key].c_str();
     fz_context* ctx = Ctx();
@@ -79,7 +79,7 @@ const char* CPDSDK_DocumentImpl::ReadInfoText(InfoKey key) {
     return infoCache_[key].c_str();
 }
 
-void CPDSDK_DocumentImpl::WriteInfoText(InfoKey key, const char* value) {
+void DocumentImpl::WriteInfoText(InfoKey key, const char* value) {
     if (!pdf_)
         return;
     fz_context* ctx = Ctx();
@@ -96,17 +96,17 @@ void CPDSDK_DocumentImpl::WriteInfoText(InfoKey key, const char* value) {
     });
 }
 
-const char* CPDSDK_DocumentImpl::GetTitle() { return ReadInfoText(kTitle); }
-const char* CPDSDK_DocumentImpl::GetAuthor() { return ReadInfoText(kAuthor); }
-const char* CPDSDK_DocumentImpl::GetCreator() { return ReadInfoText(kCreator); }
-const char* CPDSDK_DocumentImpl::GetCreationDate() { return ReadInfoText(kCreationDate); }
-const char* CPDSDK_DocumentImpl::GetModDate() { return ReadInfoText(kModDate); }
-const char* CPDSDK_DocumentImpl::GetSubject() { return ReadInfoText(kSubject); }
-const char* CPDSDK_DocumentImpl::GetProducer() { return ReadInfoText(kProducer); }
+const char* DocumentImpl::GetTitle() { return ReadInfoText(kTitle); }
+const char* DocumentImpl::GetAuthor() { return ReadInfoText(kAuthor); }
+const char* DocumentImpl::GetCreator() { return ReadInfoText(kCreator); }
+const char* DocumentImpl::GetCreationDate() { return ReadInfoText(kCreationDate); }
+const char* DocumentImpl::GetModDate() { return ReadInfoText(kModDate); }
+const char* DocumentImpl::GetSubject() { return ReadInfoText(kSubject); }
+const char* DocumentImpl::GetProducer() { return ReadInfoText(kProducer); }
 
-void CPDSDK_DocumentImpl::SetTitle(const char* value) { WriteInfoText(kTitle, value); }
-void CPDSDK_DocumentImpl::SetAuthor(const char* value) { WriteInfoText(kAuthor, value); }
-void CPDSDK_DocumentImpl::SetCreator(const char* value) { WriteInfoText(kCreator, value); }
-void CPDSDK_DocumentImpl::SetCreationDate(const char* value) { WriteInfoText(kCreationDate, value); }
-void CPDSDK_DocumentImpl::SetModDate(const char* value) { WriteInfoText(kModDate, value); }
-void CPDSDK_DocumentImpl::SetSubject(const char* value) { WriteInfoText(kSubject, value); }
+void DocumentImpl::SetTitle(const char* value) { WriteInfoText(kTitle, value); }
+void DocumentImpl::SetAuthor(const char* value) { WriteInfoText(kAuthor, value); }
+void DocumentImpl::SetCreator(const char* value) { WriteInfoText(kCreator, value); }
+void DocumentImpl::SetCreationDate(const char* value) { WriteInfoText(kCreationDate, value); }
+void DocumentImpl::SetModDate(const char* value) { WriteInfoText(kModDate, value); }
+void DocumentImpl::SetSubject(const char* value) { WriteInfoText(kSubject, value); }

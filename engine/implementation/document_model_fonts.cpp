@@ -1,7 +1,7 @@
 // The fonts of the page-object model, bound to the document's current PDF.
 #include "implementation/document.h"
 
-CPDF_DocFonts& CPDSDK_DocumentImpl::ModelFonts() {
+DocumentFonts& DocumentImpl::ModelFonts() {
     modelFonts_.Bind(pdf_.get());
     return modelFonts_;
 }

@@ -148,16 +148,14 @@ int8_t CertificationOf(fz_context* ctx, pdf_obj* value) {
 
 }  // namespace
 
-pdf_obj* CPDSDK_DocumentImpl::SignatureField(int index) {
+pdf_obj* DocumentImpl::SignatureField(int index) {
     const std::vector<pdf_obj*> fields = SignatureFieldsOf(Ctx(), pdf_.get());
     return index >= 0 && index < static_cast<int>(fields.size()) ? fields[index] : nullptr;
 }
 
-int CPDSDK_DocumentImpl::CountSignatureFields() {
-    return static_cast<int>(SignatureFieldsOf(Ctx(), pdf_.get()).size());
-}
+int DocumentImpl::CountSignatureFields() { return static_cast<int>(SignatureFieldsOf(Ctx(), pdf_.get()).size()); }
 
-int CPDSDK_DocumentImpl::GetSignatureInfo(int index, PDSDK_SignatureInfo* info) {
+int DocumentImpl::GetSignatureInfo(int index, PDSDK_SignatureInfo* info) {
     if (!info)
         return 1;
     std::memset(info, 0, sizeof *info);
@@ -212,8 +210,8 @@ int CPDSDK_DocumentImpl::GetSignatureInfo(int index, PDSDK_SignatureInfo* info) 
     return 0;
 }
 
-int CPDSDK_DocumentImpl::GetSignatureContents(int index, uint8_t** signedBytes, uint32_t* signedLength,
-                                              uint8_t** contents, uint32_t* contentsLength) {
+int DocumentImpl::GetSignatureContents(int index, uint8_t** signedBytes, uint32_t* signedLength, uint8_t** contents,
+                                       uint32_t* contentsLength) {
     if (!signedBytes || !signedLength || !contents || !contentsLength)
         return 1;
     *signedBytes = nullptr;
@@ -292,7 +290,7 @@ int CPDSDK_DocumentImpl::GetSignatureContents(int index, uint8_t** signedBytes, 
     return 0;
 }
 
-void CPDSDK_DocumentImpl::FreeSignatureContents(uint8_t* signedBytes, uint8_t* contents) {
+void DocumentImpl::FreeSignatureContents(uint8_t* signedBytes, uint8_t* contents) {
     std::free(signedBytes);
     std::free(contents);
 }

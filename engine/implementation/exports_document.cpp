@@ -6,7 +6,7 @@ using namespace pdsdk;
 
 PDSDK_EXPORT IPDF_Document* PDSDK_NewDocument() {
     StartEngine();
-    return new CPDSDK_DocumentImpl;
+    return new DocumentImpl;
 }
 
 PDSDK_EXPORT void PDSDK_ReleaseDocument(IPDF_Document* document) { delete document; }

@@ -11,7 +11,7 @@ using namespace pdsdk;
 namespace {
 
 pdf_document* PdfOf(IPDF_Document* document) {
-    return document ? static_cast<CPDSDK_DocumentImpl*>(document)->Pdf() : nullptr;
+    return document ? static_cast<DocumentImpl*>(document)->Pdf() : nullptr;
 }
 
 // Copies the text into the caller's buffer as the header describes; answers its length.
@@ -40,7 +40,7 @@ PDSDK_EXPORT int PDSDK_WasDocumentRepaired(IPDF_Document* document) {
     fz_context* ctx = Ctx();
     int repaired = 0;
     TryMu(ctx, [&] { repaired = pdf_was_repaired(ctx, pdf); });
-    return repaired || static_cast<CPDSDK_DocumentImpl*>(document)->PagesFoundByObjects() ? 1 : 0;
+    return repaired || static_cast<DocumentImpl*>(document)->PagesFoundByObjects() ? 1 : 0;
 }
 
 PDSDK_EXPORT int PDSDK_GetDocumentKeywords(IPDF_Document* document, char* buffer, int size) {

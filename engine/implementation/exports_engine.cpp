@@ -47,7 +47,7 @@ PDSDK_EXPORT int64_t PDSDK_GetMemoryInUse() { return pdsdk::MemoryInUse(); }
 PDSDK_EXPORT void PDSDK_ReleaseUnusedMemory() { pdsdk::ReleaseUnusedMemory(); }
 
 PDSDK_EXPORT int PDSDK_PageHasObjectsInUse(IPDF_Page* page) {
-    return page && static_cast<CPDSDK_PageImpl*>(page)->HasObjectsInUse() ? 1 : 0;
+    return page && static_cast<PageImpl*>(page)->HasObjectsInUse() ? 1 : 0;
 }
 
 PDSDK_EXPORT void* PDSDK_SetExtFontMapper(const char* fontFolder) {

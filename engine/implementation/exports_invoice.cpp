@@ -1,19 +1,17 @@
 // The e-invoice recogniser's export.
-#include "invoice/fapiao_recognizer.h"
+#include "invoice/invoice_recognizer.h"
 #include "pdsdk.h"
 #include "implementation/page.h"
 
 namespace {
 
-const CPDF_PageObjects* PageObjectsOf(IPDF_Page* page) {
-    return page ? &static_cast<CPDSDK_PageImpl*>(page)->Model() : nullptr;
-}
+const ContentObjects* PageObjectsOf(IPDF_Page* page) { return page ? &static_cast<PageImpl*>(page)->Model() : nullptr; }
 
 }  // namespace
 
 PDSDK_EXPORT IPDF_InvoiceRecognizer* PDSDK_CreateFapiaoRecg() {
     try {
-        return new CPDSDK_FaPiaoRecognizer(PageObjectsOf);
+        return new InvoiceRecognizer(PageObjectsOf);
     } catch (...) {
         return nullptr;
     }

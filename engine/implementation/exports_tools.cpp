@@ -15,15 +15,15 @@ namespace {
 class EngineDocumentToolHost final : public DocumentToolHost {
 public:
     pdf_document* PdfOf(IPDF_Document* document) const override {
-        auto* impl = dynamic_cast<CPDSDK_DocumentImpl*>(document);
+        auto* impl = dynamic_cast<DocumentImpl*>(document);
         return impl ? impl->Pdf() : nullptr;
     }
 
-    IPDF_Document* NewDocument() const override { return new CPDSDK_DocumentImpl; }
+    IPDF_Document* NewDocument() const override { return new DocumentImpl; }
 
     bool AppendPagesWithFields(pdf_document* target, pdf_document* source) const override {
-        CPDSDK_PageOrgnaizer worker(target);
-        if (!worker.BeginCopy(source, CPDSDK_PageOrgnaizer::Mode::kImport))
+        PageOrganizer worker(target);
+        if (!worker.BeginCopy(source, PageOrganizer::Mode::kImport))
             return false;
         worker.KeepFormFields();
         if (!worker.AppendAllSourcePages())
@@ -43,17 +43,17 @@ const EngineDocumentToolHost& ToolHost() {
 
 PDSDK_EXPORT IPDF_Optimizer* PDSDK_NewOptimizer() {
     StartEngine();
-    return new CPDSDK_Optimizer(ToolHost());
+    return new OptimizerImpl(ToolHost());
 }
 
 PDSDK_EXPORT IPDF_Combiner* PDSDK_NewPDFCombinner() {
     StartEngine();
-    return new CPDSDK_CombinImpl(ToolHost());
+    return new CombinerImpl(ToolHost());
 }
 
 PDSDK_EXPORT IPDF_PhotoBookCreator* PDSDK_CreatePhotoBookCreator() {
     StartEngine();
-    return new CPDSDK_PhotoBookCreator(ToolHost());
+    return new PhotoBookCreator(ToolHost());
 }
 
 PDSDK_EXPORT int PDSDK_PhotoBookCell(const PDSDK_PhotoBookLayout* layout, int cellOnPage, PageRect* cell) {

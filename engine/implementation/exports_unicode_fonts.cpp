@@ -24,7 +24,7 @@ using FontPtr = MuPtr<fz_font, fz_drop_font>;
 constexpr char kCollectionTag[] = "ttcf";
 
 // The glyphs that show the text in the font (its codes are its glyph numbers).
-std::set<uint32_t> GlyphsOfText(const CPDF_Font& font, const std::u32string& text) {
+std::set<uint32_t> GlyphsOfText(const PdfFont& font, const std::u32string& text) {
     std::set<uint32_t> glyphs;
     for (const char32_t unicode : text) {
         const int64_t code = font.CodeOf(unicode);
@@ -64,7 +64,7 @@ bool IsCollection(fz_context* ctx, fz_font* font) {
 }  // namespace
 
 PDSDK_EXPORT IPDF_Font* PDSDK_AddUnicodeFont(IPDF_Document* document, const char* path, int faceIndex, int embed) {
-    auto* impl = static_cast<CPDSDK_DocumentImpl*>(document);
+    auto* impl = static_cast<DocumentImpl*>(document);
     pdf_document* pdf = impl ? impl->Pdf() : nullptr;
     if (!pdf || !path || !*path || faceIndex < 0)
         return nullptr;
@@ -87,10 +87,10 @@ PDSDK_EXPORT IPDF_Font* PDSDK_AddUnicodeFont(IPDF_Document* document, const char
 }
 
 PDSDK_EXPORT int PDSDK_SubsetUnicodeFont(IPDF_Document* document, IPDF_Font* font, const char16_t* text) {
-    auto* impl = static_cast<CPDSDK_DocumentImpl*>(document);
-    auto* engineFont = static_cast<CPDSDK_Font*>(font);
+    auto* impl = static_cast<DocumentImpl*>(document);
+    auto* engineFont = static_cast<FontImpl*>(font);
     pdf_document* pdf = impl ? impl->Pdf() : nullptr;
-    const std::shared_ptr<CPDF_Font> shown = pdf && engineFont && text ? engineFont->LibraryFont() : nullptr;
+    const std::shared_ptr<PdfFont> shown = pdf && engineFont && text ? engineFont->LibraryFont() : nullptr;
     if (!shown)
         return 0;
     const std::u32string unicodes = CodePointsOf(text);

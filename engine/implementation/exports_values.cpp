@@ -6,11 +6,11 @@
 #include "core/text_encoding.h"
 
 PDSDK_EXPORT IPDF_Matrix* PDSDK_NewMatrix(float a, float b, float c, float d, float e, float f) {
-    return new CPDSDK_Matrix(fz_make_matrix(a, b, c, d, e, f));
+    return new MatrixImpl(fz_make_matrix(a, b, c, d, e, f));
 }
 
 PDSDK_EXPORT IPDF_DIBitmap* PDSDK_NewDIBitmap(int type, int width, int height) {
-    return CPDSDK_DIBitmap::Create(type, width, height);
+    return EngineBitmap::Create(type, width, height);
 }
 
 PDSDK_EXPORT IPDF_DIBitmap* PDSDK_LoadDIBitmap(const char16_t* path) {

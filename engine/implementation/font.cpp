@@ -25,17 +25,16 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 pdf_obj* FontDictOf(const auto& binding) { return binding.ref ? binding.ref.get() : binding.dict.get(); }
 
-FT_Face FaceOf(const CPDF_Font& font) {
+FT_Face FaceOf(const PdfFont& font) {
     fz_font* face = font.Face();
     return face ? static_cast<FT_Face>(fz_font_ft_face(Ctx(), face)) : nullptr;
 }
 
 }  // namespace
 
-CPDSDK_Font::CPDSDK_Font(CPDSDK_DocumentImpl* document, Binding binding)
-    : document_(document), binding_(std::move(binding)) {}
+FontImpl::FontImpl(DocumentImpl* document, Binding binding) : document_(document), binding_(std::move(binding)) {}
 
-bool CPDSDK_Font::Bind(CPDSDK_DocumentImpl* document, pdf_obj* fontDict, Binding* out) {
+bool FontImpl::Bind(DocumentImpl* document, pdf_obj* fontDict, Binding* out) {
     if (!document || !document->Pdf() || !fontDict)
         return false;
     fz_context* ctx = Ctx();
@@ -70,16 +69,16 @@ bool CPDSDK_Font::Bind(CPDSDK_DocumentImpl* document, pdf_obj* fontDict, Binding
     return true;
 }
 
-std::unique_ptr<CPDSDK_Font> CPDSDK_Font::Load(CPDSDK_DocumentImpl* document, pdf_obj* fontDict) {
+std::unique_ptr<FontImpl> FontImpl::Load(DocumentImpl* document, pdf_obj* fontDict) {
     Binding binding;
     if (!Bind(document, fontDict, &binding))
         return nullptr;
-    return std::unique_ptr<CPDSDK_Font>(new CPDSDK_Font(document, std::move(binding)));
+    return std::unique_ptr<FontImpl>(new FontImpl(document, std::move(binding)));
 }
 
-CPDSDK_Font::~CPDSDK_Font() = default;
+FontImpl::~FontImpl() = default;
 
-void CPDSDK_Font::Follow() {
+void FontImpl::Follow() {
     pdf_document* current = document_->Pdf();
     if (!current || current == binding_.pdf.get() || current == searchedPdf_.get())
         return;
@@ -93,32 +92,32 @@ void CPDSDK_Font::Follow() {
         binding_ = std::move(moved);
 }
 
-CPDF_Font& CPDSDK_Font::Font() {
+PdfFont& FontImpl::Font() {
     Follow();
     return *binding_.font;
 }
 
-pdf_obj* CPDSDK_Font::FontDict() {
+pdf_obj* FontImpl::FontDict() {
     Follow();
     return FontDictOf(binding_);
 }
 
-pdf_font_desc* CPDSDK_Font::Desc() {
+pdf_font_desc* FontImpl::Desc() {
     Follow();
     return binding_.font->Desc();
 }
 
-std::shared_ptr<CPDF_Font> CPDSDK_Font::LibraryFont() {
+std::shared_ptr<PdfFont> FontImpl::LibraryFont() {
     Follow();
     return binding_.font;
 }
 
-bool CPDSDK_Font::Wraps(pdf_obj* dict) {
+bool FontImpl::Wraps(pdf_obj* dict) {
     Follow();
     return dict && dict == binding_.dict.get();
 }
 
-std::string CPDSDK_Font::Subtype() {
+std::string FontImpl::Subtype() {
     fz_context* ctx = Ctx();
     pdf_obj* dict = Font().Dict();
     const char* name = nullptr;
@@ -126,7 +125,7 @@ std::string CPDSDK_Font::Subtype() {
     return name ? name : "";
 }
 
-int CPDSDK_Font::GetFontType() {
+int FontImpl::GetFontType() {
     if (Font().IsType3())
         return 3;
     if (Font().IsCIDFont())
@@ -134,33 +133,33 @@ int CPDSDK_Font::GetFontType() {
     return Subtype() == "TrueType" ? 2 : 1;
 }
 
-int CPDSDK_Font::GetFlags() { return Font().Flags(); }
+int FontImpl::GetFlags() { return Font().Flags(); }
 
-int CPDSDK_Font::IsEmbedded() { return Font().IsEmbedded() ? 1 : 0; }
+int FontImpl::IsEmbedded() { return Font().IsEmbedded() ? 1 : 0; }
 
-int CPDSDK_Font::GetCharset() { return Font().IsCIDFont() ? CharsetOfCidOrdering(Font().CidOrdering()) : 0; }
+int FontImpl::GetCharset() { return Font().IsCIDFont() ? CharsetOfCidOrdering(Font().CidOrdering()) : 0; }
 
-int CPDSDK_Font::IsItalic() {
+int FontImpl::IsItalic() {
     if (Font().FaceIsItalic() || Contains(Lower(Font().StyleName()), "italic"))
         return 1;
     const std::string family = Lower(Font().FamilyName());
     return Contains(family, "italic") || Contains(family, "oblique") ? 1 : 0;
 }
 
-int CPDSDK_Font::IsBold() {
+int FontImpl::IsBold() {
     if (Font().FaceIsBold() || Contains(Lower(Font().FamilyName()), "bold"))
         return 1;
     return Contains(Lower(Font().BaseFontName()), "bold") ? 1 : 0;
 }
 
-int CPDSDK_Font::IsVertical() { return Font().IsVertical() ? 1 : 0; }
+int FontImpl::IsVertical() { return Font().IsVertical() ? 1 : 0; }
 
-int CPDSDK_Font::IsSameFont(IPDF_Font* other) {
-    auto* font = dynamic_cast<CPDSDK_Font*>(other);
+int FontImpl::IsSameFont(IPDF_Font* other) {
+    auto* font = dynamic_cast<FontImpl*>(other);
     return font && &font->Font() == &Font() ? 1 : 0;
 }
 
-int CPDSDK_Font::CanShowChar(uint32_t unicode) {
+int FontImpl::CanShowChar(uint32_t unicode) {
     std::lock_guard<std::mutex> guard(lock_);
     const int64_t code = Font().CodeOf(static_cast<char32_t>(unicode));
     if (code < 0)
@@ -169,7 +168,7 @@ int CPDSDK_Font::CanShowChar(uint32_t unicode) {
     return Font().GlyphOf(c) > 0 && Font().HorizontalWidth(c) > 0 ? 1 : 0;
 }
 
-const char16_t* CPDSDK_Font::GetPsName() {
+const char16_t* FontImpl::GetPsName() {
     FT_Face face = FaceOf(Font());
     std::string name;
     if (face) {
@@ -182,22 +181,22 @@ const char16_t* CPDSDK_Font::GetPsName() {
     return psName_.c_str();
 }
 
-const char16_t* CPDSDK_Font::GetFamilyName() {
+const char16_t* FontImpl::GetFamilyName() {
     familyName_ = Utf8ToUtf16(MapChineseFamilyName(Font().FamilyName()));
     return familyName_.c_str();
 }
 
-const char16_t* CPDSDK_Font::GetBaseFontName() {
+const char16_t* FontImpl::GetBaseFontName() {
     baseFontName_ = Utf8ToUtf16(MapChineseFamilyName(Font().BaseFontName()));
     return baseFontName_.c_str();
 }
 
-const char* CPDSDK_Font::GetBaseFontNameUtf8() {
+const char* FontImpl::GetBaseFontNameUtf8() {
     baseFontNameUtf8_ = Utf16ToUtf8(GetBaseFontName());
     return baseFontNameUtf8_.c_str();
 }
 
-float CPDSDK_Font::GetLineHeight(float fontSize) {
+float FontImpl::GetLineHeight(float fontSize) {
     const int ascent = static_cast<int>(Font().Ascent());
     const int descent = static_cast<int>(Font().Descent());
     // Without distinct ascent and descent the font gives no line height of its own.
@@ -207,9 +206,9 @@ float CPDSDK_Font::GetLineHeight(float fontSize) {
     return fontSize * static_cast<float>(ascent) / range - fontSize * static_cast<float>(descent) / range;
 }
 
-float CPDSDK_Font::GetCharWidth(uint32_t code) { return Font().HorizontalWidth(code) / 1000.0f; }
+float FontImpl::GetCharWidth(uint32_t code) { return Font().HorizontalWidth(code) / 1000.0f; }
 
-IPDF_Font* CPDSDK_Font::GetStandardEquivalent(int charset) {
+IPDF_Font* FontImpl::GetStandardEquivalent(int charset) {
     std::string family = Font().FamilyName();
     const size_t plus = family.find('+');
     if (plus != std::string::npos && plus > 0)

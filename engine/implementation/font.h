@@ -1,4 +1,4 @@
-// CPDSDK_Font: the IPDF_Font of one font dictionary of a document, over the page-object
+// FontImpl: the IPDF_Font of one font dictionary of a document, over the page-object
 // model's font of that dictionary (so that fonts handed out and text objects agree).
 #pragma once
 
@@ -10,16 +10,16 @@
 #include "core/mupdf_guard.h"
 #include "core/objects/font.h"
 
-class CPDSDK_DocumentImpl;
+class DocumentImpl;
 
-class CPDSDK_Font : public IPDF_Font {
+class FontImpl : public IPDF_Font {
 public:
     // The font of a font dictionary (or a reference to one) of the document's PDF; null
     // when it is no font dictionary or MuPDF cannot load it.
-    static std::unique_ptr<CPDSDK_Font> Load(CPDSDK_DocumentImpl* document, pdf_obj* fontDict);
-    ~CPDSDK_Font() override;
-    CPDSDK_Font(const CPDSDK_Font&) = delete;
-    CPDSDK_Font& operator=(const CPDSDK_Font&) = delete;
+    static std::unique_ptr<FontImpl> Load(DocumentImpl* document, pdf_obj* fontDict);
+    ~FontImpl() override;
+    FontImpl(const FontImpl&) = delete;
+    FontImpl& operator=(const FontImpl&) = delete;
 
     int GetFontType() override;
     int GetFlags() override;
@@ -48,7 +48,7 @@ public:
     pdf_obj* FontDict();
     pdf_font_desc* Desc();
     // The page-object model's font of the dictionary.
-    std::shared_ptr<CPDF_Font> LibraryFont();
+    std::shared_ptr<PdfFont> LibraryFont();
     // True when the wrapper stands for this (resolved) font dictionary.
     bool Wraps(pdf_obj* dict);
 
@@ -59,18 +59,18 @@ private:
         pdsdk::PdfDocumentPtr pdf;
         pdsdk::PdfObjPtr ref;
         pdsdk::PdfObjPtr dict;
-        std::shared_ptr<CPDF_Font> font;
+        std::shared_ptr<PdfFont> font;
     };
 
-    static bool Bind(CPDSDK_DocumentImpl* document, pdf_obj* fontDict, Binding* out);
-    explicit CPDSDK_Font(CPDSDK_DocumentImpl* document, Binding binding);
+    static bool Bind(DocumentImpl* document, pdf_obj* fontDict, Binding* out);
+    explicit FontImpl(DocumentImpl* document, Binding binding);
 
     // Moves the binding to the document's current PDF when that has changed and has the font.
     void Follow();
-    CPDF_Font& Font();
+    PdfFont& Font();
     std::string Subtype();
 
-    CPDSDK_DocumentImpl* document_;
+    DocumentImpl* document_;
     Binding binding_;
     pdsdk::PdfDocumentPtr searchedPdf_;  // the last PDF searched for the font, found or not
 

@@ -13,7 +13,7 @@ DocumentFontList::~DocumentFontList() {
     boundPdf_.reset();
 }
 
-CPDSDK_Font* DocumentFontList::Wrap(CPDSDK_DocumentImpl* document, pdf_obj* fontDict) {
+FontImpl* DocumentFontList::Wrap(DocumentImpl* document, pdf_obj* fontDict) {
     fz_context* ctx = Ctx();
     pdf_obj* dict = nullptr;
     TryMu(ctx, [&] { dict = pdf_resolve_indirect_chain(ctx, fontDict); });
@@ -23,8 +23,8 @@ CPDSDK_Font* DocumentFontList::Wrap(CPDSDK_DocumentImpl* document, pdf_obj* font
     return Append(document, fontDict);
 }
 
-CPDSDK_Font* DocumentFontList::Append(CPDSDK_DocumentImpl* document, pdf_obj* fontDict) {
-    std::unique_ptr<CPDSDK_Font> font = CPDSDK_Font::Load(document, fontDict);
+FontImpl* DocumentFontList::Append(DocumentImpl* document, pdf_obj* fontDict) {
+    std::unique_ptr<FontImpl> font = FontImpl::Load(document, fontDict);
     if (!font)
         return nullptr;
     fonts_.push_back(std::move(font));

@@ -9,8 +9,8 @@
 
 #include "core/mupdf_guard.h"
 
-class CPDSDK_DocumentImpl;
-class CPDSDK_Font;
+class DocumentImpl;
+class FontImpl;
 
 namespace pdsdk {
 
@@ -38,9 +38,9 @@ public:
 
     // The wrapper of the font dictionary, made and appended when there is none yet; null
     // when the font cannot be loaded.
-    CPDSDK_Font* Wrap(CPDSDK_DocumentImpl* document, pdf_obj* fontDict);
+    FontImpl* Wrap(DocumentImpl* document, pdf_obj* fontDict);
     // Always a new wrapper, appended to the list.
-    CPDSDK_Font* Append(CPDSDK_DocumentImpl* document, pdf_obj* fontDict);
+    FontImpl* Append(DocumentImpl* document, pdf_obj* fontDict);
 
     // The dictionary written earlier for the same request in the same PDF, or null.
     pdf_obj* FindWritten(pdf_document* pdf, const WrittenFontKey& key);
@@ -51,7 +51,7 @@ private:
     // holds the PDF so that its address cannot be reused by another one meanwhile.
     void Bind(pdf_document* pdf);
 
-    std::vector<std::unique_ptr<CPDSDK_Font>> fonts_;
+    std::vector<std::unique_ptr<FontImpl>> fonts_;
     PdfDocumentPtr boundPdf_;
     std::vector<std::pair<WrittenFontKey, PdfObjPtr>> written_;
 };

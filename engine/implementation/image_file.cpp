@@ -5,7 +5,7 @@
 
 namespace pdsdk {
 
-CPDSDK_DIBitmap* LoadBitmapFile(const std::string& path) {
+EngineBitmap* LoadBitmapFile(const std::string& path) {
     fz_context* ctx = Ctx();
     fz_image* image = nullptr;
     fz_pixmap* decoded = nullptr;
@@ -24,7 +24,7 @@ CPDSDK_DIBitmap* LoadBitmapFile(const std::string& path) {
     return BitmapFromRgbPixmap(rgb);
 }
 
-CPDSDK_DIBitmap* BitmapFromRgbPixmap(fz_pixmap* rgb) {
+EngineBitmap* BitmapFromRgbPixmap(fz_pixmap* rgb) {
     fz_context* ctx = Ctx();
     const int width = fz_pixmap_width(ctx, rgb);
     const int height = fz_pixmap_height(ctx, rgb);
@@ -32,7 +32,7 @@ CPDSDK_DIBitmap* BitmapFromRgbPixmap(fz_pixmap* rgb) {
     const int n = fz_pixmap_components(ctx, rgb);
     if (n != (alpha ? 4 : 3))
         return nullptr;
-    CPDSDK_DIBitmap* bitmap = CPDSDK_DIBitmap::Create(alpha ? kBitmapArgb : kBitmapRgb, width, height);
+    EngineBitmap* bitmap = EngineBitmap::Create(alpha ? kBitmapArgb : kBitmapRgb, width, height);
     if (!bitmap->GetBuffer()) {
         delete bitmap;
         return nullptr;

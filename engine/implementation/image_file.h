@@ -5,16 +5,16 @@
 
 #include <string>
 
-class CPDSDK_DIBitmap;
+class EngineBitmap;
 
 namespace pdsdk {
 
 // An owning bitmap of the image: ARGB when it has transparency, RGB otherwise; null when
 // the file cannot be read or decoded.
-CPDSDK_DIBitmap* LoadBitmapFile(const std::string& path);
+EngineBitmap* LoadBitmapFile(const std::string& path);
 
 // An owning bitmap of an RGB pixmap (with or without alpha): ARGB when it has alpha, RGB
 // otherwise; null when the pixmap is not RGB or no bitmap can be made.
-CPDSDK_DIBitmap* BitmapFromRgbPixmap(fz_pixmap* rgb);
+EngineBitmap* BitmapFromRgbPixmap(fz_pixmap* rgb);
 
 }  // namespace pdsdk

@@ -14,29 +14,29 @@ int RoundHalfAway(float v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
-fz_matrix CPDSDK_Matrix::ValueOf(const IPDF_Matrix& m) {
+fz_matrix MatrixImpl::ValueOf(const IPDF_Matrix& m) {
     return fz_make_matrix(m.GetA(), m.GetB(), m.GetC(), m.GetD(), m.GetE(), m.GetF());
 }
 
-void CPDSDK_Matrix::Apply(const fz_matrix& other, int prepend) { m_ = Combine(m_, other, prepend); }
+void MatrixImpl::Apply(const fz_matrix& other, int prepend) { m_ = Combine(m_, other, prepend); }
 
-void CPDSDK_Matrix::Scale(float sx, float sy, int prepend) { Apply(fz_scale(sx, sy), prepend); }
+void MatrixImpl::Scale(float sx, float sy, int prepend) { Apply(fz_scale(sx, sy), prepend); }
 
-void CPDSDK_Matrix::Rotate(float radians, int prepend) {
+void MatrixImpl::Rotate(float radians, int prepend) {
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     Apply(fz_make_matrix(c, s, -s, c, 0, 0), prepend);
 }
 
-void CPDSDK_Matrix::RotateAt(float radians, float x, float y, int prepend) {
+void MatrixImpl::RotateAt(float radians, float x, float y, int prepend) {
     Translate(x, y, prepend);
     Rotate(radians, prepend);
     Translate(-x, -y, prepend);
 }
 
-void CPDSDK_Matrix::Translate(float x, float y, int prepend) { Apply(fz_translate(x, y), prepend); }
+void MatrixImpl::Translate(float x, float y, int prepend) { Apply(fz_translate(x, y), prepend); }
 
-void CPDSDK_Matrix::TransformIntPoint(IntPoint* point) const {
+void MatrixImpl::TransformIntPoint(IntPoint* point) const {
     if (!point)
         return;
     const fz_point p = fz_transform_point_xy(static_cast<float>(point->x), static_cast<float>(point->y), m_);
@@ -44,7 +44,7 @@ void CPDSDK_Matrix::TransformIntPoint(IntPoint* point) const {
     point->y = RoundHalfAway(p.y);
 }
 
-void CPDSDK_Matrix::TransformPoint(FloatPoint* point) const {
+void MatrixImpl::TransformPoint(FloatPoint* point) const {
     if (!point)
         return;
     const fz_point p = fz_transform_point_xy(point->x, point->y, m_);
@@ -52,7 +52,7 @@ void CPDSDK_Matrix::TransformPoint(FloatPoint* point) const {
     point->y = p.y;
 }
 
-void CPDSDK_Matrix::TransformIntRect(IntRect* rect) const {
+void MatrixImpl::TransformIntRect(IntRect* rect) const {
     if (!rect)
         return;
     const fz_rect r =
@@ -65,7 +65,7 @@ void CPDSDK_Matrix::TransformIntRect(IntRect* rect) const {
     rect->bottom = RoundHalfAway(r.y1);
 }
 
-void CPDSDK_Matrix::TransformRect(FloatRect* rect) const {
+void MatrixImpl::TransformRect(FloatRect* rect) const {
     if (!rect)
         return;
     const fz_rect r =
@@ -75,7 +75,7 @@ void CPDSDK_Matrix::TransformRect(FloatRect* rect) const {
     *rect = FloatRect{r.x0, r.y0, r.x1, r.y1};
 }
 
-void CPDSDK_Matrix::TransformQuad(FloatQuad* quad) const {
+void MatrixImpl::TransformQuad(FloatQuad* quad) const {
     if (!quad)
         return;
     float* v[8] = {&quad->x1, &quad->y1, &quad->x2, &quad->y2, &quad->x3, &quad->y3, &quad->x4, &quad->y4};
@@ -86,7 +86,7 @@ void CPDSDK_Matrix::TransformQuad(FloatQuad* quad) const {
     }
 }
 
-void CPDSDK_Matrix::MatchRect(const FloatRect& dst, const FloatRect& src) {
+void MatrixImpl::MatchRect(const FloatRect& dst, const FloatRect& src) {
     const float srcWidth = src.left - src.right;
     const float srcHeight = src.bottom - src.top;
     const float a = std::fabs(srcWidth) < 0.001f ? 1.0f : (dst.left - dst.right) / srcWidth;
@@ -94,20 +94,20 @@ void CPDSDK_Matrix::MatchRect(const FloatRect& dst, const FloatRect& src) {
     m_ = fz_make_matrix(a, 0, 0, d, dst.left - a * src.left, dst.bottom - d * src.bottom);
 }
 
-void CPDSDK_Matrix::Concat(const IPDF_Matrix* other, int prepend) {
+void MatrixImpl::Concat(const IPDF_Matrix* other, int prepend) {
     if (other)
         Apply(ValueOf(*other), prepend);
 }
 
-void CPDSDK_Matrix::ConcatInverse(const IPDF_Matrix* other, int prepend) {
+void MatrixImpl::ConcatInverse(const IPDF_Matrix* other, int prepend) {
     if (!other)
         return;
-    CPDSDK_Matrix inverse;
+    MatrixImpl inverse;
     inverse.SetInverseOf(other);
     Apply(inverse.m_, prepend);
 }
 
-void CPDSDK_Matrix::SetInverseOf(const IPDF_Matrix* other) {
+void MatrixImpl::SetInverseOf(const IPDF_Matrix* other) {
     if (!other)
         return;
     const fz_matrix o = ValueOf(*other);

@@ -1,14 +1,14 @@
-// CPDSDK_Matrix: the engine's affine matrix value.
+// MatrixImpl: the engine's affine matrix value.
 #pragma once
 
 #include <mupdf/fitz.h>
 
 #include "IPDF_Matrix.h"
 
-class CPDSDK_Matrix : public IPDF_Matrix {
+class MatrixImpl : public IPDF_Matrix {
 public:
-    CPDSDK_Matrix() = default;
-    explicit CPDSDK_Matrix(const fz_matrix& m) : m_(m) {}
+    MatrixImpl() = default;
+    explicit MatrixImpl(const fz_matrix& m) : m_(m) {}
 
     void Release() override { delete this; }
     void Set(float a, float b, float c, float d, float e, float f) override { m_ = fz_make_matrix(a, b, c, d, e, f); }

@@ -27,13 +27,13 @@ void ForgetSynthesisedAppearances(fz_context* ctx, pdf_document* doc) {
 
 }  // namespace
 
-CPDSDK_PageImpl::CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict)
+PageImpl::PageImpl(DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict)
     : document_(document), index_(index), page_(page), pageDict_(pageDict),
-      model_(std::make_unique<CPDF_Page>(&document->ModelFonts(), pageDict)) {
+      model_(std::make_unique<PageContentObjects>(&document->ModelFonts(), pageDict)) {
     BindLock();
 }
 
-CPDSDK_PageImpl* CPDSDK_PageImpl::Load(CPDSDK_DocumentImpl* document, int index) {
+PageImpl* PageImpl::Load(DocumentImpl* document, int index) {
     fz_context* ctx = Ctx();
     pdf_page* page = nullptr;
     pdf_obj* dict = nullptr;
@@ -48,12 +48,12 @@ CPDSDK_PageImpl* CPDSDK_PageImpl::Load(CPDSDK_DocumentImpl* document, int index)
             fz_drop_page(ctx, &page->super);
         return nullptr;
     }
-    auto* loaded = new CPDSDK_PageImpl(document, index, page, dict);
+    auto* loaded = new PageImpl(document, index, page, dict);
     document->AttachPage(loaded);
     return loaded;
 }
 
-CPDSDK_PageImpl::~CPDSDK_PageImpl() {
+PageImpl::~PageImpl() {
     annots_.reset();
     document_->DetachPage(this);
     Unlock();
@@ -63,7 +63,7 @@ CPDSDK_PageImpl::~CPDSDK_PageImpl() {
         pdf_drop_obj(ctx, pageDict_);
 }
 
-void CPDSDK_PageImpl::BindLock() {
+void PageImpl::BindLock() {
     const bool held = lock_ && lock_->HeldByThisThread();
     if (held)
         lock_->Unlock();
@@ -72,13 +72,13 @@ void CPDSDK_PageImpl::BindLock() {
         lock_->Lock();
 }
 
-pdf_document* CPDSDK_PageImpl::Pdf() const { return document_->Pdf(); }
+pdf_document* PageImpl::Pdf() const { return document_->Pdf(); }
 
-float CPDSDK_PageImpl::GetWidth() { return Geometry().width; }
+float PageImpl::GetWidth() { return Geometry().width; }
 
-float CPDSDK_PageImpl::GetHeight() { return Geometry().height; }
+float PageImpl::GetHeight() { return Geometry().height; }
 
-int CPDSDK_PageImpl::GetMediaBox(PageRect* out) {
+int PageImpl::GetMediaBox(PageRect* out) {
     fz_rect box;
     if (!out || !ReadInheritedBox(pageDict_, PDF_NAME(MediaBox), &box))
         return 0;
@@ -86,7 +86,7 @@ int CPDSDK_PageImpl::GetMediaBox(PageRect* out) {
     return 1;
 }
 
-int CPDSDK_PageImpl::GetCropBox(PageRect* out) {
+int PageImpl::GetCropBox(PageRect* out) {
     fz_rect box;
     if (!out || !ReadInheritedBox(pageDict_, PDF_NAME(CropBox), &box))
         return 0;
@@ -94,7 +94,7 @@ int CPDSDK_PageImpl::GetCropBox(PageRect* out) {
     return 1;
 }
 
-void CPDSDK_PageImpl::SetCropBox(float left, float bottom, float width, float height) {
+void PageImpl::SetCropBox(float left, float bottom, float width, float height) {
     fz_context* ctx = Ctx();
     const fz_rect box = fz_make_rect(left, bottom, left + width, bottom + height);
     // Always a new array: the old one may be inherited or shared with other pages.
@@ -103,7 +103,7 @@ void CPDSDK_PageImpl::SetCropBox(float left, float bottom, float width, float he
     ResetObjects();
 }
 
-void CPDSDK_PageImpl::ReloadPage() {
+void PageImpl::ReloadPage() {
     fz_context* ctx = Ctx();
     pdf_page* page = nullptr;
     // Page operations may have moved the page since it was loaded: find it by its dictionary.
@@ -121,13 +121,13 @@ void CPDSDK_PageImpl::ReloadPage() {
     }
 }
 
-void CPDSDK_PageImpl::SetRotation(int quarterTurns) {
+void PageImpl::SetRotation(int quarterTurns) {
     fz_context* ctx = Ctx();
     const int degrees = SignedRemainder(quarterTurns, 4) * 90;
     TryMu(ctx, [&] { pdf_dict_put_int(ctx, pageDict_, PDF_NAME(Rotate), degrees); });
 }
 
-int CPDSDK_PageImpl::GetRotation() {
+int PageImpl::GetRotation() {
     if (!pageDict_)
         return 0;
     fz_context* ctx = Ctx();
@@ -136,7 +136,7 @@ int CPDSDK_PageImpl::GetRotation() {
     return SignedRemainder(degrees / 90, 4);
 }
 
-int CPDSDK_PageImpl::GetDisplayMatrix(IPDF_Matrix* matrix, int x, int y, int width, int height, int rotation) {
+int PageImpl::GetDisplayMatrix(IPDF_Matrix* matrix, int x, int y, int width, int height, int rotation) {
     if (!matrix)
         return 0;
     const fz_matrix m = DisplayMatrix(Geometry(), x, y, width, height, rotation);
@@ -144,20 +144,20 @@ int CPDSDK_PageImpl::GetDisplayMatrix(IPDF_Matrix* matrix, int x, int y, int wid
     return 1;
 }
 
-float CPDSDK_PageImpl::GetUserUnit() { return Geometry().userUnit; }
+float PageImpl::GetUserUnit() { return Geometry().userUnit; }
 
-PageRect* CPDSDK_PageImpl::GetBBox(PageRect* out) {
+PageRect* PageImpl::GetBBox(PageRect* out) {
     if (out)
         *out = ToPageRect(Geometry().cropBox);
     return out;
 }
 
-int CPDSDK_PageImpl::Lock() {
+int PageImpl::Lock() {
     lock_->Lock();
     return 1;
 }
 
-int CPDSDK_PageImpl::Unlock() {
+int PageImpl::Unlock() {
     lock_->Unlock();
     return 1;
 }

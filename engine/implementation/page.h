@@ -1,4 +1,4 @@
-// CPDSDK_PageImpl: one page of a document.
+// PageImpl: one page of a document.
 #pragma once
 
 #include <memory>
@@ -11,9 +11,9 @@
 #include "core/page_geometry.h"
 #include "implementation/page_lock.h"
 
-class CPDSDK_DocumentImpl;
-class CPDSDK_PageObject;
-class CPDSDK_AnnotListImpl;
+class DocumentImpl;
+class PageObjectImpl;
+class AnnotListImpl;
 
 namespace pdsdk {
 class PageRenderState;
@@ -21,15 +21,15 @@ struct PageRenderStateDeleter {
     void operator()(PageRenderState* state) const;
 };
 struct AnnotListDeleter {
-    void operator()(CPDSDK_AnnotListImpl* list) const;
+    void operator()(AnnotListImpl* list) const;
 };
 }  // namespace pdsdk
 
-class CPDSDK_PageImpl : public IPDF_Page {
+class PageImpl : public IPDF_Page {
 public:
     // A page of the document, not parsed yet; null when the index has no page.
-    static CPDSDK_PageImpl* Load(CPDSDK_DocumentImpl* document, int index);
-    ~CPDSDK_PageImpl() override;
+    static PageImpl* Load(DocumentImpl* document, int index);
+    ~PageImpl() override;
 
     void Release() override { delete this; }
     PDSDK_Object* GetPageDict() override { return pageDict_; }
@@ -75,7 +75,7 @@ public:
     IPDF_PageObject* AddTextObjectSimple(const char16_t* text, float x, float y, IPDF_Font* font, float size) override;
     IPDF_PageObject* GetFillSignObject(float x, float y) override;
 
-    CPDSDK_DocumentImpl* Document() const { return document_; }
+    DocumentImpl* Document() const { return document_; }
     pdf_document* Pdf() const;
     pdf_page* MuPage() const { return page_.get(); }
     pdf_obj* PageObj() const { return pageDict_; }
@@ -86,26 +86,26 @@ public:
     pdsdk::PageGeometry Geometry() const { return pdsdk::ReadPageGeometry(pageDict_); }
 
     // The page's object list (the page-object model, implementation/objects/).
-    CPDF_Page& Model() { return *model_; }
+    PageContentObjects& Model() { return *model_; }
     // The same list, parsed first if it was not: drawing the page does not build it, so
     // whatever reads or changes the page's objects goes through this.
-    CPDF_Page& ParsedModel() {
+    PageContentObjects& ParsedModel() {
         model_->ParseContent();
         return *model_;
     }
     // The wrapper the page hands out for an object of its list: the cached one, made on
     // first request. Null for null.
-    CPDSDK_PageObject* WrapperOf(CPDF_PageObject* object);
+    PageObjectImpl* WrapperOf(PageObject* object);
     // Forgets the wrapper of an object that leaves the list: callers may still hold it, so
     // it stays alive, detached (every operation on it does nothing), until the page goes.
-    void RetireWrapper(const CPDF_PageObject* object);
+    void RetireWrapper(const PageObject* object);
 
     // Whether the page handed out an object or changed its object list in place: such a page
     // holds what was done to it (object identities, edits not yet written to the content).
     bool HasObjectsInUse() const;
 
     // The page's annotation list, made on first use; it lives as long as the page.
-    CPDSDK_AnnotListImpl* Annots();
+    AnnotListImpl* Annots();
     // Brings a list already in use up to date after the engine changed /Annots itself.
     void AnnotsChanged();
 
@@ -115,24 +115,24 @@ public:
     void InvalidateRender() { render_.reset(); }
 
 private:
-    CPDSDK_PageImpl(CPDSDK_DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict);
+    PageImpl(DocumentImpl* document, int index, pdf_page* page, pdf_obj* pageDict);
     void ReloadPage();
     // Takes the lock of the page the dictionary now names, keeping this thread's hold.
     void BindLock();
     // A new, unparsed object list for the page dictionary; every wrapper is retired.
     void ResetObjects();
 
-    CPDSDK_DocumentImpl* document_;
+    DocumentImpl* document_;
     int index_;
     pdsdk::PdfPagePtr page_;
     pdf_obj* pageDict_;  // kept alive by a reference of its own
-    std::unique_ptr<CPDF_Page> model_;
-    std::unordered_map<const CPDF_PageObject*, std::unique_ptr<CPDSDK_PageObject>> wrappers_;
-    std::vector<std::unique_ptr<CPDSDK_PageObject>> retired_;
+    std::unique_ptr<PageContentObjects> model_;
+    std::unordered_map<const PageObject*, std::unique_ptr<PageObjectImpl>> wrappers_;
+    std::vector<std::unique_ptr<PageObjectImpl>> retired_;
     // Objects were erased from the list in place.
     bool objectsErased_ = false;
     // The page's lock, shared with every other wrapper of the same page.
     std::shared_ptr<pdsdk::PageLock> lock_;
     std::unique_ptr<pdsdk::PageRenderState, pdsdk::PageRenderStateDeleter> render_;
-    std::unique_ptr<CPDSDK_AnnotListImpl, pdsdk::AnnotListDeleter> annots_;
+    std::unique_ptr<AnnotListImpl, pdsdk::AnnotListDeleter> annots_;
 };

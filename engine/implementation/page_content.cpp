@@ -18,7 +18,7 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
 
 // A form placed by the signer's fill-and-sign operation: "ADBE_FillSign" (a dictionary or
 // a stream) with "Type" FillSignData and "Subtype" page.
-bool IsFillSignForm(const CPDF_FormObject& form) {
+bool IsFillSignForm(const PageFormObject& form) {
     fz_context* ctx = Ctx();
     bool found = false;
     TryMu(ctx, [&] {
@@ -33,16 +33,16 @@ bool IsFillSignForm(const CPDF_FormObject& form) {
 
 }  // namespace
 
-CPDSDK_PageObject* CPDSDK_PageImpl::WrapperOf(CPDF_PageObject* object) {
+PageObjectImpl* PageImpl::WrapperOf(PageObject* object) {
     if (!object)
         return nullptr;
-    std::unique_ptr<CPDSDK_PageObject>& wrapper = wrappers_[object];
+    std::unique_ptr<PageObjectImpl>& wrapper = wrappers_[object];
     if (!wrapper)
-        wrapper = CPDSDK_PageObject::Cached(object);
+        wrapper = PageObjectImpl::Cached(object);
     return wrapper.get();
 }
 
-void CPDSDK_PageImpl::RetireWrapper(const CPDF_PageObject* object) {
+void PageImpl::RetireWrapper(const PageObject* object) {
     const auto it = wrappers_.find(object);
     if (it == wrappers_.end())
         return;
@@ -51,70 +51,70 @@ void CPDSDK_PageImpl::RetireWrapper(const CPDF_PageObject* object) {
     wrappers_.erase(it);
 }
 
-void CPDSDK_PageImpl::ResetObjects() {
+void PageImpl::ResetObjects() {
     for (auto& [object, wrapper] : wrappers_) {
         wrapper->Detach();
         retired_.push_back(std::move(wrapper));
     }
     wrappers_.clear();
-    model_ = std::make_unique<CPDF_Page>(&document_->ModelFonts(), pageDict_);
+    model_ = std::make_unique<PageContentObjects>(&document_->ModelFonts(), pageDict_);
 }
 
-void CPDSDK_PageImpl::ParseContent() { model_->ParseContent(); }
+void PageImpl::ParseContent() { model_->ParseContent(); }
 
-int CPDSDK_PageImpl::IsParsed() { return model_->IsParsed() ? 1 : 0; }
+int PageImpl::IsParsed() { return model_->IsParsed() ? 1 : 0; }
 
-bool CPDSDK_PageImpl::HasObjectsInUse() const { return !wrappers_.empty() || !retired_.empty() || objectsErased_; }
+bool PageImpl::HasObjectsInUse() const { return !wrappers_.empty() || !retired_.empty() || objectsErased_; }
 
-int CPDSDK_PageImpl::NeedsBackgroundAlpha() { return ParsedModel().NeedsBackgroundAlpha() ? 1 : 0; }
+int PageImpl::NeedsBackgroundAlpha() { return ParsedModel().NeedsBackgroundAlpha() ? 1 : 0; }
 
-int CPDSDK_PageImpl::CountObjects() { return ParsedModel().CountObjects(); }
+int PageImpl::CountObjects() { return ParsedModel().CountObjects(); }
 
-IPDF_PageObject* CPDSDK_PageImpl::GetObject(int index) { return WrapperOf(ParsedModel().GetObjectByIndex(index)); }
+IPDF_PageObject* PageImpl::GetObject(int index) { return WrapperOf(ParsedModel().GetObjectByIndex(index)); }
 
-IPDF_PageObject* CPDSDK_PageImpl::GetObjectAtPoint(FloatPoint point) {
-    CPDF_PageObject* hit = nullptr;
+IPDF_PageObject* PageImpl::GetObjectAtPoint(FloatPoint point) {
+    PageObject* hit = nullptr;
     for (const auto& object : ParsedModel())
         if (ContainsPoint(object->GetRect(), point.x, point.y))
             hit = object.get();
     return WrapperOf(hit);
 }
 
-int CPDSDK_PageImpl::GetObjectIndex(IPDF_PageObject* object) {
-    const CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
+int PageImpl::GetObjectIndex(IPDF_PageObject* object) {
+    const PageObjectImpl* wrapper = object ? PageObjectImpl::From(object) : nullptr;
     return wrapper && !wrapper->IsChild() ? ParsedModel().GetIndex(wrapper->Object()) : -1;
 }
 
-int CPDSDK_PageImpl::InsertObject(int position, IPDF_PageObject* object) {
-    CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
+int PageImpl::InsertObject(int position, IPDF_PageObject* object) {
+    PageObjectImpl* wrapper = object ? PageObjectImpl::From(object) : nullptr;
     if (!wrapper || !wrapper->Object() || wrapper->IsChild())
         return 0;
-    CPDF_Page& model = ParsedModel();
+    PageContentObjects& model = ParsedModel();
     const int count = model.CountObjects();
-    const CPDF_PageObjects::Node before =
+    const ContentObjects::Node before =
         position >= 0 && position < count ? model.Find(model.GetObjectByIndex(position)) : model.end();
     if (wrapper->OwnsObject()) {
         // The page takes the object and the wrapper, which becomes the object's cached one.
-        CPDF_PageObject* raw = wrapper->Object();
+        PageObject* raw = wrapper->Object();
         model.InsertBefore(before, wrapper->TakeObject());
         wrappers_[raw].reset(wrapper);
         return 1;
     }
     // An object already on this page moves to the position; one of another list stays there.
-    const CPDF_PageObjects::Node node = model.Find(wrapper->Object());
+    const ContentObjects::Node node = model.Find(wrapper->Object());
     if (node == model.end())
         return 0;
     model.Move(node, before);
     return 1;
 }
 
-int CPDSDK_PageImpl::RemoveObject(IPDF_PageObject* object) {
-    CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
+int PageImpl::RemoveObject(IPDF_PageObject* object) {
+    PageObjectImpl* wrapper = object ? PageObjectImpl::From(object) : nullptr;
     if (!wrapper || wrapper->IsChild())
         return 0;
-    CPDF_Page& model = ParsedModel();
-    CPDF_PageObject* target = wrapper->Object();
-    const CPDF_PageObjects::Node node = model.Find(target);
+    PageContentObjects& model = ParsedModel();
+    PageObject* target = wrapper->Object();
+    const ContentObjects::Node node = model.Find(target);
     if (node == model.end())
         return 0;
     RetireWrapper(target);
@@ -123,44 +123,44 @@ int CPDSDK_PageImpl::RemoveObject(IPDF_PageObject* object) {
     return 1;
 }
 
-int CPDSDK_PageImpl::SendToBack(IPDF_PageObject* object) {
-    const CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
-    CPDF_Page& model = ParsedModel();
-    const CPDF_PageObjects::Node node = wrapper ? model.Find(wrapper->Object()) : model.end();
+int PageImpl::SendToBack(IPDF_PageObject* object) {
+    const PageObjectImpl* wrapper = object ? PageObjectImpl::From(object) : nullptr;
+    PageContentObjects& model = ParsedModel();
+    const ContentObjects::Node node = wrapper ? model.Find(wrapper->Object()) : model.end();
     if (node == model.end())
         return 0;
     model.Move(node, model.begin());
     return 1;
 }
 
-int CPDSDK_PageImpl::BringToFront(IPDF_PageObject* object) {
-    const CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
-    CPDF_Page& model = ParsedModel();
-    const CPDF_PageObjects::Node node = wrapper ? model.Find(wrapper->Object()) : model.end();
+int PageImpl::BringToFront(IPDF_PageObject* object) {
+    const PageObjectImpl* wrapper = object ? PageObjectImpl::From(object) : nullptr;
+    PageContentObjects& model = ParsedModel();
+    const ContentObjects::Node node = wrapper ? model.Find(wrapper->Object()) : model.end();
     if (node == model.end())
         return 0;
     model.Move(node, model.end());
     return 1;
 }
 
-int CPDSDK_PageImpl::MoveObjectBy(IPDF_PageObject* object, int targetIndex) {
-    const CPDSDK_PageObject* wrapper = object ? CPDSDK_PageObject::From(object) : nullptr;
-    CPDF_Page& model = ParsedModel();
+int PageImpl::MoveObjectBy(IPDF_PageObject* object, int targetIndex) {
+    const PageObjectImpl* wrapper = object ? PageObjectImpl::From(object) : nullptr;
+    PageContentObjects& model = ParsedModel();
     const int current = wrapper ? model.GetIndex(wrapper->Object()) : -1;
     if (current < 0 || targetIndex < 0 || targetIndex >= model.CountObjects() || targetIndex == current)
         return 0;
-    const CPDF_PageObjects::Node node = model.Find(wrapper->Object());
-    CPDF_PageObjects::Node target = model.Find(model.GetObjectByIndex(targetIndex));
+    const ContentObjects::Node node = model.Find(wrapper->Object());
+    ContentObjects::Node target = model.Find(model.GetObjectByIndex(targetIndex));
     // Moving up: after the object at the target index; moving down: before it.
     model.Move(node, current < targetIndex ? std::next(target) : target);
     return 1;
 }
 
-IPDF_PageObject* CPDSDK_PageImpl::GetFillSignObject(float x, float y) {
+IPDF_PageObject* PageImpl::GetFillSignObject(float x, float y) {
     ParseContent();
     for (auto it = model_->end(); it != model_->begin();) {
         --it;
-        const CPDF_FormObject* form = (*it)->AsForm();
+        const PageFormObject* form = (*it)->AsForm();
         if (form && ContainsPoint(form->GetRect(), x, y) && IsFillSignForm(*form))
             return WrapperOf(it->get());
     }

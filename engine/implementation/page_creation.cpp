@@ -24,29 +24,29 @@ using namespace pdsdk;
 namespace {
 
 // 0xRRGGBB as a DeviceRGB colour.
-CPDF_Color RgbColor(int rgb) {
-    return CPDF_Color::Rgb(((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f);
+PaintColor RgbColor(int rgb) {
+    return PaintColor::Rgb(((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f);
 }
 
 // The codes that show the text in the font; characters the font cannot show are left out.
-std::vector<CPDF_TextChar> EncodeText(const CPDF_Font& font, const char16_t* text) {
-    std::vector<CPDF_TextChar> chars;
+std::vector<TextObjectChar> EncodeText(const PdfFont& font, const char16_t* text) {
+    std::vector<TextObjectChar> chars;
     for (const char32_t unicode : CodePointsOf(text)) {
         const int64_t code = font.CodeOf(unicode);
         if (code >= 0)
-            chars.push_back(CPDF_TextChar{static_cast<uint32_t>(code), 0});
+            chars.push_back(TextObjectChar{static_cast<uint32_t>(code), 0});
     }
     return chars;
 }
 
 // A path from the public point encoding. A path must start with a move: a first point of
 // another kind is taken as one.
-CPDF_Path PathOf(const FloatPoint* points, const int* kinds, int count) {
-    CPDF_Path path;
+PathData PathOf(const FloatPoint* points, const int* kinds, int count) {
+    PathData path;
     for (int i = 0; i < count; ++i) {
-        uint8_t kind = static_cast<uint8_t>(kinds[i] & CPDF_PathPoint::kKindMask);
-        if (i == 0 || (kind != CPDF_PathPoint::kLineTo && kind != CPDF_PathPoint::kBezierTo))
-            kind = CPDF_PathPoint::kMoveTo;
+        uint8_t kind = static_cast<uint8_t>(kinds[i] & PathDataPoint::kKindMask);
+        if (i == 0 || (kind != PathDataPoint::kLineTo && kind != PathDataPoint::kBezierTo))
+            kind = PathDataPoint::kMoveTo;
         path.Points().push_back({points[i].x, points[i].y, static_cast<uint8_t>(kind | (kinds[i] & kPathCloseFlag))});
     }
     return path;
@@ -54,36 +54,36 @@ CPDF_Path PathOf(const FloatPoint* points, const int* kinds, int count) {
 
 // Four points given as a move and three lines around an axis-aligned rectangle.
 bool IsRectangleOutline(const FloatPoint* p, const int* kinds) {
-    if ((kinds[0] & CPDF_PathPoint::kKindMask) != kPathMoveTo)
+    if ((kinds[0] & PathDataPoint::kKindMask) != kPathMoveTo)
         return false;
     for (int i = 1; i < 4; ++i)
-        if ((kinds[i] & CPDF_PathPoint::kKindMask) != kPathLineTo)
+        if ((kinds[i] & PathDataPoint::kKindMask) != kPathLineTo)
             return false;
     const bool horizontalFirst = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
     const bool verticalFirst = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
     return (horizontalFirst || verticalFirst) && p[0].x != p[2].x && p[0].y != p[2].y;
 }
 
-IPDF_PageObject* AddText(CPDSDK_PageImpl& page, const char16_t* text, float x, float y, IPDF_Font* font, float size,
-                         const CPDF_Color& color, int renderMode) {
+IPDF_PageObject* AddText(PageImpl& page, const char16_t* text, float x, float y, IPDF_Font* font, float size,
+                         const PaintColor& color, int renderMode) {
     if (!text)
         return nullptr;
     page.ParseContent();
-    auto* engineFont = static_cast<CPDSDK_Font*>(font);
-    std::shared_ptr<CPDF_Font> libraryFont =
+    auto* engineFont = static_cast<FontImpl*>(font);
+    std::shared_ptr<PdfFont> libraryFont =
         engineFont ? page.Model().Fonts()->GetFont(engineFont->FontDict(), engineFont->Desc()) : nullptr;
 
-    auto object = std::make_unique<CPDF_TextObject>();
+    auto object = std::make_unique<PageTextObject>();
     object->SetDefaultStates(1.0f);
-    CPDF_TextStateData state;
+    TextStateData state;
     state.font = libraryFont;
     state.fontSize = size;
     state.renderMode = renderMode;
-    object->States().textState = CPDF_TextState::Make(std::move(state));
-    CPDF_ColorStateData colors;
+    object->States().textState = SharedTextState::Make(std::move(state));
+    ColorStateData colors;
     colors.SetFillColor(color);
     colors.SetStrokeColor(color);
-    object->States().colorState = CPDF_ColorState::Make(std::move(colors));
+    object->States().colorState = SharedColorState::Make(std::move(colors));
     if (libraryFont)
         object->SetChars(EncodeText(*libraryFont, text));
     object->SetOrigin(x, y);
@@ -93,32 +93,31 @@ IPDF_PageObject* AddText(CPDSDK_PageImpl& page, const char16_t* text, float x, f
 
 }  // namespace
 
-IPDF_PageObject* CPDSDK_PageImpl::AddTextObject(const char16_t* text, float x, float y, IPDF_Font* font, float size,
-                                                int color) {
+IPDF_PageObject* PageImpl::AddTextObject(const char16_t* text, float x, float y, IPDF_Font* font, float size,
+                                         int color) {
     return AddText(*this, text, x, y, font, size, RgbColor(color), 0);
 }
 
-IPDF_PageObject* CPDSDK_PageImpl::AddTextObjectSimple(const char16_t* text, float x, float y, IPDF_Font* font,
-                                                      float size) {
-    return AddText(*this, text, x, y, font, size, CPDF_Color::Rgb(0, 0, 0), 3);
+IPDF_PageObject* PageImpl::AddTextObjectSimple(const char16_t* text, float x, float y, IPDF_Font* font, float size) {
+    return AddText(*this, text, x, y, font, size, PaintColor::Rgb(0, 0, 0), 3);
 }
 
-IPDF_PageObject* CPDSDK_PageImpl::AddImageFromFile(const char* path, float x, float y, float width, float height,
-                                                   float opacity, const ClipPointList* clip) {
+IPDF_PageObject* PageImpl::AddImageFromFile(const char* path, float x, float y, float width, float height,
+                                            float opacity, const ClipPointList* clip) {
     if (!path)
         return nullptr;
     return AddImageFromFileW(Utf8ToUtf16(path).c_str(), x, y, width, height, opacity, clip);
 }
 
-IPDF_PageObject* CPDSDK_PageImpl::AddImageFromFileW(const char16_t* path, float x, float y, float width, float height,
-                                                    float opacity, const ClipPointList* clip) {
+IPDF_PageObject* PageImpl::AddImageFromFileW(const char16_t* path, float x, float y, float width, float height,
+                                             float opacity, const ClipPointList* clip) {
     if (!path)
         return nullptr;
-    std::shared_ptr<CPDF_Image> image = ImportImageFile(Pdf(), Utf16ToUtf8(path));
+    std::shared_ptr<PdfImage> image = ImportImageFile(Pdf(), Utf16ToUtf8(path));
     if (!image)
         return nullptr;
     ParseContent();
-    auto object = std::make_unique<CPDF_ImageObject>();
+    auto object = std::make_unique<PageImageObject>();
     // Opacity is the constant alpha of "ca" and "CA": values above 1 (some callers pass 255)
     // are opaque.
     object->SetDefaultStates(opacity);
@@ -131,7 +130,7 @@ IPDF_PageObject* CPDSDK_PageImpl::AddImageFromFileW(const char16_t* path, float 
             points.push_back({clip->points[i].x, clip->points[i].y});
             kinds.push_back(clip->points[i].kind);
         }
-        CPDF_ClipPathData& clipData = object->States().clipPath.MakePrivate();
+        ClipPathData& clipData = object->States().clipPath.MakePrivate();
         // Fill mode 1 is the alternate (even-odd) rule, 2 the winding rule.
         clipData.paths.push_back({PathOf(points.data(), kinds.data(), clip->count), clip->fillMode == 1});
     }
@@ -139,21 +138,21 @@ IPDF_PageObject* CPDSDK_PageImpl::AddImageFromFileW(const char16_t* path, float 
     return WrapperOf(&**Model().Append(std::move(object)));
 }
 
-IPDF_PageObject* CPDSDK_PageImpl::ReplaceImageFromFileW(IPDF_PageObject* oldImage, const char16_t* path) {
+IPDF_PageObject* PageImpl::ReplaceImageFromFileW(IPDF_PageObject* oldImage, const char16_t* path) {
     if (!oldImage || !path)
         return nullptr;
-    CPDF_PageObject* old = CPDSDK_PageObject::From(oldImage)->Object();
+    PageObject* old = PageObjectImpl::From(oldImage)->Object();
     const auto node = old ? Model().Find(old) : Model().end();
     if (node == Model().end() || !old->AsImage())
         return nullptr;
-    std::shared_ptr<CPDF_Image> image = ImportImageFile(Pdf(), Utf16ToUtf8(path));
+    std::shared_ptr<PdfImage> image = ImportImageFile(Pdf(), Utf16ToUtf8(path));
     if (!image)
         return nullptr;
 
-    auto object = std::make_unique<CPDF_ImageObject>();
+    auto object = std::make_unique<PageImageObject>();
     object->SetDefaultStates(1.0f);
-    const CPDF_GeneralStateData* oldAlpha = old->GeneralState();
-    CPDF_GeneralStateData& alpha = object->States().generalState.MakePrivate();
+    const GeneralStateData* oldAlpha = old->GeneralState();
+    GeneralStateData& alpha = object->States().generalState.MakePrivate();
     alpha.fillAlpha = oldAlpha ? oldAlpha->fillAlpha : 1.0f;
     alpha.strokeAlpha = oldAlpha ? oldAlpha->strokeAlpha : 1.0f;
     // The new image takes the old one's place: its frame (clip) and its tag (marks) too.
@@ -163,20 +162,20 @@ IPDF_PageObject* CPDSDK_PageImpl::ReplaceImageFromFileW(IPDF_PageObject* oldImag
     object->SetMatrix(old->AsImage()->Matrix());
     object->CalcBoundingBox();
 
-    CPDF_PageObject* added = &**Model().InsertBefore(node, std::move(object));
+    PageObject* added = &**Model().InsertBefore(node, std::move(object));
     RetireWrapper(old);
     Model().Remove(node);
     return WrapperOf(added);
 }
 
-IPDF_PageObject* CPDSDK_PageImpl::AddPathObject(float lineWidth, int strokeColor, int fillColor,
-                                                const FloatPoint* points, const int* kinds, int count) {
+IPDF_PageObject* PageImpl::AddPathObject(float lineWidth, int strokeColor, int fillColor, const FloatPoint* points,
+                                         const int* kinds, int count) {
     if (!points || !kinds || count <= 0)
         return nullptr;
     ParseContent();
-    auto object = std::make_unique<CPDF_PathObject>();
+    auto object = std::make_unique<PagePathObject>();
     object->SetDefaultStates(1.0f);
-    CPDF_Path path;
+    PathData path;
     if (count == 4 && IsRectangleOutline(points, kinds)) {
         const auto [minX, maxX] = std::minmax({points[0].x, points[1].x, points[2].x, points[3].x});
         const auto [minY, maxY] = std::minmax({points[0].y, points[1].y, points[2].y, points[3].y});
@@ -186,11 +185,11 @@ IPDF_PageObject* CPDSDK_PageImpl::AddPathObject(float lineWidth, int strokeColor
     }
     object->SetPath(std::move(path));
 
-    CPDF_ColorStateData& colors = object->States().colorState.MakePrivate();
-    CPDF_FillRule fill = CPDF_FillRule::kNone;
+    ColorStateData& colors = object->States().colorState.MakePrivate();
+    PathFillRule fill = PathFillRule::kNone;
     if (fillColor != -1) {
         colors.SetFillColor(RgbColor(fillColor));
-        fill = CPDF_FillRule::kEvenOdd;
+        fill = PathFillRule::kEvenOdd;
     }
     if (strokeColor != -1) {
         colors.SetStrokeColor(RgbColor(strokeColor));
@@ -201,7 +200,7 @@ IPDF_PageObject* CPDSDK_PageImpl::AddPathObject(float lineWidth, int strokeColor
     return WrapperOf(&**Model().Append(std::move(object)));
 }
 
-int CPDSDK_PageImpl::EraseObjectsInRects(const PageRect* rects, int count) {
+int PageImpl::EraseObjectsInRects(const PageRect* rects, int count) {
     if (!rects || count < 1)
         return -1;
     ParseContent();
@@ -215,14 +214,14 @@ int CPDSDK_PageImpl::EraseObjectsInRects(const PageRect* rects, int count) {
         areas.push_back(fz_make_rect(std::min(rects[i].left, rects[i].right), std::min(rects[i].bottom, rects[i].top),
                                      std::max(rects[i].left, rects[i].right), std::max(rects[i].bottom, rects[i].top)));
     const std::set<int> namedBefore = NamedResourceObjects(Ctx(), PageObj());
-    ObjectEraser eraser(Model(), [this](const CPDF_PageObject* object) { RetireWrapper(object); });
+    ObjectEraser eraser(Model(), [this](const PageObject* object) { RetireWrapper(object); });
     const int erased = eraser.Erase(areas);
     // What was erased must not stay in the file: the content is written at once, the
     // resources it no longer names are dropped from the page, and from the pages that shared
     // them unless they draw them too. Content that could not be written leaves what was
     // erased in the file: the erase failed.
     if (erased > 0) {
-        CPDF_ContentWriter writer(&Model());
+        ContentWriter writer(&Model());
         if (!writer.WritePage())
             return -1;
         PruneUnusedResources(writer.Resources(), writer.UsedNames());
@@ -236,13 +235,13 @@ int CPDSDK_PageImpl::EraseObjectsInRects(const PageRect* rects, int count) {
     return erased;
 }
 
-int CPDSDK_PageImpl::GenerateContent() {
+int PageImpl::GenerateContent() {
     // An unparsed page has no objects of its own yet, so nothing was edited: writing its
     // empty list would wipe the content. A page whose content was only partly readable would
     // lose the rest.
     if (!Model().IsParsed() || !Model().IsComplete())
         return 1;
-    CPDF_ContentWriter writer(&Model());
+    ContentWriter writer(&Model());
     if (!writer.WritePage())
         return 0;
     InvalidateRender();

@@ -10,41 +10,41 @@ std::u16string TextOf(const char16_t* text) { return text ? std::u16string(text)
 // Alignment codes of the interface to the stored 0 near, 1 centre, 2 far.
 int StoredAlignment(int code) {
     if (code == 0 || code == 3)
-        return CMarkAlignment::kNear;
+        return MarkAlignment::kNear;
     if (code == 2 || code == 5)
-        return CMarkAlignment::kFar;
-    return CMarkAlignment::kCentre;
+        return MarkAlignment::kFar;
+    return MarkAlignment::kCentre;
 }
 
 }  // namespace
 
-CPDSDK_PageArts::CPDSDK_PageArts(CPDSDK_DocumentImpl* document)
-    : document_(document), background_(std::make_unique<CBackgroundElement>(document->Pdf())),
-      watermark_(std::make_unique<CWatermarkElement>(document->Pdf())),
-      headerFooter_(std::make_unique<CHeaderFooterElement>(document->Pdf())),
-      bates_(std::make_unique<CBatesNumberElement>(document->Pdf())) {}
+PageDesignerImpl::PageDesignerImpl(DocumentImpl* document)
+    : document_(document), background_(std::make_unique<BackgroundElement>(document->Pdf())),
+      watermark_(std::make_unique<WatermarkElement>(document->Pdf())),
+      headerFooter_(std::make_unique<HeaderFooterElement>(document->Pdf())),
+      bates_(std::make_unique<BatesNumberElement>(document->Pdf())) {}
 
-CPDSDK_PageArts::~CPDSDK_PageArts() = default;
+PageDesignerImpl::~PageDesignerImpl() = default;
 
-void CPDSDK_PageArts::Destroy() { delete this; }
+void PageDesignerImpl::Destroy() { delete this; }
 
-IPDF_Document* CPDSDK_PageArts::GetDocument() { return document_; }
+IPDF_Document* PageDesignerImpl::GetDocument() { return document_; }
 
-void CPDSDK_PageArts::SetDocument(IPDF_Document* document) {
+void PageDesignerImpl::SetDocument(IPDF_Document* document) {
     if (!document)
         return;
-    document_ = static_cast<CPDSDK_DocumentImpl*>(document);
+    document_ = static_cast<DocumentImpl*>(document);
     for (int type = kBackground; type <= kBates; ++type)
         Element(type)->Rebind(document_->Pdf());
     // Object numbers of the former PDF name nothing in this one.
     for (int type = kBackground; type <= kWatermark; ++type) {
         FileSource(type)->documentForm = 0;
         FileSource(type)->formDocument = nullptr;
-        documentSources_[static_cast<size_t>(type)] = CMarkSource{};
+        documentSources_[static_cast<size_t>(type)] = MarkSource{};
     }
 }
 
-CMarkSource* CPDSDK_PageArts::FileSource(int type) {
+MarkSource* PageDesignerImpl::FileSource(int type) {
     switch (type) {
     case kBackground: return &background_->Background().source;
     case kWatermark: return &watermark_->Watermark().source;
@@ -52,12 +52,12 @@ CMarkSource* CPDSDK_PageArts::FileSource(int type) {
     }
 }
 
-void CPDSDK_PageArts::FollowDocument() {
+void PageDesignerImpl::FollowDocument() {
     if (background_->Document() != document_->Pdf())
         SetDocument(document_);
 }
 
-CPageFormatElement* CPDSDK_PageArts::Element(int type) {
+MarkElement* PageDesignerImpl::Element(int type) {
     switch (type) {
     case kBackground: return background_.get();
     case kWatermark: return watermark_.get();
@@ -67,7 +67,7 @@ CPageFormatElement* CPDSDK_PageArts::Element(int type) {
     }
 }
 
-CHeaderFooterSettings* CPDSDK_PageArts::TextSettings(int type) {
+HeaderFooterSettings* PageDesignerImpl::TextSettings(int type) {
     if (type == kHeaderFooter)
         return &headerFooter_->HeaderFooter();
     if (type == kBates)
@@ -75,11 +75,11 @@ CHeaderFooterSettings* CPDSDK_PageArts::TextSettings(int type) {
     return nullptr;
 }
 
-void CPDSDK_PageArts::SetFont(int type, IPDF_Font* font, const char16_t* fontName, float size, int charset,
-                              int underline) {
-    std::shared_ptr<CPDF_Font> libraryFont = font ? static_cast<CPDSDK_Font*>(font)->LibraryFont() : nullptr;
+void PageDesignerImpl::SetFont(int type, IPDF_Font* font, const char16_t* fontName, float size, int charset,
+                               int underline) {
+    std::shared_ptr<PdfFont> libraryFont = font ? static_cast<FontImpl*>(font)->LibraryFont() : nullptr;
     if (type == kWatermark) {
-        CWatermarkSettings& s = watermark_->Watermark();
+        WatermarkSettings& s = watermark_->Watermark();
         if (libraryFont != s.font || size != s.fontSize)
             watermark_->DropCache();
         if (fontName)
@@ -89,8 +89,8 @@ void CPDSDK_PageArts::SetFont(int type, IPDF_Font* font, const char16_t* fontNam
         s.charset = charset;
         s.underline = underline;
         watermarkFont_ = font;
-    } else if (CHeaderFooterSettings* s = TextSettings(type)) {
-        CHeaderFooterElement& element = type == kHeaderFooter ? *headerFooter_ : *bates_;
+    } else if (HeaderFooterSettings* s = TextSettings(type)) {
+        HeaderFooterElement& element = type == kHeaderFooter ? *headerFooter_ : *bates_;
         if (libraryFont != s->font || size != s->fontSize)
             element.DropCache();
         if (fontName)
@@ -103,15 +103,15 @@ void CPDSDK_PageArts::SetFont(int type, IPDF_Font* font, const char16_t* fontNam
     }
 }
 
-IPDF_Font* CPDSDK_PageArts::GetFont(int type, float* size, int* charset, int* underline) {
+IPDF_Font* PageDesignerImpl::GetFont(int type, float* size, int* charset, int* underline) {
     const float* fontSize = nullptr;
     const int* fontCharset = nullptr;
     const int* fontUnderline = nullptr;
     IPDF_Font* font = nullptr;
     if (type == kWatermark) {
-        const CWatermarkSettings& s = watermark_->Watermark();
+        const WatermarkSettings& s = watermark_->Watermark();
         fontSize = &s.fontSize, fontCharset = &s.charset, fontUnderline = &s.underline, font = watermarkFont_;
-    } else if (CHeaderFooterSettings* s = TextSettings(type)) {
+    } else if (HeaderFooterSettings* s = TextSettings(type)) {
         fontSize = &s->fontSize, fontCharset = &s->charset, fontUnderline = &s->underline;
         font = type == kHeaderFooter ? headerFooterFont_ : batesFont_;
     } else {
@@ -126,71 +126,71 @@ IPDF_Font* CPDSDK_PageArts::GetFont(int type, float* size, int* charset, int* un
     return font;
 }
 
-const char16_t* CPDSDK_PageArts::GetFontName(int type) {
+const char16_t* PageDesignerImpl::GetFontName(int type) {
     if (type == kWatermark)
         return watermark_->Watermark().fontName.c_str();
-    if (CHeaderFooterSettings* s = TextSettings(type))
+    if (HeaderFooterSettings* s = TextSettings(type))
         return s->fontName.c_str();
     return u"";
 }
 
-void CPDSDK_PageArts::SetFixedPrint(int type, int fixedPrint) {
+void PageDesignerImpl::SetFixedPrint(int type, int fixedPrint) {
     if (type == kWatermark)
         watermark_->Watermark().fixedPrint = fixedPrint;
-    else if (CHeaderFooterSettings* s = TextSettings(type))
+    else if (HeaderFooterSettings* s = TextSettings(type))
         s->fixedPrint = fixedPrint;
 }
 
-int CPDSDK_PageArts::GetFixedPrint(int type) {
+int PageDesignerImpl::GetFixedPrint(int type) {
     if (type == kWatermark)
         return watermark_->Watermark().fixedPrint;
-    if (CHeaderFooterSettings* s = TextSettings(type))
+    if (HeaderFooterSettings* s = TextSettings(type))
         return s->fixedPrint;
     return 0;
 }
 
-void CPDSDK_PageArts::SetColor(int type, uint32_t color) {
+void PageDesignerImpl::SetColor(int type, uint32_t color) {
     if (type == kBackground) {
-        CBackGroundSettings& s = background_->Background();
-        if (s.colour != color || s.source.kind != CMarkSource::kColourOrText)
+        BackgroundSettings& s = background_->Background();
+        if (s.colour != color || s.source.kind != MarkSource::kColourOrText)
             background_->DropCache();
         s.colour = color;
-        s.source.kind = CMarkSource::kColourOrText;
+        s.source.kind = MarkSource::kColourOrText;
     } else if (type == kWatermark) {
-        CWatermarkSettings& s = watermark_->Watermark();
-        if (s.colour != color || s.source.kind != CMarkSource::kColourOrText)
+        WatermarkSettings& s = watermark_->Watermark();
+        if (s.colour != color || s.source.kind != MarkSource::kColourOrText)
             watermark_->DropCache();
         s.colour = color;
-        s.source.kind = CMarkSource::kColourOrText;
-    } else if (CHeaderFooterSettings* s = TextSettings(type)) {
+        s.source.kind = MarkSource::kColourOrText;
+    } else if (HeaderFooterSettings* s = TextSettings(type)) {
         if (s->colour != color)
             (type == kHeaderFooter ? *headerFooter_ : *bates_).DropCache();
         s->colour = color;
     }
 }
 
-uint32_t CPDSDK_PageArts::GetColor(int type) {
+uint32_t PageDesignerImpl::GetColor(int type) {
     if (type == kBackground)
         return background_->Background().colour;
     if (type == kWatermark)
         return watermark_->Watermark().colour;
-    if (CHeaderFooterSettings* s = TextSettings(type))
+    if (HeaderFooterSettings* s = TextSettings(type))
         return s->colour;
     return 0;
 }
 
-void CPDSDK_PageArts::SetPageRange(int type, int start, int end, int odd, int even) {
-    if (CPageFormatElement* element = Element(type)) {
-        CBaseSettings& s = element->Settings();
+void PageDesignerImpl::SetPageRange(int type, int start, int end, int odd, int even) {
+    if (MarkElement* element = Element(type)) {
+        MarkSettings& s = element->Settings();
         s.rangeStart = start, s.rangeEnd = end, s.odd = odd, s.even = even;
     }
 }
 
-void CPDSDK_PageArts::GetPageRange(int type, int* start, int* end, int* odd, int* even) {
-    CPageFormatElement* element = Element(type);
+void PageDesignerImpl::GetPageRange(int type, int* start, int* end, int* odd, int* even) {
+    MarkElement* element = Element(type);
     if (!element)
         return;
-    const CBaseSettings& s = element->Settings();
+    const MarkSettings& s = element->Settings();
     if (start)
         *start = s.rangeStart;
     if (end)
@@ -201,29 +201,29 @@ void CPDSDK_PageArts::GetPageRange(int type, int* start, int* end, int* odd, int
         *even = s.even;
 }
 
-void CPDSDK_PageArts::SetSource(int type, int source, const char16_t* text, const char16_t* path, const char* password,
-                                int pageIndex) {
-    const int kind = source == kSourceText || source == kSourceColor ? CMarkSource::kColourOrText
-                     : source == kSourcePdf                          ? CMarkSource::kPdf
-                     : source == kSourceImage                        ? CMarkSource::kImage
-                                                                     : CMarkSource::kNone;
-    CMarkSource* stored = FileSource(type);
+void PageDesignerImpl::SetSource(int type, int source, const char16_t* text, const char16_t* path, const char* password,
+                                 int pageIndex) {
+    const int kind = source == kSourceText || source == kSourceColor ? MarkSource::kColourOrText
+                     : source == kSourcePdf                          ? MarkSource::kPdf
+                     : source == kSourceImage                        ? MarkSource::kImage
+                                                                     : MarkSource::kNone;
+    MarkSource* stored = FileSource(type);
     if (!stored)
         return;
-    CMarkSource chosen;
+    MarkSource chosen;
     chosen.path = TextOf(path);
     chosen.password = password ? password : "";
     chosen.pageIndex = pageIndex;
     chosen.kind = kind;
-    const CMarkSource& fromDocument = documentSources_[static_cast<size_t>(type)];
+    const MarkSource& fromDocument = documentSources_[static_cast<size_t>(type)];
     if (chosen.path.empty() && fromDocument.documentForm > 0 && fromDocument.kind == kind)
         chosen = fromDocument;
-    const bool fileChanged = (kind == CMarkSource::kImage || kind == CMarkSource::kPdf) &&
+    const bool fileChanged = (kind == MarkSource::kImage || kind == MarkSource::kPdf) &&
                              (chosen.path != stored->path || pageIndex != stored->pageIndex || stored->labelOnly);
     bool changed = kind != stored->kind || fileChanged;
     if (type == kWatermark) {
-        CWatermarkSettings& s = watermark_->Watermark();
-        changed = changed || (kind == CMarkSource::kColourOrText && TextOf(text) != s.text);
+        WatermarkSettings& s = watermark_->Watermark();
+        changed = changed || (kind == MarkSource::kColourOrText && TextOf(text) != s.text);
         s.text = TextOf(text);
     }
     if (changed)
@@ -231,33 +231,33 @@ void CPDSDK_PageArts::SetSource(int type, int source, const char16_t* text, cons
     *stored = chosen;
 }
 
-const char16_t* CPDSDK_PageArts::GetWatermarkText() {
+const char16_t* PageDesignerImpl::GetWatermarkText() {
     const std::u16string& text = watermark_->Watermark().text;
     return text.empty() ? nullptr : text.c_str();
 }
 
-int CPDSDK_PageArts::GetSourceKind(int type) {
-    const CMarkSource* source = type == kBackground  ? &background_->Background().source
-                                : type == kWatermark ? &watermark_->Watermark().source
-                                                     : nullptr;
+int PageDesignerImpl::GetSourceKind(int type) {
+    const MarkSource* source = type == kBackground  ? &background_->Background().source
+                               : type == kWatermark ? &watermark_->Watermark().source
+                                                    : nullptr;
     if (!source)
         return -1;
     switch (source->kind) {
-    case CMarkSource::kColourOrText: return type == kBackground ? kSourceColor : kSourceText;
-    case CMarkSource::kImage: return kSourceImage;
-    case CMarkSource::kPdf: return kSourcePdf;
+    case MarkSource::kColourOrText: return type == kBackground ? kSourceColor : kSourceText;
+    case MarkSource::kImage: return kSourceImage;
+    case MarkSource::kPdf: return kSourcePdf;
     default: return -1;
     }
 }
 
-const char16_t* CPDSDK_PageArts::GetSourceFile(int type) {
-    const CMarkSource* source = type == kBackground  ? &background_->Background().source
-                                : type == kWatermark ? &watermark_->Watermark().source
-                                                     : nullptr;
+const char16_t* PageDesignerImpl::GetSourceFile(int type) {
+    const MarkSource* source = type == kBackground  ? &background_->Background().source
+                               : type == kWatermark ? &watermark_->Watermark().source
+                                                    : nullptr;
     return source && !source->path.empty() ? source->path.c_str() : nullptr;
 }
 
-int CPDSDK_PageArts::GetSourcePage(int type) {
+int PageDesignerImpl::GetSourcePage(int type) {
     if (type == kBackground)
         return background_->Background().source.pageIndex;
     if (type == kWatermark)
@@ -265,7 +265,7 @@ int CPDSDK_PageArts::GetSourcePage(int type) {
     return 0;
 }
 
-const char* CPDSDK_PageArts::GetSourceAuxText(int type) {
+const char* PageDesignerImpl::GetSourceAuxText(int type) {
     if (type == kBackground)
         return background_->Background().source.password.c_str();
     if (type == kWatermark)
@@ -273,20 +273,20 @@ const char* CPDSDK_PageArts::GetSourceAuxText(int type) {
     return "";
 }
 
-void CPDSDK_PageArts::SetSourcePage(int type, int pageIndex) {
-    CMarkSource* source = type == kBackground  ? &background_->Background().source
-                          : type == kWatermark ? &watermark_->Watermark().source
-                                               : nullptr;
+void PageDesignerImpl::SetSourcePage(int type, int pageIndex) {
+    MarkSource* source = type == kBackground  ? &background_->Background().source
+                         : type == kWatermark ? &watermark_->Watermark().source
+                                              : nullptr;
     if (!source)
         return;
-    if ((source->kind == CMarkSource::kImage || source->kind == CMarkSource::kPdf) && source->pageIndex != pageIndex)
+    if ((source->kind == MarkSource::kImage || source->kind == MarkSource::kPdf) && source->pageIndex != pageIndex)
         Element(type)->DropCache();
     source->pageIndex = pageIndex;
 }
 
-void CPDSDK_PageArts::SetPlacement(int type, int onTop, int unit, int horizontalAlign, float horizontalOffset,
-                                   int verticalAlign, float verticalOffset) {
-    CMarkAlignment* alignment = nullptr;
+void PageDesignerImpl::SetPlacement(int type, int onTop, int unit, int horizontalAlign, float horizontalOffset,
+                                    int verticalAlign, float verticalOffset) {
+    MarkAlignment* alignment = nullptr;
     if (type == kBackground) {
         background_->Background().onTop = onTop;
         alignment = &background_->Background().alignment;
@@ -303,9 +303,9 @@ void CPDSDK_PageArts::SetPlacement(int type, int onTop, int unit, int horizontal
     alignment->verticalOffset = verticalOffset;
 }
 
-void CPDSDK_PageArts::GetPlacement(int type, int* onTop, int* unit, int* horizontalAlign, float* horizontalOffset,
-                                   int* verticalAlign, float* verticalOffset) {
-    const CMarkAlignment* alignment = nullptr;
+void PageDesignerImpl::GetPlacement(int type, int* onTop, int* unit, int* horizontalAlign, float* horizontalOffset,
+                                    int* verticalAlign, float* verticalOffset) {
+    const MarkAlignment* alignment = nullptr;
     int top = 0;
     if (type == kBackground)
         alignment = &background_->Background().alignment, top = background_->Background().onTop;
@@ -327,12 +327,12 @@ void CPDSDK_PageArts::GetPlacement(int type, int* onTop, int* unit, int* horizon
         *verticalOffset = alignment->verticalOffset;
 }
 
-void CPDSDK_PageArts::SetScaleRotationOpacity(int type, float scale, float rotation, float opacity) {
+void PageDesignerImpl::SetScaleRotationOpacity(int type, float scale, float rotation, float opacity) {
     if (type == kBackground) {
-        CBackGroundSettings& s = background_->Background();
+        BackgroundSettings& s = background_->Background();
         s.scale = scale, s.rotation = rotation, s.opacity = opacity;
     } else if (type == kWatermark) {
-        CWatermarkSettings& s = watermark_->Watermark();
+        WatermarkSettings& s = watermark_->Watermark();
         s.scale = scale, s.rotation = rotation, s.opacity = opacity;
     } else if (type == kBates) {
         bates_->HeaderFooter().rotation = rotation;
@@ -340,7 +340,7 @@ void CPDSDK_PageArts::SetScaleRotationOpacity(int type, float scale, float rotat
     }
 }
 
-void CPDSDK_PageArts::GetScaleRotationOpacity(int type, float* scale, float* rotation, float* opacity) {
+void PageDesignerImpl::GetScaleRotationOpacity(int type, float* scale, float* rotation, float* opacity) {
     float s = 0, r = 0, o = 0;
     if (type == kBackground)
         s = background_->Background().scale, r = background_->Background().rotation,
@@ -359,14 +359,14 @@ void CPDSDK_PageArts::GetScaleRotationOpacity(int type, float* scale, float* rot
         *opacity = o;
 }
 
-void CPDSDK_PageArts::SetAppearance(int type, int onScreen, int onPrint) {
+void PageDesignerImpl::SetAppearance(int type, int onScreen, int onPrint) {
     if (type == kBackground)
         background_->Background().onScreen = onScreen, background_->Background().onPrint = onPrint;
     else if (type == kWatermark)
         watermark_->Watermark().onScreen = onScreen, watermark_->Watermark().onPrint = onPrint;
 }
 
-void CPDSDK_PageArts::GetAppearance(int type, int* onScreen, int* onPrint) {
+void PageDesignerImpl::GetAppearance(int type, int* onScreen, int* onPrint) {
     int screen = 0, print = 0;
     if (type == kBackground)
         screen = background_->Background().onScreen, print = background_->Background().onPrint;
@@ -380,18 +380,18 @@ void CPDSDK_PageArts::GetAppearance(int type, int* onScreen, int* onPrint) {
         *onPrint = print;
 }
 
-void CPDSDK_PageArts::SetHeaderFooterValues(int year, int month, int day) {
-    CHeaderFooterSettings& s = headerFooter_->HeaderFooter();
+void PageDesignerImpl::SetHeaderFooterValues(int year, int month, int day) {
+    HeaderFooterSettings& s = headerFooter_->HeaderFooter();
     s.year = year, s.month = month, s.day = day;
 }
 
-void CPDSDK_PageArts::SetMargins(int type, float left, float right, float top, float bottom) {
-    if (CHeaderFooterSettings* s = TextSettings(type))
+void PageDesignerImpl::SetMargins(int type, float left, float right, float top, float bottom) {
+    if (HeaderFooterSettings* s = TextSettings(type))
         s->leftMargin = left, s->rightMargin = right, s->topMargin = top, s->bottomMargin = bottom;
 }
 
-void CPDSDK_PageArts::GetMargins(int type, float* left, float* right, float* top, float* bottom) {
-    const CHeaderFooterSettings* s = TextSettings(type);
+void PageDesignerImpl::GetMargins(int type, float* left, float* right, float* top, float* bottom) {
+    const HeaderFooterSettings* s = TextSettings(type);
     if (!s)
         return;
     if (left)
@@ -404,61 +404,61 @@ void CPDSDK_PageArts::GetMargins(int type, float* left, float* right, float* top
         *bottom = s->bottomMargin;
 }
 
-void CPDSDK_PageArts::SetShrinkToFit(int type, int shrink) {
-    if (CHeaderFooterSettings* s = TextSettings(type))
+void PageDesignerImpl::SetShrinkToFit(int type, int shrink) {
+    if (HeaderFooterSettings* s = TextSettings(type))
         s->shrink = shrink;
 }
 
-void CPDSDK_PageArts::GetShrinkToFit(int type, int* shrink) {
-    if (const CHeaderFooterSettings* s = TextSettings(type); s && shrink)
+void PageDesignerImpl::GetShrinkToFit(int type, int* shrink) {
+    if (const HeaderFooterSettings* s = TextSettings(type); s && shrink)
         *shrink = s->shrink;
 }
 
-void CPDSDK_PageArts::SetPageNumberFormat(int offset, int format) {
-    for (CHeaderFooterSettings* s : {&headerFooter_->HeaderFooter(), &bates_->HeaderFooter()})
+void PageDesignerImpl::SetPageNumberFormat(int offset, int format) {
+    for (HeaderFooterSettings* s : {&headerFooter_->HeaderFooter(), &bates_->HeaderFooter()})
         s->pageNumberOffset = offset, s->pageNumberFormat = format;
 }
 
-void CPDSDK_PageArts::SetDateFormat(int format) {
+void PageDesignerImpl::SetDateFormat(int format) {
     headerFooter_->HeaderFooter().dateFormat = format;
     bates_->HeaderFooter().dateFormat = format;
 }
 
-void CPDSDK_PageArts::SetHeaderTexts(int type, const char16_t* left, const char16_t* centre, const char16_t* right) {
-    CHeaderFooterSettings* s = TextSettings(type);
+void PageDesignerImpl::SetHeaderTexts(int type, const char16_t* left, const char16_t* centre, const char16_t* right) {
+    HeaderFooterSettings* s = TextSettings(type);
     if (!s)
         return;
     s->texts[kHeaderLeft] = TextOf(left);
     s->texts[kHeaderCentre] = TextOf(centre);
     s->texts[kHeaderRight] = TextOf(right);
-    CHeaderFooterElement& element = type == kHeaderFooter ? *headerFooter_ : *bates_;
+    HeaderFooterElement& element = type == kHeaderFooter ? *headerFooter_ : *bates_;
     for (int position = kHeaderLeft; position <= kHeaderRight; ++position)
         element.ReleaseCachedForm(position);
 }
 
-void CPDSDK_PageArts::SetFooterTexts(int type, const char16_t* left, const char16_t* centre, const char16_t* right) {
-    CHeaderFooterSettings* s = TextSettings(type);
+void PageDesignerImpl::SetFooterTexts(int type, const char16_t* left, const char16_t* centre, const char16_t* right) {
+    HeaderFooterSettings* s = TextSettings(type);
     if (!s)
         return;
     s->texts[kFooterLeft] = TextOf(left);
     s->texts[kFooterCentre] = TextOf(centre);
     s->texts[kFooterRight] = TextOf(right);
-    CHeaderFooterElement& element = type == kHeaderFooter ? *headerFooter_ : *bates_;
+    HeaderFooterElement& element = type == kHeaderFooter ? *headerFooter_ : *bates_;
     for (int position = kFooterLeft; position <= kFooterRight; ++position)
         element.ReleaseCachedForm(position);
 }
 
-const char16_t* CPDSDK_PageArts::Text(int type, int position) {
-    const CHeaderFooterSettings* s = TextSettings(type);
+const char16_t* PageDesignerImpl::Text(int type, int position) {
+    const HeaderFooterSettings* s = TextSettings(type);
     return s ? s->texts[position].c_str() : nullptr;
 }
 
-void CPDSDK_PageArts::SetBatesNumbering(int digits, int64_t start, const char16_t* prefix, const char16_t* suffix) {
-    CHeaderFooterSettings& s = bates_->HeaderFooter();
+void PageDesignerImpl::SetBatesNumbering(int digits, int64_t start, const char16_t* prefix, const char16_t* suffix) {
+    HeaderFooterSettings& s = bates_->HeaderFooter();
     s.batesDigits = digits, s.batesStart = start, s.batesPrefix = TextOf(prefix), s.batesSuffix = TextOf(suffix);
 }
 
-int CPDSDK_PageArts::GetBatesDigits() { return bates_->HeaderFooter().batesDigits; }
-int64_t CPDSDK_PageArts::GetBatesStart() { return bates_->HeaderFooter().batesStart; }
-const char16_t* CPDSDK_PageArts::GetBatesPrefix() { return bates_->HeaderFooter().batesPrefix.c_str(); }
-const char16_t* CPDSDK_PageArts::GetBatesSuffix() { return bates_->HeaderFooter().batesSuffix.c_str(); }
+int PageDesignerImpl::GetBatesDigits() { return bates_->HeaderFooter().batesDigits; }
+int64_t PageDesignerImpl::GetBatesStart() { return bates_->HeaderFooter().batesStart; }
+const char16_t* PageDesignerImpl::GetBatesPrefix() { return bates_->HeaderFooter().batesPrefix.c_str(); }
+const char16_t* PageDesignerImpl::GetBatesSuffix() { return bates_->HeaderFooter().batesSuffix.c_str(); }

@@ -1,4 +1,4 @@
-// CPDSDK_PageArts: the page designer of one document, a property bag over the four
+// PageDesignerImpl: the page designer of one document, a property bag over the four
 // page-mark elements and the page operations that drive them.
 #pragma once
 
@@ -11,12 +11,12 @@
 #include "page-design/header_footer_element.h"
 #include "implementation/dibitmap.h"
 
-class CPDSDK_DocumentImpl;
+class DocumentImpl;
 
-class CPDSDK_PageArts : public IPDF_PageDesigner {
+class PageDesignerImpl : public IPDF_PageDesigner {
 public:
-    explicit CPDSDK_PageArts(CPDSDK_DocumentImpl* document);
-    ~CPDSDK_PageArts() override;
+    explicit PageDesignerImpl(DocumentImpl* document);
+    ~PageDesignerImpl() override;
 
     void Destroy() override;
     void SetPreviewFlag(int flag) override { preview_ = flag != 0; }
@@ -79,28 +79,28 @@ public:
 
 private:
     // The element of a mark type; null for other types.
-    CPageFormatElement* Element(int type);
+    MarkElement* Element(int type);
     // The header and footer or Bates settings; null for other types.
-    CHeaderFooterSettings* TextSettings(int type);
+    HeaderFooterSettings* TextSettings(int type);
     const char16_t* Text(int type, int position);
     // Finds the mark of the kind on the page; reads its settings into the element when asked.
     int LoadMarkSettings(int pageIndex, const char* kindName, int loadSettings);
     // Moves the elements to the document's current PDF when it changed (after a save).
     void FollowDocument();
     // The file source of the background or watermark settings; null for other types.
-    CMarkSource* FileSource(int type);
+    MarkSource* FileSource(int type);
 
-    CPDSDK_DocumentImpl* document_;
-    std::unique_ptr<CBackgroundElement> background_;
-    std::unique_ptr<CWatermarkElement> watermark_;
-    std::unique_ptr<CHeaderFooterElement> headerFooter_;
-    std::unique_ptr<CBatesNumberElement> bates_;
+    DocumentImpl* document_;
+    std::unique_ptr<BackgroundElement> background_;
+    std::unique_ptr<WatermarkElement> watermark_;
+    std::unique_ptr<HeaderFooterElement> headerFooter_;
+    std::unique_ptr<BatesNumberElement> bates_;
     bool preview_ = false;
     // The background's and the watermark's source as last read from a mark of the document:
     // a file kind chosen without a file takes it back, so the mark keeps its picture.
-    std::array<CMarkSource, 2> documentSources_;
+    std::array<MarkSource, 2> documentSources_;
     // The last preview of each mark type, over pixels its settings own.
-    std::array<std::unique_ptr<CPDSDK_DIBitmap>, 4> previews_;
+    std::array<std::unique_ptr<EngineBitmap>, 4> previews_;
     // The fonts handed in, reported back by GetFont (not owned).
     IPDF_Font* watermarkFont_ = nullptr;
     IPDF_Font* headerFooterFont_ = nullptr;

@@ -28,7 +28,7 @@ std::vector<pdf_obj*> AppearanceForms(fz_context* ctx, pdf_obj* annot) {
 
 }  // namespace
 
-int CPDSDK_PageArts::LoadMarkSettings(int pageIndex, const char* kindName, int loadSettings) {
+int PageDesignerImpl::LoadMarkSettings(int pageIndex, const char* kindName, int loadSettings) {
     FollowDocument();
     fz_context* ctx = Ctx();
     pdf_document* doc = document_->Pdf();
@@ -65,7 +65,7 @@ int CPDSDK_PageArts::LoadMarkSettings(int pageIndex, const char* kindName, int l
         return 0;
     if (loadSettings) {
         const std::string xml = ReadDocSettings(found);
-        CPageFormatElement* element = nullptr;
+        MarkElement* element = nullptr;
         if (strcmp(kindName, kBackgroundKind) == 0)
             element = background_.get();
         else if (strcmp(kindName, kWatermarkKind) == 0)
@@ -77,40 +77,40 @@ int CPDSDK_PageArts::LoadMarkSettings(int pageIndex, const char* kindName, int l
         if (!xml.empty() && element->Settings().FromXml(xml.data(), xml.size()))
             element->DropCache();
         const int type = element == background_.get() ? kBackground : element == watermark_.get() ? kWatermark : -1;
-        if (CMarkSource* source = FileSource(type)) {
+        if (MarkSource* source = FileSource(type)) {
             if (source->labelOnly) {
                 source->documentForm = pdf_to_num(ctx, found);
                 source->formDocument = doc;
             }
-            documentSources_[static_cast<size_t>(type)] = source->labelOnly ? *source : CMarkSource{};
+            documentSources_[static_cast<size_t>(type)] = source->labelOnly ? *source : MarkSource{};
         }
     }
     return 1;
 }
 
-int CPDSDK_PageArts::LoadBackgroundFromPage(int pageIndex, int loadSettings) {
+int PageDesignerImpl::LoadBackgroundFromPage(int pageIndex, int loadSettings) {
     return LoadMarkSettings(pageIndex, kBackgroundKind, loadSettings);
 }
 
-int CPDSDK_PageArts::LoadWatermarkFromPage(int pageIndex, int loadSettings) {
+int PageDesignerImpl::LoadWatermarkFromPage(int pageIndex, int loadSettings) {
     return LoadMarkSettings(pageIndex, kWatermarkKind, loadSettings);
 }
 
-int CPDSDK_PageArts::LoadHeaderFooterFromPage(int pageIndex, int loadSettings) {
+int PageDesignerImpl::LoadHeaderFooterFromPage(int pageIndex, int loadSettings) {
     return LoadMarkSettings(pageIndex, kHeaderFooterKind, loadSettings);
 }
 
-int CPDSDK_PageArts::LoadBatesFromPage(int pageIndex, int loadSettings) {
+int PageDesignerImpl::LoadBatesFromPage(int pageIndex, int loadSettings) {
     return LoadMarkSettings(pageIndex, kBatesKind, loadSettings);
 }
 
-int CPDSDK_PageArts::AddToPage(IPDF_Page* page, int pageIndex, int type) {
-    CPageFormatElement* element = Element(type);
+int PageDesignerImpl::AddToPage(IPDF_Page* page, int pageIndex, int type) {
+    MarkElement* element = Element(type);
     if (!page || !element)
         return 0;
     FollowDocument();
-    auto* impl = static_cast<CPDSDK_PageImpl*>(page);
-    CPDF_Page& model = impl->Model();
+    auto* impl = static_cast<PageImpl*>(page);
+    PageContentObjects& model = impl->Model();
     model.ParseContent();
     // Content that could not be read in full would be lost when the page is written back.
     if (!model.IsComplete())
@@ -124,12 +124,12 @@ int CPDSDK_PageArts::AddToPage(IPDF_Page* page, int pageIndex, int type) {
     return result;
 }
 
-int CPDSDK_PageArts::UpdateOnPage(IPDF_Page* page, int pageIndex, int type) {
-    CPageFormatElement* element = Element(type);
+int PageDesignerImpl::UpdateOnPage(IPDF_Page* page, int pageIndex, int type) {
+    MarkElement* element = Element(type);
     if (!page || !element)
         return 0;
     FollowDocument();
-    auto* impl = static_cast<CPDSDK_PageImpl*>(page);
+    auto* impl = static_cast<PageImpl*>(page);
     impl->Model().ParseContent();
     if (!impl->Model().IsComplete())
         return 0;
@@ -140,12 +140,12 @@ int CPDSDK_PageArts::UpdateOnPage(IPDF_Page* page, int pageIndex, int type) {
     return result;
 }
 
-int CPDSDK_PageArts::RemoveFromPage(IPDF_Page* page, int type) {
-    CPageFormatElement* element = Element(type);
+int PageDesignerImpl::RemoveFromPage(IPDF_Page* page, int type) {
+    MarkElement* element = Element(type);
     if (!page || !element)
         return 0;
     FollowDocument();
-    auto* impl = static_cast<CPDSDK_PageImpl*>(page);
+    auto* impl = static_cast<PageImpl*>(page);
     impl->Model().ParseContent();
     if (!impl->Model().IsComplete())
         return 0;

@@ -4,24 +4,24 @@
 #include "implementation/page.h"
 #include "implementation/page_designer.h"
 
-IPDF_DIBitmap* CPDSDK_PageArts::RenderPreview(int type, IPDF_Page* page, int x, int y, int width, int height,
-                                              int rotation) {
-    CPageFormatElement* element = Element(type);
+IPDF_DIBitmap* PageDesignerImpl::RenderPreview(int type, IPDF_Page* page, int x, int y, int width, int height,
+                                               int rotation) {
+    MarkElement* element = Element(type);
     if (!page || !element)
         return nullptr;
     FollowDocument();
-    auto* impl = static_cast<CPDSDK_PageImpl*>(page);
+    auto* impl = static_cast<PageImpl*>(page);
     const PreviewPage shown{impl->PageObj(), impl->Index(), impl->Document()->GetPageCount()};
     previews_[type].reset();
     fz_pixmap* pixmap = element->Settings().RenderPreview(shown, x, y, width, height, rotation);
     if (!pixmap)
         return nullptr;
     previews_[type].reset(
-        CPDSDK_DIBitmap::Borrow(kBitmapArgb, pixmap->w, pixmap->h, static_cast<int>(pixmap->stride), pixmap->samples));
+        EngineBitmap::Borrow(kBitmapArgb, pixmap->w, pixmap->h, static_cast<int>(pixmap->stride), pixmap->samples));
     return previews_[type].get();
 }
 
-void CPDSDK_PageArts::SetPreviewContext(int type, int pageIndex, int pageCount) {
-    if (CPageFormatElement* element = Element(type))
+void PageDesignerImpl::SetPreviewContext(int type, int pageIndex, int pageCount) {
+    if (MarkElement* element = Element(type))
         element->Settings().SetPreviewContext(pageIndex, pageCount);
 }

@@ -23,7 +23,7 @@ namespace {
 // How far an object may stand out of a rectangle and still count as inside it.
 constexpr float kContainSlack = 0.5f;
 
-using TextPieces = std::vector<std::unique_ptr<CPDF_TextObject>>;
+using TextPieces = std::vector<std::unique_ptr<PageTextObject>>;
 
 bool Contains(const fz_rect& rect, const fz_rect& box) {
     return box.x0 >= rect.x0 - kContainSlack && box.x1 <= rect.x1 + kContainSlack &&
@@ -46,15 +46,15 @@ std::vector<fz_rect> OverlappingRects(const std::vector<fz_rect>& rects, const f
     return result;
 }
 
-std::unique_ptr<CPDF_TextObject> TextCopy(const CPDF_TextObject& text) {
-    return std::unique_ptr<CPDF_TextObject>(static_cast<CPDF_TextObject*>(text.Clone().release()));
+std::unique_ptr<PageTextObject> TextCopy(const PageTextObject& text) {
+    return std::unique_ptr<PageTextObject>(static_cast<PageTextObject*>(text.Clone().release()));
 }
 
 // What remains of a text object under rectangles that overlap it: nothing when it is
 // untouched, no pieces when it goes whole, else a copy for each run of remaining characters.
 // A rectangle erases the characters whose middle lies within it, unless it covers no more
 // than a third of the text's height (it then touches the line above or below).
-std::optional<TextPieces> TextOutside(const CPDF_TextObject& text, const std::vector<fz_rect>& rects) {
+std::optional<TextPieces> TextOutside(const PageTextObject& text, const std::vector<fz_rect>& rects) {
     const fz_rect box = text.GetRect();
     const size_t count = text.CountChars();
     const auto& positions = text.CharPositions();
@@ -91,7 +91,7 @@ std::optional<TextPieces> TextOutside(const CPDF_TextObject& text, const std::ve
             ++i;
         auto piece = TextCopy(text);
         const fz_point origin = text.CharOrigin(first);
-        piece->SetChars(std::vector<CPDF_TextChar>(chars.begin() + first, chars.begin() + i));
+        piece->SetChars(std::vector<TextObjectChar>(chars.begin() + first, chars.begin() + i));
         piece->SetOrigin(origin.x, origin.y);
         piece->CalcBoundingBox();
         pieces.push_back(std::move(piece));
@@ -99,8 +99,8 @@ std::optional<TextPieces> TextOutside(const CPDF_TextObject& text, const std::ve
     return pieces;
 }
 
-CPDF_Path PathFrom(const std::vector<Polyline>& figures, const fz_matrix& m) {
-    CPDF_Path path;
+PathData PathFrom(const std::vector<Polyline>& figures, const fz_matrix& m) {
+    PathData path;
     for (const Polyline& figure : figures) {
         for (size_t i = 0; i < figure.points.size(); ++i) {
             const fz_point p = fz_transform_point(figure.points[i], m);
@@ -112,9 +112,9 @@ CPDF_Path PathFrom(const std::vector<Polyline>& figures, const fz_matrix& m) {
     return path;
 }
 
-std::unique_ptr<CPDF_PathObject> PathCopy(const CPDF_PathObject& path, CPDF_Path geometry, CPDF_FillRule fill,
-                                          bool stroke) {
-    std::unique_ptr<CPDF_PathObject> copy(static_cast<CPDF_PathObject*>(path.Clone().release()));
+std::unique_ptr<PagePathObject> PathCopy(const PagePathObject& path, PathData geometry, PathFillRule fill,
+                                         bool stroke) {
+    std::unique_ptr<PagePathObject> copy(static_cast<PagePathObject*>(path.Clone().release()));
     copy->SetPath(std::move(geometry));
     copy->SetPaint(fill, stroke);
     copy->CalcBoundingBox();
@@ -123,8 +123,8 @@ std::unique_ptr<CPDF_PathObject> PathCopy(const CPDF_PathObject& path, CPDF_Path
 
 // Half the line width in the list's space, widened for square caps, so that cutting the
 // outline there leaves no ink inside the rectangle.
-float StrokeReach(const CPDF_PathObject& path) {
-    const CPDF_GraphStateData* graph = path.GraphState();
+float StrokeReach(const PagePathObject& path) {
+    const GraphStateData* graph = path.GraphState();
     const float width = graph ? graph->lineWidth : 1.0f;
     const fz_matrix& m = path.Matrix();
     const float scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
@@ -157,7 +157,7 @@ pdf_obj* CopyFormStream(pdf_document* doc, pdf_obj* stream) {
 
 }  // namespace
 
-ObjectEraser::ObjectEraser(CPDF_PageObjects& list, RetireFn retire) : list_(list), retire_(std::move(retire)) {}
+ObjectEraser::ObjectEraser(ContentObjects& list, RetireFn retire) : list_(list), retire_(std::move(retire)) {}
 
 int ObjectEraser::Erase(const std::vector<fz_rect>& rects) {
     std::vector<Node> nodes;
@@ -166,7 +166,7 @@ int ObjectEraser::Erase(const std::vector<fz_rect>& rects) {
     int count = 0;
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         const Node node = *it;
-        CPDF_PageObject& object = **node;
+        PageObject& object = **node;
         EraseClipText(object, rects);
         const fz_rect box = object.GetRect();
         if (fz_is_empty_rect(box))
@@ -181,11 +181,11 @@ int ObjectEraser::Erase(const std::vector<fz_rect>& rects) {
             continue;
         bool changed = false;
         switch (object.GetType()) {
-        case CPDF_PageObject::kText: changed = EraseText(node, touching); break;
-        case CPDF_PageObject::kPath: changed = ErasePath(node, touching); break;
-        case CPDF_PageObject::kImage: changed = EraseImage(node, touching); break;
-        case CPDF_PageObject::kForm: changed = EraseInForm(node, touching); break;
-        case CPDF_PageObject::kShading: break;  // colours only: nothing to take away
+        case PageObject::kText: changed = EraseText(node, touching); break;
+        case PageObject::kPath: changed = ErasePath(node, touching); break;
+        case PageObject::kImage: changed = EraseImage(node, touching); break;
+        case PageObject::kForm: changed = EraseInForm(node, touching); break;
+        case PageObject::kShading: break;  // colours only: nothing to take away
         }
         count += changed;
     }
@@ -211,7 +211,7 @@ bool ObjectEraser::EraseText(Node node, const std::vector<fz_rect>& rects) {
 }
 
 bool ObjectEraser::ErasePath(Node node, const std::vector<fz_rect>& rects) {
-    const CPDF_PathObject& path = *(*node)->AsPath();
+    const PagePathObject& path = *(*node)->AsPath();
     const fz_matrix m = path.Matrix();
     const std::optional<fz_matrix> inverse = Inverse(m);
     if (!inverse) {
@@ -222,7 +222,7 @@ bool ObjectEraser::ErasePath(Node node, const std::vector<fz_rect>& rects) {
     const std::vector<Polyline> figures = FlattenPath(path.Path(), m);
     bool cut = false;
     std::vector<Polyline> fills;
-    if (path.FillRule() != CPDF_FillRule::kNone)
+    if (path.FillRule() != PathFillRule::kNone)
         fills = FillOutside(figures, rects, &cut);
     std::vector<OutlinePiece> outlines;
     if (path.IsStroked()) {
@@ -234,15 +234,15 @@ bool ObjectEraser::ErasePath(Node node, const std::vector<fz_rect>& rects) {
     if (!cut)
         return false;
 
-    std::vector<std::unique_ptr<CPDF_PathObject>> pieces;
+    std::vector<std::unique_ptr<PagePathObject>> pieces;
     if (!fills.empty())
         pieces.push_back(PathCopy(path, PathFrom(fills, toPath), path.FillRule(), false));
-    const CPDF_GraphStateData* graph = path.GraphState();
+    const GraphStateData* graph = path.GraphState();
     if (graph && !graph->dashArray.empty()) {
         // Each piece goes on with the dash pattern where its figure was.
         for (const OutlinePiece& outline : outlines) {
-            auto piece = PathCopy(path, PathFrom({outline.line}, toPath), CPDF_FillRule::kNone, true);
-            CPDF_GraphStateData& dashed = piece->States().graphState.MakePrivate();
+            auto piece = PathCopy(path, PathFrom({outline.line}, toPath), PathFillRule::kNone, true);
+            GraphStateData& dashed = piece->States().graphState.MakePrivate();
             dashed.dashPhase = static_cast<float>(dashed.dashPhase + outline.start);
             pieces.push_back(std::move(piece));
         }
@@ -250,7 +250,7 @@ bool ObjectEraser::ErasePath(Node node, const std::vector<fz_rect>& rects) {
         std::vector<Polyline> lines;
         for (const OutlinePiece& outline : outlines)
             lines.push_back(outline.line);
-        pieces.push_back(PathCopy(path, PathFrom(lines, toPath), CPDF_FillRule::kNone, true));
+        pieces.push_back(PathCopy(path, PathFrom(lines, toPath), PathFillRule::kNone, true));
     }
     Node at = node;
     for (auto& piece : pieces)
@@ -260,8 +260,8 @@ bool ObjectEraser::ErasePath(Node node, const std::vector<fz_rect>& rects) {
 }
 
 bool ObjectEraser::EraseImage(Node node, const std::vector<fz_rect>& rects) {
-    CPDF_ImageObject& image = *(*node)->AsImage();
-    std::shared_ptr<CPDF_Image> remaining;
+    PageImageObject& image = *(*node)->AsImage();
+    std::shared_ptr<PdfImage> remaining;
     switch (ErasePixels(list_.Document(), image, rects, &remaining)) {
     case PixelErase::kUntouched: return false;
     case PixelErase::kChanged: image.SetImage(std::move(remaining)); return true;
@@ -274,8 +274,8 @@ bool ObjectEraser::EraseImage(Node node, const std::vector<fz_rect>& rects) {
 }
 
 bool ObjectEraser::EraseInForm(Node node, const std::vector<fz_rect>& rects) {
-    const CPDF_FormObject& formObject = *(*node)->AsForm();
-    const CPDF_Form* form = formObject.Form();
+    const PageFormObject& formObject = *(*node)->AsForm();
+    const FormContentObjects* form = formObject.Form();
     const fz_matrix m = formObject.Matrix();
     const std::optional<fz_matrix> toForm = Inverse(m);
     if (!form || !toForm) {
@@ -293,19 +293,19 @@ bool ObjectEraser::EraseInForm(Node node, const std::vector<fz_rect>& rects) {
         Remove(node);
         return true;
     }
-    auto copy = std::make_unique<CPDF_Form>(list_.Fonts(), stream, list_.Resources());
+    auto copy = std::make_unique<FormContentObjects>(list_.Fonts(), stream, list_.Resources());
     for (const auto& child : *form)
         copy->Append(child->Clone());
     ObjectEraser inner(*copy, nullptr);
     if (inner.Erase(inForm) == 0)
         return false;
-    CPDF_ContentWriter writer(copy.get());
+    ContentWriter writer(copy.get());
     if (copy->IsEmpty() || !writer.WritePage()) {
         Remove(node);
         return true;
     }
     PruneUnusedResources(writer.Resources(), writer.UsedNames());
-    auto replacement = std::make_unique<CPDF_FormObject>(std::move(copy));
+    auto replacement = std::make_unique<PageFormObject>(std::move(copy));
     replacement->States() = formObject.States();
     replacement->Marks() = formObject.Marks();
     replacement->SetMatrix(m);
@@ -314,18 +314,18 @@ bool ObjectEraser::EraseInForm(Node node, const std::vector<fz_rect>& rects) {
     return true;
 }
 
-void ObjectEraser::EraseClipText(CPDF_PageObject& object, const std::vector<fz_rect>& rects) {
-    const CPDF_ClipPathData* clip = object.ClipPath();
+void ObjectEraser::EraseClipText(PageObject& object, const std::vector<fz_rect>& rects) {
+    const ClipPathData* clip = object.ClipPath();
     if (!clip || clip->textGroups.empty())
         return;
     if (auto known = clipMemo_.find(clip); known != clipMemo_.end()) {
         object.States().clipPath = known->second.second;
         return;
     }
-    CPDF_ClipPathData rewritten = *clip;
+    ClipPathData rewritten = *clip;
     bool changed = false;
     for (auto& group : rewritten.textGroups) {
-        std::vector<std::shared_ptr<const CPDF_TextObject>> kept;
+        std::vector<std::shared_ptr<const PageTextObject>> kept;
         for (const auto& text : group) {
             if (!text)
                 continue;
@@ -345,8 +345,8 @@ void ObjectEraser::EraseClipText(CPDF_PageObject& object, const std::vector<fz_r
         }
         group = std::move(kept);
     }
-    const CPDF_ClipPath former = object.States().clipPath;
-    const CPDF_ClipPath result = changed ? CPDF_ClipPath::Make(std::move(rewritten)) : former;
+    const SharedClipPath former = object.States().clipPath;
+    const SharedClipPath result = changed ? SharedClipPath::Make(std::move(rewritten)) : former;
     clipMemo_.emplace(clip, std::make_pair(former, result));
     object.States().clipPath = result;
 }

@@ -11,32 +11,32 @@
 
 #include "core/objects/object_list.h"
 
-class CPDF_PageObject;
+class PageObject;
 
 class ObjectEraser {
 public:
     // retire is told of every object before it leaves the list (to let its wrapper go).
-    using RetireFn = std::function<void(const CPDF_PageObject*)>;
-    ObjectEraser(CPDF_PageObjects& list, RetireFn retire);
+    using RetireFn = std::function<void(const PageObject*)>;
+    ObjectEraser(ContentObjects& list, RetireFn retire);
 
     // Erases under the rectangles (in the list's space); answers how many objects were
     // removed or cut (an object replaced by its remaining pieces counts as one).
     int Erase(const std::vector<fz_rect>& rects);
 
 private:
-    using Node = CPDF_PageObjects::Node;
+    using Node = ContentObjects::Node;
 
     // Each answers true when the object was removed or replaced.
     bool EraseText(Node node, const std::vector<fz_rect>& rects);
     bool ErasePath(Node node, const std::vector<fz_rect>& rects);
     bool EraseImage(Node node, const std::vector<fz_rect>& rects);
     bool EraseInForm(Node node, const std::vector<fz_rect>& rects);
-    void EraseClipText(CPDF_PageObject& object, const std::vector<fz_rect>& rects);
+    void EraseClipText(PageObject& object, const std::vector<fz_rect>& rects);
     void Remove(Node node);
 
-    CPDF_PageObjects& list_;
+    ContentObjects& list_;
     RetireFn retire_;
     // Clip records already rewritten in this pass (the former kept alive with its
     // replacement), so objects that shared one still do.
-    std::map<const CPDF_ClipPathData*, std::pair<CPDF_ClipPath, CPDF_ClipPath>> clipMemo_;
+    std::map<const ClipPathData*, std::pair<SharedClipPath, SharedClipPath>> clipMemo_;
 };

@@ -9,42 +9,41 @@
 
 namespace {
 
-CPDF_Color ColorOfColorRef(int colorRef) {
-    return CPDF_Color::Rgb((colorRef & 0xFF) / 255.0f, ((colorRef >> 8) & 0xFF) / 255.0f,
+PaintColor ColorOfColorRef(int colorRef) {
+    return PaintColor::Rgb((colorRef & 0xFF) / 255.0f, ((colorRef >> 8) & 0xFF) / 255.0f,
                            ((colorRef >> 16) & 0xFF) / 255.0f);
 }
 
 }  // namespace
 
-CPDSDK_PageObject::CPDSDK_PageObject(CPDF_PageObject* object, std::unique_ptr<CPDF_PageObject> owned,
-                                     std::vector<CPDF_FormObject*> forms, const fz_matrix& toPage, int userData)
+PageObjectImpl::PageObjectImpl(PageObject* object, std::unique_ptr<PageObject> owned,
+                               std::vector<PageFormObject*> forms, const fz_matrix& toPage, int userData)
     : object_(object), owned_(std::move(owned)), forms_(std::move(forms)), toPage_(toPage), userData_(userData) {}
 
-std::unique_ptr<CPDSDK_PageObject> CPDSDK_PageObject::Cached(CPDF_PageObject* object) {
-    return std::unique_ptr<CPDSDK_PageObject>(new CPDSDK_PageObject(object, nullptr, {}, fz_identity, 0));
+std::unique_ptr<PageObjectImpl> PageObjectImpl::Cached(PageObject* object) {
+    return std::unique_ptr<PageObjectImpl>(new PageObjectImpl(object, nullptr, {}, fz_identity, 0));
 }
 
-CPDSDK_PageObject* CPDSDK_PageObject::Owning(std::unique_ptr<CPDF_PageObject> object, int userData) {
-    CPDF_PageObject* raw = object.get();
-    return new CPDSDK_PageObject(raw, std::move(object), {}, fz_identity, userData);
+PageObjectImpl* PageObjectImpl::Owning(std::unique_ptr<PageObject> object, int userData) {
+    PageObject* raw = object.get();
+    return new PageObjectImpl(raw, std::move(object), {}, fz_identity, userData);
 }
 
-CPDSDK_PageObject* CPDSDK_PageObject::Child(CPDF_PageObject* object, std::vector<CPDF_FormObject*> forms,
-                                            const fz_matrix& toPage) {
-    return new CPDSDK_PageObject(object, nullptr, std::move(forms), toPage, 0);
+PageObjectImpl* PageObjectImpl::Child(PageObject* object, std::vector<PageFormObject*> forms, const fz_matrix& toPage) {
+    return new PageObjectImpl(object, nullptr, std::move(forms), toPage, 0);
 }
 
-std::unique_ptr<CPDF_PageObject> CPDSDK_PageObject::TakeObject() { return std::move(owned_); }
+std::unique_ptr<PageObject> PageObjectImpl::TakeObject() { return std::move(owned_); }
 
-void CPDSDK_PageObject::Detach() {
+void PageObjectImpl::Detach() {
     object_ = nullptr;
     owned_.reset();
     forms_.clear();
 }
 
-fz_rect CPDSDK_PageObject::PageBounds() const { return fz_transform_rect(object_->GetVisibleBounds(), toPage_); }
+fz_rect PageObjectImpl::PageBounds() const { return fz_transform_rect(object_->GetVisibleBounds(), toPage_); }
 
-void CPDSDK_PageObject::TransformInPage(const fz_matrix& m) {
+void PageObjectImpl::TransformInPage(const fz_matrix& m) {
     if (!object_)
         return;
     if (forms_.empty()) {
@@ -55,19 +54,19 @@ void CPDSDK_PageObject::TransformInPage(const fz_matrix& m) {
     UpdateForms();
 }
 
-void CPDSDK_PageObject::UpdateForms() {
+void PageObjectImpl::UpdateForms() {
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
         (*it)->CalcBoundingBox();
 }
 
-int CPDSDK_PageObject::GetType() { return object_ ? object_->GetType() : 0; }
+int PageObjectImpl::GetType() { return object_ ? object_->GetType() : 0; }
 
-int CPDSDK_PageObject::SetUserData(int data) {
+int PageObjectImpl::SetUserData(int data) {
     userData_ = data;
     return 1;
 }
 
-int CPDSDK_PageObject::GetBounds(PageRect* out) {
+int PageObjectImpl::GetBounds(PageRect* out) {
     if (!object_ || !out)
         return 0;
     const fz_rect r = PageBounds();
@@ -75,56 +74,56 @@ int CPDSDK_PageObject::GetBounds(PageRect* out) {
     return 1;
 }
 
-IPDF_TextObject* CPDSDK_PageObject::AsTextObject() {
-    return GetType() == CPDF_PageObject::kText ? static_cast<IPDF_TextObject*>(this) : nullptr;
+IPDF_TextObject* PageObjectImpl::AsTextObject() {
+    return GetType() == PageObject::kText ? static_cast<IPDF_TextObject*>(this) : nullptr;
 }
 
-IPDF_ImageObject* CPDSDK_PageObject::AsImageObject() {
-    return GetType() == CPDF_PageObject::kImage ? static_cast<IPDF_ImageObject*>(this) : nullptr;
+IPDF_ImageObject* PageObjectImpl::AsImageObject() {
+    return GetType() == PageObject::kImage ? static_cast<IPDF_ImageObject*>(this) : nullptr;
 }
 
-IPDF_PathObject* CPDSDK_PageObject::AsPathObject() {
-    return GetType() == CPDF_PageObject::kPath ? static_cast<IPDF_PathObject*>(this) : nullptr;
+IPDF_PathObject* PageObjectImpl::AsPathObject() {
+    return GetType() == PageObject::kPath ? static_cast<IPDF_PathObject*>(this) : nullptr;
 }
 
-IPDF_FormObject* CPDSDK_PageObject::AsFormObject() {
-    return GetType() == CPDF_PageObject::kForm ? static_cast<IPDF_FormObject*>(this) : nullptr;
+IPDF_FormObject* PageObjectImpl::AsFormObject() {
+    return GetType() == PageObject::kForm ? static_cast<IPDF_FormObject*>(this) : nullptr;
 }
 
-int CPDSDK_PageObject::GetStrokeColor() {
-    const CPDF_ColorStateData* colors = object_ ? object_->ColorState() : nullptr;
+int PageObjectImpl::GetStrokeColor() {
+    const ColorStateData* colors = object_ ? object_->ColorState() : nullptr;
     return colors ? colors->strokeRGB : -1;
 }
 
-int CPDSDK_PageObject::GetFillColor() {
-    const CPDF_ColorStateData* colors = object_ ? object_->ColorState() : nullptr;
+int PageObjectImpl::GetFillColor() {
+    const ColorStateData* colors = object_ ? object_->ColorState() : nullptr;
     return colors ? colors->fillRGB : -1;
 }
 
 // The setters change the colour itself (DeviceRGB), so that what is drawn and what a
 // regenerated content stream writes agree with the packed value.
-int CPDSDK_PageObject::SetStrokeColor(int colorRef) {
+int PageObjectImpl::SetStrokeColor(int colorRef) {
     if (!object_ || !object_->ColorState() || colorRef < 0)
         return 0;
     object_->States().colorState.MakePrivate().SetStrokeColor(ColorOfColorRef(colorRef));
     return 1;
 }
 
-int CPDSDK_PageObject::SetFillColor(int colorRef) {
+int PageObjectImpl::SetFillColor(int colorRef) {
     if (!object_ || !object_->ColorState() || colorRef < 0)
         return 0;
     object_->States().colorState.MakePrivate().SetFillColor(ColorOfColorRef(colorRef));
     return 1;
 }
 
-void CPDSDK_PageObject::Transform(const IPDF_Matrix* matrix) {
+void PageObjectImpl::Transform(const IPDF_Matrix* matrix) {
     if (matrix)
-        TransformInPage(CPDSDK_Matrix::ValueOf(*matrix));
+        TransformInPage(MatrixImpl::ValueOf(*matrix));
 }
 
-void CPDSDK_PageObject::SetMatrix(float dx, float dy) { TransformInPage(fz_translate(dx, dy)); }
+void PageObjectImpl::SetMatrix(float dx, float dy) { TransformInPage(fz_translate(dx, dy)); }
 
-void CPDSDK_PageObject::Rotate(float degrees) {
+void PageObjectImpl::Rotate(float degrees) {
     if (!object_)
         return;
     const fz_rect b = PageBounds();
@@ -136,25 +135,25 @@ void CPDSDK_PageObject::Rotate(float degrees) {
     TransformInPage(fz_make_matrix(c, s, -s, c, cx - cx * c + cy * s, cy - cx * s - cy * c));
 }
 
-IPDF_PageObject* CPDSDK_PageObject::Clone() {
+IPDF_PageObject* PageObjectImpl::Clone() {
     if (!object_)
         return nullptr;
-    std::unique_ptr<CPDF_PageObject> copy = object_->Clone();
+    std::unique_ptr<PageObject> copy = object_->Clone();
     // A copy of a form's child is placed in page space, where a page would take it.
     if (!forms_.empty())
         copy->Transform(toPage_);
     return Owning(std::move(copy), userData_);
 }
 
-int CPDSDK_PageObject::CopyStateFrom(IPDF_PageObject* other) {
-    CPDSDK_PageObject* source = other ? From(other) : nullptr;
+int PageObjectImpl::CopyStateFrom(IPDF_PageObject* other) {
+    PageObjectImpl* source = other ? From(other) : nullptr;
     if (!object_ || !source || !source->object_ || !object_->CopyFrom(*source->object_))
         return 0;
     UpdateForms();
     return 1;
 }
 
-void CPDSDK_PageObject::Release() {
+void PageObjectImpl::Release() {
     if (owned_ || !forms_.empty())
         delete this;
 }

@@ -1,4 +1,4 @@
-// CPDSDK_PageObject: the wrapper through which callers reach one page object, with its
+// PageObjectImpl: the wrapper through which callers reach one page object, with its
 // views by kind.
 //
 // A wrapper is one of three kinds:
@@ -19,30 +19,29 @@
 #include "IPDF_PageObject.h"
 #include "core/objects/page_object.h"
 
-class CPDF_Form;
-class CPDF_FormObject;
+class FormContentObjects;
+class PageFormObject;
 
-class CPDSDK_PageObject final : public IPDF_PageObject,
-                                public IPDF_TextObject,
-                                public IPDF_ImageObject,
-                                public IPDF_PathObject,
-                                public IPDF_FormObject {
+class PageObjectImpl final : public IPDF_PageObject,
+                             public IPDF_TextObject,
+                             public IPDF_ImageObject,
+                             public IPDF_PathObject,
+                             public IPDF_FormObject {
 public:
-    static std::unique_ptr<CPDSDK_PageObject> Cached(CPDF_PageObject* object);
-    static CPDSDK_PageObject* Owning(std::unique_ptr<CPDF_PageObject> object, int userData);
+    static std::unique_ptr<PageObjectImpl> Cached(PageObject* object);
+    static PageObjectImpl* Owning(std::unique_ptr<PageObject> object, int userData);
     // A child of the innermost of the nested form objects (outermost first, the first on
     // a page); toPage maps the form's space to page space.
-    static CPDSDK_PageObject* Child(CPDF_PageObject* object, std::vector<CPDF_FormObject*> forms,
-                                    const fz_matrix& toPage);
+    static PageObjectImpl* Child(PageObject* object, std::vector<PageFormObject*> forms, const fz_matrix& toPage);
 
     // The engine wrapper behind an interface pointer (every IPDF_PageObject is one).
-    static CPDSDK_PageObject* From(IPDF_PageObject* object) { return static_cast<CPDSDK_PageObject*>(object); }
+    static PageObjectImpl* From(IPDF_PageObject* object) { return static_cast<PageObjectImpl*>(object); }
 
-    CPDF_PageObject* Object() const { return object_; }
+    PageObject* Object() const { return object_; }
     bool OwnsObject() const { return owned_ != nullptr; }
     bool IsChild() const { return !forms_.empty(); }
     // Hands the owned object over to a list; the wrapper becomes a cached wrapper of it.
-    std::unique_ptr<CPDF_PageObject> TakeObject();
+    std::unique_ptr<PageObject> TakeObject();
     // The object left its list.
     void Detach();
 
@@ -99,8 +98,8 @@ public:
     IPDF_PageObject* GetObjectAtPoint(float x, float y) override;
 
 private:
-    CPDSDK_PageObject(CPDF_PageObject* object, std::unique_ptr<CPDF_PageObject> owned,
-                      std::vector<CPDF_FormObject*> forms, const fz_matrix& toPage, int userData);
+    PageObjectImpl(PageObject* object, std::unique_ptr<PageObject> owned, std::vector<PageFormObject*> forms,
+                   const fz_matrix& toPage, int userData);
 
     // The object's visible bounds in page space.
     fz_rect PageBounds() const;
@@ -109,15 +108,15 @@ private:
     // After a change to a child: the bounds of the forms around it.
     void UpdateForms();
     // A child wrapper of an object of the form this wrapper holds.
-    CPDSDK_PageObject* ChildWrapper(CPDF_PageObject* child);
-    CPDF_ImageObject* Image() const;
-    CPDF_PathObject* PathObject() const;
-    CPDF_FormObject* FormObject() const;
-    CPDF_TextObject* Text() const;
+    PageObjectImpl* ChildWrapper(PageObject* child);
+    PageImageObject* Image() const;
+    PagePathObject* PathObject() const;
+    PageFormObject* FormObject() const;
+    PageTextObject* Text() const;
 
-    CPDF_PageObject* object_;
-    std::unique_ptr<CPDF_PageObject> owned_;
-    std::vector<CPDF_FormObject*> forms_;  // the form objects a child lies in; empty on a page
-    fz_matrix toPage_;                     // maps the object's list space to page space
+    PageObject* object_;
+    std::unique_ptr<PageObject> owned_;
+    std::vector<PageFormObject*> forms_;  // the form objects a child lies in; empty on a page
+    fz_matrix toPage_;                    // maps the object's list space to page space
     int userData_;
 };

@@ -63,7 +63,7 @@ bool IsImageFilter(std::string_view name) {
 }
 
 // The image data with every filter applied except a final image-format filter.
-BufferRef StreamBytes(const CPDF_Image& image) {
+BufferRef StreamBytes(const PdfImage& image) {
     fz_context* ctx = Ctx();
     pdf_obj* dict = image.Dict();
     const Filters filters = ReadFilters(dict);
@@ -181,7 +181,7 @@ bool WriteReplacing(const std::string& path, const void* data, size_t size) {
     return std::fwrite(data, 1, size, file->File()) == size && file->Commit();
 }
 
-void FlipBitmap(CPDSDK_DIBitmap* bitmap, bool horizontally, bool vertically) {
+void FlipBitmap(EngineBitmap* bitmap, bool horizontally, bool vertically) {
     const int bytes = bitmap->GetBpp() / 8;
     const int w = bitmap->GetWidth();
     const int h = bitmap->GetHeight();
@@ -199,10 +199,10 @@ void FlipBitmap(CPDSDK_DIBitmap* bitmap, bool horizontally, bool vertically) {
 
 }  // namespace
 
-CPDF_ImageObject* CPDSDK_PageObject::Image() const { return object_ ? object_->AsImage() : nullptr; }
+PageImageObject* PageObjectImpl::Image() const { return object_ ? object_->AsImage() : nullptr; }
 
-int CPDSDK_PageObject::GetFilterType() {
-    const CPDF_ImageObject* image = Image();
+int PageObjectImpl::GetFilterType() {
+    const PageImageObject* image = Image();
     if (!image || !image->Image())
         return 0;
     const Filters filters = ReadFilters(image->Image()->Dict());
@@ -218,8 +218,8 @@ int CPDSDK_PageObject::GetFilterType() {
     return filters.names[0] == "JPXDecode" ? 1 : -1;
 }
 
-int CPDSDK_PageObject::GetStreamData(uint8_t* buffer, int size) {
-    const CPDF_ImageObject* image = Image();
+int PageObjectImpl::GetStreamData(uint8_t* buffer, int size) {
+    const PageImageObject* image = Image();
     if (!image || !image->Image())
         return 0;
     const BufferRef bytes = StreamBytes(*image->Image());
@@ -233,8 +233,8 @@ int CPDSDK_PageObject::GetStreamData(uint8_t* buffer, int size) {
     return size;
 }
 
-int CPDSDK_PageObject::SaveToFileW(const char16_t* path) {
-    const CPDF_ImageObject* image = Image();
+int PageObjectImpl::SaveToFileW(const char16_t* path) {
+    const PageImageObject* image = Image();
     if (!image || !image->Image() || !path)
         return 0;
     const std::string file = Utf16ToUtf8(path);
@@ -262,13 +262,13 @@ int CPDSDK_PageObject::SaveToFileW(const char16_t* path) {
     return WriteReplacing(file, jpeg.data(), jpeg.size()) ? 1 : -2;
 }
 
-int CPDSDK_PageObject::SaveToFile(const char* path) {
+int PageObjectImpl::SaveToFile(const char* path) {
     if (!Image() || !path)
         return 0;
     return SaveToFileW(Utf8ToUtf16(path).c_str());
 }
 
-void CPDSDK_PageObject::FlipHorizontal() {
+void PageObjectImpl::FlipHorizontal() {
     if (!Image())
         return;
     const fz_rect b = PageBounds();
@@ -276,7 +276,7 @@ void CPDSDK_PageObject::FlipHorizontal() {
         TransformInPage(fz_make_matrix(-1, 0, 0, 1, b.x0 + b.x1, 0));
 }
 
-void CPDSDK_PageObject::FlipVertical() {
+void PageObjectImpl::FlipVertical() {
     if (!Image())
         return;
     const fz_rect b = PageBounds();
@@ -284,7 +284,7 @@ void CPDSDK_PageObject::FlipVertical() {
         TransformInPage(fz_make_matrix(1, 0, 0, -1, 0, b.y0 + b.y1));
 }
 
-void CPDSDK_PageObject::FitToRect(float x1, float y1, float x2, float y2) {
+void PageObjectImpl::FitToRect(float x1, float y1, float x2, float y2) {
     if (!Image())
         return;
     const fz_rect target = Normalized(x1, y1, x2, y2);
@@ -296,41 +296,41 @@ void CPDSDK_PageObject::FitToRect(float x1, float y1, float x2, float y2) {
     TransformInPage(fz_make_matrix(sx, 0, 0, sy, target.x0 - sx * b.x0, target.y0 - sy * b.y0));
 }
 
-void CPDSDK_PageObject::ClipToRect(float x1, float y1, float x2, float y2) {
+void PageObjectImpl::ClipToRect(float x1, float y1, float x2, float y2) {
     if (!Image())
         return;
     const fz_rect r = Normalized(x1, y1, x2, y2);
     if (fz_is_empty_rect(r))
         return;
-    CPDF_ClipPathData clip;
-    CPDF_ClipPathData::Entry entry;
+    ClipPathData clip;
+    ClipPathData::Entry entry;
     entry.path.AppendRect(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     entry.path.Transform(fz_invert_matrix(toPage_));
     clip.paths.push_back(std::move(entry));
-    object_->States().clipPath = CPDF_ClipPath::Make(std::move(clip));
+    object_->States().clipPath = SharedClipPath::Make(std::move(clip));
     object_->CalcBoundingBox();
     UpdateForms();
 }
 
-int CPDSDK_PageObject::GetPixelWidth() {
-    const CPDF_ImageObject* image = Image();
+int PageObjectImpl::GetPixelWidth() {
+    const PageImageObject* image = Image();
     return image && image->Image() ? image->Image()->Width() : 0;
 }
 
-int CPDSDK_PageObject::GetPixelHeight() {
-    const CPDF_ImageObject* image = Image();
+int PageObjectImpl::GetPixelHeight() {
+    const PageImageObject* image = Image();
     return image && image->Image() ? image->Image()->Height() : 0;
 }
 
-IPDF_DIBitmap* CPDSDK_PageObject::GetBitmap(int width, int height) {
-    const CPDF_ImageObject* image = Image();
+IPDF_DIBitmap* PageObjectImpl::GetBitmap(int width, int height) {
+    const PageImageObject* image = Image();
     if (!image || !image->Image() || width == 0 || height == 0)
         return nullptr;
     fz_pixmap* rgb = ImagePixmap(image->Image()->Decoded(), GetFillColor() < 0 ? 0 : GetFillColor());
     if (!rgb)
         return nullptr;
     FzPixmapPtr rgbHolder(rgb);
-    CPDSDK_DIBitmap* bitmap = BitmapFromRgbPixmap(rgb);
+    EngineBitmap* bitmap = BitmapFromRgbPixmap(rgb);
     if (!bitmap)
         return nullptr;
     const int w = std::abs(width);

@@ -7,14 +7,14 @@
 #include "core/objects/text_object.h"
 #include "implementation/page_object.h"
 
-CPDF_TextObject* CPDSDK_PageObject::Text() const { return object_ ? object_->AsText() : nullptr; }
+PageTextObject* PageObjectImpl::Text() const { return object_ ? object_->AsText() : nullptr; }
 
-CPDF_PathObject* CPDSDK_PageObject::PathObject() const { return object_ ? object_->AsPath() : nullptr; }
+PagePathObject* PageObjectImpl::PathObject() const { return object_ ? object_->AsPath() : nullptr; }
 
-CPDF_FormObject* CPDSDK_PageObject::FormObject() const { return object_ ? object_->AsForm() : nullptr; }
+PageFormObject* PageObjectImpl::FormObject() const { return object_ ? object_->AsForm() : nullptr; }
 
-int CPDSDK_PageObject::GetText(char16_t* buffer, int length) {
-    const CPDF_TextObject* text = Text();
+int PageObjectImpl::GetText(char16_t* buffer, int length) {
+    const PageTextObject* text = Text();
     if (!text)
         return 0;
     const std::u16string unicode = text->GetUnicodeText();
@@ -24,8 +24,8 @@ int CPDSDK_PageObject::GetText(char16_t* buffer, int length) {
     return static_cast<int>(unicode.size());
 }
 
-void CPDSDK_PageObject::GetPosition(float* x, float* y) {
-    const CPDF_TextObject* text = Text();
+void PageObjectImpl::GetPosition(float* x, float* y) {
+    const PageTextObject* text = Text();
     if (!text)
         return;
     const fz_point origin = fz_transform_point(text->Origin(), toPage_);
@@ -35,16 +35,16 @@ void CPDSDK_PageObject::GetPosition(float* x, float* y) {
         *y = origin.y;
 }
 
-int CPDSDK_PageObject::CountPoints() {
-    const CPDF_PathObject* path = PathObject();
+int PageObjectImpl::CountPoints() {
+    const PagePathObject* path = PathObject();
     return path ? static_cast<int>(path->Path().Points().size()) : 0;
 }
 
-int CPDSDK_PageObject::GetPoint(int index, int* kind, FloatPoint* point) {
-    const CPDF_PathObject* path = PathObject();
+int PageObjectImpl::GetPoint(int index, int* kind, FloatPoint* point) {
+    const PagePathObject* path = PathObject();
     if (!path || index < 0 || index >= CountPoints())
         return 0;
-    const CPDF_PathPoint& p = path->Path().Points()[static_cast<size_t>(index)];
+    const PathDataPoint& p = path->Path().Points()[static_cast<size_t>(index)];
     if (kind)
         *kind = p.flags;
     if (point)
@@ -52,36 +52,36 @@ int CPDSDK_PageObject::GetPoint(int index, int* kind, FloatPoint* point) {
     return 1;
 }
 
-int CPDSDK_PageObject::IsRect() {
-    const CPDF_PathObject* path = PathObject();
+int PageObjectImpl::IsRect() {
+    const PagePathObject* path = PathObject();
     return path && path->Path().IsRect() ? 1 : 0;
 }
 
-CPDSDK_PageObject* CPDSDK_PageObject::ChildWrapper(CPDF_PageObject* child) {
-    CPDF_FormObject* form = FormObject();
-    std::vector<CPDF_FormObject*> forms = forms_;
+PageObjectImpl* PageObjectImpl::ChildWrapper(PageObject* child) {
+    PageFormObject* form = FormObject();
+    std::vector<PageFormObject*> forms = forms_;
     forms.push_back(form);
     return Child(child, std::move(forms), fz_concat(form->Matrix(), toPage_));
 }
 
-int CPDSDK_PageObject::CountObjects() {
-    const CPDF_FormObject* form = FormObject();
+int PageObjectImpl::CountObjects() {
+    const PageFormObject* form = FormObject();
     return form ? form->Form()->CountObjects() : 0;
 }
 
-IPDF_PageObject* CPDSDK_PageObject::GetObject(int index) {
-    CPDF_FormObject* form = FormObject();
-    CPDF_PageObject* child = form ? form->Form()->GetObjectByIndex(index) : nullptr;
+IPDF_PageObject* PageObjectImpl::GetObject(int index) {
+    PageFormObject* form = FormObject();
+    PageObject* child = form ? form->Form()->GetObjectByIndex(index) : nullptr;
     return child ? ChildWrapper(child) : nullptr;
 }
 
-int CPDSDK_PageObject::RemoveObject(IPDF_PageObject* child) {
-    CPDF_FormObject* form = FormObject();
-    CPDSDK_PageObject* wrapper = child ? From(child) : nullptr;
+int PageObjectImpl::RemoveObject(IPDF_PageObject* child) {
+    PageFormObject* form = FormObject();
+    PageObjectImpl* wrapper = child ? From(child) : nullptr;
     if (!form || !wrapper || !wrapper->object_)
         return 0;
-    CPDF_Form* list = form->Form();
-    const CPDF_PageObjects::Node node = list->Find(wrapper->object_);
+    FormContentObjects* list = form->Form();
+    const ContentObjects::Node node = list->Find(wrapper->object_);
     if (node == list->end())
         return 0;
     list->Remove(node);
@@ -91,8 +91,8 @@ int CPDSDK_PageObject::RemoveObject(IPDF_PageObject* child) {
     return 1;
 }
 
-IPDF_PageObject* CPDSDK_PageObject::GetObjectAtPoint(float x, float y) {
-    CPDF_FormObject* form = FormObject();
+IPDF_PageObject* PageObjectImpl::GetObjectAtPoint(float x, float y) {
+    PageFormObject* form = FormObject();
     if (!form)
         return nullptr;
     const fz_matrix toPage = fz_concat(form->Matrix(), toPage_);

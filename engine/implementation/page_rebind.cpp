@@ -4,7 +4,7 @@
 
 using namespace pdsdk;
 
-void CPDSDK_PageImpl::Rebind(int index) {
+void PageImpl::Rebind(int index) {
     const int previous = index_;
     index_ = index;
     pdf_page* before = page_.get();

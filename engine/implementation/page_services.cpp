@@ -3,18 +3,18 @@
 #include "implementation/page.h"
 #include "implementation/text/page_text.h"
 
-CPDSDK_AnnotListImpl* CPDSDK_PageImpl::Annots() {
+AnnotListImpl* PageImpl::Annots() {
     if (!annots_)
-        annots_.reset(new CPDSDK_AnnotListImpl(this));
+        annots_.reset(new AnnotListImpl(this));
     return annots_.get();
 }
 
-void CPDSDK_PageImpl::AnnotsChanged() {
+void PageImpl::AnnotsChanged() {
     if (annots_)
         annots_->FollowAnnots();
 }
 
-IPDF_AnnotList* CPDSDK_PageImpl::GetAnnotList() { return Annots(); }
+IPDF_AnnotList* PageImpl::GetAnnotList() { return Annots(); }
 
-void pdsdk::AnnotListDeleter::operator()(CPDSDK_AnnotListImpl* list) const { list->Destroy(1); }
-IPDF_PageText* CPDSDK_PageImpl::CreatePageText() { return new CPDSDK_PageTextImpl(this); }
+void pdsdk::AnnotListDeleter::operator()(AnnotListImpl* list) const { list->Destroy(1); }
+IPDF_PageText* PageImpl::CreatePageText() { return new PageTextImpl(this); }

@@ -1,5 +1,5 @@
 // The e-invoice recogniser: reads the fields of one page of a Chinese electronic tax invoice
-// (fapiao) from the page's text: invoice code, number and date, the buyer's and the seller's
+// from the page's text: invoice code, number and date, the buyer's and the seller's
 // name and tax number, the item table, the total row and the grand total in words and in
 // figures. Made by PDSDK_CreateFapiaoRecg; the caller ends it with Release.
 //

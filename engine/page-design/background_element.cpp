@@ -32,8 +32,8 @@ void MakeKnockoutGroup(pdf_document* doc, pdf_obj* stream) {
 }
 
 // Fills a new mark form from a file source; an empty box when the file cannot be used.
-MarkForm SourceForm(pdf_document* doc, CPDF_DocFonts* fonts, const std::shared_ptr<CPDF_Form>& form,
-                    const CMarkSource& source, bool preview) {
+MarkForm SourceForm(pdf_document* doc, DocumentFonts* fonts, const std::shared_ptr<FormContentObjects>& form,
+                    const MarkSource& source, bool preview) {
     if (!form)
         return {};
     const fz_rect box = BuildSourceForm(doc, form->Stream(), source, preview);
@@ -43,7 +43,7 @@ MarkForm SourceForm(pdf_document* doc, CPDF_DocFonts* fonts, const std::shared_p
     return {ReloadForm(fonts, form->Stream()), box, preview};
 }
 
-void Insert(CPDF_Page& page, std::unique_ptr<CPDF_FormObject> object, bool onTop) {
+void Insert(PageContentObjects& page, std::unique_ptr<PageFormObject> object, bool onTop) {
     object->CalcBoundingBox();
     if (onTop)
         page.Append(std::move(object));
@@ -53,39 +53,39 @@ void Insert(CPDF_Page& page, std::unique_ptr<CPDF_FormObject> object, bool onTop
 
 }  // namespace
 
-void CBackgroundElement::SetupUsage() {
+void BackgroundElement::SetupUsage() {
     EnsureGroup(kBackgroundKind, "BG");
     SetGroupUsage(settings_.onScreen, settings_.onPrint);
 }
 
-void CBackgroundElement::DropCache() {
+void BackgroundElement::DropCache() {
     fileForm_ = {};
     colourForms_.clear();
 }
 
-MarkForm CBackgroundElement::ColourForm(CPDF_Page& page, const fz_rect& displayed, bool preview) {
+MarkForm BackgroundElement::ColourForm(PageContentObjects& page, const fz_rect& displayed, bool preview) {
     const std::pair<float, float> key{displayed.x1, displayed.y1};
     auto found = colourForms_.find(key);
     if (found != colourForms_.end() && found->second.preview == preview)
         return found->second;
-    std::shared_ptr<CPDF_Form> form = CreateMarkForm(page.Fonts(), kBackgroundKind, !preview);
+    std::shared_ptr<FormContentObjects> form = CreateMarkForm(page.Fonts(), kBackgroundKind, !preview);
     if (!form)
         return {};
-    auto rect = std::make_unique<CPDF_PathObject>();
+    auto rect = std::make_unique<PagePathObject>();
     rect->SetDefaultStates(1.0f);
-    CPDF_ColorStateData colours;
+    ColorStateData colours;
     const uint32_t c = settings_.colour;
-    colours.SetFillColor(CPDF_Color::Rgb((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f));
-    rect->States().colorState = CPDF_ColorState::Make(std::move(colours));
-    CPDF_Path path;
+    colours.SetFillColor(PaintColor::Rgb((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f));
+    rect->States().colorState = SharedColorState::Make(std::move(colours));
+    PathData path;
     path.AppendRect(0, 0, displayed.x1, displayed.y1);
     rect->SetPath(std::move(path));
-    rect->SetPaint(CPDF_FillRule::kWinding, false);
+    rect->SetPaint(PathFillRule::kWinding, false);
     rect->CalcBoundingBox();
     form->Append(std::move(rect));
     fz_context* ctx = Ctx();
     pdf_obj* stream = form->Stream();
-    CPDF_ContentWriter writer(form.get());
+    ContentWriter writer(form.get());
     if (!writer.WritePage() || !TryMu(ctx, [&] { pdf_dict_put_rect(ctx, stream, PDF_NAME(BBox), displayed); }))
         return {};
     MarkForm built{ReloadForm(page.Fonts(), stream), displayed, preview};
@@ -93,11 +93,11 @@ MarkForm CBackgroundElement::ColourForm(CPDF_Page& page, const fz_rect& displaye
     return built;
 }
 
-int CBackgroundElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCount, bool preview) {
+int BackgroundElement::BuildOnPage(PageContentObjects& page, int pageIndex, int pageCount, bool preview) {
     page.ParseContent();
     const fz_rect displayed = DisplayedPageBox(page.PageDict());
     MarkForm mark;
-    if (settings_.source.kind == CMarkSource::kImage || settings_.source.kind == CMarkSource::kPdf) {
+    if (settings_.source.kind == MarkSource::kImage || settings_.source.kind == MarkSource::kPdf) {
         if (!fileForm_.form || fileForm_.preview != preview)
             fileForm_ = SourceForm(doc_, page.Fonts(), CreateMarkForm(page.Fonts(), kBackgroundKind, !preview),
                                    settings_.source, preview);
@@ -109,7 +109,7 @@ int CBackgroundElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCoun
         return 0;
     if (!preview)
         StoreSettings(mark.form->Stream());
-    auto object = std::make_unique<CPDF_FormObject>(mark.form);
+    auto object = std::make_unique<PageFormObject>(mark.form);
     object->SetDefaultStates(settings_.opacity);
     object->SetMatrix(fz_concat(settings_.ComputePlacementMatrix(mark.box, displayed), DisplayToPage(page.PageDict())));
     if (!preview)
@@ -118,26 +118,27 @@ int CBackgroundElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCoun
     return 1;
 }
 
-void CWatermarkElement::SetupUsage() {
+void WatermarkElement::SetupUsage() {
     EnsureGroup(kWatermarkKind, "BG");
     SetGroupUsage(settings_.onScreen, settings_.onPrint);
 }
 
-void CWatermarkElement::DropCache() {
+void WatermarkElement::DropCache() {
     form_ = {};
     defaultFont_.reset();
 }
 
-bool CWatermarkElement::EnsureForm(CPDF_Page& page, bool preview) {
+bool WatermarkElement::EnsureForm(PageContentObjects& page, bool preview) {
     if (form_.form && form_.preview == preview)
         return true;
     form_ = {};
-    std::shared_ptr<CPDF_Form> form = CreateMarkForm(page.Fonts(), kWatermarkKind, !preview && !settings_.fixedPrint);
+    std::shared_ptr<FormContentObjects> form =
+        CreateMarkForm(page.Fonts(), kWatermarkKind, !preview && !settings_.fixedPrint);
     if (!form)
         return false;
-    if (settings_.source.kind == CMarkSource::kImage || settings_.source.kind == CMarkSource::kPdf) {
+    if (settings_.source.kind == MarkSource::kImage || settings_.source.kind == MarkSource::kPdf) {
         form_ = SourceForm(doc_, page.Fonts(), form, settings_.source, preview);
-    } else if (settings_.source.kind == CMarkSource::kColourOrText) {
+    } else if (settings_.source.kind == MarkSource::kColourOrText) {
         const size_t first = settings_.text.find_first_not_of(u" \t\r\n\v\f");
         const size_t last = settings_.text.find_last_not_of(u" \t\r\n\v\f");
         if (first == std::u16string::npos)
@@ -155,7 +156,7 @@ bool CWatermarkElement::EnsureForm(CPDF_Page& page, bool preview) {
     return form_.form != nullptr;
 }
 
-int CWatermarkElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCount, bool preview) {
+int WatermarkElement::BuildOnPage(PageContentObjects& page, int pageIndex, int pageCount, bool preview) {
     page.ParseContent();
     if (settings_.fixedPrint && !preview)
         return BuildFixedPrintMark(page);
@@ -165,8 +166,8 @@ int CWatermarkElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCount
         StoreSettings(form_.form->Stream());
     const fz_rect displayed = DisplayedPageBox(page.PageDict());
     const fz_matrix m = settings_.ComputeMatrix(
-        form_.box, displayed, CWatermarkSettings::kRotate | CWatermarkSettings::kScale | CWatermarkSettings::kAlign);
-    auto object = std::make_unique<CPDF_FormObject>(form_.form);
+        form_.box, displayed, WatermarkSettings::kRotate | WatermarkSettings::kScale | WatermarkSettings::kAlign);
+    auto object = std::make_unique<PageFormObject>(form_.form);
     object->SetDefaultStates(settings_.opacity);
     object->SetMatrix(fz_concat(m, DisplayToPage(page.PageDict())));
     if (!preview)
@@ -175,14 +176,14 @@ int CWatermarkElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCount
     return 1;
 }
 
-int CWatermarkElement::BuildFixedPrintMark(CPDF_Page& page) {
+int WatermarkElement::BuildFixedPrintMark(PageContentObjects& page) {
     if (!EnsureForm(page, false))
         return 0;
     StoreSettings(form_.form->Stream());
     const fz_rect displayed = DisplayedPageBox(page.PageDict());
     const fz_matrix m = fz_concat(
         settings_.ComputeMatrix(form_.box, displayed,
-                                CWatermarkSettings::kRotate | CWatermarkSettings::kScale | CWatermarkSettings::kAlign),
+                                WatermarkSettings::kRotate | WatermarkSettings::kScale | WatermarkSettings::kAlign),
         DisplayToPage(page.PageDict()));
     const fz_rect rect = fz_transform_rect(form_.box, m);
     pdf_obj* appearance = CreateFixedPrintAnnot(page, kWatermarkKind, rect);

@@ -9,7 +9,7 @@
 
 using namespace pdsdk;
 
-int CBackGroundSettings::FromXml(const char* data, size_t length) {
+int BackgroundSettings::FromXml(const char* data, size_t length) {
     SettingsXml xml(data, length);
     fz_xml* root = xml.Root();
     if (!root)
@@ -17,7 +17,7 @@ int CBackGroundSettings::FromXml(const char* data, size_t length) {
     const char* version = AttributeValue(root, "version");
     if (ParseDecimal(version ? version : "") < 8.0)
         return 0;
-    source.kind = CMarkSource::kColourOrText;
+    source.kind = MarkSource::kColourOrText;
     for (fz_xml* e = fz_xml_down(root); e; e = fz_xml_next(e)) {
         const std::string_view tag = TagOf(e);
         if (ReadMarkPlacementXml(e, tag, *this))
@@ -38,7 +38,7 @@ int CBackGroundSettings::FromXml(const char* data, size_t length) {
     return 1;
 }
 
-std::string CBackGroundSettings::ToXml() const {
+std::string BackgroundSettings::ToXml() const {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><BackgroundSettings version=\"8.0\">";
     xml += source.WriteXml();
     xml += WriteMarkPlacementXml(*this);
@@ -48,19 +48,19 @@ std::string CBackGroundSettings::ToXml() const {
     return xml;
 }
 
-void CBackGroundSettings::Reset() { CopyFrom(CBackGroundSettings()); }
+void BackgroundSettings::Reset() { CopyFrom(BackgroundSettings()); }
 
-int CBackGroundSettings::IsEqual(const CBaseSettings& base) const {
-    const auto* other = dynamic_cast<const CBackGroundSettings*>(&base);
+int BackgroundSettings::IsEqual(const MarkSettings& base) const {
+    const auto* other = dynamic_cast<const BackgroundSettings*>(&base);
     return other && source.SameAs(other->source) && scale == other->scale && rotation == other->rotation &&
            onTop == other->onTop && opacity == other->opacity && colour == other->colour &&
            onScreen == other->onScreen && onPrint == other->onPrint && alignment == other->alignment &&
            SamePageRange(*other);
 }
 
-std::unique_ptr<CBaseSettings> CBackGroundSettings::Clone() const { return CloneSettings(*this); }
+std::unique_ptr<MarkSettings> BackgroundSettings::Clone() const { return CloneSettings(*this); }
 
-void CBackGroundSettings::CopyFrom(const CBackGroundSettings& other) {
+void BackgroundSettings::CopyFrom(const BackgroundSettings& other) {
     source = other.source;
     scale = other.scale;
     rotation = other.rotation;
@@ -73,7 +73,7 @@ void CBackGroundSettings::CopyFrom(const CBackGroundSettings& other) {
     CopyPageRange(other);
 }
 
-fz_matrix CBackGroundSettings::ComputePlacementMatrix(const fz_rect& box, const fz_rect& pageBox) const {
+fz_matrix BackgroundSettings::ComputePlacementMatrix(const fz_rect& box, const fz_rect& pageBox) const {
     fz_matrix m = fz_identity;
     RotateMatrixAboutBox(m, box, rotation);
     const float factor = scale < 0 ? GetFitScale(m, box, pageBox) * std::fabs(scale) : scale;

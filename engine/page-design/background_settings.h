@@ -1,23 +1,23 @@
-// CBackGroundSettings: a colour, image file or PDF page drawn behind the page content, and
+// BackgroundSettings: a colour, image file or PDF page drawn behind the page content, and
 // its "BackgroundSettings" text.
 #pragma once
 
 #include "page-design/mark_settings.h"
 
-class CBackGroundSettings : public CBaseSettings {
+class BackgroundSettings : public MarkSettings {
 public:
     int FromXml(const char* data, size_t length) override;
     std::string ToXml() const override;
     void Reset() override;
-    int IsEqual(const CBaseSettings& other) const override;
-    std::unique_ptr<CBaseSettings> Clone() const override;
+    int IsEqual(const MarkSettings& other) const override;
+    std::unique_ptr<MarkSettings> Clone() const override;
     fz_pixmap* RenderPreview(const PreviewPage& page, int x, int y, int width, int height, int rotation) override;
-    void CopyFrom(const CBackGroundSettings& other);
+    void CopyFrom(const BackgroundSettings& other);
 
     // Where content occupying box goes on a page whose displayed size is pageSize.
     fz_matrix ComputePlacementMatrix(const fz_rect& box, const fz_rect& pageBox) const;
 
-    CMarkSource source;
+    MarkSource source;
     uint32_t colour = 0xFFFFFFFF;  // 0x00BBGGRR
     float scale = -1.0f;           // negative: that fraction of the page-fit size
     float rotation = 0;            // degrees counter-clockwise
@@ -25,5 +25,5 @@ public:
     int onTop = 1;  // stored only: a background always lies behind the content
     int onScreen = 1;
     int onPrint = 1;
-    CMarkAlignment alignment;
+    MarkAlignment alignment;
 };

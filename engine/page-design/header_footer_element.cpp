@@ -22,25 +22,25 @@ bool IsHeader(int position) { return position < kFooterLeft; }
 
 }  // namespace
 
-CHeaderFooterElement::CHeaderFooterElement(pdf_document* doc) : CPageFormatElement(doc) { settings_.fixedPrint = 0; }
+HeaderFooterElement::HeaderFooterElement(pdf_document* doc) : MarkElement(doc) { settings_.fixedPrint = 0; }
 
-void CHeaderFooterElement::SetupUsage() { EnsureGroup("Headers/Footers", "HF"); }
+void HeaderFooterElement::SetupUsage() { EnsureGroup("Headers/Footers", "HF"); }
 
-void CHeaderFooterElement::DropCache() {
+void HeaderFooterElement::DropCache() {
     for (int position = 0; position < kPositionCount; ++position)
         ReleaseCachedForm(position);
     defaultFont_.reset();
 }
 
-void CHeaderFooterElement::ReleaseCachedForm(int position) {
+void HeaderFooterElement::ReleaseCachedForm(int position) {
     if (position >= 0 && position < kPositionCount)
         cache_[position] = Block{};
 }
 
-const char* CHeaderFooterElement::BlockKind(const std::u16string&) const { return kHeaderFooterKind; }
-const char* CHeaderFooterElement::ArtifactSubtype(const std::u16string&) const { return "Header"; }
+const char* HeaderFooterElement::BlockKind(const std::u16string&) const { return kHeaderFooterKind; }
+const char* HeaderFooterElement::ArtifactSubtype(const std::u16string&) const { return "Header"; }
 
-TextStyle CHeaderFooterElement::Style(CPDF_Page& page) {
+TextStyle HeaderFooterElement::Style(PageContentObjects& page) {
     TextStyle style{settings_.font, settings_.fontSize, settings_.colour};
     if (!style.font) {
         if (!defaultFont_)
@@ -50,8 +50,8 @@ TextStyle CHeaderFooterElement::Style(CPDF_Page& page) {
     return style;
 }
 
-bool CHeaderFooterElement::MakeBlock(CPDF_Page& page, int position, int pageIndex, int pageCount, bool preview,
-                                     Block& block) {
+bool HeaderFooterElement::MakeBlock(PageContentObjects& page, int position, int pageIndex, int pageCount, bool preview,
+                                    Block& block) {
     const std::u16string& text = settings_.texts[position];
     if (text.empty())
         return false;
@@ -66,7 +66,7 @@ bool CHeaderFooterElement::MakeBlock(CPDF_Page& page, int position, int pageInde
         cached.preview == preview) {
         block = cached;
     } else {
-        std::shared_ptr<CPDF_Form> form = CreateMarkForm(page.Fonts(), block.kind.c_str(), !preview);
+        std::shared_ptr<FormContentObjects> form = CreateMarkForm(page.Fonts(), block.kind.c_str(), !preview);
         if (!form)
             return false;
         block.box = LayoutTextForm(*form, block.expanded, Style(page), markFonts_);
@@ -81,7 +81,7 @@ bool CHeaderFooterElement::MakeBlock(CPDF_Page& page, int position, int pageInde
     return true;
 }
 
-fz_matrix CHeaderFooterElement::Placement(const fz_rect& box, pdf_obj* pageDict, int position) const {
+fz_matrix HeaderFooterElement::Placement(const fz_rect& box, pdf_obj* pageDict, int position) const {
     const fz_rect page = DisplayedPageBox(pageDict);
     const float w = std::fabs(box.x1 - box.x0);
     const float h = std::fabs(box.y1 - box.y0);
@@ -105,8 +105,8 @@ fz_matrix CHeaderFooterElement::Placement(const fz_rect& box, pdf_obj* pageDict,
     return fz_concat(m, DisplayToPage(pageDict));
 }
 
-void CHeaderFooterElement::PlaceInContent(CPDF_Page& page, const Block& block, int position, bool preview) {
-    auto object = std::make_unique<CPDF_FormObject>(block.form);
+void HeaderFooterElement::PlaceInContent(PageContentObjects& page, const Block& block, int position, bool preview) {
+    auto object = std::make_unique<PageFormObject>(block.form);
     object->SetDefaultStates(settings_.opacity);
     object->SetMatrix(Placement(block.box, page.PageDict(), position));
     if (!preview)
@@ -115,7 +115,7 @@ void CHeaderFooterElement::PlaceInContent(CPDF_Page& page, const Block& block, i
     page.Append(std::move(object));
 }
 
-bool CHeaderFooterElement::PlaceFixedPrint(CPDF_Page& page, const Block& block, int position) {
+bool HeaderFooterElement::PlaceFixedPrint(PageContentObjects& page, const Block& block, int position) {
     const fz_matrix m = Placement(block.box, page.PageDict(), position);
     const fz_rect rect = fz_transform_rect(block.box, m);
     pdf_obj* appearance = CreateFixedPrintAnnot(page, kHeaderFooterKind, rect);
@@ -136,7 +136,7 @@ bool CHeaderFooterElement::PlaceFixedPrint(CPDF_Page& page, const Block& block, 
     return ok && SetStreamData(doc_, appearance, content);
 }
 
-int CHeaderFooterElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCount, bool preview) {
+int HeaderFooterElement::BuildOnPage(PageContentObjects& page, int pageIndex, int pageCount, bool preview) {
     page.ParseContent();
     if (settings_.shrink)
         ShrinkContentOnce(page, KindName(), settings_.GetShrinkMatrix(PageBoundingBox(page.PageDict())));
@@ -152,14 +152,14 @@ int CHeaderFooterElement::BuildOnPage(CPDF_Page& page, int pageIndex, int pageCo
     return 1;
 }
 
-CBatesNumberElement::CBatesNumberElement(pdf_document* doc) : CHeaderFooterElement(doc) {
+BatesNumberElement::BatesNumberElement(pdf_document* doc) : HeaderFooterElement(doc) {
     HeaderFooter().hangBelowMargin = 1;
 }
 
-const char* CBatesNumberElement::BlockKind(const std::u16string& text) const {
+const char* BatesNumberElement::BlockKind(const std::u16string& text) const {
     return ContainsBatesMacro(text) ? kBatesKind : kHeaderFooterKind;
 }
 
-const char* CBatesNumberElement::ArtifactSubtype(const std::u16string& text) const {
+const char* BatesNumberElement::ArtifactSubtype(const std::u16string& text) const {
     return ContainsBatesMacro(text) ? kBatesKind : "Header";
 }

@@ -1,5 +1,5 @@
-// CHeaderFooterElement: six text blocks near the page edges, in the page content as tagged
-// form objects, or as fixed-print annotations. CBatesNumberElement: the same for Bates
+// HeaderFooterElement: six text blocks near the page edges, in the page content as tagged
+// form objects, or as fixed-print annotations. BatesNumberElement: the same for Bates
 // numbers, whose Bates-bearing blocks carry their own kind.
 #pragma once
 
@@ -10,17 +10,17 @@
 #include "page-design/mark_tags.h"
 #include "page-design/text_block.h"
 
-class CHeaderFooterElement : public CPageFormatElement {
+class HeaderFooterElement : public MarkElement {
 public:
-    explicit CHeaderFooterElement(pdf_document* doc);
+    explicit HeaderFooterElement(pdf_document* doc);
 
     int GetKind() const override { return 3; }
     const char* KindName() const override { return pdsdk::kHeaderFooterKind; }
-    CBaseSettings& Settings() override { return settings_; }
-    CHeaderFooterSettings& HeaderFooter() { return settings_; }
+    MarkSettings& Settings() override { return settings_; }
+    HeaderFooterSettings& HeaderFooter() { return settings_; }
 
     void SetupUsage() override;
-    int BuildOnPage(CPDF_Page& page, int pageIndex, int pageCount, bool preview) override;
+    int BuildOnPage(PageContentObjects& page, int pageIndex, int pageCount, bool preview) override;
     void DropCache() override;
     // Drops the cached block of one position (0-5; others are ignored).
     void ReleaseCachedForm(int position);
@@ -32,7 +32,7 @@ protected:
 
 private:
     struct Block {
-        std::shared_ptr<CPDF_Form> form;
+        std::shared_ptr<FormContentObjects> form;
         fz_rect box = fz_empty_rect;
         std::u16string expanded;
         std::string kind;
@@ -41,21 +41,21 @@ private:
 
     // The block of a position for the page: the cached one when its text shows the same,
     // else a new one (cached when the text does not change from page to page).
-    bool MakeBlock(CPDF_Page& page, int position, int pageIndex, int pageCount, bool preview, Block& block);
+    bool MakeBlock(PageContentObjects& page, int position, int pageIndex, int pageCount, bool preview, Block& block);
     // Where the block's form space goes on the page.
     fz_matrix Placement(const fz_rect& box, pdf_obj* pageDict, int position) const;
-    void PlaceInContent(CPDF_Page& page, const Block& block, int position, bool preview);
-    bool PlaceFixedPrint(CPDF_Page& page, const Block& block, int position);
-    pdsdk::TextStyle Style(CPDF_Page& page);
+    void PlaceInContent(PageContentObjects& page, const Block& block, int position, bool preview);
+    bool PlaceFixedPrint(PageContentObjects& page, const Block& block, int position);
+    pdsdk::TextStyle Style(PageContentObjects& page);
 
-    CHeaderFooterSettings settings_;
+    HeaderFooterSettings settings_;
     std::array<Block, kPositionCount> cache_;
     pdsdk::PdfRef defaultFont_;
 };
 
-class CBatesNumberElement : public CHeaderFooterElement {
+class BatesNumberElement : public HeaderFooterElement {
 public:
-    explicit CBatesNumberElement(pdf_document* doc);
+    explicit BatesNumberElement(pdf_document* doc);
 
     int GetKind() const override { return 4; }
     const char* KindName() const override { return pdsdk::kBatesKind; }

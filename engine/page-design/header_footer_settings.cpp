@@ -64,7 +64,7 @@ std::u16string ReadDateMacroXml(fz_xml* element) {
 
 }  // namespace
 
-std::u16string CHeaderFooterSettings::ExpandMacros(const std::u16string& text, int pageIndex, int pageCount) {
+std::u16string HeaderFooterSettings::ExpandMacros(const std::u16string& text, int pageIndex, int pageCount) {
     std::u16string result;
     size_t position = 0;
     while (true) {
@@ -111,7 +111,7 @@ std::u16string CHeaderFooterSettings::ExpandMacros(const std::u16string& text, i
     }
 }
 
-std::string CHeaderFooterSettings::MacrosToXml(const std::u16string& text) const {
+std::string HeaderFooterSettings::MacrosToXml(const std::u16string& text) const {
     std::string xml;
     size_t position = 0;
     while (position < text.size()) {
@@ -136,7 +136,7 @@ std::string CHeaderFooterSettings::MacrosToXml(const std::u16string& text) const
     return xml;
 }
 
-std::u16string CHeaderFooterSettings::XmlToMacros(fz_xml* element) const {
+std::u16string HeaderFooterSettings::XmlToMacros(fz_xml* element) const {
     std::u16string text;
     for (fz_xml* child = fz_xml_down(element); child; child = fz_xml_next(child)) {
         const std::string_view tag = TagOf(child);
@@ -150,7 +150,7 @@ std::u16string CHeaderFooterSettings::XmlToMacros(fz_xml* element) const {
     return text;
 }
 
-std::string CHeaderFooterSettings::ToXml() const {
+std::string HeaderFooterSettings::ToXml() const {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><HeaderFooterSettings version=\"8.0\">";
     xml += "<Font name=\"" + EscapeXmlAttribute(Utf16ToUtf8(fontName)) + "\" size=\"" + FormatFixed(fontSize, 1) +
            "\" charset=\"" + FormatInt(charset) + (underline ? "\" underline=\"true\"" : "\"") + " Embed =\"true\"/>";
@@ -172,7 +172,7 @@ std::string CHeaderFooterSettings::ToXml() const {
     return xml + "</HeaderFooterSettings>";
 }
 
-int CHeaderFooterSettings::FromXml(const char* data, size_t length) {
+int HeaderFooterSettings::FromXml(const char* data, size_t length) {
     SettingsXml xml(data, length);
     fz_xml* root = xml.Root();
     if (!root)
@@ -241,7 +241,7 @@ int CHeaderFooterSettings::FromXml(const char* data, size_t length) {
     return 1;
 }
 
-void CHeaderFooterSettings::Reset() {
+void HeaderFooterSettings::Reset() {
     fontSize = 9.0f;
     underline = 0;
     leftMargin = rightMargin = 72;
@@ -258,8 +258,8 @@ void CHeaderFooterSettings::Reset() {
     even = odd = 0;
 }
 
-int CHeaderFooterSettings::IsEqual(const CBaseSettings& base) const {
-    const auto* o = dynamic_cast<const CHeaderFooterSettings*>(&base);
+int HeaderFooterSettings::IsEqual(const MarkSettings& base) const {
+    const auto* o = dynamic_cast<const HeaderFooterSettings*>(&base);
     auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     return o && texts == o->texts && fontSize == o->fontSize && underline == o->underline && colour == o->colour &&
            dateFormat == o->dateFormat && SamePageRange(*o) && sameBits(leftMargin, o->leftMargin) &&
@@ -268,16 +268,16 @@ int CHeaderFooterSettings::IsEqual(const CBaseSettings& base) const {
            pageNumberOffset == o->pageNumberOffset && pageNumberFormat == o->pageNumberFormat;
 }
 
-int CHeaderFooterSettings::IsEmpty() const {
+int HeaderFooterSettings::IsEmpty() const {
     for (const std::u16string& text : texts)
         if (!text.empty())
             return 0;
     return 1;
 }
 
-std::unique_ptr<CBaseSettings> CHeaderFooterSettings::Clone() const { return CloneSettings(*this); }
+std::unique_ptr<MarkSettings> HeaderFooterSettings::Clone() const { return CloneSettings(*this); }
 
-void CHeaderFooterSettings::CopyFrom(const CHeaderFooterSettings& o) {
+void HeaderFooterSettings::CopyFrom(const HeaderFooterSettings& o) {
     texts = o.texts;
     fontSize = o.fontSize;
     underline = o.underline;
@@ -294,7 +294,7 @@ void CHeaderFooterSettings::CopyFrom(const CHeaderFooterSettings& o) {
     pageNumberFormat = o.pageNumberFormat;
 }
 
-fz_matrix CHeaderFooterSettings::GetShrinkMatrix(const fz_rect& box) const {
+fz_matrix HeaderFooterSettings::GetShrinkMatrix(const fz_rect& box) const {
     if (!(box.x0 < box.x1) || !(box.y0 < box.y1))
         return fz_identity;
     const float f = std::fabs(box.y1 - topMargin - (bottomMargin + box.y0)) / std::fabs(box.y1 - box.y0);

@@ -1,4 +1,4 @@
-// CHeaderFooterSettings: six texts with macros, their font, colour, opacity and margins,
+// HeaderFooterSettings: six texts with macros, their font, colour, opacity and margins,
 // and the "HeaderFooterSettings" text. The Bates mark uses the same settings.
 #pragma once
 
@@ -18,19 +18,19 @@ enum HeaderFooterPosition : int {
     kPositionCount = 6
 };
 
-class CHeaderFooterSettings : public CBaseSettings {
+class HeaderFooterSettings : public MarkSettings {
 public:
     int FromXml(const char* data, size_t length) override;
     std::string ToXml() const override;
     void Reset() override;
-    int IsEqual(const CBaseSettings& other) const override;
+    int IsEqual(const MarkSettings& other) const override;
     int IsEmpty() const override;
-    std::unique_ptr<CBaseSettings> Clone() const override;
+    std::unique_ptr<MarkSettings> Clone() const override;
     fz_pixmap* RenderPreview(const PreviewPage& page, int x, int y, int width, int height, int rotation) override;
     // Page-number and Bates macros of previews show this page index and page count; until a
     // count is set, the previewed page's own.
     void SetPreviewContext(int pageIndex, int pageCount) override;
-    void CopyFrom(const CHeaderFooterSettings& other);
+    void CopyFrom(const HeaderFooterSettings& other);
 
     // The text of a position for one page, macros expanded. Bates tokens take this
     // settings' prefix and suffix and leave their digit count and start here.
@@ -52,7 +52,7 @@ public:
     float fontSize = 11.0f;
     int underline = 0;  // stored only
     int charset = 0;
-    std::shared_ptr<CPDF_Font> font;  // a font of the document; not written
+    std::shared_ptr<PdfFont> font;  // a font of the document; not written
     float leftMargin = 72;
     float bottomMargin = 36;
     float rightMargin = 72;

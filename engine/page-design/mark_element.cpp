@@ -82,14 +82,14 @@ void SetRecordedShrink(pdf_obj* pageDict, const char* kindName, const fz_matrix*
     });
 }
 
-void TransformAll(CPDF_Page& page, const fz_matrix& m) {
+void TransformAll(PageContentObjects& page, const fz_matrix& m) {
     for (auto& object : page)
         object->Transform(m);
 }
 
 // The form XObject stream a form object draws, or null.
-pdf_obj* FormStreamOf(const CPDF_PageObject& object) {
-    const CPDF_FormObject* form = object.AsForm();
+pdf_obj* FormStreamOf(const PageObject& object) {
+    const PageFormObject* form = object.AsForm();
     return form && form->Form() ? form->Form()->Stream() : nullptr;
 }
 
@@ -145,17 +145,17 @@ fz_matrix DisplayToPage(pdf_obj* pageDict) {
 
 }  // namespace pdsdk
 
-int CPageFormatElement::ApplyToPage(CPDF_Page& page, int pageIndex, int pageCount, bool preview) {
+int MarkElement::ApplyToPage(PageContentObjects& page, int pageIndex, int pageCount, bool preview) {
     RemoveFromPage(page, KindName(), preview);
     return BuildOnPage(page, pageIndex, pageCount, preview);
 }
 
-void CPageFormatElement::Reset() {
+void MarkElement::Reset() {
     Settings().Reset();
     DropCache();
 }
 
-void CPageFormatElement::Rebind(pdf_document* doc) {
+void MarkElement::Rebind(pdf_document* doc) {
     doc_ = doc;
     group_.reset();
     markFonts_.Clear();
@@ -163,14 +163,14 @@ void CPageFormatElement::Rebind(pdf_document* doc) {
     DropCache();
 }
 
-const std::string& CPageFormatElement::ModificationDate() {
+const std::string& MarkElement::ModificationDate() {
     if (date_.empty())
         date_ = GetCurrentPdfDate();
     return date_;
 }
 
-std::shared_ptr<CPDF_Form> CPageFormatElement::CreateMarkForm(CPDF_DocFonts* fonts, const char* kindName,
-                                                              bool referToGroup) {
+std::shared_ptr<FormContentObjects> MarkElement::CreateMarkForm(DocumentFonts* fonts, const char* kindName,
+                                                                bool referToGroup) {
     fz_context* ctx = Ctx();
     const char* date = ModificationDate().c_str();
     pdf_obj* group = referToGroup ? group_.get() : nullptr;
@@ -201,12 +201,12 @@ std::shared_ptr<CPDF_Form> CPageFormatElement::CreateMarkForm(CPDF_DocFonts* fon
     pdf_drop_obj(ctx, dict);
     if (!ok || !stream)
         return nullptr;
-    auto form = std::make_shared<CPDF_Form>(fonts, stream, nullptr);
+    auto form = std::make_shared<FormContentObjects>(fonts, stream, nullptr);
     pdf_drop_obj(ctx, stream);
     return form;
 }
 
-void CPageFormatElement::StoreSettings(pdf_obj* formStream) {
+void MarkElement::StoreSettings(pdf_obj* formStream) {
     fz_context* ctx = Ctx();
     pdf_obj* compound = CompoundTypeOf(formStream);
     pdf_obj* settings = nullptr;
@@ -226,7 +226,7 @@ void CPageFormatElement::StoreSettings(pdf_obj* formStream) {
         WriteSettingsStream(doc_, settings, Settings());
 }
 
-void CPageFormatElement::TagAsArtifact(CPDF_PageObject& object, const char* subtype, const std::u16string* contents) {
+void MarkElement::TagAsArtifact(PageObject& object, const char* subtype, const std::u16string* contents) {
     fz_context* ctx = Ctx();
     const std::string text = contents ? Utf16ToUtf8(*contents) : std::string();
     const char* textBytes = contents ? text.c_str() : nullptr;
@@ -240,16 +240,16 @@ void CPageFormatElement::TagAsArtifact(CPDF_PageObject& object, const char* subt
     });
     if (!properties)
         return;
-    auto item = std::make_shared<CPDF_ContentMarkItem>();
+    auto item = std::make_shared<ContentMarkItem>();
     item->tag = "Artifact";
-    item->kind = CPDF_ContentMarkItem::ParamKind::kDirectDict;
+    item->kind = ContentMarkItem::ParamKind::kDirectDict;
     item->properties = PdfRef::Adopt(properties);
-    CPDF_ContentMarkData marks;
+    ContentMarkData marks;
     marks.items.push_back(std::move(item));
-    object.Marks() = CPDF_ContentMark::Make(std::move(marks));
+    object.Marks() = SharedContentMark::Make(std::move(marks));
 }
 
-pdf_obj* CPageFormatElement::EnsureGroup(const char* name, const char* pageElementSubtype) {
+pdf_obj* MarkElement::EnsureGroup(const char* name, const char* pageElementSubtype) {
     if (group_)
         return group_.get();
     fz_context* ctx = Ctx();
@@ -314,7 +314,7 @@ pdf_obj* CPageFormatElement::EnsureGroup(const char* name, const char* pageEleme
     return group_.get();
 }
 
-void CPageFormatElement::SetGroupUsage(bool onScreen, bool onPrint) {
+void MarkElement::SetGroupUsage(bool onScreen, bool onPrint) {
     fz_context* ctx = Ctx();
     pdf_obj* group = group_.get();
     if (!group)
@@ -328,7 +328,7 @@ void CPageFormatElement::SetGroupUsage(bool onScreen, bool onPrint) {
     });
 }
 
-pdf_obj* CPageFormatElement::CreateFixedPrintAnnot(CPDF_Page& page, const char* subtype, const fz_rect& rect) {
+pdf_obj* MarkElement::CreateFixedPrintAnnot(PageContentObjects& page, const char* subtype, const fz_rect& rect) {
     fz_context* ctx = Ctx();
     pdf_obj* pageDict = page.PageDict();
     pdf_obj* group = group_.get();
@@ -364,14 +364,14 @@ pdf_obj* CPageFormatElement::CreateFixedPrintAnnot(CPDF_Page& page, const char* 
     return appearance;
 }
 
-void CPageFormatElement::ShrinkContentOnce(CPDF_Page& page, const char* kindName, const fz_matrix& m) {
+void MarkElement::ShrinkContentOnce(PageContentObjects& page, const char* kindName, const fz_matrix& m) {
     if (RecordedShrink(page.PageDict(), kindName) || SameMatrix(m, fz_identity))
         return;
     TransformAll(page, m);
     SetRecordedShrink(page.PageDict(), kindName, &m, ModificationDate());
 }
 
-int CPageFormatElement::RemoveFromPage(CPDF_Page& page, const char* kindName, bool keepResources) {
+int MarkElement::RemoveFromPage(PageContentObjects& page, const char* kindName, bool keepResources) {
     fz_context* ctx = Ctx();
     pdf_obj* pageDict = page.PageDict();
     page.ParseContent();
@@ -406,7 +406,7 @@ int CPageFormatElement::RemoveFromPage(CPDF_Page& page, const char* kindName, bo
     }
 
     // Marks in the page content.
-    std::vector<CPDF_Page::Node> marks;
+    std::vector<PageContentObjects::Node> marks;
     for (auto node = page.begin(); node != page.end(); ++node) {
         pdf_obj* stream = FormStreamOf(**node);
         if (stream && HasCompoundTypePrivate(stream, kindName))

@@ -10,8 +10,8 @@
 
 namespace pdsdk {
 
-std::shared_ptr<CPDF_Font> MarkFonts::Embedded(CPDF_DocFonts& fonts, const std::shared_ptr<CPDF_Font>& font,
-                                               const std::u16string& text) {
+std::shared_ptr<PdfFont> MarkFonts::Embedded(DocumentFonts& fonts, const std::shared_ptr<PdfFont>& font,
+                                             const std::u16string& text) {
     if (!font || !font->Dict() || font->IsEmbedded() || !fonts.Document())
         return font;
     std::set<char32_t> shown;
@@ -30,7 +30,7 @@ std::shared_ptr<CPDF_Font> MarkFonts::Embedded(CPDF_DocFonts& fonts, const std::
                                                   std::vector<char32_t>(shown.begin(), shown.end())));
     if (!copy)
         return font;
-    std::shared_ptr<CPDF_Font> embedded = fonts.GetFont(copy.get());
+    std::shared_ptr<PdfFont> embedded = fonts.GetFont(copy.get());
     if (!embedded || !embedded->IsEmbedded())
         return font;
     if (number > 0)

@@ -10,8 +10,8 @@
 
 #include "core/objects/mu_ref.h"
 
-class CPDF_DocFonts;
-class CPDF_Font;
+class DocumentFonts;
+class PdfFont;
 
 namespace pdsdk {
 
@@ -19,8 +19,8 @@ class MarkFonts {
 public:
     // The font to write the text in: font itself when it is embedded or no copy of it can
     // embed its face, else the copy for the characters of the text that font shows.
-    std::shared_ptr<CPDF_Font> Embedded(CPDF_DocFonts& fonts, const std::shared_ptr<CPDF_Font>& font,
-                                        const std::u16string& text);
+    std::shared_ptr<PdfFont> Embedded(DocumentFonts& fonts, const std::shared_ptr<PdfFont>& font,
+                                      const std::u16string& text);
     // Forgets the copies (the element moves to another document).
     void Clear() { copies_.clear(); }
 

@@ -24,7 +24,7 @@ std::string GetCurrentPdfDate() {
     return text;
 }
 
-bool WriteSettingsStream(pdf_document* doc, pdf_obj* stream, const CBaseSettings& settings) {
+bool WriteSettingsStream(pdf_document* doc, pdf_obj* stream, const MarkSettings& settings) {
     fz_context* ctx = Ctx();
     if (!doc || !stream)
         return false;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-class CBaseSettings;
+class MarkSettings;
 
 namespace pdsdk {
 
@@ -15,7 +15,7 @@ namespace pdsdk {
 std::string GetCurrentPdfDate();
 
 // Sets the settings text as the stream's whole data, uncompressed.
-bool WriteSettingsStream(pdf_document* doc, pdf_obj* stream, const CBaseSettings& settings);
+bool WriteSettingsStream(pdf_document* doc, pdf_obj* stream, const MarkSettings& settings);
 
 // Follows m by a counter-clockwise turn of degrees about the centre of box as m maps it;
 // nothing happens when the mapped box is empty.

@@ -49,13 +49,13 @@ ScratchPage::ScratchPage(pdf_obj* source) : doc_(NewScratchDocument()), import_(
     if (!ok)
         return;
     fonts_.Bind(doc);
-    page_ = std::make_unique<CPDF_Page>(&fonts_, page);
+    page_ = std::make_unique<PageContentObjects>(&fonts_, page);
     page_->ParseContent();
     if (!page_->IsComplete())
         page_.reset();
 }
 
-std::shared_ptr<CPDF_Font> ScratchPage::ImportFont(const std::shared_ptr<CPDF_Font>& font) {
+std::shared_ptr<PdfFont> ScratchPage::ImportFont(const std::shared_ptr<PdfFont>& font) {
     if (!font || !font->Dict() || !page_)
         return nullptr;
     fz_context* ctx = Ctx();
@@ -68,13 +68,13 @@ std::shared_ptr<CPDF_Font> ScratchPage::ImportFont(const std::shared_ptr<CPDF_Fo
     return fonts_.GetFont(copy);
 }
 
-PixmapRef ScratchPage::Preview(CPageFormatElement& element, int pageIndex, int pageCount, int x, int y, int width,
-                               int height, int rotation) {
+PixmapRef ScratchPage::Preview(MarkElement& element, int pageIndex, int pageCount, int x, int y, int width, int height,
+                               int rotation) {
     if (!page_ || width <= 0 || height <= 0)
         return {};
     element.RemoveFromPage(*page_, element.KindName(), false);
     element.BuildOnPage(*page_, pageIndex, pageCount, true);
-    CPDF_ContentWriter writer(page_.get());
+    ContentWriter writer(page_.get());
     if (!writer.WritePage())
         return {};
     return Render(x, y, width, height, rotation);
@@ -95,37 +95,37 @@ PixmapRef ScratchPage::Render(int x, int y, int width, int height, int rotation)
 
 using pdsdk::ScratchPage;
 
-fz_pixmap* CBackGroundSettings::RenderPreview(const PreviewPage& page, int x, int y, int width, int height,
-                                              int rotation) {
+fz_pixmap* BackgroundSettings::RenderPreview(const PreviewPage& page, int x, int y, int width, int height,
+                                             int rotation) {
     ScratchPage scratch(page.dict);
-    CBackgroundElement element(scratch.Document());
+    BackgroundElement element(scratch.Document());
     element.Background() = *this;
     previewBitmap = scratch.Preview(element, page.index, page.count, x, y, width, height, rotation);
     return previewBitmap.get();
 }
 
-fz_pixmap* CWatermarkSettings::RenderPreview(const PreviewPage& page, int x, int y, int width, int height,
-                                             int rotation) {
+fz_pixmap* WatermarkSettings::RenderPreview(const PreviewPage& page, int x, int y, int width, int height,
+                                            int rotation) {
     ScratchPage scratch(page.dict);
-    CWatermarkElement element(scratch.Document());
+    WatermarkElement element(scratch.Document());
     element.Watermark() = *this;
     element.Watermark().font = scratch.ImportFont(font);
     previewBitmap = scratch.Preview(element, page.index, page.count, x, y, width, height, rotation);
     return previewBitmap.get();
 }
 
-void CHeaderFooterSettings::SetPreviewContext(int pageIndex, int pageCount) {
+void HeaderFooterSettings::SetPreviewContext(int pageIndex, int pageCount) {
     previewPageIndex = pageIndex;
     previewPageCount = pageCount;
 }
 
-fz_pixmap* CHeaderFooterSettings::RenderPreview(const PreviewPage& page, int x, int y, int width, int height,
-                                                int rotation) {
+fz_pixmap* HeaderFooterSettings::RenderPreview(const PreviewPage& page, int x, int y, int width, int height,
+                                               int rotation) {
     ScratchPage scratch(page.dict);
     // The Bates settings are those that hang their header below the margin.
-    std::unique_ptr<CHeaderFooterElement> element = hangBelowMargin
-                                                        ? std::make_unique<CBatesNumberElement>(scratch.Document())
-                                                        : std::make_unique<CHeaderFooterElement>(scratch.Document());
+    std::unique_ptr<HeaderFooterElement> element = hangBelowMargin
+                                                       ? std::make_unique<BatesNumberElement>(scratch.Document())
+                                                       : std::make_unique<HeaderFooterElement>(scratch.Document());
     element->HeaderFooter() = *this;
     element->HeaderFooter().font = scratch.ImportFont(font);
     const bool context = previewPageCount > 0;

@@ -10,7 +10,7 @@
 #include "core/objects/font.h"
 #include "core/objects/pdf_page.h"
 
-class CPageFormatElement;
+class MarkElement;
 
 namespace pdsdk {
 
@@ -23,23 +23,23 @@ public:
 
     pdf_document* Document() const { return doc_.get(); }
     // A font of another document as a font of the scratch document; null for null.
-    std::shared_ptr<CPDF_Font> ImportFont(const std::shared_ptr<CPDF_Font>& font);
+    std::shared_ptr<PdfFont> ImportFont(const std::shared_ptr<PdfFont>& font);
     // Takes the copy's marks of the element's kind off, as an update does, builds the
     // element's mark for the page number and count given, and draws the copy with its
     // annotations on white into a width by height picture (B G R A), the page placed as
     // DisplayMatrix places it. Null when the page could not be copied or read in full, or
     // the size is empty.
-    PixmapRef Preview(CPageFormatElement& element, int pageIndex, int pageCount, int x, int y, int width, int height,
+    PixmapRef Preview(MarkElement& element, int pageIndex, int pageCount, int x, int y, int width, int height,
                       int rotation);
 
 private:
     PixmapRef Render(int x, int y, int width, int height, int rotation);
 
     PdfDocumentPtr doc_;
-    CPDF_DocFonts fonts_;
+    DocumentFonts fonts_;
     ObjectImport import_;
     PdfObjPtr pageDict_;
-    std::unique_ptr<CPDF_Page> page_;
+    std::unique_ptr<PageContentObjects> page_;
 };
 
 }  // namespace pdsdk

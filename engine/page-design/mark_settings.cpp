@@ -8,18 +8,18 @@
 
 using namespace pdsdk;
 
-void CBaseSettings::CopyPageRange(const CBaseSettings& other) {
+void MarkSettings::CopyPageRange(const MarkSettings& other) {
     rangeStart = other.rangeStart;
     rangeEnd = other.rangeEnd;
     even = other.even;
     odd = other.odd;
 }
 
-bool CBaseSettings::SamePageRange(const CBaseSettings& other) const {
+bool MarkSettings::SamePageRange(const MarkSettings& other) const {
     return rangeStart == other.rangeStart && rangeEnd == other.rangeEnd && even == other.even && odd == other.odd;
 }
 
-void CBaseSettings::ReadPageRangeXml(fz_xml* element) {
+void MarkSettings::ReadPageRangeXml(fz_xml* element) {
     if (TagOf(element) != "PageRange")
         return;
     for (const XmlAttribute& a : AttributesOf(element)) {
@@ -35,7 +35,7 @@ void CBaseSettings::ReadPageRangeXml(fz_xml* element) {
     }
 }
 
-std::string CBaseSettings::WritePageRangeXml() const {
+std::string MarkSettings::WritePageRangeXml() const {
     return "<PageRange end=\"" + FormatInt(rangeEnd) + "\" start=\"" + FormatInt(rangeStart) + "\" even=\"" +
            FormatInt(even) + "\" odd=\"" + FormatInt(odd) + "\" />";
 }
@@ -43,22 +43,22 @@ std::string CBaseSettings::WritePageRangeXml() const {
 namespace {
 
 // The offset as a signed move in page space: flipped for right and top alignment.
-float SignedHorizontal(const CMarkAlignment& a) {
-    return a.horizontal == CMarkAlignment::kFar ? -a.horizontalOffset : a.horizontalOffset;
+float SignedHorizontal(const MarkAlignment& a) {
+    return a.horizontal == MarkAlignment::kFar ? -a.horizontalOffset : a.horizontalOffset;
 }
-float SignedVertical(const CMarkAlignment& a) {
-    return a.vertical == CMarkAlignment::kNear ? -a.verticalOffset : a.verticalOffset;
+float SignedVertical(const MarkAlignment& a) {
+    return a.vertical == MarkAlignment::kNear ? -a.verticalOffset : a.verticalOffset;
 }
 
 }  // namespace
 
-std::string CMarkAlignment::WriteXml() const {
+std::string MarkAlignment::WriteXml() const {
     return "<Alignment unit=\"" + FormatInt(unit) + "\" horizvalue=\"" + FormatFixed(SignedHorizontal(*this), 6) +
            "\" vertvalue=\"" + FormatFixed(SignedVertical(*this), 6) + "\" horizalign=\"" + FormatInt(horizontal) +
            "\" vertalign=\"" + FormatInt(vertical) + "\"/>";
 }
 
-void CMarkAlignment::ReadXml(fz_xml* element) {
+void MarkAlignment::ReadXml(fz_xml* element) {
     for (const XmlAttribute& a : AttributesOf(element)) {
         const char* name = a.name.c_str();
         if (strcasecmp(name, "unit") == 0) {
@@ -80,7 +80,7 @@ void CMarkAlignment::ReadXml(fz_xml* element) {
         verticalOffset = -verticalOffset;
 }
 
-void CMarkAlignment::ApplyToMatrix(fz_matrix& m, const fz_rect& box, const fz_rect& page) const {
+void MarkAlignment::ApplyToMatrix(fz_matrix& m, const fz_rect& box, const fz_rect& page) const {
     float hv = SignedHorizontal(*this);
     float vv = SignedVertical(*this);
     const fz_rect placed = fz_transform_rect(box, m);
@@ -106,12 +106,12 @@ void CMarkAlignment::ApplyToMatrix(fz_matrix& m, const fz_rect& box, const fz_re
     m.f += dy + vv;
 }
 
-std::u16string CMarkSource::LabelOf(const std::u16string& path) {
+std::u16string MarkSource::LabelOf(const std::u16string& path) {
     const size_t slash = path.find_last_of(u"/\\");
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
-int CMarkSource::KindOfName(const std::u16string& name) {
+int MarkSource::KindOfName(const std::u16string& name) {
     const size_t dot = name.rfind(u'.');
     if (dot == std::u16string::npos || dot == 0 || name.size() - dot != 4)
         return kImage;
@@ -119,13 +119,13 @@ int CMarkSource::KindOfName(const std::u16string& name) {
     return strcasecmp(extension.c_str(), "pdf") == 0 ? kPdf : kImage;
 }
 
-std::string CMarkSource::WriteXml() const {
+std::string MarkSource::WriteXml() const {
     if (path.empty())
         return {};
     return "<SourceFile name=\"" + EscapeXmlAttribute(Utf16ToUtf8(LabelOf(path))) + "\" type=\"\"/>";
 }
 
-void CMarkSource::ReadXml(fz_xml* element) {
+void MarkSource::ReadXml(fz_xml* element) {
     const char* name = AttributeValue(element, "name");
     path = Utf8ToUtf16(name ? name : "");
     labelOnly = true;

@@ -1,4 +1,4 @@
-// The settings every page mark keeps: the page range (CBaseSettings), and the alignment and
+// The settings every page mark keeps: the page range (MarkSettings), and the alignment and
 // source records that backgrounds and watermarks share.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include "core/mupdf_guard.h"
 #include "core/objects/mu_ref.h"
 
-class CPDF_Font;
+class PdfFont;
 
 namespace pdsdk {
 using PixmapRef = MuRef<fz_pixmap, fz_keep_pixmap, fz_drop_pixmap>;
@@ -24,9 +24,9 @@ struct PreviewPage {
     int count = 0;
 };
 
-class CBaseSettings {
+class MarkSettings {
 public:
-    virtual ~CBaseSettings() = default;
+    virtual ~MarkSettings() = default;
 
     // Reads a settings text; 1 when it was accepted.
     virtual int FromXml(const char* data, size_t length) = 0;
@@ -34,9 +34,9 @@ public:
     virtual std::string ToXml() const = 0;
     // Back to the values of a new object.
     virtual void Reset() = 0;
-    virtual int IsEqual(const CBaseSettings& other) const = 0;
+    virtual int IsEqual(const MarkSettings& other) const = 0;
     virtual int IsEmpty() const { return 0; }
-    virtual std::unique_ptr<CBaseSettings> Clone() const = 0;
+    virtual std::unique_ptr<MarkSettings> Clone() const = 0;
     // The page as it will look with this mark, drawn into a width by height picture (B G R A,
     // on white), the page placed as DisplayMatrix places it (rotation in quarter turns). The
     // mark is built on a scratch copy of the page: neither the page nor its document changes.
@@ -46,11 +46,11 @@ public:
     // Which page number and page count previews show; only texts with page macros use them.
     virtual void SetPreviewContext(int /*pageIndex*/, int /*pageCount*/) {}
 
-    void CopyPageRange(const CBaseSettings& other);
+    void CopyPageRange(const MarkSettings& other);
     // Reads a "PageRange" element; other elements are left alone.
     void ReadPageRangeXml(fz_xml* element);
     std::string WritePageRangeXml() const;
-    bool SamePageRange(const CBaseSettings& other) const;
+    bool SamePageRange(const MarkSettings& other) const;
 
     int rangeStart = -1;  // 0-based first page; -1 from the first
     int rangeEnd = -1;    // 0-based last page; -1 to the last
@@ -61,14 +61,14 @@ public:
 
 // A new copy of settings whose type copies its values with CopyFrom.
 template <class Settings>
-std::unique_ptr<CBaseSettings> CloneSettings(const Settings& settings) {
+std::unique_ptr<MarkSettings> CloneSettings(const Settings& settings) {
     auto copy = std::make_unique<Settings>();
     copy->CopyFrom(settings);
     return copy;
 }
 
 // Where a background or watermark sits on the page.
-struct CMarkAlignment {
+struct MarkAlignment {
     enum { kNear = 0, kCentre = 1, kFar = 2 };  // left or top, centre, right or bottom
 
     int unit = 0;  // 1: offsets are fractions of the page size; otherwise points
@@ -81,11 +81,11 @@ struct CMarkAlignment {
     void ReadXml(fz_xml* element);
     // Moves m so that box mapped by m lands at the aligned place of pageBox.
     void ApplyToMatrix(fz_matrix& m, const fz_rect& box, const fz_rect& pageBox) const;
-    bool operator==(const CMarkAlignment&) const = default;
+    bool operator==(const MarkAlignment&) const = default;
 };
 
 // The file a background or watermark shows.
-struct CMarkSource {
+struct MarkSource {
     enum Kind { kNone = -1, kColourOrText = 0, kImage = 1, kPdf = 2 };
 
     // The name stored in a document's settings: the base name, a label only.
@@ -114,7 +114,7 @@ struct CMarkSource {
     // very large page), unrotated, the page's box (crop box within media box) filling it;
     // pageBox receives that box. Null when the file, its password or the page is wrong.
     pdsdk::FzPixmapPtr RenderPage(fz_rect* pageBox) const;
-    bool SameAs(const CMarkSource& other) const {
+    bool SameAs(const MarkSource& other) const {
         return path == other.path && password == other.password && pageIndex == other.pageIndex && kind == other.kind;
     }
 };

@@ -62,7 +62,7 @@ pdf_obj* OpenSourcePage(fz_context* ctx, const char* path, const char* password,
     return page;
 }
 
-fz_rect BuildFromPdf(pdf_document* doc, pdf_obj* formStream, const CMarkSource& source) {
+fz_rect BuildFromPdf(pdf_document* doc, pdf_obj* formStream, const MarkSource& source) {
     fz_context* ctx = Ctx();
     const std::string path = Utf16ToUtf8(source.path);
     const char* pathText = path.c_str();
@@ -113,7 +113,7 @@ fz_rect BuildImageForm(pdf_document* doc, pdf_obj* formStream, fz_image* image, 
     return box;
 }
 
-fz_rect BuildFromImage(pdf_document* doc, pdf_obj* formStream, const CMarkSource& source) {
+fz_rect BuildFromImage(pdf_document* doc, pdf_obj* formStream, const MarkSource& source) {
     fz_context* ctx = Ctx();
     const std::string path = Utf16ToUtf8(source.path);
     const char* pathText = path.c_str();
@@ -126,7 +126,7 @@ fz_rect BuildFromImage(pdf_document* doc, pdf_obj* formStream, const CMarkSource
 }
 
 // The source page as a picture of the size of the page in points.
-fz_rect BuildFromRenderedPage(pdf_document* doc, pdf_obj* formStream, const CMarkSource& source) {
+fz_rect BuildFromRenderedPage(pdf_document* doc, pdf_obj* formStream, const MarkSource& source) {
     fz_rect box = fz_empty_rect;
     FzPixmapPtr page = source.RenderPage(&box);
     if (!page)
@@ -144,7 +144,7 @@ fz_rect BuildFromRenderedPage(pdf_document* doc, pdf_obj* formStream, const CMar
 // Draws what the document's form draws: its content, resources and box. In the form's own
 // document the resources' objects are shared with it; into another (a preview's scratch
 // copy) they are copied. Empty when the object is no form.
-fz_rect BuildFromDocumentForm(pdf_document* doc, pdf_obj* formStream, const CMarkSource& source) {
+fz_rect BuildFromDocumentForm(pdf_document* doc, pdf_obj* formStream, const MarkSource& source) {
     fz_context* ctx = Ctx();
     pdf_document* from = source.formDocument;
     ObjectImport import(doc);
@@ -178,30 +178,30 @@ int SniffSourceKind(const std::u16string& path) {
     std::ifstream file(Utf16ToUtf8(path), std::ios::binary);
     char head[5] = {};
     if (!file || !file.read(head, sizeof head))
-        return CMarkSource::kNone;
+        return MarkSource::kNone;
     if (std::memcmp(head, "%PDF-", 5) == 0)
-        return CMarkSource::kPdf;
+        return MarkSource::kPdf;
     if (std::memcmp(head, "GIF8", 4) == 0)
-        return CMarkSource::kNone;
-    return CMarkSource::kImage;
+        return MarkSource::kNone;
+    return MarkSource::kImage;
 }
 
-fz_rect BuildSourceForm(pdf_document* doc, pdf_obj* formStream, const CMarkSource& source, bool preview) {
+fz_rect BuildSourceForm(pdf_document* doc, pdf_obj* formStream, const MarkSource& source, bool preview) {
     if (source.labelOnly)
         return source.documentForm > 0 ? BuildFromDocumentForm(doc, formStream, source) : fz_empty_rect;
     if (source.path.empty())
         return fz_empty_rect;
     switch (SniffSourceKind(source.path)) {
-    case CMarkSource::kPdf:
+    case MarkSource::kPdf:
         return preview ? BuildFromRenderedPage(doc, formStream, source) : BuildFromPdf(doc, formStream, source);
-    case CMarkSource::kImage: return BuildFromImage(doc, formStream, source);
+    case MarkSource::kImage: return BuildFromImage(doc, formStream, source);
     default: return fz_empty_rect;
     }
 }
 
 }  // namespace pdsdk
 
-pdsdk::FzPixmapPtr CMarkSource::RenderPage(fz_rect* pageBox) const {
+pdsdk::FzPixmapPtr MarkSource::RenderPage(fz_rect* pageBox) const {
     if (labelOnly || path.empty())
         return nullptr;
     fz_context* ctx = pdsdk::Ctx();

@@ -14,33 +14,33 @@ namespace pdsdk {
 
 namespace {
 
-std::vector<CPDF_TextChar> Encode(const CPDF_Font& font, const std::u16string& line) {
-    std::vector<CPDF_TextChar> chars;
+std::vector<TextObjectChar> Encode(const PdfFont& font, const std::u16string& line) {
+    std::vector<TextObjectChar> chars;
     for (const char32_t unicode : CodePointsOf(line.c_str())) {
         const int64_t code = font.CodeOf(unicode);
         if (code >= 0)
-            chars.push_back(CPDF_TextChar{static_cast<uint32_t>(code), 0});
+            chars.push_back(TextObjectChar{static_cast<uint32_t>(code), 0});
     }
     return chars;
 }
 
 // The line in the style's font, written with shown: the style's font or its embedded copy,
 // which has the same codes.
-std::unique_ptr<CPDF_TextObject> TextLine(const std::u16string& line, const TextStyle& style,
-                                          const std::shared_ptr<CPDF_Font>& shown) {
-    auto object = std::make_unique<CPDF_TextObject>();
-    object->States().graphState = CPDF_GraphState::Make(CPDF_GraphStateData{});
-    object->States().generalState = CPDF_GeneralState::Make(CPDF_GeneralStateData{});
-    CPDF_TextStateData text;
+std::unique_ptr<PageTextObject> TextLine(const std::u16string& line, const TextStyle& style,
+                                         const std::shared_ptr<PdfFont>& shown) {
+    auto object = std::make_unique<PageTextObject>();
+    object->States().graphState = SharedGraphState::Make(GraphStateData{});
+    object->States().generalState = SharedGeneralState::Make(GeneralStateData{});
+    TextStateData text;
     text.font = shown;
     text.fontSize = style.size;
-    object->States().textState = CPDF_TextState::Make(std::move(text));
-    const CPDF_Color colour = CPDF_Color::Rgb((style.colour & 0xFF) / 255.0f, ((style.colour >> 8) & 0xFF) / 255.0f,
+    object->States().textState = SharedTextState::Make(std::move(text));
+    const PaintColor colour = PaintColor::Rgb((style.colour & 0xFF) / 255.0f, ((style.colour >> 8) & 0xFF) / 255.0f,
                                               ((style.colour >> 16) & 0xFF) / 255.0f);
-    CPDF_ColorStateData colours;
+    ColorStateData colours;
     colours.SetFillColor(colour);
     colours.SetStrokeColor(colour);
-    object->States().colorState = CPDF_ColorState::Make(std::move(colours));
+    object->States().colorState = SharedColorState::Make(std::move(colours));
     object->SetChars(Encode(*style.font, line));
     object->CalcBoundingBox();
     return object;
@@ -68,12 +68,13 @@ bool SetStreamData(pdf_document* doc, pdf_obj* stream, const std::string& data) 
     return ok;
 }
 
-fz_rect LayoutTextForm(CPDF_Form& form, const std::u16string& text, const TextStyle& style, MarkFonts& markFonts) {
+fz_rect LayoutTextForm(FormContentObjects& form, const std::u16string& text, const TextStyle& style,
+                       MarkFonts& markFonts) {
     form.ClearObjects();
     fz_rect box = fz_empty_rect;
     if (!style.font || !form.Fonts())
         return box;
-    const std::shared_ptr<CPDF_Font> shown = markFonts.Embedded(*form.Fonts(), style.font, text);
+    const std::shared_ptr<PdfFont> shown = markFonts.Embedded(*form.Fonts(), style.font, text);
     std::vector<std::u16string> lines;
     for (size_t start = 0;;) {
         const size_t end = text.find(u"\r\n", start);
@@ -99,7 +100,7 @@ fz_rect LayoutTextForm(CPDF_Form& form, const std::u16string& text, const TextSt
     if (!any)
         return fz_empty_rect;
     box = fz_union_rect(box, fz_make_rect(0, 0, 0, 0));
-    CPDF_ContentWriter writer(&form);
+    ContentWriter writer(&form);
     if (!writer.WritePage())
         return fz_empty_rect;
     fz_context* ctx = Ctx();
@@ -109,8 +110,8 @@ fz_rect LayoutTextForm(CPDF_Form& form, const std::u16string& text, const TextSt
     return box;
 }
 
-std::shared_ptr<CPDF_Form> ReloadForm(CPDF_DocFonts* fonts, pdf_obj* stream) {
-    auto form = std::make_shared<CPDF_Form>(fonts, stream, nullptr);
+std::shared_ptr<FormContentObjects> ReloadForm(DocumentFonts* fonts, pdf_obj* stream) {
+    auto form = std::make_shared<FormContentObjects>(fonts, stream, nullptr);
     form->ParseContent();
     return form;
 }

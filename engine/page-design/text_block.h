@@ -9,14 +9,14 @@
 
 #include "page-design/mark_fonts.h"
 
-class CPDF_DocFonts;
-class CPDF_Font;
-class CPDF_Form;
+class DocumentFonts;
+class PdfFont;
+class FormContentObjects;
 
 namespace pdsdk {
 
 struct TextStyle {
-    std::shared_ptr<CPDF_Font> font;
+    std::shared_ptr<PdfFont> font;
     float size = 12;
     uint32_t colour = 0;  // 0x00BBGGRR
 };
@@ -30,10 +30,11 @@ pdf_obj* AddDefaultMarkFont(pdf_document* doc);
 // starting at x 0. Writes the form's content stream and sets its /BBox to the box of the
 // lines, which it answers (empty when nothing could be shown). A font without its program
 // is written as the embedded copy markFonts gives for the text.
-fz_rect LayoutTextForm(CPDF_Form& form, const std::u16string& text, const TextStyle& style, MarkFonts& markFonts);
+fz_rect LayoutTextForm(FormContentObjects& form, const std::u16string& text, const TextStyle& style,
+                       MarkFonts& markFonts);
 
 // A form over the stream, parsed from what the stream now holds.
-std::shared_ptr<CPDF_Form> ReloadForm(CPDF_DocFonts* fonts, pdf_obj* stream);
+std::shared_ptr<FormContentObjects> ReloadForm(DocumentFonts* fonts, pdf_obj* stream);
 
 // Sets the stream's data, uncompressed.
 bool SetStreamData(pdf_document* doc, pdf_obj* stream, const std::string& data);

@@ -16,7 +16,7 @@ bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\v\f
 
 // The PDF font type of the font's dictionary: Type1, TrueType, Type3 or Type0; empty for
 // any other and without a font.
-std::string FontTypeName(const CPDF_Font* font) {
+std::string FontTypeName(const PdfFont* font) {
     fz_context* ctx = Ctx();
     if (!font || !font->Dict() || !ctx)
         return {};
@@ -27,7 +27,7 @@ std::string FontTypeName(const CPDF_Font* font) {
 
 }  // namespace
 
-int CWatermarkSettings::FromXml(const char* data, size_t length) {
+int WatermarkSettings::FromXml(const char* data, size_t length) {
     SettingsXml xml(data, length);
     fz_xml* root = xml.Root();
     if (!root)
@@ -39,7 +39,7 @@ int CWatermarkSettings::FromXml(const char* data, size_t length) {
             const char* content = fz_xml_text(e);
             if (content && !IsBlank(content)) {
                 text = Utf8ToUtf16(content);
-                source.kind = CMarkSource::kColourOrText;
+                source.kind = MarkSource::kColourOrText;
             }
             continue;
         }
@@ -73,10 +73,10 @@ int CWatermarkSettings::FromXml(const char* data, size_t length) {
     return 1;
 }
 
-std::string CWatermarkSettings::ToXml() const {
+std::string WatermarkSettings::ToXml() const {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><WatermarkSettings version = \"8.0\">";
     xml += source.WriteXml();
-    if (source.kind == CMarkSource::kColourOrText && !text.empty()) {
+    if (source.kind == MarkSource::kColourOrText && !text.empty()) {
         std::string name = Utf16ToUtf8(fontName);
         if (name.empty() && font)
             name = font->FamilyName();
@@ -92,23 +92,23 @@ std::string CWatermarkSettings::ToXml() const {
     return xml + "</WatermarkSettings>";
 }
 
-void CWatermarkSettings::Reset() { CopyFrom(CWatermarkSettings()); }
+void WatermarkSettings::Reset() { CopyFrom(WatermarkSettings()); }
 
-int CWatermarkSettings::IsEqual(const CBaseSettings& base) const {
-    const auto* o = dynamic_cast<const CWatermarkSettings*>(&base);
+int WatermarkSettings::IsEqual(const MarkSettings& base) const {
+    const auto* o = dynamic_cast<const WatermarkSettings*>(&base);
     return o && text == o->text && scale == o->scale && rotation == o->rotation && opacity == o->opacity &&
            colour == o->colour && onScreen == o->onScreen && onPrint == o->onPrint && fixedPrint == o->fixedPrint &&
            underline == o->underline && fontName == o->fontName && fontSize == o->fontSize &&
            source.SameAs(o->source) && alignment == o->alignment && SamePageRange(*o) && onTop == o->onTop;
 }
 
-int CWatermarkSettings::IsEmpty() const {
-    return source.kind == CMarkSource::kColourOrText ? text.empty() : source.path.empty();
+int WatermarkSettings::IsEmpty() const {
+    return source.kind == MarkSource::kColourOrText ? text.empty() : source.path.empty();
 }
 
-std::unique_ptr<CBaseSettings> CWatermarkSettings::Clone() const { return CloneSettings(*this); }
+std::unique_ptr<MarkSettings> WatermarkSettings::Clone() const { return CloneSettings(*this); }
 
-void CWatermarkSettings::CopyFrom(const CWatermarkSettings& o) {
+void WatermarkSettings::CopyFrom(const WatermarkSettings& o) {
     text = o.text;
     scale = o.scale;
     rotation = o.rotation;
@@ -126,7 +126,7 @@ void CWatermarkSettings::CopyFrom(const CWatermarkSettings& o) {
     onTop = o.onTop;
 }
 
-fz_matrix CWatermarkSettings::ComputeMatrix(const fz_rect& box, const fz_rect& pageBox, int steps) const {
+fz_matrix WatermarkSettings::ComputeMatrix(const fz_rect& box, const fz_rect& pageBox, int steps) const {
     fz_matrix m = fz_identity;
     if (steps & kRotate)
         RotateMatrixAboutBox(m, box, rotation);

@@ -37,12 +37,12 @@ GapPositions FillWordGap(const CaretPosition& a, const CaretPosition& b, int max
 
 }  // namespace
 
-CaretPositions MakePiecePositions(CParaTextPiece& piece, bool skewed) {
+CaretPositions MakePiecePositions(ParaTextPiece& piece, bool skewed) {
     CaretPositions out;
-    const CPDF_TextObject* text = piece.TextObject();
+    const PageTextObject* text = piece.TextObject();
     if (!text || !text->TextState())
         return out;
-    const CPDF_TextMatrix& m = text->TextState()->matrix;
+    const Matrix2x2& m = text->TextState()->matrix;
     const bool quarterTurn = std::fabs(1000 * m.a) < std::fabs(m.b) && std::fabs(1000 * m.d) < std::fabs(m.c);
     const auto& positions = text->CharPositions();
     const int n = static_cast<int>(positions.size());
@@ -107,7 +107,7 @@ GapPositions FillGapPositions(const CaretPosition& a, const CaretPosition& b, in
     return out;
 }
 
-void FitPositionToLine(CaretPosition& position, const CParaLine& line) {
+void FitPositionToLine(CaretPosition& position, const ParaLine& line) {
     if (line.skewed)
         return;
     if (line.vertical) {
@@ -118,7 +118,7 @@ void FitPositionToLine(CaretPosition& position, const CParaLine& line) {
     }
 }
 
-CaretPosition MakeEmptyLinePosition(CParaLine& line, int alignment) {
+CaretPosition MakeEmptyLinePosition(ParaLine& line, int alignment) {
     CaretPosition p;
     p.line = &line;
     const ParaQuad& b = line.box;
@@ -146,7 +146,7 @@ namespace {
 // costs places in proportion to its characters, not to the distance.
 constexpr int kMinSpacesPerLine = 64;
 
-int SpacesAllowed(const CParaLine& line) {
+int SpacesAllowed(const ParaLine& line) {
     int characters = 0;
     for (const auto& piece : line.pieces)
         characters += piece->CountChars();
@@ -155,7 +155,7 @@ int SpacesAllowed(const CParaLine& line) {
 
 }  // namespace
 
-CaretPositions BuildCharIndex(CParaBlock& block) {
+CaretPositions BuildCharIndex(ParaBlock& block) {
     CaretPositions index;
     const ParaQuad& blockBox = block.box;
     const int alignment = block.alignment;
@@ -168,7 +168,7 @@ CaretPositions BuildCharIndex(CParaBlock& block) {
         return index;
     }
     for (auto& linePtr : block.lines) {
-        CParaLine& line = *linePtr;
+        ParaLine& line = *linePtr;
         auto add = [&](CaretPosition p) {
             p.line = &line;
             FitPositionToLine(p, line);
@@ -182,7 +182,7 @@ CaretPositions BuildCharIndex(CParaBlock& block) {
         CaretPosition end;
         int spacesLeft = SpacesAllowed(line);
         for (size_t k = 0; k < line.pieces.size(); ++k) {
-            CParaTextPiece& piece = *line.pieces[k];
+            ParaTextPiece& piece = *line.pieces[k];
             const ParaQuad& pb = piece.Box();
             if (k == 0 && alignment != kAlignCenter && alignment != kAlignRight) {
                 const float indent = block.kind == 0 ? pb.x0 - blockBox.x0 : pb.y3 - blockBox.y3;

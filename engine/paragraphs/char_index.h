@@ -9,8 +9,8 @@
 #include "paragraphs/para_block.h"
 
 struct CaretPosition {
-    CParaTextPiece* piece = nullptr;  // null for a place without text (gap, indent, empty line)
-    CParaLine* line = nullptr;
+    ParaTextPiece* piece = nullptr;  // null for a place without text (gap, indent, empty line)
+    ParaLine* line = nullptr;
     // Before character charIndex of the piece; the piece's count: after its last character;
     // -1 without a piece.
     int charIndex = -1;
@@ -23,9 +23,9 @@ struct CaretPosition {
 using CaretPositions = std::vector<CaretPosition>;
 
 // The places of the block.
-CaretPositions BuildCharIndex(CParaBlock& block);
+CaretPositions BuildCharIndex(ParaBlock& block);
 // The n + 1 places of a piece of n characters; upright unless skewed or turned a quarter.
-CaretPositions MakePiecePositions(CParaTextPiece& piece, bool skewed);
+CaretPositions MakePiecePositions(ParaTextPiece& piece, bool skewed);
 
 // The places inside the gap between a (left) and b (right). After the end of a piece, the gap
 // holds one space per space width (rounded, at least one from half a space): one space sets gap
@@ -38,6 +38,6 @@ struct GapPositions {
 };
 GapPositions FillGapPositions(const CaretPosition& a, const CaretPosition& b, int maxSpaces);
 // Stretches an upright caret to the line's height (to its right edge for a vertical line).
-void FitPositionToLine(CaretPosition& position, const CParaLine& line);
+void FitPositionToLine(CaretPosition& position, const ParaLine& line);
 // The one place of a line without pieces, placed by the block's alignment.
-CaretPosition MakeEmptyLinePosition(CParaLine& line, int alignment);
+CaretPosition MakeEmptyLinePosition(ParaLine& line, int alignment);

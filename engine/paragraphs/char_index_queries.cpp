@@ -118,7 +118,7 @@ CharRangeOfText GetHardParagraphRange(const CaretPositions& index, int i) {
     return range;
 }
 
-int CountHardParagraphs(const CParaBlock& block) {
+int CountHardParagraphs(const ParaBlock& block) {
     int count = 0;
     for (auto it = block.lines.begin(); it != block.lines.end(); ++it)
         if ((*it)->hardBreak && std::next(it) != block.lines.end())
@@ -126,7 +126,7 @@ int CountHardParagraphs(const CParaBlock& block) {
     return count;
 }
 
-unsigned GetMaxLineKey(const CParaBlock& block) {
+unsigned GetMaxLineKey(const ParaBlock& block) {
     unsigned key = 0;
     for (const auto& line : block.lines)
         key = std::max(key, static_cast<unsigned>(line->orderKey));

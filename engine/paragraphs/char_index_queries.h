@@ -31,6 +31,6 @@ std::optional<CharRangeOfText> GetWordRange(const CaretPositions& index, int i);
 // The hard paragraph around character i.
 CharRangeOfText GetHardParagraphRange(const CaretPositions& index, int i);
 // The number of hard paragraphs; 0 when no line but the last breaks hard.
-int CountHardParagraphs(const CParaBlock& block);
+int CountHardParagraphs(const ParaBlock& block);
 // The largest order key of the lines (compared unsigned); 0 without lines.
-unsigned GetMaxLineKey(const CParaBlock& block);
+unsigned GetMaxLineKey(const ParaBlock& block);

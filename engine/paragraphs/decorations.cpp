@@ -7,26 +7,26 @@
 
 namespace {
 
-const CharRanges& RangesOf(const CParaTextPiece& piece, int kind) {
-    return kind == CParaLine::kUnderline ? piece.underlineRanges : piece.strikeoutRanges;
+const CharRanges& RangesOf(const ParaTextPiece& piece, int kind) {
+    return kind == ParaLine::kUnderline ? piece.underlineRanges : piece.strikeoutRanges;
 }
 
 // A black stroked line from (x0, y) to (x1, y) of width w, after the piece's text object.
-CPDF_PageObjects::Node CreateDecorationPath(CPDF_PageObjects& holder, const CParaTextPiece& p, float y, float width,
-                                            float x0, float x1) {
-    auto path = std::make_unique<CPDF_PathObject>();
-    CPDF_Path line;
+ContentObjects::Node CreateDecorationPath(ContentObjects& holder, const ParaTextPiece& p, float y, float width,
+                                          float x0, float x1) {
+    auto path = std::make_unique<PagePathObject>();
+    PathData line;
     line.MoveTo(x0, y);
     line.LineTo(x1, y);
     path->SetPath(std::move(line));
-    CPDF_GraphStateData& graph = path->States().graphState.MakePrivate();
+    GraphStateData& graph = path->States().graphState.MakePrivate();
     graph.lineWidth = width;
     graph.lineCap = 0;
     graph.dashArray.clear();
-    CPDF_ColorStateData& colors = path->States().colorState.MakePrivate();
-    colors.SetFillColor(CPDF_Color::Gray(0));
-    colors.SetStrokeColor(CPDF_Color::Gray(0));
-    path->SetPaint(CPDF_FillRule::kNone, true);
+    ColorStateData& colors = path->States().colorState.MakePrivate();
+    colors.SetFillColor(PaintColor::Gray(0));
+    colors.SetStrokeColor(PaintColor::Gray(0));
+    path->SetPaint(PathFillRule::kNone, true);
     path->CalcBoundingBox();
     const bool placed = p.Position() != holder.end();
     return placed ? holder.InsertAfter(p.Position(), std::move(path)) : holder.Append(std::move(path));
@@ -34,7 +34,7 @@ CPDF_PageObjects::Node CreateDecorationPath(CPDF_PageObjects& holder, const CPar
 
 }  // namespace
 
-void CParaLine::AddDecorationSegment(CParaTextPiece& p, int i, CParaTextPiece& q, int j, int kind) {
+void ParaLine::AddDecorationSegment(ParaTextPiece& p, int i, ParaTextPiece& q, int j, int kind) {
     if (skewed)
         return;
     const int first = IndexOf(&p);
@@ -57,14 +57,14 @@ void CParaLine::AddDecorationSegment(CParaTextPiece& p, int i, CParaTextPiece& q
     fz_point start, end, lastStart, lastEnd;
     p.GetCharTopEdge(from, start, end);
     q.GetCharTopEdge(to, lastStart, lastEnd);
-    CPDF_PageObjects* holder = p.Holder();
-    const CPDF_PageObjects::Node node =
+    ContentObjects* holder = p.Holder();
+    const ContentObjects::Node node =
         CreateDecorationPath(*holder, p, y, f / 20, start.x, vertical ? lastStart.x : lastEnd.x);
     (kind == kUnderline ? underlineObjects : strikeoutObjects).push_back({holder, node});
 }
 
-void CParaLine::BuildDecorations(int kind) {
-    std::vector<CParaTextPiece*> marked;
+void ParaLine::BuildDecorations(int kind) {
+    std::vector<ParaTextPiece*> marked;
     for (const auto& piece : pieces)
         if (!RangesOf(*piece, kind).empty())
             marked.push_back(piece.get());
@@ -87,7 +87,7 @@ void CParaLine::BuildDecorations(int kind) {
                              static_cast<int>(RangesOf(*marked.back(), kind).size()) - 1, kind);
         return;
     }
-    CParaTextPiece* runPiece = nullptr;
+    ParaTextPiece* runPiece = nullptr;
     int runRange = 0;
     for (size_t m = 0; m < marked.size(); ++m) {
         const CharRanges& ranges = RangesOf(*marked[m], kind);

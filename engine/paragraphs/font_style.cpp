@@ -14,17 +14,17 @@ bool HasWord(std::string text, const char* word) {
 
 }  // namespace
 
-bool FontIsBold(const CPDF_Font* font) {
+bool FontIsBold(const PdfFont* font) {
     return font && (font->FaceIsBold() || HasWord(font->FamilyName(), "bold") || HasWord(font->BaseFontName(), "bold"));
 }
 
-bool FontIsItalic(const CPDF_Font* font) {
+bool FontIsItalic(const PdfFont* font) {
     return font &&
            (FaceIsItalic(font) || HasWord(font->FamilyName(), "italic") || HasWord(font->FamilyName(), "oblique"));
 }
 
-bool FaceIsBold(const CPDF_Font* font) { return font && font->FaceIsBold(); }
+bool FaceIsBold(const PdfFont* font) { return font && font->FaceIsBold(); }
 
-bool FaceIsItalic(const CPDF_Font* font) {
+bool FaceIsItalic(const PdfFont* font) {
     return font && (font->FaceIsItalic() || HasWord(font->StyleName(), "italic"));
 }

@@ -21,14 +21,14 @@ bool IsDigitCode(int c) { return c >= 0 && IsDigit(static_cast<char32_t>(c)); }
 bool IsIdeograph(int c) { return c >= 0 && IsCJKChar(static_cast<char32_t>(c)) && !IsPunctuation(c); }
 
 // Punctuation between two digits ("3.5", "1,000") belongs to the number.
-bool InsideNumber(const CParaTextPiece& piece, int i) {
+bool InsideNumber(const ParaTextPiece& piece, int i) {
     return i > 0 && i + 1 < piece.CountChars() && IsDigitCode(piece.GetUnicodeAt(i - 1)) &&
            IsDigitCode(piece.GetUnicodeAt(i + 1));
 }
 
 // The place after character i of piece p: the next character of the piece, else the first
 // character of the next piece that has one.
-bool PlaceAfter(const CParaLine& line, int p, int i, BreakPosition& out) {
+bool PlaceAfter(const ParaLine& line, int p, int i, BreakPosition& out) {
     if (i + 1 < line.Piece(p)->CountChars()) {
         out = {line.Piece(p), p, i + 1};
         return true;
@@ -73,10 +73,10 @@ void KeepAddressWhole(BreakPosition& at) {
 }
 
 // Changes every piece's word spacing by step, moving the later pieces by each piece's growth.
-void StepWordSpacing(CParaLine& line, float step) {
+void StepWordSpacing(ParaLine& line, float step) {
     for (int i = 0; i < line.CountPieces(); ++i) {
-        CParaTextPiece& piece = *line.Piece(i);
-        CPDF_TextObject* text = piece.TextObject();
+        ParaTextPiece& piece = *line.Piece(i);
+        PageTextObject* text = piece.TextObject();
         if (!text || !text->TextState())
             continue;
         const float before = piece.GetBox(true).Width();
@@ -91,9 +91,9 @@ void StepWordSpacing(CParaLine& line, float step) {
 
 }  // namespace
 
-bool CParaLine::FindBreakBefore(int pieceIndex, int a, BreakPosition& out) const {
+bool ParaLine::FindBreakBefore(int pieceIndex, int a, BreakPosition& out) const {
     for (int p = pieceIndex; p >= 0; --p) {
-        const CParaTextPiece& piece = *Piece(p);
+        const ParaTextPiece& piece = *Piece(p);
         for (int i = (p == pieceIndex ? a : piece.CountChars()) - 1; i >= 0; --i) {
             const int c = piece.GetUnicodeAt(i);
             if (IsIdeograph(c)) {
@@ -116,7 +116,7 @@ bool CParaLine::FindBreakBefore(int pieceIndex, int a, BreakPosition& out) const
     return false;
 }
 
-bool CParaLine::FindWrapPoint(float x, BreakPosition& out) const {
+bool ParaLine::FindWrapPoint(float x, BreakPosition& out) const {
     if (skewed || vertical)
         return false;
     // The first character that ends beyond x. A piece whose box reaches past x only by its
@@ -135,7 +135,7 @@ bool CParaLine::FindWrapPoint(float x, BreakPosition& out) const {
     }
     if (k == CountPieces())
         return false;
-    const CParaTextPiece& piece = *Piece(k);
+    const ParaTextPiece& piece = *Piece(k);
     const int u = piece.GetUnicodeAt(c);
     BreakPosition at{Piece(k), k, c};
     if (IsBlankCode(u)) {
@@ -160,7 +160,7 @@ bool CParaLine::FindWrapPoint(float x, BreakPosition& out) const {
     return true;
 }
 
-void CParaLine::Justify(float left, float right) {
+void ParaLine::Justify(float left, float right) {
     if (skewed || vertical || pieces.empty())
         return;
     Layout(true);

@@ -5,24 +5,24 @@
 
 namespace {
 
-bool BeginsBlank(const CParaTextPiece& piece) {
+bool BeginsBlank(const ParaTextPiece& piece) {
     return piece.CountChars() > 0 && IsBlank(static_cast<char32_t>(piece.GetUnicodeAt(0)));
 }
 
-bool EndsBlank(const CParaTextPiece& piece) {
+bool EndsBlank(const ParaTextPiece& piece) {
     const int count = piece.CountChars();
     return count > 0 && IsBlank(static_cast<char32_t>(piece.GetUnicodeAt(count - 1)));
 }
 
-bool CanShowSpace(const CParaTextPiece& piece) {
-    const CPDF_TextObject* text = piece.TextObject();
+bool CanShowSpace(const ParaTextPiece& piece) {
+    const PageTextObject* text = piece.TextObject();
     return text && text->Font() && text->Font()->CodeOf(U' ') >= 0;
 }
 
 bool IsCJKCode(int c) { return c >= 0 && IsCJKChar(static_cast<char32_t>(c)); }
 
 // Ideographs run on from line to line without a space between them.
-bool JoinsWithoutSpace(const CParaTextPiece& before, const CParaTextPiece& after) {
+bool JoinsWithoutSpace(const ParaTextPiece& before, const ParaTextPiece& after) {
     const int count = before.CountChars();
     return before.IsCJK() || (count > 0 && IsCJKCode(before.GetUnicodeAt(count - 1))) ||
            (after.CountChars() > 0 && IsCJKCode(after.GetUnicodeAt(0)));
@@ -30,8 +30,8 @@ bool JoinsWithoutSpace(const CParaTextPiece& before, const CParaTextPiece& after
 
 // Takes the break hyphen off the end of the line's text, so that the word it broke joins the
 // text put after it. Answers whether it went.
-bool DropBreakHyphen(CParaLine& line) {
-    CParaTextPiece* last = line.LastPiece();
+bool DropBreakHyphen(ParaLine& line) {
+    ParaTextPiece* last = line.LastPiece();
     if (!last || !last->breakHyphen)
         return false;
     last->breakHyphen = 0;
@@ -48,7 +48,7 @@ bool DropBreakHyphen(CParaLine& line) {
 
 }  // namespace
 
-void CParaLine::PullPieces(CParaLine& next, int n, bool addSpace) {
+void ParaLine::PullPieces(ParaLine& next, int n, bool addSpace) {
     if (n < 0 || next.pieces.empty())
         return;
     n = std::min(n, next.CountPieces() - 1);
@@ -57,7 +57,7 @@ void CParaLine::PullPieces(CParaLine& next, int n, bool addSpace) {
         addSpace = false;
     const fz_point end = GetEndPoint();
     float w = 0;
-    CParaTextPiece* last = LastPiece();
+    ParaTextPiece* last = LastPiece();
     if (addSpace && last && !BeginsBlank(*next.FirstPiece()) && !JoinsWithoutSpace(*last, *next.FirstPiece())) {
         if (CanShowSpace(*last) && !EndsBlank(*last))
             last->AppendSpace();
@@ -65,14 +65,14 @@ void CParaLine::PullPieces(CParaLine& next, int n, bool addSpace) {
     }
     const float shift = end.x - next.FirstPiece()->GetBox(true).Left() + w;
     for (int i = 0; i <= n; ++i) {
-        std::unique_ptr<CParaTextPiece>& piece = next.pieces[static_cast<size_t>(i)];
+        std::unique_ptr<ParaTextPiece>& piece = next.pieces[static_cast<size_t>(i)];
         piece->SetOrigin(piece->GetBox(true).Left() + shift, end.y);
         pieces.push_back(std::move(piece));
     }
     next.pieces.erase(next.pieces.begin(), next.pieces.begin() + n + 1);
 }
 
-void CParaLine::PrependLine(CParaLine& m, bool addSpace, float& extentChange, float& bottomChange) {
+void ParaLine::PrependLine(ParaLine& m, bool addSpace, float& extentChange, float& bottomChange) {
     extentChange = 0;
     bottomChange = 0;
     if (m.pieces.empty() || !TakesLineInFront())
@@ -86,7 +86,7 @@ void CParaLine::PrependLine(CParaLine& m, bool addSpace, float& extentChange, fl
                 return;
         }
         const fz_point origin = FirstPiece()->TextObject()->Origin();
-        CParaTextPiece& tail = *m.LastPiece();
+        ParaTextPiece& tail = *m.LastPiece();
         const int count = tail.CountChars();
         const int lastChar = count > 0 ? tail.GetUnicodeAt(count - 1) : -1;
         // A font without a space character keeps the words apart by a space's width instead.
@@ -117,8 +117,8 @@ void CParaLine::PrependLine(CParaLine& m, bool addSpace, float& extentChange, fl
     }
 }
 
-fz_point CParaLine::GetEndAfterSpace() {
-    CParaTextPiece* last = LastPiece();
+fz_point ParaLine::GetEndAfterSpace() {
+    ParaTextPiece* last = LastPiece();
     if (!last || EndsBlank(*last))
         return GetEndPoint();
     const bool added = last->AppendSpace();

@@ -15,18 +15,18 @@ float Growth(const ParaQuad& before, const ParaQuad& after, bool vertical) {
 
 }  // namespace
 
-void CParaLine::MovePieceAlong(CParaTextPiece& piece, float w) const {
+void ParaLine::MovePieceAlong(ParaTextPiece& piece, float w) const {
     if (vertical)
         piece.Move(0, w);
     else
         piece.Move(w, 0);
 }
 
-void CParaLine::SetScript(int first, int last, int s, bool useBase, float& size, float& offset) {
+void ParaLine::SetScript(int first, int last, int s, bool useBase, float& size, float& offset) {
     if (first < 0 || last >= CountPieces() || first > last)
         return;
     if (useBase) {
-        const CParaTextPiece* base = nullptr;
+        const ParaTextPiece* base = nullptr;
         for (int i = first - 1; i >= 0 && !base; --i)
             if (Piece(i)->script == kScriptNormal)
                 base = Piece(i);
@@ -34,7 +34,7 @@ void CParaLine::SetScript(int first, int last, int s, bool useBase, float& size,
     }
     float total = 0;
     for (int i = first; i <= last; ++i) {
-        CParaTextPiece& piece = *Piece(i);
+        ParaTextPiece& piece = *Piece(i);
         const ParaQuad before = piece.GetBox(true);
         piece.SetFontSize(size);
         piece.Move(total, offset);

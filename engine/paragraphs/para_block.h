@@ -1,4 +1,4 @@
-// CParaBlock: one paragraph, its lines in reading order (a line stands before every line
+// ParaBlock: one paragraph, its lines in reading order (a line stands before every line
 // whose top edge is not above its own), its box and alignment. The block owns its lines.
 #pragma once
 
@@ -12,52 +12,51 @@
 // Alignments of blocks and lines.
 enum ParaAlignment : int { kAlignUnset = 0, kAlignLeft = 1, kAlignCenter = 2, kAlignRight = 3, kAlignJustify = 4 };
 
-class CParaBlock {
+class ParaBlock {
 public:
-    using LineList = std::list<std::unique_ptr<CParaLine>>;
+    using LineList = std::list<std::unique_ptr<ParaLine>>;
 
-    explicit CParaBlock(int key) : key(key) {}
-    CParaBlock(const CParaBlock&) = delete;
-    CParaBlock& operator=(const CParaBlock&) = delete;
+    explicit ParaBlock(int key) : key(key) {}
+    ParaBlock(const ParaBlock&) = delete;
+    ParaBlock& operator=(const ParaBlock&) = delete;
 
     // A copy over copies of the lines, put in reading order.
-    std::unique_ptr<CParaBlock> Clone() const;
+    std::unique_ptr<ParaBlock> Clone() const;
     // Inserts the line by reading order (the lines being in that order) and takes its box into
     // the block's.
-    void AddLine(std::unique_ptr<CParaLine> line);
+    void AddLine(std::unique_ptr<ParaLine> line);
     // Appends the line where the order is known already, then recomputes the box.
-    void AppendLine(std::unique_ptr<CParaLine> line);
+    void AppendLine(std::unique_ptr<ParaLine> line);
     // The box, rebuilt from the lines when recompute is set.
     const ParaQuad& CalcBBox(bool recompute);
     // Takes the last line's bottom edge as the block's bottom edge.
     void UpdateBottomFromLastLine();
     // Moves the line and every later one by (0, dy).
-    void MoveLinesFrom(float dy, const CParaLine* line);
+    void MoveLinesFrom(float dy, const ParaLine* line);
     // Fills an empty block with the lines of a plain text (a line per line feed, one text object
     // each), appending the text objects to the holder's list; the first line ends up highest,
     // the last one on y = 0, lines 4 units apart. Nothing without a font.
-    void BuildFromText(float size, const std::u16string& text, const std::shared_ptr<CPDF_Font>& font, uint32_t color,
-                       CPDF_PageObjects& holder);
+    void BuildFromText(float size, const std::u16string& text, const std::shared_ptr<PdfFont>& font, uint32_t color,
+                       ContentObjects& holder);
     // The text object of one line of a text box: the text in the font, size and colour, plain.
-    static std::unique_ptr<CPDF_TextObject> CreateBoxTextObject(const CPDF_PageObjects& holder,
-                                                                const std::u16string& text,
-                                                                const std::shared_ptr<CPDF_Font>& font, float size,
-                                                                uint32_t color);
+    static std::unique_ptr<PageTextObject> CreateBoxTextObject(const ContentObjects& holder, const std::u16string& text,
+                                                               const std::shared_ptr<PdfFont>& font, float size,
+                                                               uint32_t color);
     // Puts the first text of an empty line of the block in content order: after the last piece of
     // the nearest earlier line with pieces, else before the first piece of the nearest later one,
     // else after the default node of the default holder.
-    CParaTextPiece* StartTextInLine(CParaLine& line, CPDF_PageObjects* holder, CPDF_PageObjects::Node node,
-                                    const std::u16string& text, const ParaFont& font, float size, uint32_t color,
-                                    int style);
+    ParaTextPiece* StartTextInLine(ParaLine& line, ContentObjects* holder, ContentObjects::Node node,
+                                   const std::u16string& text, const ParaFont& font, float size, uint32_t color,
+                                   int style);
     // Deletes the paragraph's text from the page, rewrites the content of the forms that held
     // some of it, and leaves the block without lines.
     void RemoveFromPage();
     // Removes the line's characters from the page and unlinks it; the caller keeps the line.
-    std::unique_ptr<CParaLine> RemoveLine(const CParaLine* line);
+    std::unique_ptr<ParaLine> RemoveLine(const ParaLine* line);
 
     // The text of the lines, each line followed by a line feed when it breaks hard.
     std::u16string Text() const;
-    CParaLine* LastLine() const { return lines.empty() ? nullptr : lines.back().get(); }
+    ParaLine* LastLine() const { return lines.empty() ? nullptr : lines.back().get(); }
 
     int kind = 0;
     LineList lines;

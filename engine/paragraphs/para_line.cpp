@@ -11,7 +11,7 @@ namespace {
 
 // The adjustment and index of the most negative TJ adjustment of the text (0 and -1 when
 // none is negative).
-std::pair<float, int> MostNegativeAdjustment(const CPDF_TextObject& text) {
+std::pair<float, int> MostNegativeAdjustment(const PageTextObject& text) {
     float least = 0;
     int at = -1;
     const auto& chars = text.Chars();
@@ -23,17 +23,17 @@ std::pair<float, int> MostNegativeAdjustment(const CPDF_TextObject& text) {
     return {least, at};
 }
 
-bool IsLoneBlank(CParaTextPiece& piece) {
-    const CPDF_TextObject* text = piece.TextObject();
+bool IsLoneBlank(ParaTextPiece& piece) {
+    const PageTextObject* text = piece.TextObject();
     return text && text->CountChars() == 1 && IsBlank(piece.GetUnicodeAt(0)) &&
            text->GetRect().x0 == text->GetRect().x1;
 }
 
 // A text object made of one space (by its Unicode value, or by code 32 without a map).
-bool IsSingleSpaceObject(const CPDF_TextObject& text) {
+bool IsSingleSpaceObject(const PageTextObject& text) {
     if (text.CountChars() != 1)
         return false;
-    const CPDF_Font* font = text.Font();
+    const PdfFont* font = text.Font();
     const uint32_t code = text.Chars()[0].code;
     if (!font)
         return code == 32;
@@ -41,7 +41,7 @@ bool IsSingleSpaceObject(const CPDF_TextObject& text) {
     return unicode.empty() ? code == 32 : unicode == u" ";
 }
 
-int TrailingSpaces(const CParaTextPiece& piece) {
+int TrailingSpaces(const ParaTextPiece& piece) {
     int count = 0;
     for (int i = piece.CountChars() - 1; i >= 0 && piece.GetUnicodeAt(i) == ' '; --i)
         ++count;
@@ -50,20 +50,20 @@ int TrailingSpaces(const CParaTextPiece& piece) {
 
 }  // namespace
 
-CParaLine::~CParaLine() {
+ParaLine::~ParaLine() {
     ClearDecorations(underlineObjects);
     ClearDecorations(strikeoutObjects);
 }
 
-void CParaLine::ClearDecorations(std::vector<DecorationEntry>& list) {
+void ParaLine::ClearDecorations(std::vector<DecorationEntry>& list) {
     for (DecorationEntry& entry : list)
         if (entry.holder && entry.node != entry.holder->end())
             entry.holder->Remove(entry.node);
     list.clear();
 }
 
-std::unique_ptr<CParaLine> CParaLine::Clone() const {
-    auto copy = std::make_unique<CParaLine>();
+std::unique_ptr<ParaLine> ParaLine::Clone() const {
+    auto copy = std::make_unique<ParaLine>();
     for (const auto& piece : pieces)
         copy->pieces.push_back(piece->Clone());
     copy->box = box;
@@ -76,18 +76,18 @@ std::unique_ptr<CParaLine> CParaLine::Clone() const {
     return copy;
 }
 
-void CParaLine::GetText(std::u16string& out) const {
+void ParaLine::GetText(std::u16string& out) const {
     for (const auto& piece : pieces)
         piece->GetChars(out);
 }
 
-std::u16string CParaLine::Text() const {
+std::u16string ParaLine::Text() const {
     std::u16string text;
     GetText(text);
     return text;
 }
 
-const ParaQuad& CParaLine::Layout(bool recompute) {
+const ParaQuad& ParaLine::Layout(bool recompute) {
     if (pieces.empty())
         return box;
     box = ParaQuad{};
@@ -112,8 +112,8 @@ const ParaQuad& CParaLine::Layout(bool recompute) {
     box = ParaQuad::FromEdges(minX, minY, maxX, maxY);
     if (recompute) {
         fz_point firstStart, firstEnd, lastStart, lastEnd;
-        CParaTextPiece* head = FirstPiece();
-        CParaTextPiece* tail = LastPiece();
+        ParaTextPiece* head = FirstPiece();
+        ParaTextPiece* tail = LastPiece();
         if (head->GetCharTopEdge(0, firstStart, firstEnd) && box.x0 > firstStart.x) {
             box.x0 = box.x3 = firstStart.x;
         }
@@ -124,7 +124,7 @@ const ParaQuad& CParaLine::Layout(bool recompute) {
     return box;
 }
 
-void CParaLine::Move(float dx, float dy) {
+void ParaLine::Move(float dx, float dy) {
     if (pieces.empty()) {
         box.Translate(dx, dy);
         return;
@@ -134,11 +134,11 @@ void CParaLine::Move(float dx, float dy) {
     Layout(true);
     for (auto* list : {&underlineObjects, &strikeoutObjects})
         for (DecorationEntry& entry : *list)
-            if (CPDF_PathObject* path = (*entry.node)->AsPath())
+            if (PagePathObject* path = (*entry.node)->AsPath())
                 path->Transform(fz_translate(dx, dy));
 }
 
-void CParaLine::Transform(const fz_matrix& m) {
+void ParaLine::Transform(const fz_matrix& m) {
     if (pieces.empty()) {
         auto map = [&m](float& x, float& y) {
             const fz_point p = fz_transform_point(fz_make_point(x, y), m);
@@ -152,22 +152,22 @@ void CParaLine::Transform(const fz_matrix& m) {
         return;
     }
     for (const auto& piece : pieces) {
-        if (CPDF_TextObject* text = piece->TextObject())
+        if (PageTextObject* text = piece->TextObject())
             text->Transform(m);
         piece->GetBox(true);
     }
     Layout(true);
 }
 
-fz_point CParaLine::GetEndPoint() {
-    CParaTextPiece* last = LastPiece();
+fz_point ParaLine::GetEndPoint() {
+    ParaTextPiece* last = LastPiece();
     if (last && last->CountChars() > 0)
         return fz_make_point(last->GetBox(true).x1, last->TextObject()->Origin().y);
     return fz_make_point(box.x1, box.y1);
 }
 
-bool CParaLine::AddPiece(const std::vector<SeparatorItem>& separators, std::unique_ptr<CParaTextPiece>& n,
-                         bool verticalBaseline) {
+bool ParaLine::AddPiece(const std::vector<SeparatorItem>& separators, std::unique_ptr<ParaTextPiece>& n,
+                        bool verticalBaseline) {
     n->GetBox(true);
     if (pieces.empty()) {
         skewed = n->IsSkewed() ? 1 : 0;
@@ -179,7 +179,7 @@ bool CParaLine::AddPiece(const std::vector<SeparatorItem>& separators, std::uniq
     if (!CanAddPiece(separators, *n, verticalBaseline))
         return false;
     const ParaQuad& nb = n->Box();
-    auto at = std::find_if(pieces.begin(), pieces.end(), [&](const std::unique_ptr<CParaTextPiece>& p) {
+    auto at = std::find_if(pieces.begin(), pieces.end(), [&](const std::unique_ptr<ParaTextPiece>& p) {
         return !IsLoneBlank(*p) && p->Box().x0 > nb.x0 && p->Box().x1 > nb.x1;
     });
     orderKey = std::max(orderKey, n->orderKey);
@@ -188,11 +188,11 @@ bool CParaLine::AddPiece(const std::vector<SeparatorItem>& separators, std::uniq
     return true;
 }
 
-bool CParaLine::CanAddPiece(const std::vector<SeparatorItem>& separators, CParaTextPiece& n,
-                            bool verticalBaseline) const {
-    CParaTextPiece* last = LastPiece();
-    const CPDF_TextObject* l = last ? last->TextObject() : nullptr;
-    const CPDF_TextObject* t = n.TextObject();
+bool ParaLine::CanAddPiece(const std::vector<SeparatorItem>& separators, ParaTextPiece& n,
+                           bool verticalBaseline) const {
+    ParaTextPiece* last = LastPiece();
+    const PageTextObject* l = last ? last->TextObject() : nullptr;
+    const PageTextObject* t = n.TextObject();
     if (!l || !t)
         return false;
     const fz_rect lr = l->GetRect(), tr = t->GetRect();
@@ -220,24 +220,24 @@ bool CParaLine::CanAddPiece(const std::vector<SeparatorItem>& separators, CParaT
     // between them.
     if (n.Holder() != last->Holder())
         return false;
-    CPDF_PageObjects* holder = last->Holder();
+    ContentObjects* holder = last->Holder();
     for (auto it = std::next(last->Position()); it != holder->end(); ++it) {
         if (it == n.Position())
             return true;
-        if (const CPDF_TextObject* between = (*it)->AsText(); between && !IsSingleSpaceObject(*between))
+        if (const PageTextObject* between = (*it)->AsText(); between && !IsSingleSpaceObject(*between))
             return false;
     }
     return false;
 }
 
-std::vector<const CPDF_PageObject*> CParaLine::ObjectsThatMayPrecede(const CParaTextPiece& n) {
-    std::vector<const CPDF_PageObject*> objects;
-    CPDF_PageObjects* holder = n.Holder();
+std::vector<const PageObject*> ParaLine::ObjectsThatMayPrecede(const ParaTextPiece& n) {
+    std::vector<const PageObject*> objects;
+    ContentObjects* holder = n.Holder();
     if (!holder)
         return objects;
     for (auto it = n.Position(); it != holder->begin();) {
         --it;
-        const CPDF_TextObject* text = *it ? (*it)->AsText() : nullptr;
+        const PageTextObject* text = *it ? (*it)->AsText() : nullptr;
         if (!text)
             continue;
         objects.push_back(it->get());
@@ -247,8 +247,8 @@ std::vector<const CPDF_PageObject*> CParaLine::ObjectsThatMayPrecede(const CPara
     return objects;
 }
 
-bool CParaLine::IsListItem() const {
-    CParaTextPiece* first = FirstPiece();
+bool ParaLine::IsListItem() const {
+    ParaTextPiece* first = FirstPiece();
     if (!first || first->CountChars() == 0)
         return false;
     const int c = first->GetUnicodeAt(0);
@@ -258,9 +258,9 @@ bool CParaLine::IsListItem() const {
     return least < -900 && at >= 0 && at <= 5;
 }
 
-ParaQuad CParaLine::GetBodyBox() const {
+ParaQuad ParaLine::GetBodyBox() const {
     ParaQuad body = box;
-    CParaTextPiece* first = FirstPiece();
+    ParaTextPiece* first = FirstPiece();
     if (!first || !IsListItem())
         return body;
     float left = body.x0;
@@ -288,7 +288,7 @@ ParaQuad CParaLine::GetBodyBox() const {
     return body;
 }
 
-int GetBreakIndexes(const CParaTextPiece& piece, std::vector<int>& out) {
+int GetBreakIndexes(const ParaTextPiece& piece, std::vector<int>& out) {
     const int count = piece.CountChars();
     const size_t before = out.size();
     for (int i = 0; i < count; ++i) {
@@ -308,7 +308,7 @@ int GetBreakIndexes(const CParaTextPiece& piece, std::vector<int>& out) {
     return static_cast<int>(out.size() - before);
 }
 
-int CParaLine::GetBreakPositions(std::vector<BreakPosition>& out) const {
+int ParaLine::GetBreakPositions(std::vector<BreakPosition>& out) const {
     const size_t before = out.size();
     for (size_t p = 0; p < pieces.size(); ++p) {
         std::vector<int> indexes;
@@ -327,8 +327,8 @@ int CParaLine::GetBreakPositions(std::vector<BreakPosition>& out) const {
         for (int i : indexes)
             out.push_back({pieces[p].get(), static_cast<int>(p), i});
         if (p + 1 < pieces.size() && !skewed && !vertical) {
-            const CPDF_TextObject* here = pieces[p]->TextObject();
-            const CPDF_TextObject* next = pieces[p + 1]->TextObject();
+            const PageTextObject* here = pieces[p]->TextObject();
+            const PageTextObject* next = pieces[p + 1]->TextObject();
             if (!here || !next || here->CountChars() == 0 || next->CountChars() == 0)
                 continue;
             const float end = TextSpacePoint(*here, here->CharPositions().back().end, 0).x;
@@ -340,7 +340,7 @@ int CParaLine::GetBreakPositions(std::vector<BreakPosition>& out) const {
     return static_cast<int>(out.size() - before);
 }
 
-bool EndsWithPunctuation(const CParaTextPiece& piece) {
+bool EndsWithPunctuation(const ParaTextPiece& piece) {
     for (int i = piece.CountChars() - 1; i >= 0; --i) {
         const int c = piece.GetUnicodeAt(i);
         if (c < 0 || c == ' ')
@@ -350,7 +350,7 @@ bool EndsWithPunctuation(const CParaTextPiece& piece) {
     return false;
 }
 
-bool CParaLine::EndsSentence() const {
+bool ParaLine::EndsSentence() const {
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
         const std::u16string text = (*it)->Text();
         const size_t at = text.find_last_not_of(u' ');
@@ -369,7 +369,7 @@ bool CParaLine::EndsSentence() const {
     return false;
 }
 
-bool CParaLine::HasClausePunctuation() const {
+bool ParaLine::HasClausePunctuation() const {
     for (size_t p = pieces.size(); p-- > 0;) {
         const std::u16string text = pieces[p]->Text();
         const size_t at = text.find_last_of(u",;.");
@@ -390,9 +390,9 @@ bool CParaLine::HasClausePunctuation() const {
     return false;
 }
 
-bool CParaLine::StartsWithCapital(int kind) const {
-    CParaTextPiece* first = FirstPiece();
-    const CPDF_TextObject* text = first ? first->TextObject() : nullptr;
+bool ParaLine::StartsWithCapital(int kind) const {
+    ParaTextPiece* first = FirstPiece();
+    const PageTextObject* text = first ? first->TextObject() : nullptr;
     if (!text || text->CountChars() == 0)
         return false;
     const uint32_t code = text->Chars()[0].code;

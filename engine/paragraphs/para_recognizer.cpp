@@ -39,14 +39,14 @@ constexpr char16_t kBulletByte = 0x0080;
 bool Aligned(float a, float b) { return std::fabs(a - b) < kAligned; }
 float Centre(const ParaQuad& q) { return q.Left() + (q.Right() - q.Left()) / 2; }
 
-bool SameStyle(const CParaTextPiece& a, const CParaTextPiece& b) {
+bool SameStyle(const ParaTextPiece& a, const ParaTextPiece& b) {
     return a.TextObject()->Font() == b.TextObject()->Font() && a.GetFontSize() == b.GetFontSize() &&
            a.GetColor() == b.GetColor();
 }
 
-bool SameBoldItalic(const CParaTextPiece& a, const CParaTextPiece& b) {
-    const CPDF_Font* fa = a.TextObject()->Font();
-    const CPDF_Font* fb = b.TextObject()->Font();
+bool SameBoldItalic(const ParaTextPiece& a, const ParaTextPiece& b) {
+    const PdfFont* fa = a.TextObject()->Font();
+    const PdfFont* fb = b.TextObject()->Font();
     return FontIsBold(fa) == FontIsBold(fb) && FontIsItalic(fa) == FontIsItalic(fb);
 }
 
@@ -54,7 +54,7 @@ bool IsBlankText(const std::u16string& text) {
     return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' ' || c == u'\t'; });
 }
 
-bool ExactlyOneCapital(const CParaLine& line) { return line.StartsWithCapital(1) && !line.StartsWithCapital(2); }
+bool ExactlyOneCapital(const ParaLine& line) { return line.StartsWithCapital(1) && !line.StartsWithCapital(2); }
 
 bool Encloses(const fz_rect& outer, const ParaQuad& inner) {
     return outer.x0 <= inner.Left() && inner.Right() <= outer.x1 && outer.y0 <= inner.Bottom() &&
@@ -63,11 +63,11 @@ bool Encloses(const fz_rect& outer, const ParaQuad& inner) {
 
 // Whether anything of the text object is painted: render modes 3 and up paint nothing, and
 // a fully transparent fill or stroke paints nothing in the modes that use it alone.
-bool PaintsText(const CPDF_TextObject& text) {
+bool PaintsText(const PageTextObject& text) {
     const int mode = text.RenderMode();
     if (mode >= 3)
         return false;
-    const CPDF_GeneralStateData* general = text.GeneralState();
+    const GeneralStateData* general = text.GeneralState();
     if (!general)
         return true;
     switch (mode) {
@@ -79,8 +79,8 @@ bool PaintsText(const CPDF_TextObject& text) {
 
 // The left of the box of the character that follows a wide TJ gap of the piece and is aligned
 // with x, when there is one.
-bool HasTabStopAt(CParaTextPiece& piece, float x) {
-    const CPDF_TextObject* text = piece.TextObject();
+bool HasTabStopAt(ParaTextPiece& piece, float x) {
+    const PageTextObject* text = piece.TextObject();
     const auto& chars = text->Chars();
     for (size_t i = 0; i + 1 < chars.size(); ++i) {
         if (chars[i].adjustAfter > -700)
@@ -95,7 +95,7 @@ bool HasTabStopAt(CParaTextPiece& piece, float x) {
 
 // Drops the line's leading lone spaces of no width, up to the last such piece; true when it
 // dropped any.
-bool DropLeadingEmptySpaces(CParaLine& line) {
+bool DropLeadingEmptySpaces(ParaLine& line) {
     auto& pieces = line.pieces;
     size_t cut = 0;
     for (size_t i = 0; i < pieces.size() && pieces[i]->Text() == u" "; ++i) {
@@ -112,7 +112,7 @@ bool DropLeadingEmptySpaces(CParaLine& line) {
 
 // Whether the line may continue the block at all: neither is skewed, and the block is more
 // than a lone full stop or comma.
-bool MayContinueBlock(const CParaLine& line, const CParaBlock& block) {
+bool MayContinueBlock(const ParaLine& line, const ParaBlock& block) {
     if (line.skewed != block.skewed)
         return false;
     if (block.lines.size() == 1) {
@@ -124,7 +124,7 @@ bool MayContinueBlock(const CParaLine& line, const CParaBlock& block) {
 }
 
 // The first piece of the line with a tab stop aligned with x.
-CParaTextPiece* PieceWithTabStopAt(const CParaLine& line, float x) {
+ParaTextPiece* PieceWithTabStopAt(const ParaLine& line, float x) {
     for (const auto& piece : line.pieces) {
         if (HasTabStopAt(*piece, x))
             return piece.get();
@@ -134,11 +134,11 @@ CParaTextPiece* PieceWithTabStopAt(const CParaLine& line, float x) {
 
 // Going up from the block's last line, marks the lines left-aligned while each shares its
 // left edge with the one above; true when any did.
-bool MarkLeftAlignedRun(CParaBlock& block) {
+bool MarkLeftAlignedRun(ParaBlock& block) {
     int count = 0;
     for (auto it = std::prev(block.lines.end()); it != block.lines.begin(); --it) {
-        CParaLine& below = **it;
-        CParaLine& above = **std::prev(it);
+        ParaLine& below = **it;
+        ParaLine& above = **std::prev(it);
         if (!Aligned(below.Layout(false).Left(), above.Layout(false).Left()))
             break;
         ++count;
@@ -150,10 +150,9 @@ bool MarkLeftAlignedRun(CParaBlock& block) {
 
 }  // namespace
 
-CParaRecognizer::CParaRecognizer(CPDF_PageObjects* holder, bool formContent)
-    : formContent_(formContent), holder_(holder) {}
+ParaRecognizer::ParaRecognizer(ContentObjects* holder, bool formContent) : formContent_(formContent), holder_(holder) {}
 
-void CParaRecognizer::Recognize() {
+void ParaRecognizer::Recognize() {
     for (const auto& object : *holder_)
         if (object && !object->AsText())
             nonText_.push_back(object->GetRect());
@@ -164,46 +163,46 @@ void CParaRecognizer::Recognize() {
             while (!line->pieces.empty() && IsBlankText(line->LastPiece()->Text()))
                 line->pieces.pop_back();
         }
-        std::erase_if(lines, [](const std::unique_ptr<CParaLine>& line) { return line->pieces.empty(); });
+        std::erase_if(lines, [](const std::unique_ptr<ParaLine>& line) { return line->pieces.empty(); });
     }
     for (size_t i = 0; i < lines.size(); ++i)
         PlaceLine(std::move(lines[i]), i + 1 < lines.size() ? lines[i + 1].get() : nullptr);
 }
 
-void CParaRecognizer::CollectPieces(CPDF_PageObjects* holder, int inForm, LineList& lines) {
+void ParaRecognizer::CollectPieces(ContentObjects* holder, int inForm, LineList& lines) {
     CollectRules(holder);
     int orderKey = 0;
     for (auto node = holder->begin(); node != holder->end(); ++node) {
-        CPDF_PageObject* object = node->get();
+        PageObject* object = node->get();
         if (!object)
             continue;
         const int key = orderKey++;
-        if (const CPDF_TextObject* text = object->AsText()) {
+        if (const PageTextObject* text = object->AsText()) {
             if (!PaintsText(*text))
                 continue;
-            auto piece = std::make_unique<CParaTextPiece>(holder, node);
+            auto piece = std::make_unique<ParaTextPiece>(holder, node);
             piece->orderKey = key;
             piece->inForm = inForm;
             AddPieceToLines(std::move(piece), lines);
         } else if (object->AsPath()) {
             ++pathCount_;
-        } else if (CPDF_FormObject* form = object->AsForm()) {
-            CPDF_Form* list = form->Form();
+        } else if (PageFormObject* form = object->AsForm()) {
+            FormContentObjects* list = form->Form();
             list->ParseContent();
             CollectPieces(list, 1, lines);
         }
     }
 }
 
-void CParaRecognizer::CollectRules(CPDF_PageObjects* holder) {
+void ParaRecognizer::CollectRules(ContentObjects* holder) {
     const size_t firstImage = images_.size();
     for (const auto& object : *holder) {
-        if (const CPDF_PathObject* path = object ? object->AsPath() : nullptr) {
+        if (const PagePathObject* path = object ? object->AsPath() : nullptr) {
             const auto& points = path->Path().Points();
             const bool straight =
                 points.size() >= 2 &&
                 std::none_of(points.begin(), points.end(),
-                             [](const CPDF_PathPoint& p) { return p.Kind() == CPDF_PathPoint::kBezierTo; }) &&
+                             [](const PathDataPoint& p) { return p.Kind() == PathDataPoint::kBezierTo; }) &&
                 (points.front().x == points.back().x || points.front().y == points.back().y);
             if (path->Path().IsRect() || straight)
                 rules_.push_back(path->Path().Bounds(path->Matrix()));
@@ -225,8 +224,8 @@ void CParaRecognizer::CollectRules(CPDF_PageObjects* holder) {
     }
 }
 
-void CParaRecognizer::AddPieceToLines(std::unique_ptr<CParaTextPiece> piece, LineList& lines) {
-    const CPDF_TextObject* text = piece->TextObject();
+void ParaRecognizer::AddPieceToLines(std::unique_ptr<ParaTextPiece> piece, LineList& lines) {
+    const PageTextObject* text = piece->TextObject();
     if (trimBlanks && (!text->TextState() || text->TextState()->charSpace == 0)) {
         const std::u16string chars = piece->Text();
         if (!chars.empty() && chars.find_first_not_of(u' ') == std::u16string::npos)
@@ -235,15 +234,15 @@ void CParaRecognizer::AddPieceToLines(std::unique_ptr<CParaTextPiece> piece, Lin
     // The first line in collection order that takes the piece; only a line whose last piece
     // comes right before it in content order can.
     std::vector<size_t> candidates;
-    for (const CPDF_PageObject* object : CParaLine::ObjectsThatMayPrecede(*piece)) {
+    for (const PageObject* object : ParaLine::ObjectsThatMayPrecede(*piece)) {
         const auto found = linesByLastObject_.find(object);
         if (found != linesByLastObject_.end())
             candidates.insert(candidates.end(), found->second.begin(), found->second.end());
     }
     std::sort(candidates.begin(), candidates.end());
     for (const size_t i : candidates) {
-        CParaLine& line = *lines[i];
-        const CPDF_PageObject* lastBefore = line.LastPiece()->Position()->get();
+        ParaLine& line = *lines[i];
+        const PageObject* lastBefore = line.LastPiece()->Position()->get();
         if (!line.AddPiece(rules_, piece, kBaselineAlongX))
             continue;
         if (line.LastPiece()->Position()->get() != lastBefore) {
@@ -252,21 +251,21 @@ void CParaRecognizer::AddPieceToLines(std::unique_ptr<CParaTextPiece> piece, Lin
         }
         return;
     }
-    auto line = std::make_unique<CParaLine>();
+    auto line = std::make_unique<ParaLine>();
     line->AddPiece(rules_, piece, kBaselineAlongX);
     IndexLastPiece(*line, lines.size());
     lines.push_back(std::move(line));
 }
 
-void CParaRecognizer::IndexLastPiece(const CParaLine& line, size_t index) {
+void ParaRecognizer::IndexLastPiece(const ParaLine& line, size_t index) {
     linesByLastObject_[line.LastPiece()->Position()->get()].push_back(index);
 }
 
-void CParaRecognizer::PlaceLine(std::unique_ptr<CParaLine> line, CParaLine* next) {
-    CParaLine* placed = line.get();
+void ParaRecognizer::PlaceLine(std::unique_ptr<ParaLine> line, ParaLine* next) {
+    ParaLine* placed = line.get();
     // A block's lines lose their leading lone spaces of no width once it has two lines; each
     // line that joins later loses them as it joins.
-    CParaLine* alone =
+    ParaLine* alone =
         !blocks_.empty() && blocks_.back()->lines.size() == 1 ? blocks_.back()->lines.front().get() : nullptr;
     if (!blocks_.empty() && TryAppendLine(line, *blocks_.back(), next)) {
         const bool cut = DropLeadingEmptySpaces(*placed);
@@ -274,13 +273,13 @@ void CParaRecognizer::PlaceLine(std::unique_ptr<CParaLine> line, CParaLine* next
             blocks_.back()->CalcBBox(true);
         return;
     }
-    auto block = std::make_unique<CParaBlock>(NextKey());
+    auto block = std::make_unique<ParaBlock>(NextKey());
     line->hardBreak = line->EndsSentence() ? 1 : 0;
     block->AddLine(std::move(line));
     blocks_.push_back(std::move(block));
 }
 
-bool CParaRecognizer::RuleSeparates(const ParaQuad& p, const ParaQuad& n, bool strictEnclosure) const {
+bool ParaRecognizer::RuleSeparates(const ParaQuad& p, const ParaQuad& n, bool strictEnclosure) const {
     for (const fz_rect& r : rules_) {
         if (p.Left() <= r.x1 && r.x1 <= n.Left()) {
             if (r.y1 >= p.Top() && p.Bottom() >= r.y0)
@@ -293,7 +292,7 @@ bool CParaRecognizer::RuleSeparates(const ParaQuad& p, const ParaQuad& n, bool s
     return false;
 }
 
-bool CParaRecognizer::ObjectBetween(const ParaQuad& p, const ParaQuad& n) const {
+bool ParaRecognizer::ObjectBetween(const ParaQuad& p, const ParaQuad& n) const {
     const ParaQuad& upper = n.Top() > p.Top() ? n : p;
     const ParaQuad& lower = n.Top() > p.Top() ? p : n;
     const float right = std::max(p.Right(), n.Right());
@@ -306,8 +305,8 @@ bool CParaRecognizer::ObjectBetween(const ParaQuad& p, const ParaQuad& n) const 
 // A line offered to the block made last, with what the steps that decide whether it joins
 // share: the boxes compared (a list item's or hanging line's body, else the whole line), how
 // their edges line up, and the block's alignment as the steps settle it.
-struct CParaRecognizer::LineJoin {
-    LineJoin(std::unique_ptr<CParaLine>& offeredLine, CParaBlock& lastBlock, CParaLine* nextLine)
+struct ParaRecognizer::LineJoin {
+    LineJoin(std::unique_ptr<ParaLine>& offeredLine, ParaBlock& lastBlock, ParaLine* nextLine)
         : offered(offeredLine), block(lastBlock), line(*offeredLine), previous(*lastBlock.LastLine()), next(nextLine),
           linesBefore(lastBlock.lines.size()), alignment(lastBlock.alignment),
           hanging(previous.IsListItem() || previous.hangingBody),
@@ -317,8 +316,8 @@ struct CParaRecognizer::LineJoin {
           rightAligned(Aligned(previousBox.Right(), lineBox.Right())),
           centreAligned(Aligned(Centre(previousBox), Centre(lineBox))) {}
 
-    CParaTextPiece& LineFirst() const { return *line.FirstPiece(); }
-    CParaTextPiece& PreviousFirst() const { return *previous.FirstPiece(); }
+    ParaTextPiece& LineFirst() const { return *line.FirstPiece(); }
+    ParaTextPiece& PreviousFirst() const { return *previous.FirstPiece(); }
     // The vertical distance between the previous line's bottom and the line's top.
     float Gap() const { return std::fabs(lineBox.Top() - previousBox.Bottom()); }
     bool NextStartsBelowLine() const { return next && Aligned(lineBox.Left(), nextBox.Left()); }
@@ -329,8 +328,8 @@ struct CParaRecognizer::LineJoin {
     bool SameFaceWhenBeside() const {
         if (lineBox.Bottom() <= previousBox.Top() || previousBox.Left() <= lineBox.Right())
             return true;
-        const CPDF_Font* previousFont = PreviousFirst().TextObject()->Font();
-        const CPDF_Font* lineFont = LineFirst().TextObject()->Font();
+        const PdfFont* previousFont = PreviousFirst().TextObject()->Font();
+        const PdfFont* lineFont = LineFirst().TextObject()->Font();
         return FaceIsBold(previousFont) == FaceIsBold(lineFont) && FaceIsItalic(previousFont) == FaceIsItalic(lineFont);
     }
 
@@ -362,11 +361,11 @@ struct CParaRecognizer::LineJoin {
         return false;
     }
 
-    std::unique_ptr<CParaLine>& offered;
-    CParaBlock& block;
-    CParaLine& line;
-    CParaLine& previous;  // the block's last line
-    CParaLine* const next;
+    std::unique_ptr<ParaLine>& offered;
+    ParaBlock& block;
+    ParaLine& line;
+    ParaLine& previous;  // the block's last line
+    ParaLine* const next;
     const size_t linesBefore;
     int alignment;
     const bool hanging;
@@ -379,7 +378,7 @@ struct CParaRecognizer::LineJoin {
     const bool centreAligned;
 };
 
-bool CParaRecognizer::TryAppendLine(std::unique_ptr<CParaLine>& line, CParaBlock& block, CParaLine* next) {
+bool ParaRecognizer::TryAppendLine(std::unique_ptr<ParaLine>& line, ParaBlock& block, ParaLine* next) {
     if (!MayContinueBlock(*line, block))
         return false;
     LineJoin join(line, block, next);
@@ -396,7 +395,7 @@ bool CParaRecognizer::TryAppendLine(std::unique_ptr<CParaLine>& line, CParaBlock
     return JoinAtCentres(join);
 }
 
-bool CParaRecognizer::WithinReach(LineJoin& join) const {
+bool ParaRecognizer::WithinReach(LineJoin& join) const {
     const ParaQuad& above = join.previousBox;
     const ParaQuad& below = join.lineBox;
     if (std::fabs(above.Bottom() - below.Top()) > kMaxLineGap)
@@ -416,7 +415,7 @@ bool CParaRecognizer::WithinReach(LineJoin& join) const {
     return !RuleSeparates(above, below, false);
 }
 
-bool CParaRecognizer::JoinAtBothEdges(LineJoin& join) const {
+bool ParaRecognizer::JoinAtBothEdges(LineJoin& join) const {
     join.line.alignment = kAlignJustify;
     join.HangUnderPrevious(false);
     if (join.linesBefore == 1) {
@@ -428,7 +427,7 @@ bool CParaRecognizer::JoinAtBothEdges(LineJoin& join) const {
     return true;
 }
 
-bool CParaRecognizer::JoinAtLeftEdge(LineJoin& join) const {
+bool ParaRecognizer::JoinAtLeftEdge(LineJoin& join) const {
     switch (join.alignment) {
     case kAlignJustify: return ContinueJustified(join);
     case kAlignLeft: return ContinueLeftAligned(join);
@@ -445,7 +444,7 @@ bool CParaRecognizer::JoinAtLeftEdge(LineJoin& join) const {
     }
 }
 
-bool CParaRecognizer::ContinueJustified(LineJoin& join) const {
+bool ParaRecognizer::ContinueJustified(LineJoin& join) const {
     if (join.LineInLargerType())
         return join.CloseBlock(true);
     MarkParagraphBreak(join.line, join.block);
@@ -466,7 +465,7 @@ bool CParaRecognizer::ContinueJustified(LineJoin& join) const {
     return join.Join();
 }
 
-bool CParaRecognizer::ContinueLeftAligned(LineJoin& join) const {
+bool ParaRecognizer::ContinueLeftAligned(LineJoin& join) const {
     if (join.LineInLargerType())
         return join.CloseBlock(true);
     MarkParagraphBreak(join.line, join.block);
@@ -485,7 +484,7 @@ bool CParaRecognizer::ContinueLeftAligned(LineJoin& join) const {
     return true;
 }
 
-bool CParaRecognizer::JoinAtRightEdge(LineJoin& join) const {
+bool ParaRecognizer::JoinAtRightEdge(LineJoin& join) const {
     switch (join.alignment) {
     case kAlignLeft:
     case kAlignCenter:
@@ -501,7 +500,7 @@ bool CParaRecognizer::JoinAtRightEdge(LineJoin& join) const {
     }
 }
 
-bool CParaRecognizer::ContinueListItem(LineJoin& join) const {
+bool ParaRecognizer::ContinueListItem(LineJoin& join) const {
     MarkParagraphBreak(join.line, join.block);
     join.line.alignment = kAlignJustify;
     join.line.hangingBody = 1;
@@ -510,7 +509,7 @@ bool CParaRecognizer::ContinueListItem(LineJoin& join) const {
 
 // The line shares no edge and no centre with the previous one: it may still start under an
 // indented first line, at a tab stop or under a list marker, or sit close below.
-bool CParaRecognizer::JoinOffEdges(LineJoin& join) const {
+bool ParaRecognizer::JoinOffEdges(LineJoin& join) const {
     if (join.alignment != kAlignUnset && join.alignment != kAlignLeft && join.alignment != kAlignJustify)
         return false;
     // The line starts at the block's left edge, under an indented first line.
@@ -521,7 +520,7 @@ bool CParaRecognizer::JoinOffEdges(LineJoin& join) const {
     }
     fz_point start, end;
     join.LineFirst().GetCharTopEdge(0, start, end);
-    if (const CParaTextPiece* stop = PieceWithTabStopAt(join.previous, start.x)) {
+    if (const ParaTextPiece* stop = PieceWithTabStopAt(join.previous, start.x)) {
         if (!SameStyle(join.LineFirst(), *stop))
             return false;
         MarkParagraphBreak(join.line, join.block);
@@ -546,7 +545,7 @@ bool CParaRecognizer::JoinOffEdges(LineJoin& join) const {
     return true;
 }
 
-bool CParaRecognizer::JoinAtCentres(LineJoin& join) const {
+bool ParaRecognizer::JoinAtCentres(LineJoin& join) const {
     if (join.linesBefore >= 2 && join.alignment != kAlignCenter)
         return false;
     // The next line starts where this one does: this line opens a paragraph under a centred
@@ -571,11 +570,11 @@ bool CParaRecognizer::JoinAtCentres(LineJoin& join) const {
     return join.Join();
 }
 
-void CParaRecognizer::MarkParagraphBreak(CParaLine& n, CParaBlock& k) const {
+void ParaRecognizer::MarkParagraphBreak(ParaLine& n, ParaBlock& k) const {
     if (k.skewed || k.kind != 0)
         return;
-    CParaLine* p = nullptr;
-    CParaLine* q = nullptr;
+    ParaLine* p = nullptr;
+    ParaLine* q = nullptr;
     for (auto it = k.lines.rbegin(); it != k.lines.rend(); ++it) {
         if (it->get() == &n)
             continue;
@@ -633,18 +632,18 @@ void CParaRecognizer::MarkParagraphBreak(CParaLine& n, CParaBlock& k) const {
     }
 }
 
-void CParaRecognizer::MergeBlocks() {
+void ParaRecognizer::MergeBlocks() {
     if (blocks_.empty())
         return;
-    CParaBlock& f = *blocks_.front();
+    ParaBlock& f = *blocks_.front();
     for (auto it = std::next(blocks_.begin()); it != blocks_.end();) {
-        CParaBlock& g = **it;
+        ParaBlock& g = **it;
         const bool plain = f.kind == 0 && f.skewed == 0 && g.kind == 0 && g.skewed == 0;
         const bool opposite = (f.alignment == kAlignLeft && g.alignment == kAlignRight) ||
                               (f.alignment == kAlignRight && g.alignment == kAlignLeft);
         const bool below = g.box.Top() <= f.box.Bottom();
         const bool besideLater =
-            std::any_of(std::next(it), blocks_.end(), [&](const std::unique_ptr<CParaBlock>& later) {
+            std::any_of(std::next(it), blocks_.end(), [&](const std::unique_ptr<ParaBlock>& later) {
                 const float overlap =
                     std::min(later->box.Top(), g.box.Top()) - std::max(later->box.Bottom(), g.box.Bottom());
                 return later->box.Left() < f.box.Right() && overlap > 0;

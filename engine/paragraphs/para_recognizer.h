@@ -1,4 +1,4 @@
-// CParaRecognizer: turns the visible text objects of a page, or of a form's own content,
+// ParaRecognizer: turns the visible text objects of a page, or of a form's own content,
 // into paragraph blocks. Pieces on one baseline that follow each other in the content become
 // lines; a line joins the block made last when its edges, gaps and style continue it. While
 // placing lines the recogniser decides each block's alignment and marks the lines after
@@ -13,14 +13,14 @@
 #include "core/objects/object_list.h"
 #include "paragraphs/para_block.h"
 
-class CParaRecognizer {
+class ParaRecognizer {
 public:
-    using BlockList = std::list<std::unique_ptr<CParaBlock>>;
+    using BlockList = std::list<std::unique_ptr<ParaBlock>>;
 
     // formContent: the holder is a form's own content (an annotation appearance), not a page.
-    CParaRecognizer(CPDF_PageObjects* holder, bool formContent);
-    CParaRecognizer(const CParaRecognizer&) = delete;
-    CParaRecognizer& operator=(const CParaRecognizer&) = delete;
+    ParaRecognizer(ContentObjects* holder, bool formContent);
+    ParaRecognizer(const ParaRecognizer&) = delete;
+    ParaRecognizer& operator=(const ParaRecognizer&) = delete;
 
     // Builds the blocks; run once.
     void Recognize();
@@ -38,17 +38,17 @@ public:
     bool trimBlanks = true;
 
 private:
-    using LineList = std::vector<std::unique_ptr<CParaLine>>;
+    using LineList = std::vector<std::unique_ptr<ParaLine>>;
 
-    void CollectPieces(CPDF_PageObjects* holder, int inForm, LineList& lines);
-    void CollectRules(CPDF_PageObjects* holder);
-    void AddPieceToLines(std::unique_ptr<CParaTextPiece> piece, LineList& lines);
-    void IndexLastPiece(const CParaLine& line, size_t index);
-    void PlaceLine(std::unique_ptr<CParaLine> line, CParaLine* next);
+    void CollectPieces(ContentObjects* holder, int inForm, LineList& lines);
+    void CollectRules(ContentObjects* holder);
+    void AddPieceToLines(std::unique_ptr<ParaTextPiece> piece, LineList& lines);
+    void IndexLastPiece(const ParaLine& line, size_t index);
+    void PlaceLine(std::unique_ptr<ParaLine> line, ParaLine* next);
     // The steps that decide whether a line joins the block made last, by how its edges line
     // up with the block's last line; each answers whether the line joined.
     struct LineJoin;
-    bool TryAppendLine(std::unique_ptr<CParaLine>& line, CParaBlock& block, CParaLine* next);
+    bool TryAppendLine(std::unique_ptr<ParaLine>& line, ParaBlock& block, ParaLine* next);
     // False when the lines are too far apart or something lies or runs between them.
     bool WithinReach(LineJoin& join) const;
     bool JoinAtBothEdges(LineJoin& join) const;
@@ -59,13 +59,13 @@ private:
     bool ContinueListItem(LineJoin& join) const;
     bool JoinOffEdges(LineJoin& join) const;
     bool JoinAtCentres(LineJoin& join) const;
-    void MarkParagraphBreak(CParaLine& line, CParaBlock& block) const;
+    void MarkParagraphBreak(ParaLine& line, ParaBlock& block) const;
     // True when a rule separates the line from the previous one.
     bool RuleSeparates(const ParaQuad& previous, const ParaQuad& line, bool strictEnclosure) const;
     bool ObjectBetween(const ParaQuad& previous, const ParaQuad& line) const;
 
     const bool formContent_;
-    CPDF_PageObjects* holder_;
+    ContentObjects* holder_;
     BlockList blocks_;
     int pathCount_ = 0;
     std::vector<fz_rect> rules_;
@@ -75,6 +75,6 @@ private:
     std::vector<fz_rect> nonText_;
     // The lines being collected, by the object of their last piece: a piece is offered only
     // to the lines it may continue, so collecting takes time in proportion to the pieces.
-    std::unordered_map<const CPDF_PageObject*, std::vector<size_t>> linesByLastObject_;
+    std::unordered_map<const PageObject*, std::vector<size_t>> linesByLastObject_;
     int lastKey_ = -1;
 };

@@ -10,7 +10,7 @@ namespace {
 
 // Ascent and descent of the font, falling back to 0.8 and -0.2 of the em when the font has
 // none (or both are equal).
-void AscentDescent(const CPDF_Font* font, float& ascent, float& descent) {
+void AscentDescent(const PdfFont* font, float& ascent, float& descent) {
     ascent = font ? font->Ascent() : 800;
     descent = font ? font->Descent() : -200;
     if (ascent - descent <= 0) {
@@ -21,24 +21,24 @@ void AscentDescent(const CPDF_Font* font, float& ascent, float& descent) {
 
 }  // namespace
 
-fz_point TextSpacePoint(const CPDF_TextObject& text, float along, float across) {
+fz_point TextSpacePoint(const PageTextObject& text, float along, float across) {
     const fz_point p = text.IsVertical() ? fz_make_point(across, along) : fz_make_point(along, across);
     return fz_transform_point(p, text.TextMatrix());
 }
 
-float CaretTop(const CPDF_TextObject& text) {
+float CaretTop(const PageTextObject& text) {
     float ascent, descent;
     AscentDescent(text.Font(), ascent, descent);
     return text.FontSize() * ascent / (ascent - descent);
 }
 
-float CaretBottom(const CPDF_TextObject& text) {
+float CaretBottom(const PageTextObject& text) {
     float ascent, descent;
     AscentDescent(text.Font(), ascent, descent);
     return text.FontSize() * descent / (ascent - descent);
 }
 
-void GetCaretEdge(const CPDF_TextObject& text, int i, fz_point& top, fz_point& bottom) {
+void GetCaretEdge(const PageTextObject& text, int i, fz_point& top, fz_point& bottom) {
     const auto& positions = text.CharPositions();
     float x = 0;
     if (i >= 0 && static_cast<size_t>(i) < positions.size())
@@ -49,21 +49,21 @@ void GetCaretEdge(const CPDF_TextObject& text, int i, fz_point& top, fz_point& b
     bottom = TextSpacePoint(text, x, CaretBottom(text));
 }
 
-CParaTextPiece::CParaTextPiece(CPDF_PageObjects* holder, CPDF_PageObjects::Node position)
+ParaTextPiece::ParaTextPiece(ContentObjects* holder, ContentObjects::Node position)
     : holder_(holder), position_(position) {}
 
-CParaTextPiece::~CParaTextPiece() = default;
+ParaTextPiece::~ParaTextPiece() = default;
 
-CPDF_TextObject* CParaTextPiece::TextObject() const {
+PageTextObject* ParaTextPiece::TextObject() const {
     if (owned_)
         return owned_.get();
     return holder_ && position_ != holder_->end() ? (*position_)->AsText() : nullptr;
 }
 
-std::unique_ptr<CParaTextPiece> CParaTextPiece::Clone() const {
-    auto copy = std::make_unique<CParaTextPiece>(holder_, position_);
-    if (const CPDF_TextObject* text = TextObject())
-        copy->owned_.reset(static_cast<CPDF_TextObject*>(text->Clone().release()));
+std::unique_ptr<ParaTextPiece> ParaTextPiece::Clone() const {
+    auto copy = std::make_unique<ParaTextPiece>(holder_, position_);
+    if (const PageTextObject* text = TextObject())
+        copy->owned_.reset(static_cast<PageTextObject*>(text->Clone().release()));
     copy->box_ = box_;
     copy->script = script;
     copy->underlineRanges = underlineRanges;
@@ -74,22 +74,22 @@ std::unique_ptr<CParaTextPiece> CParaTextPiece::Clone() const {
     return copy;
 }
 
-void CParaTextPiece::Destroy(std::unique_ptr<CParaTextPiece> piece) {
+void ParaTextPiece::Destroy(std::unique_ptr<ParaTextPiece> piece) {
     if (piece && !piece->owned_ && piece->holder_ && piece->position_ != piece->holder_->end())
         piece->holder_->Remove(piece->position_);
 }
 
-int CParaTextPiece::CountChars() const {
-    const CPDF_TextObject* text = TextObject();
+int ParaTextPiece::CountChars() const {
+    const PageTextObject* text = TextObject();
     return text ? static_cast<int>(text->CountChars()) : 0;
 }
 
-void CParaTextPiece::GetChars(std::u16string& out) const {
-    const CPDF_TextObject* text = TextObject();
+void ParaTextPiece::GetChars(std::u16string& out) const {
+    const PageTextObject* text = TextObject();
     if (!text)
         return;
-    const CPDF_Font* font = text->Font();
-    for (const CPDF_TextChar& c : text->Chars()) {
+    const PdfFont* font = text->Font();
+    for (const TextObjectChar& c : text->Chars()) {
         std::u16string unicode = font ? font->UnicodeOf(c.code) : std::u16string();
         if (unicode.empty())
             out += static_cast<char16_t>(c.code & 0xFFFF);
@@ -98,14 +98,14 @@ void CParaTextPiece::GetChars(std::u16string& out) const {
     }
 }
 
-std::u16string CParaTextPiece::Text() const {
+std::u16string ParaTextPiece::Text() const {
     std::u16string text;
     GetChars(text);
     return text;
 }
 
-int CParaTextPiece::GetUnicodeAt(int i) const {
-    const CPDF_TextObject* text = TextObject();
+int ParaTextPiece::GetUnicodeAt(int i) const {
+    const PageTextObject* text = TextObject();
     if (!text || !text->Font())
         return 32;
     if (i < 0 || static_cast<size_t>(i) >= text->CountChars())
@@ -114,15 +114,15 @@ int CParaTextPiece::GetUnicodeAt(int i) const {
     return unicode.empty() ? -1 : unicode[0];
 }
 
-float CParaTextPiece::ScaledSpaceWidth() const {
-    const CPDF_TextObject* text = TextObject();
+float ParaTextPiece::ScaledSpaceWidth() const {
+    const PageTextObject* text = TextObject();
     if (!text || !text->TextState())
         return 0;
     return text->SpaceWidth() * text->TextState()->matrix.a;
 }
 
-bool CParaTextPiece::HasWordGapAfter(int i) const {
-    const CPDF_TextObject* text = TextObject();
+bool ParaTextPiece::HasWordGapAfter(int i) const {
+    const PageTextObject* text = TextObject();
     if (!text || i < 0 || i + 1 >= CountChars())
         return false;
     const auto& positions = text->CharPositions();
@@ -131,11 +131,11 @@ bool CParaTextPiece::HasWordGapAfter(int i) const {
     return space > 0 && positions[k + 1].start - positions[k].end >= space / 2;
 }
 
-const ParaQuad& CParaTextPiece::GetBox(bool recompute) {
+const ParaQuad& ParaTextPiece::GetBox(bool recompute) {
     if (!recompute)
         return box_;
     box_ = ParaQuad{};
-    const CPDF_TextObject* text = TextObject();
+    const PageTextObject* text = TextObject();
     if (!text || IsSkewed())
         return box_;
     const float w = ScaledSpaceWidth();
@@ -153,14 +153,14 @@ const ParaQuad& CParaTextPiece::GetBox(bool recompute) {
     return box_;
 }
 
-bool CParaTextPiece::IsSkewed() const {
-    const CPDF_TextObject* text = TextObject();
+bool ParaTextPiece::IsSkewed() const {
+    const PageTextObject* text = TextObject();
     if (!text || !text->TextState())
         return false;
-    const CPDF_TextMatrix& m = text->TextState()->matrix;
+    const Matrix2x2& m = text->TextState()->matrix;
     if ((m.b == 0 && m.c == 0) || (m.a == m.d && m.b + m.c == 0))
         return false;
-    const CPDF_Font* font = text->Font();
+    const PdfFont* font = text->Font();
     if (!font || text->CountChars() == 0)
         return false;
     const fz_rect glyph = font->GlyphBox(text->Chars()[0].code);
@@ -174,8 +174,8 @@ bool CParaTextPiece::IsSkewed() const {
     return lb.y != rb.y || lt.y != rt.y;
 }
 
-bool CParaTextPiece::GetCharTopEdge(int i, fz_point& start, fz_point& end) const {
-    const CPDF_TextObject* text = TextObject();
+bool ParaTextPiece::GetCharTopEdge(int i, fz_point& start, fz_point& end) const {
+    const PageTextObject* text = TextObject();
     if (!text)
         return false;
     const auto& positions = text->CharPositions();
@@ -190,22 +190,22 @@ bool CParaTextPiece::GetCharTopEdge(int i, fz_point& start, fz_point& end) const
     return true;
 }
 
-float CParaTextPiece::GetFontSize() const {
-    const CPDF_TextObject* text = TextObject();
+float ParaTextPiece::GetFontSize() const {
+    const PageTextObject* text = TextObject();
     if (!text || !text->TextState())
         return 0;
-    const CPDF_TextMatrix& m = text->TextState()->matrix;
+    const Matrix2x2& m = text->TextState()->matrix;
     return std::fabs(text->FontSize() * std::sqrt(m.c * m.c + m.d * m.d));
 }
 
-uint32_t CParaTextPiece::GetColor() const {
-    const CPDF_TextObject* text = TextObject();
+uint32_t ParaTextPiece::GetColor() const {
+    const PageTextObject* text = TextObject();
     uint32_t alpha = 255;
     uint32_t rgb = 0;
     if (text) {
-        if (const CPDF_GeneralStateData* general = text->GeneralState())
+        if (const GeneralStateData* general = text->GeneralState())
             alpha = static_cast<uint32_t>(std::lround(std::clamp(general->fillAlpha, 0.0f, 1.0f) * 255));
-        if (const CPDF_ColorStateData* color = text->ColorState(); color && color->fillRGB >= 0) {
+        if (const ColorStateData* color = text->ColorState(); color && color->fillRGB >= 0) {
             const uint32_t ref = static_cast<uint32_t>(color->fillRGB);  // red in the low byte
             rgb = ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF);
         }
@@ -213,31 +213,31 @@ uint32_t CParaTextPiece::GetColor() const {
     return (alpha << 24) | rgb;
 }
 
-void CParaTextPiece::Move(float dx, float dy) {
-    if (CPDF_TextObject* text = TextObject()) {
+void ParaTextPiece::Move(float dx, float dy) {
+    if (PageTextObject* text = TextObject()) {
         text->Move(dx, dy);
         text->CalcBoundingBox();
     }
     GetBox(true);
 }
 
-void CParaTextPiece::SetOrigin(float x, float y) {
-    if (CPDF_TextObject* text = TextObject())
+void ParaTextPiece::SetOrigin(float x, float y) {
+    if (PageTextObject* text = TextObject())
         text->SetOrigin(x, y);
     GetBox(true);
 }
 
-void CParaTextPiece::SetFontSize(float s) {
-    CPDF_TextObject* text = TextObject();
+void ParaTextPiece::SetFontSize(float s) {
+    PageTextObject* text = TextObject();
     if (!text || !text->TextState() || text->TextState()->matrix.a == 0)
         return;
-    CPDF_TextStateData& state = text->MutableTextState();
+    TextStateData& state = text->MutableTextState();
     state.fontSize = s / state.matrix.a;
     text->CalcBoundingBox();
     GetBox(true);
 }
 
-void CParaTextPiece::PlaceBefore(CPDF_PageObjects::Node position) {
+void ParaTextPiece::PlaceBefore(ContentObjects::Node position) {
     if (!owned_ || !holder_)
         return;
     position_ = holder_->InsertBefore(position, std::move(owned_));

@@ -1,4 +1,4 @@
-// CParaTextPiece: a handle on one text object of a page or form XObject, as one run of a
+// ParaTextPiece: a handle on one text object of a page or form XObject, as one run of a
 // paragraph line. The piece keeps no copy of the text; it remembers where the object lies
 // (holder and list node), its box, its underlined and struck-out characters, its script
 // state and the font a style change replaced. Geometry is in the holder's space.
@@ -13,28 +13,28 @@
 #include "paragraphs/char_ranges.h"
 #include "paragraphs/para_quad.h"
 
-class CPDF_Font;
+class PdfFont;
 
 // Script states of a piece.
 enum ParaScript : int { kScriptNormal = 0, kScriptSuper = 1, kScriptSub = 2 };
 
-class CParaTextPiece {
+class ParaTextPiece {
 public:
     // A piece over the text object at node of holder's list.
-    CParaTextPiece(CPDF_PageObjects* holder, CPDF_PageObjects::Node position);
-    ~CParaTextPiece();
-    CParaTextPiece(const CParaTextPiece&) = delete;
-    CParaTextPiece& operator=(const CParaTextPiece&) = delete;
+    ParaTextPiece(ContentObjects* holder, ContentObjects::Node position);
+    ~ParaTextPiece();
+    ParaTextPiece(const ParaTextPiece&) = delete;
+    ParaTextPiece& operator=(const ParaTextPiece&) = delete;
 
     // A piece over a copy of the text object that belongs to no list (same holder and node,
     // box, script, ranges and break hyphen; the marks of a split line cleared).
-    std::unique_ptr<CParaTextPiece> Clone() const;
+    std::unique_ptr<ParaTextPiece> Clone() const;
     // Removes the text object from its holder's list and deletes it with the piece.
-    static void Destroy(std::unique_ptr<CParaTextPiece> piece);
+    static void Destroy(std::unique_ptr<ParaTextPiece> piece);
 
-    CPDF_PageObjects* Holder() const { return holder_; }
-    CPDF_PageObjects::Node Position() const { return position_; }
-    CPDF_TextObject* TextObject() const;
+    ContentObjects* Holder() const { return holder_; }
+    ContentObjects::Node Position() const { return position_; }
+    PageTextObject* TextObject() const;
     bool OwnsTextObject() const { return owned_ != nullptr; }
     int CountChars() const;
 
@@ -75,7 +75,7 @@ public:
     int GetCharsetByText() const;
     // Moves the characters to the font (its instance in this holder's document); false and no
     // change when the font cannot show one of them.
-    bool SetFont(const std::shared_ptr<CPDF_Font>& font);
+    bool SetFont(const std::shared_ptr<PdfFont>& font);
     // Switches bold or italic: back to a saved face, to a variant face of the family, or
     // synthesised.
     void SetBold(bool on);
@@ -92,14 +92,14 @@ public:
     float TakeDeletedGap(int k);
     // Splits at character k into this piece (0 .. k - 1) and a new piece over a tail object that
     // belongs to no list yet; ranges and script state are carried. Null unless 0 < k < count.
-    std::unique_ptr<CParaTextPiece> Split(int k);
+    std::unique_ptr<ParaTextPiece> Split(int k);
     // Appends a space when the font has one.
     bool AppendSpace();
     // Puts the copy's own text object into the holder's list before position (end(): last); the
     // piece then stands for it there. Nothing for a piece over a listed object.
-    void PlaceBefore(CPDF_PageObjects::Node position);
+    void PlaceBefore(ContentObjects::Node position);
     // Replaces the text object's position after the caller inserted a new object into the list.
-    void Rebind(CPDF_PageObjects::Node position) { position_ = position; }
+    void Rebind(ContentObjects::Node position) { position_ = position; }
 
     // Sets the text size so that the effective size becomes s (s divided by the matrix's a).
     void SetFontSize(float s);
@@ -116,14 +116,14 @@ public:
     CharRanges strikeoutRanges;
     int script = kScriptNormal;
     // The font a variant face replaced, and whether it is bold (1) and/or italic (2).
-    std::shared_ptr<CPDF_Font> savedFont;
+    std::shared_ptr<PdfFont> savedFont;
     int savedStyle = 0;
     int inForm = 0;
 
 private:
-    CPDF_PageObjects* holder_;
-    CPDF_PageObjects::Node position_;
-    std::unique_ptr<CPDF_TextObject> owned_;
+    ContentObjects* holder_;
+    ContentObjects::Node position_;
+    std::unique_ptr<PageTextObject> owned_;
     ParaQuad box_;
     // Where the last deletion was and the word gap it took; at -1 for none.
     struct DeletedGap {
@@ -134,10 +134,10 @@ private:
 
 // The caret before character i of the text object (after the last one for i at or past
 // the count): its top and bottom points, split between ascent and descent.
-void GetCaretEdge(const CPDF_TextObject& text, int i, fz_point& top, fz_point& bottom);
+void GetCaretEdge(const PageTextObject& text, int i, fz_point& top, fz_point& bottom);
 // Where the text running along the baseline reaches offset `along` and height `across`, in
 // the holder's space.
-fz_point TextSpacePoint(const CPDF_TextObject& text, float along, float across);
+fz_point TextSpacePoint(const PageTextObject& text, float along, float across);
 // The font size times ascent / (ascent - descent) and descent / (ascent - descent).
-float CaretTop(const CPDF_TextObject& text);
-float CaretBottom(const CPDF_TextObject& text);
+float CaretTop(const PageTextObject& text);
+float CaretBottom(const PageTextObject& text);

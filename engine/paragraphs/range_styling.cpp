@@ -18,10 +18,10 @@ float Growth(const ParaQuad& before, const ParaQuad& after, bool vertical) {
 
 // Styles pieces first..last of the line with change; each styled piece after the first moves by
 // the growth of those before it, and the pieces after the range by the whole growth.
-void StyleRun(CParaLine& line, int first, int last, const std::function<void(CParaTextPiece&)>& change) {
+void StyleRun(ParaLine& line, int first, int last, const std::function<void(ParaTextPiece&)>& change) {
     float total = 0;
     for (int i = first; i <= last; ++i) {
-        CParaTextPiece& piece = *line.Piece(i);
+        ParaTextPiece& piece = *line.Piece(i);
         const ParaQuad before = piece.GetBox(true);
         change(piece);
         piece.GetBox(true);
@@ -37,13 +37,13 @@ void StyleRun(CParaLine& line, int first, int last, const std::function<void(CPa
 
 }  // namespace
 
-void CParaLine::SetPieceFont(CParaTextPiece* p, int b, const std::shared_ptr<CPDF_Font>& font, float size) {
+void ParaLine::SetPieceFont(ParaTextPiece* p, int b, const std::shared_ptr<PdfFont>& font, float size) {
     const int at = IndexOf(p);
     if (at < 0)
         return;
     if (b > 0 && b < p->CountChars() - 1)
         SplitPieceAt(p, b, false);
-    StyleRun(*this, at, at, [&](CParaTextPiece& piece) {
+    StyleRun(*this, at, at, [&](ParaTextPiece& piece) {
         if (font)
             piece.SetFont(font);
         if (size > 0)
@@ -51,8 +51,8 @@ void CParaLine::SetPieceFont(CParaTextPiece* p, int b, const std::shared_ptr<CPD
     });
 }
 
-float CParaLine::SetFontRange(CParaTextPiece* a, CParaTextPiece* last, int b, const std::shared_ptr<CPDF_Font>& font,
-                              float size) {
+float ParaLine::SetFontRange(ParaTextPiece* a, ParaTextPiece* last, int b, const std::shared_ptr<PdfFont>& font,
+                             float size) {
     const int first = IndexOf(a);
     const int end = IndexOf(last);
     if (first < 0 || end < first)
@@ -65,7 +65,7 @@ float CParaLine::SetFontRange(CParaTextPiece* a, CParaTextPiece* last, int b, co
     } else {
         if (b > 0 && b < last->CountChars() - 1)
             SplitPieceAt(last, b, false);
-        StyleRun(*this, first, end, [&](CParaTextPiece& piece) {
+        StyleRun(*this, first, end, [&](ParaTextPiece& piece) {
             if (font)
                 piece.SetFont(font);
             if (size > 0)
@@ -77,14 +77,14 @@ float CParaLine::SetFontRange(CParaTextPiece* a, CParaTextPiece* last, int b, co
     return vertical ? before.x1 - box.x1 : before.y3 - box.y3;
 }
 
-void CParaLine::SetBoldItalic(CParaTextPiece* a, CParaTextPiece* last, int b, int bold, int italic) {
+void ParaLine::SetBoldItalic(ParaTextPiece* a, ParaTextPiece* last, int b, int bold, int italic) {
     const int first = IndexOf(a);
     const int end = IndexOf(last);
     if (first < 0 || end < first)
         return;
     if (b > 0 && b < last->CountChars() - 1)
         SplitPieceAt(last, b, false);
-    StyleRun(*this, first, end, [&](CParaTextPiece& piece) {
+    StyleRun(*this, first, end, [&](ParaTextPiece& piece) {
         if (bold >= 0)
             piece.SetBold(bold != 0);
         if (italic >= 0)
@@ -94,11 +94,11 @@ void CParaLine::SetBoldItalic(CParaTextPiece* a, CParaTextPiece* last, int b, in
 
 namespace {
 
-void ApplyCharSpacing(CParaTextPiece& piece, float x) {
-    CPDF_TextObject* text = piece.TextObject();
+void ApplyCharSpacing(ParaTextPiece& piece, float x) {
+    PageTextObject* text = piece.TextObject();
     if (!text || !text->TextState())
         return;
-    CPDF_TextStateData& state = text->MutableTextState();
+    TextStateData& state = text->MutableTextState();
     const float scale = std::sqrt(state.matrix.c * state.matrix.c + state.matrix.d * state.matrix.d);
     state.charSpace = scale != 0 ? x / scale : x;
     text->ClearAdjustments();
@@ -106,10 +106,10 @@ void ApplyCharSpacing(CParaTextPiece& piece, float x) {
 
 }  // namespace
 
-void CParaLine::SetPieceCharSpacing(CParaTextPiece* p, int from, int to, float x) {
+void ParaLine::SetPieceCharSpacing(ParaTextPiece* p, int from, int to, float x) {
     if (IndexOf(p) < 0)
         return;
-    CParaTextPiece* styled = p;
+    ParaTextPiece* styled = p;
     if (from > 0) {
         styled = SplitPieceAt(p, from, false);
         if (!styled)
@@ -119,10 +119,10 @@ void CParaLine::SetPieceCharSpacing(CParaTextPiece* p, int from, int to, float x
     if (to > 0 && to < styled->CountChars())
         SplitPieceAt(styled, to, false);
     const int at = IndexOf(styled);
-    StyleRun(*this, at, at, [x](CParaTextPiece& piece) { ApplyCharSpacing(piece, x); });
+    StyleRun(*this, at, at, [x](ParaTextPiece& piece) { ApplyCharSpacing(piece, x); });
 }
 
-void CParaLine::SetCharSpacing(CParaTextPiece* a, int from, CParaTextPiece* last, int to, float x) {
+void ParaLine::SetCharSpacing(ParaTextPiece* a, int from, ParaTextPiece* last, int to, float x) {
     if (a == last) {
         SetPieceCharSpacing(a, from, to, x);
         return;
@@ -136,16 +136,16 @@ void CParaLine::SetCharSpacing(CParaTextPiece* a, int from, CParaTextPiece* last
     }
     if (to > 0 && to < last->CountChars())
         SplitPieceAt(last, to, false);
-    StyleRun(*this, IndexOf(a), IndexOf(last), [x](CParaTextPiece& piece) { ApplyCharSpacing(piece, x); });
+    StyleRun(*this, IndexOf(a), IndexOf(last), [x](ParaTextPiece& piece) { ApplyCharSpacing(piece, x); });
 }
 
-void CParaLine::SetWordSpacing(int first, int last, float x) {
+void ParaLine::SetWordSpacing(int first, int last, float x) {
     if (first < 0 || last < 1)
         return;
     last = std::min(last, CountPieces() - 1);
     for (int i = first; i <= last; ++i) {
-        CParaTextPiece& piece = *Piece(i);
-        CPDF_TextObject* text = piece.TextObject();
+        ParaTextPiece& piece = *Piece(i);
+        PageTextObject* text = piece.TextObject();
         if (!text || !text->TextState())
             continue;
         const ParaQuad before = piece.GetBox(true);

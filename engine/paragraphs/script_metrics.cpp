@@ -1,7 +1,7 @@
 #include "paragraphs/script_metrics.h"
 
-void CalcScriptMetrics(const CParaTextPiece* base, const CParaTextPiece& p, int s, float& size, float& offset) {
-    const CParaTextPiece& r = base ? *base : p;
+void CalcScriptMetrics(const ParaTextPiece* base, const ParaTextPiece& p, int s, float& size, float& offset) {
+    const ParaTextPiece& r = base ? *base : p;
     const float h = 0.5f * r.GetFontSize();
     switch (s) {
     case kScriptSuper:

@@ -8,4 +8,4 @@
 // normal), measured on base (the normal text it follows) or, without a base, on p itself.
 // A raised or lowered run is half its base's size; back to normal restores the size of the
 // run before it was raised or lowered, in every script (CJK text as Latin text).
-void CalcScriptMetrics(const CParaTextPiece* base, const CParaTextPiece& p, int s, float& size, float& offset);
+void CalcScriptMetrics(const ParaTextPiece* base, const ParaTextPiece& p, int s, float& size, float& offset);

@@ -40,7 +40,7 @@ std::string FaceFamily(fz_context* ctx, fz_font* font) {
 bool IsCjkCharset(int charset) { return charset == 128 || charset == 129 || charset == 134 || charset == 136; }
 
 // The charset a variant face of the piece's font is asked for.
-int VariantCharset(const CParaTextPiece& piece, const CPDF_Font& font) {
+int VariantCharset(const ParaTextPiece& piece, const PdfFont& font) {
     if (!font.IsCIDFont())
         return 0;
     const int charset = pdsdk::CharsetOfCidOrdering(font.CidOrdering());
@@ -49,8 +49,8 @@ int VariantCharset(const CParaTextPiece& piece, const CPDF_Font& font) {
 
 }  // namespace
 
-std::shared_ptr<CPDF_Font> FindStyledFont(const CPDF_PageObjects& holder, const CPDF_Font& f, int charset, bool bold,
-                                          bool italic) {
+std::shared_ptr<PdfFont> FindStyledFont(const ContentObjects& holder, const PdfFont& f, int charset, bool bold,
+                                        bool italic) {
     const std::string family = f.FamilyName();
     if (family.empty() || !holder.Document() || !holder.Fonts())
         return nullptr;
@@ -67,7 +67,7 @@ std::shared_ptr<CPDF_Font> FindStyledFont(const CPDF_PageObjects& holder, const 
     fz_font* face = nullptr;
     if (!pdsdk::TryMu(ctx, [&] { face = fz_new_font_from_file(ctx, nullptr, found->path.c_str(), found->index, 0); }))
         return nullptr;
-    std::shared_ptr<CPDF_Font> result;
+    std::shared_ptr<PdfFont> result;
     if (FamilyKey(FaceFamily(ctx, face)) == FamilyKey(family)) {
         const pdsdk::SubstituteStyle style{bold ? 700 : 400, italic ? 12 : 0};
         pdf_obj* dict = pdsdk::AddFontFromFxFont(ctx, doc, face, charset, f.IsVertical(), &style);
@@ -80,8 +80,8 @@ std::shared_ptr<CPDF_Font> FindStyledFont(const CPDF_PageObjects& holder, const 
     return result;
 }
 
-void InheritScript(const CParaTextPiece& p, int s, CParaTextPiece& n) {
-    CPDF_TextObject* text = n.TextObject();
+void InheritScript(const ParaTextPiece& p, int s, ParaTextPiece& n) {
+    PageTextObject* text = n.TextObject();
     if ((s != kScriptSuper && s != kScriptSub) || p.script != s || !text || !p.TextObject())
         return;
     text->SetOrigin(text->Origin().x, p.TextObject()->Origin().y);
@@ -94,20 +94,20 @@ void InheritScript(const CParaTextPiece& p, int s, CParaTextPiece& n) {
     n.GetBox(true);
 }
 
-bool CanEncodeAll(const CParaTextPiece& piece, const CPDF_Font& font) {
-    const CPDF_TextObject* text = piece.TextObject();
-    const CPDF_Font* current = text ? text->Font() : nullptr;
+bool CanEncodeAll(const ParaTextPiece& piece, const PdfFont& font) {
+    const PageTextObject* text = piece.TextObject();
+    const PdfFont* current = text ? text->Font() : nullptr;
     if (!current)
         return false;
-    return std::all_of(text->Chars().begin(), text->Chars().end(), [&](const CPDF_TextChar& c) {
+    return std::all_of(text->Chars().begin(), text->Chars().end(), [&](const TextObjectChar& c) {
         const std::u16string unicode = current->UnicodeOf(c.code);
         return !unicode.empty() && font.CodeOf(unicode[0]) != -1;
     });
 }
 
-bool CParaTextPiece::IsBold() const {
-    const CPDF_TextObject* text = TextObject();
-    const CPDF_Font* font = text ? text->Font() : nullptr;
+bool ParaTextPiece::IsBold() const {
+    const PageTextObject* text = TextObject();
+    const PdfFont* font = text ? text->Font() : nullptr;
     if (font) {
         if (font->FaceIsBold())
             return true;
@@ -119,9 +119,9 @@ bool CParaTextPiece::IsBold() const {
     return text && text->RenderMode() == 2;
 }
 
-bool CParaTextPiece::IsItalic() const {
-    const CPDF_TextObject* text = TextObject();
-    const CPDF_Font* font = text ? text->Font() : nullptr;
+bool ParaTextPiece::IsItalic() const {
+    const PageTextObject* text = TextObject();
+    const PdfFont* font = text ? text->Font() : nullptr;
     if (font) {
         if (FaceIsItalic(font))
             return true;
@@ -131,30 +131,30 @@ bool CParaTextPiece::IsItalic() const {
     }
     if (!text || !text->TextState())
         return false;
-    const CPDF_TextMatrix& m = text->TextState()->matrix;
+    const Matrix2x2& m = text->TextState()->matrix;
     return m.c > 0.2f * m.a && m.c <= 0.4f * m.a;
 }
 
-bool CParaTextPiece::IsCJK() const {
-    const CPDF_TextObject* text = TextObject();
-    const CPDF_Font* font = text ? text->Font() : nullptr;
+bool ParaTextPiece::IsCJK() const {
+    const PageTextObject* text = TextObject();
+    const PdfFont* font = text ? text->Font() : nullptr;
     if (font && font->IsCIDFont() && IsCjkCharset(pdsdk::CharsetOfCidOrdering(font->CidOrdering())))
         return true;
     const int c = GetUnicodeAt(0);
     return c >= 0 && IsCJKChar(static_cast<char32_t>(c));
 }
 
-int CParaTextPiece::GetCharsetByText() const { return CharsetByText(Text()); }
+int ParaTextPiece::GetCharsetByText() const { return CharsetByText(Text()); }
 
-bool CParaTextPiece::SetFont(const std::shared_ptr<CPDF_Font>& font) {
-    CPDF_TextObject* text = TextObject();
+bool ParaTextPiece::SetFont(const std::shared_ptr<PdfFont>& font) {
+    PageTextObject* text = TextObject();
     if (!text || !font || !text->Font())
         return false;
-    const std::shared_ptr<CPDF_Font> own = holder_ ? DocumentFont(*holder_, font) : font;
+    const std::shared_ptr<PdfFont> own = holder_ ? DocumentFont(*holder_, font) : font;
     if (own.get() == text->Font())
         return true;
-    std::vector<CPDF_TextChar> chars = text->Chars();
-    for (CPDF_TextChar& c : chars) {
+    std::vector<TextObjectChar> chars = text->Chars();
+    for (TextObjectChar& c : chars) {
         const std::u16string unicode = text->Font()->UnicodeOf(c.code);
         const int64_t code = unicode.empty() ? -1 : own->CodeOf(unicode[0]);
         if (code < 0)
@@ -170,26 +170,25 @@ bool CParaTextPiece::SetFont(const std::shared_ptr<CPDF_Font>& font) {
 namespace {
 
 // The steps bold and italic share; bit is 1 for bold, 2 for italic.
-void SwitchStyle(CParaTextPiece& piece, bool on, int bit) {
+void SwitchStyle(ParaTextPiece& piece, bool on, int bit) {
     const bool bold = bit == 1;
     if ((bold ? piece.IsBold() : piece.IsItalic()) == on)
         return;
-    CPDF_TextObject* text = piece.TextObject();
+    PageTextObject* text = piece.TextObject();
     if (!text || !text->TextState())
         return;
-    auto faceHasStyle = [bold](const CPDF_Font* font) { return bold ? FaceIsBold(font) : FaceIsItalic(font); };
+    auto faceHasStyle = [bold](const PdfFont* font) { return bold ? FaceIsBold(font) : FaceIsItalic(font); };
     if (piece.savedFont && ((on && piece.savedStyle == bit) || (!on && piece.savedStyle == 0))) {
-        const std::shared_ptr<CPDF_Font> saved = piece.savedFont;
+        const std::shared_ptr<PdfFont> saved = piece.savedFont;
         piece.SetFont(saved);
         piece.savedStyle = faceHasStyle(saved.get()) ? bit : 0;
         piece.savedFont.reset();
         return;
     }
-    const std::shared_ptr<CPDF_Font> current = text->TextState()->font;
+    const std::shared_ptr<PdfFont> current = text->TextState()->font;
     if (current && piece.Holder()) {
         const int charset = VariantCharset(piece, *current);
-        std::shared_ptr<CPDF_Font> variant =
-            FindStyledFont(*piece.Holder(), *current, charset, bold && on, !bold && on);
+        std::shared_ptr<PdfFont> variant = FindStyledFont(*piece.Holder(), *current, charset, bold && on, !bold && on);
         if (variant && faceHasStyle(variant.get()) == on && piece.SetFont(variant)) {
             if (!piece.savedFont) {
                 piece.savedFont = current;
@@ -197,7 +196,7 @@ void SwitchStyle(CParaTextPiece& piece, bool on, int bit) {
                     piece.savedStyle |= bit;
             }
             if (!on) {
-                CPDF_TextStateData& state = text->MutableTextState();
+                TextStateData& state = text->MutableTextState();
                 if (bold)
                     state.renderMode = 0;
                 else
@@ -208,7 +207,7 @@ void SwitchStyle(CParaTextPiece& piece, bool on, int bit) {
             return;
         }
     }
-    CPDF_TextStateData& state = text->MutableTextState();
+    TextStateData& state = text->MutableTextState();
     if (bold) {
         state.renderMode = on ? 2 : 0;
         if (on)
@@ -224,6 +223,6 @@ void SwitchStyle(CParaTextPiece& piece, bool on, int bit) {
 
 }  // namespace
 
-void CParaTextPiece::SetBold(bool on) { SwitchStyle(*this, on, 1); }
+void ParaTextPiece::SetBold(bool on) { SwitchStyle(*this, on, 1); }
 
-void CParaTextPiece::SetItalic(bool on) { SwitchStyle(*this, on, 2); }
+void ParaTextPiece::SetItalic(bool on) { SwitchStyle(*this, on, 2); }

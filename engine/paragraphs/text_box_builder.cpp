@@ -37,19 +37,18 @@ constexpr float kLineGap = 4;
 
 }  // namespace
 
-std::unique_ptr<CPDF_TextObject> CParaBlock::CreateBoxTextObject(const CPDF_PageObjects& holder,
-                                                                 const std::u16string& text,
-                                                                 const std::shared_ptr<CPDF_Font>& font, float size,
-                                                                 uint32_t color) {
+std::unique_ptr<PageTextObject> ParaBlock::CreateBoxTextObject(const ContentObjects& holder, const std::u16string& text,
+                                                               const std::shared_ptr<PdfFont>& font, float size,
+                                                               uint32_t color) {
     return CreateTextObject(holder, text, font, size, color, 0);
 }
 
-void CParaBlock::BuildFromText(float size, const std::u16string& text, const std::shared_ptr<CPDF_Font>& font,
-                               uint32_t color, CPDF_PageObjects& holder) {
+void ParaBlock::BuildFromText(float size, const std::u16string& text, const std::shared_ptr<PdfFont>& font,
+                              uint32_t color, ContentObjects& holder) {
     if (!font)
         return;
     const std::vector<std::u16string> segments = Segments(text);
-    std::vector<std::unique_ptr<CPDF_TextObject>> objects(segments.size());
+    std::vector<std::unique_ptr<PageTextObject>> objects(segments.size());
     float widest = 0, tallest = 0;
     for (size_t i = 0; i < segments.size(); ++i) {
         if (segments[i] == u"\n")
@@ -62,14 +61,14 @@ void CParaBlock::BuildFromText(float size, const std::u16string& text, const std
     }
     float y = 0;
     for (size_t i = segments.size(); i-- > 0;) {
-        auto line = std::make_unique<CParaLine>();
+        auto line = std::make_unique<ParaLine>();
         if (!objects[i]) {
             line->box = ParaQuad::FromEdges(0, y, widest, y + tallest);
             y += tallest + kLineGap;
         } else {
-            const CPDF_PageObjects::Node node = holder.Append(std::move(objects[i]));
+            const ContentObjects::Node node = holder.Append(std::move(objects[i]));
             (*node)->AsText()->SetOrigin(0, y);
-            line->pieces.push_back(std::make_unique<CParaTextPiece>(&holder, node));
+            line->pieces.push_back(std::make_unique<ParaTextPiece>(&holder, node));
             const ParaQuad& box = line->Layout(true);
             y += box.Height() + kLineGap;
         }

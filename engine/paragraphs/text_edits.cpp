@@ -15,15 +15,15 @@ namespace {
 float Extent(const ParaQuad& q, bool vertical) { return vertical ? q.Height() : q.Width(); }
 
 // True when the text object runs along y (a = 0, b > 0).
-bool RunsAlongY(const CPDF_TextObject& text) {
-    const CPDF_TextStateData* state = text.TextState();
+bool RunsAlongY(const PageTextObject& text) {
+    const TextStateData* state = text.TextState();
     return state && state->matrix.a == 0 && state->matrix.b > 0;
 }
 
 }  // namespace
 
-bool CParaTextPiece::DeleteChars(int i, int j) {
-    CPDF_TextObject* text = TextObject();
+bool ParaTextPiece::DeleteChars(int i, int j) {
+    PageTextObject* text = TextObject();
     const int count = CountChars();
     if (!text || i < 0 || j < i || i >= count)
         return false;
@@ -48,12 +48,12 @@ bool CParaTextPiece::DeleteChars(int i, int j) {
     return false;
 }
 
-std::unique_ptr<CParaTextPiece> CParaTextPiece::Split(int k) {
-    CPDF_TextObject* text = TextObject();
-    std::unique_ptr<CPDF_TextObject> tail;
+std::unique_ptr<ParaTextPiece> ParaTextPiece::Split(int k) {
+    PageTextObject* text = TextObject();
+    std::unique_ptr<PageTextObject> tail;
     if (!text || !SplitTextObject(*text, k, tail, false))
         return nullptr;
-    auto piece = std::make_unique<CParaTextPiece>(holder_, holder_ ? holder_->end() : position_);
+    auto piece = std::make_unique<ParaTextPiece>(holder_, holder_ ? holder_->end() : position_);
     piece->owned_ = std::move(tail);
     SplitDecorationRanges(underlineRanges, k, piece->underlineRanges);
     SplitDecorationRanges(strikeoutRanges, k, piece->strikeoutRanges);
@@ -67,40 +67,40 @@ std::unique_ptr<CParaTextPiece> CParaTextPiece::Split(int k) {
     return piece;
 }
 
-float CParaTextPiece::TakeDeletedGap(int k) {
+float ParaTextPiece::TakeDeletedGap(int k) {
     const DeletedGap gap = deletedGap_;
     deletedGap_ = {};
     // Text must still follow the place: a piece split there has no gap to give.
     return gap.at == k && k < CountChars() ? gap.adjust : 0;
 }
 
-bool CParaTextPiece::AppendSpace() {
-    CPDF_TextObject* text = TextObject();
-    const CPDF_Font* font = text ? text->Font() : nullptr;
+bool ParaTextPiece::AppendSpace() {
+    PageTextObject* text = TextObject();
+    const PdfFont* font = text ? text->Font() : nullptr;
     const int64_t space = font ? font->CodeOf(U' ') : -1;
     if (space < 0)
         return false;
-    text->ReplaceChars(text->CountChars(), 0, {CPDF_TextChar{static_cast<uint32_t>(space), 0}});
+    text->ReplaceChars(text->CountChars(), 0, {TextObjectChar{static_cast<uint32_t>(space), 0}});
     GetBox(true);
     return true;
 }
 
-int CParaLine::IndexOf(const CParaTextPiece* piece) const {
+int ParaLine::IndexOf(const ParaTextPiece* piece) const {
     for (size_t i = 0; i < pieces.size(); ++i)
         if (pieces[i].get() == piece)
             return static_cast<int>(i);
     return -1;
 }
 
-CParaTextPiece* CParaLine::SplitPieceAt(CParaTextPiece* p, int k, bool trim) {
+ParaTextPiece* ParaLine::SplitPieceAt(ParaTextPiece* p, int k, bool trim) {
     const int at = IndexOf(p);
-    CPDF_TextObject* text = p ? p->TextObject() : nullptr;
-    std::unique_ptr<CPDF_TextObject> tail;
+    PageTextObject* text = p ? p->TextObject() : nullptr;
+    std::unique_ptr<PageTextObject> tail;
     if (at < 0 || !text || !SplitTextObject(*text, k, tail, trim))
         return nullptr;
-    CPDF_PageObjects* holder = p->Holder();
-    const CPDF_PageObjects::Node node = holder->InsertAfter(p->Position(), std::move(tail));
-    auto piece = std::make_unique<CParaTextPiece>(holder, node);
+    ContentObjects* holder = p->Holder();
+    const ContentObjects::Node node = holder->InsertAfter(p->Position(), std::move(tail));
+    auto piece = std::make_unique<ParaTextPiece>(holder, node);
     SplitDecorationRanges(p->underlineRanges, k, piece->underlineRanges);
     SplitDecorationRanges(p->strikeoutRanges, k, piece->strikeoutRanges);
     piece->script = p->script;
@@ -109,12 +109,12 @@ CParaTextPiece* CParaLine::SplitPieceAt(CParaTextPiece* p, int k, bool trim) {
     p->breakHyphen = 0;
     p->GetBox(true);
     piece->GetBox(true);
-    CParaTextPiece* raw = piece.get();
+    ParaTextPiece* raw = piece.get();
     pieces.insert(pieces.begin() + at + 1, std::move(piece));
     return raw;
 }
 
-void CParaLine::DeletePieceHead(CParaTextPiece* p, int b) {
+void ParaLine::DeletePieceHead(ParaTextPiece* p, int b) {
     int at = IndexOf(p);
     if (at < 0)
         return;
@@ -134,7 +134,7 @@ void CParaLine::DeletePieceHead(CParaTextPiece* p, int b) {
     Layout(true);
 }
 
-void CParaLine::DeleteRange(CParaTextPiece* a, CParaTextPiece* last, int b) {
+void ParaLine::DeleteRange(ParaTextPiece* a, ParaTextPiece* last, int b) {
     const int first = IndexOf(a);
     int end = IndexOf(last);
     if (first < 0 || end < first)
@@ -150,7 +150,7 @@ void CParaLine::DeleteRange(CParaTextPiece* a, CParaTextPiece* last, int b) {
     const float runStart = a->Box().Left();
     const float runEnd = last->Box().Right();
     for (int i = end; i >= first; --i) {
-        CParaTextPiece::Destroy(std::move(pieces[static_cast<size_t>(i)]));
+        ParaTextPiece::Destroy(std::move(pieces[static_cast<size_t>(i)]));
         pieces.erase(pieces.begin() + i);
     }
     if (first > 0 && first < CountPieces() && !skewed && !vertical) {
@@ -161,20 +161,20 @@ void CParaLine::DeleteRange(CParaTextPiece* a, CParaTextPiece* last, int b) {
     Layout(true);
 }
 
-CParaTextPiece* CParaLine::InsertTextAtStart(CPDF_PageObjects* holder, CPDF_PageObjects::Node node,
-                                             const std::u16string& text, const ParaFont& font, float size,
-                                             uint32_t color, int style) {
-    std::unique_ptr<CPDF_TextObject> object = CreateTextObject(*holder, text, font.font, size, color, style);
+ParaTextPiece* ParaLine::InsertTextAtStart(ContentObjects* holder, ContentObjects::Node node,
+                                           const std::u16string& text, const ParaFont& font, float size, uint32_t color,
+                                           int style) {
+    std::unique_ptr<PageTextObject> object = CreateTextObject(*holder, text, font.font, size, color, style);
     object->SetOrigin(box.x0, box.y0 + baselineOffset);
-    const CPDF_PageObjects::Node at = node == holder->end() ? holder->InsertBefore(holder->begin(), std::move(object))
-                                                            : holder->InsertAfter(node, std::move(object));
-    pieces.insert(pieces.begin(), std::make_unique<CParaTextPiece>(holder, at));
+    const ContentObjects::Node at = node == holder->end() ? holder->InsertBefore(holder->begin(), std::move(object))
+                                                          : holder->InsertAfter(node, std::move(object));
+    pieces.insert(pieces.begin(), std::make_unique<ParaTextPiece>(holder, at));
     Layout(true);
     return pieces.front().get();
 }
 
-CParaTextPiece* CParaLine::InsertTextAtPoint(float x, float y, const std::u16string& text, const ParaFont& font,
-                                             float size, uint32_t color, int style) {
+ParaTextPiece* ParaLine::InsertTextAtPoint(float x, float y, const std::u16string& text, const ParaFont& font,
+                                           float size, uint32_t color, int style) {
     if (pieces.empty())
         return nullptr;
     // The new text goes before the first piece that starts beyond the point, in the line and in
@@ -185,15 +185,15 @@ CParaTextPiece* CParaLine::InsertTextAtPoint(float x, float y, const std::u16str
         if (vertical ? q.y2 < y : q.x0 > x)
             found = i;
     }
-    CParaTextPiece* anchor = found >= 0 ? Piece(found) : LastPiece();
-    CPDF_PageObjects* holder = anchor->Holder();
-    std::unique_ptr<CPDF_TextObject> object = CreateTextObject(*holder, text, font.font, size, color, style);
+    ParaTextPiece* anchor = found >= 0 ? Piece(found) : LastPiece();
+    ContentObjects* holder = anchor->Holder();
+    std::unique_ptr<PageTextObject> object = CreateTextObject(*holder, text, font.font, size, color, style);
     object->SetOrigin(x, y);
-    const CPDF_PageObjects::Node node = found >= 0 ? holder->InsertBefore(anchor->Position(), std::move(object))
-                                                   : holder->InsertAfter(anchor->Position(), std::move(object));
-    auto piece = std::make_unique<CParaTextPiece>(holder, node);
+    const ContentObjects::Node node = found >= 0 ? holder->InsertBefore(anchor->Position(), std::move(object))
+                                                 : holder->InsertAfter(anchor->Position(), std::move(object));
+    auto piece = std::make_unique<ParaTextPiece>(holder, node);
     const float extent = Extent(piece->GetBox(true), vertical != 0);
-    CParaTextPiece* raw = piece.get();
+    ParaTextPiece* raw = piece.get();
     const int at = found >= 0 ? found : CountPieces();
     pieces.insert(pieces.begin() + at, std::move(piece));
     if (!skewed)
@@ -203,25 +203,25 @@ CParaTextPiece* CParaLine::InsertTextAtPoint(float x, float y, const std::u16str
     return raw;
 }
 
-CParaTextPiece* CParaLine::InsertText(CParaTextPiece* p, int k, const std::u16string& text, const ParaFont& font,
-                                      float size, uint32_t color, int style, int decorations, int script) {
+ParaTextPiece* ParaLine::InsertText(ParaTextPiece* p, int k, const std::u16string& text, const ParaFont& font,
+                                    float size, uint32_t color, int style, int decorations, int script) {
     int at = IndexOf(p);
-    CPDF_TextObject* object = p ? p->TextObject() : nullptr;
+    PageTextObject* object = p ? p->TextObject() : nullptr;
     if (at < 0 || !object || !font.font)
         return nullptr;
     const int n = static_cast<int>(text.size());
     const bool isVertical = vertical != 0;
     const int effective =
         ((font.bold || p->IsBold()) ? kStyleBold : 0) | ((font.italic || p->IsItalic()) ? kStyleItalic : 0);
-    const CPDF_TextMatrix& m = object->TextState()->matrix;
-    CParaTextPiece* holderPiece = p;
+    const Matrix2x2& m = object->TextState()->matrix;
+    ParaTextPiece* holderPiece = p;
     const float deletedGap = p->TakeDeletedGap(k);
     float w = 0;
     if (effective == style && DocumentFont(*p->Holder(), font.font).get() == object->Font() &&
         p->GetFontSize() == size && p->GetColor() == color && m.a == m.d) {
         // Merged into the piece's own text object.
         const float before = Extent(p->GetBox(true), isVertical);
-        std::vector<CPDF_TextChar> codes = EncodeText(*object->Font(), text);
+        std::vector<TextObjectChar> codes = EncodeText(*object->Font(), text);
         // Text in place of a deleted word keeps the space that followed the word.
         if (!codes.empty())
             codes.back().adjustAfter += deletedGap;
@@ -234,10 +234,10 @@ CParaTextPiece* CParaLine::InsertText(CParaTextPiece* p, int k, const std::u16st
         // A text object of its own, in a variant face or with a synthetic style.
         const bool bold = style & kStyleBold;
         const bool italic = style & kStyleItalic;
-        std::shared_ptr<CPDF_Font> chosen = font.font;
+        std::shared_ptr<PdfFont> chosen = font.font;
         int synthetic = style & ~((font.bold ? kStyleBold : 0) | (font.italic ? kStyleItalic : 0));
         if (font.bold != bold || font.italic != italic) {
-            std::shared_ptr<CPDF_Font> variant =
+            std::shared_ptr<PdfFont> variant =
                 FindStyledFont(*p->Holder(), *font.font, CharsetByText(p->Text()), bold, italic);
             if (variant && !text.empty() && variant->CodeOf(text[0]) >= 0 && FaceIsBold(variant.get()) == bold &&
                 FaceIsItalic(variant.get()) == italic) {
@@ -245,12 +245,12 @@ CParaTextPiece* CParaLine::InsertText(CParaTextPiece* p, int k, const std::u16st
                 synthetic = 0;
             }
         }
-        CPDF_PageObjects* holder = p->Holder();
-        std::unique_ptr<CPDF_TextObject> created = CreateTextObject(*holder, text, chosen, size, color, synthetic);
+        ContentObjects* holder = p->Holder();
+        std::unique_ptr<PageTextObject> created = CreateTextObject(*holder, text, chosen, size, color, synthetic);
         fz_point top, bottom;
         GetCaretEdge(*object, k, top, bottom);
         if (RunsAlongY(*object)) {
-            CPDF_TextStateData& state = created->MutableTextState();
+            TextStateData& state = created->MutableTextState();
             state.fontSize = object->FontSize();
             state.matrix = object->TextState()->matrix;
             created->CalcBoundingBox();
@@ -270,9 +270,9 @@ CParaTextPiece* CParaLine::InsertText(CParaTextPiece* p, int k, const std::u16st
         const float pieceEnd = p->Box().Right();
         const int kept = p->CountChars();
         const bool endsBlank = kept > 0 && IsBlank(static_cast<char32_t>(p->GetUnicodeAt(kept - 1)));
-        const CPDF_PageObjects::Node node = k == 0 ? holder->InsertBefore(p->Position(), std::move(created))
-                                                   : holder->InsertAfter(p->Position(), std::move(created));
-        auto piece = std::make_unique<CParaTextPiece>(holder, node);
+        const ContentObjects::Node node = k == 0 ? holder->InsertBefore(p->Position(), std::move(created))
+                                                 : holder->InsertAfter(p->Position(), std::move(created));
+        auto piece = std::make_unique<ParaTextPiece>(holder, node);
         piece->inForm = p->inForm;
         piece->GetBox(true);
         if (decorations & kDecorationUnderline)

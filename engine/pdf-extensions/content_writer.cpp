@@ -23,18 +23,18 @@ constexpr size_t kInitialOutput = 10240;
 // and again into fresh memory; room that stays unused is never touched, so costs nothing.
 constexpr size_t kRoomPerObject = 160;
 
-const CPDF_TextMatrix kIdentity2x2;
+const Matrix2x2 kIdentity2x2;
 
-CPDF_TextMatrix TextCtmOf(const CPDF_TextObject& text) {
-    const CPDF_TextStateData* state = text.TextState();
+Matrix2x2 TextCtmOf(const PageTextObject& text) {
+    const TextStateData* state = text.TextState();
     return state ? state->ctm : kIdentity2x2;
 }
 
 // A text CTM that scales or turns the text is written as a "cm" of the text block; one that
 // leaves a and d at exactly 1 is folded into the text matrix.
-bool NeedsBlockCtm(const CPDF_TextMatrix& ctm) { return ctm.a != 1.0f || ctm.d != 1.0f; }
+bool NeedsBlockCtm(const Matrix2x2& ctm) { return ctm.a != 1.0f || ctm.d != 1.0f; }
 
-bool SameBytes(const CPDF_TextMatrix& a, const CPDF_TextMatrix& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBytes(const Matrix2x2& a, const Matrix2x2& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool StoreStream(pdf_document* doc, pdf_obj* stream, const std::string& bytes) {
     fz_context* ctx = Ctx();
@@ -49,7 +49,7 @@ bool StoreStream(pdf_document* doc, pdf_obj* stream, const std::string& bytes) {
 
 }  // namespace
 
-CPDF_ContentWriter::CPDF_ContentWriter(CPDF_PageObjects* holder, std::optional<ResourceNameCache>* nameCache)
+ContentWriter::ContentWriter(ContentObjects* holder, std::optional<ResourceNameCache>* nameCache)
     : holder_(holder && holder->Document() ? holder : nullptr), form_(holder_ && holder_->IsForm()) {
     if (holder_)
         resources_ = ResourceHolder{holder_->Document(),
@@ -61,11 +61,11 @@ CPDF_ContentWriter::CPDF_ContentWriter(CPDF_PageObjects* holder, std::optional<R
                                     &extGStates_};
 }
 
-bool CPDF_ContentWriter::WritePage() {
+bool ContentWriter::WritePage() {
     if (!holder_)
         return false;
     std::string out;
-    const auto* form = form_ ? static_cast<const CPDF_Form*>(holder_) : nullptr;
+    const auto* form = form_ ? static_cast<const FormContentObjects*>(holder_) : nullptr;
     if (!form && !OwnResources())
         return false;
     if (form) {
@@ -87,14 +87,14 @@ bool CPDF_ContentWriter::WritePage() {
     return target && StoreStream(doc, target, out);
 }
 
-bool CPDF_ContentWriter::OwnResources() {
+bool ContentWriter::OwnResources() {
     pdf_obj* own = OwnPageResources(Ctx(), holder_->Document(), holder_->HolderDict());
     if (own)
         holder_->FollowResources(own);
     return own != nullptr;
 }
 
-bool CPDF_ContentWriter::WriteObjectList(std::string& out) {
+bool ContentWriter::WriteObjectList(std::string& out) {
     if (!holder_)
         return false;
     CreateDefaultStates();
@@ -102,15 +102,15 @@ bool CPDF_ContentWriter::WriteObjectList(std::string& out) {
     for (const auto& entry : *holder_) {
         if (!entry)
             continue;
-        const CPDF_PageObject& object = *entry;
-        const CPDF_TextObject* text = object.AsText();
+        const PageObject& object = *entry;
+        const PageTextObject* text = object.AsText();
         // Text that only clips paints nothing: its glyphs are written with the clip of the
         // objects drawn after it, and writing them here too would show the text twice.
         if (text && text->RenderMode() == 7)
             continue;
         // A text block ends before anything but text with its text CTM and marked content, and
         // before a clip change: the clip gets a save level of its own.
-        const CPDF_ClipPath& clip = object.States().clipPath;
+        const SharedClipPath& clip = object.States().clipPath;
         if (mode_ == Mode::kText && (!text || !SameBytes(TextCtmOf(*text), blockTextCtm_) ||
                                      MarksChange(object.Marks()) || !(clip == curClip_)))
             LeaveTextBlock(out, object.Marks());
@@ -127,19 +127,19 @@ bool CPDF_ContentWriter::WriteObjectList(std::string& out) {
     return !failed_;
 }
 
-void CPDF_ContentWriter::CreateDefaultStates() {
+void ContentWriter::CreateDefaultStates() {
     if (statesReady_)
         return;
     statesReady_ = true;
-    curGraphState_ = CPDF_GraphState::Make(CPDF_GraphStateData{});
-    CPDF_TextStateData text;
+    curGraphState_ = SharedGraphState::Make(GraphStateData{});
+    TextStateData text;
     text.font = nullptr;
-    curTextState_ = CPDF_TextState::Make(std::move(text));
-    curGeneralState_ = CPDF_GeneralState::Make(CPDF_GeneralStateData{});
-    curColorState_ = CPDF_ColorState::Make(CPDF_ColorStateData{});
+    curTextState_ = SharedTextState::Make(std::move(text));
+    curGeneralState_ = SharedGeneralState::Make(GeneralStateData{});
+    curColorState_ = SharedColorState::Make(ColorStateData{});
 }
 
-void CPDF_ContentWriter::ResetStates() {
+void ContentWriter::ResetStates() {
     curClip_.Reset();
     curGraphState_.Reset();
     curColorState_.Reset();
@@ -152,7 +152,7 @@ void CPDF_ContentWriter::ResetStates() {
 // after its "q" and, unless the next object stays in them, close before its "Q", while the
 // text state is still in force (some readers take the state at "EMC" for the text a
 // sequence replaces).
-void CPDF_ContentWriter::EnterTextBlock(std::string& out, const CPDF_TextObject& text) {
+void ContentWriter::EnterTextBlock(std::string& out, const PageTextObject& text) {
     blockTextCtm_ = TextCtmOf(text);
     blockHasCtm_ = NeedsBlockCtm(blockTextCtm_);
     out.append("\nq\n");
@@ -166,7 +166,7 @@ void CPDF_ContentWriter::EnterTextBlock(std::string& out, const CPDF_TextObject&
     mode_ = Mode::kText;
 }
 
-void CPDF_ContentWriter::LeaveTextBlock(std::string& out, const CPDF_ContentMark& next) {
+void ContentWriter::LeaveTextBlock(std::string& out, const SharedContentMark& next) {
     out.append("ET\n");
     CloseMarks(out, KeptMarks(next));
     out.append("Q\n");
@@ -178,23 +178,23 @@ void CPDF_ContentWriter::LeaveTextBlock(std::string& out, const CPDF_ContentMark
     blockHasCtm_ = false;
 }
 
-void CPDF_ContentWriter::BeginText(std::string& out) {
+void ContentWriter::BeginText(std::string& out) {
     out.append("BT\n");
     textX_ = textY_ = 0;
     lineMatrix_ = kIdentity2x2;
     // BT resets the text matrix; the font is written again for the new text object. A text
     // state that is not known stays unknown, so the next object writes all of it.
     if (curTextState_) {
-        CPDF_TextStateData& current = curTextState_.MakePrivate();
+        TextStateData& current = curTextState_.MakePrivate();
         current.font = nullptr;
         current.fontSize = 0;
         current.matrix = kIdentity2x2;
     }
 }
 
-void CPDF_ContentWriter::FinishList(std::string& out) {
+void ContentWriter::FinishList(std::string& out) {
     if (mode_ == Mode::kText)
-        LeaveTextBlock(out, CPDF_ContentMark());
+        LeaveTextBlock(out, SharedContentMark());
     CloseMarks(out, 0);
     if (curClip_) {
         out.append("Q ");
@@ -202,8 +202,8 @@ void CPDF_ContentWriter::FinishList(std::string& out) {
     }
 }
 
-void CPDF_ContentWriter::WriteObject(std::string& out, const CPDF_PageObject& object, bool inClipText) {
-    const CPDF_GraphicStates& states = object.States();
+void ContentWriter::WriteObject(std::string& out, const PageObject& object, bool inClipText) {
+    const GraphicStates& states = object.States();
     WriteGeneralState(out, states.generalState);
     WriteGraphState(out, states.graphState);
     WriteColorState(out, states.colorState);
@@ -212,33 +212,33 @@ void CPDF_ContentWriter::WriteObject(std::string& out, const CPDF_PageObject& ob
     if (!inClipText)
         WriteMarkedContent(out, object.Marks());
     switch (object.GetType()) {
-    case CPDF_PageObject::kText: WriteTextObject(out, *object.AsText(), inClipText); break;
-    case CPDF_PageObject::kPath: WritePathObject(out, *object.AsPath()); break;
-    case CPDF_PageObject::kImage: WriteImageObject(out, *object.AsImage()); break;
-    case CPDF_PageObject::kShading: WriteShadingObject(out, *object.AsShading()); break;
-    case CPDF_PageObject::kForm: WriteFormObject(out, *object.AsForm()); break;
+    case PageObject::kText: WriteTextObject(out, *object.AsText(), inClipText); break;
+    case PageObject::kPath: WritePathObject(out, *object.AsPath()); break;
+    case PageObject::kImage: WriteImageObject(out, *object.AsImage()); break;
+    case PageObject::kShading: WriteShadingObject(out, *object.AsShading()); break;
+    case PageObject::kForm: WriteFormObject(out, *object.AsForm()); break;
     }
 }
 
-bool CPDF_ContentWriter::UsesBlockCtm(bool inClipText) const { return blockHasCtm_ && !inClipText; }
+bool ContentWriter::UsesBlockCtm(bool inClipText) const { return blockHasCtm_ && !inClipText; }
 
-void CPDF_ContentWriter::WriteLineMatrix(std::string& out, const CPDF_TextMatrix& m) {
+void ContentWriter::WriteLineMatrix(std::string& out, const Matrix2x2& m) {
     AppendMatrix(out, m.ToMatrix());
     out.append(" Tm ");
     lineMatrix_ = m;
     textX_ = textY_ = 0;
 }
 
-void CPDF_ContentWriter::WriteTextObject(std::string& out, const CPDF_TextObject& text, bool inClipText) {
+void ContentWriter::WriteTextObject(std::string& out, const PageTextObject& text, bool inClipText) {
     if (text.CountChars() == 0)
         return;
-    const CPDF_TextStateData* state = text.TextState();
-    const CPDF_TextMatrix matrix = state ? state->matrix : kIdentity2x2;
+    const TextStateData* state = text.TextState();
+    const Matrix2x2 matrix = state ? state->matrix : kIdentity2x2;
 
     // Under the block's "cm" the line matrix is what remains of the matrix without it.
-    const CPDF_TextMatrix lineMatrix =
+    const Matrix2x2 lineMatrix =
         UsesBlockCtm(inClipText)
-            ? CPDF_TextMatrix::Of(fz_concat(matrix.ToMatrix(), InverseOrIdentity(blockTextCtm_.ToMatrix())))
+            ? Matrix2x2::Of(fz_concat(matrix.ToMatrix(), InverseOrIdentity(blockTextCtm_.ToMatrix())))
             : matrix;
     if (!SameBytes(lineMatrix, lineMatrix_))
         WriteLineMatrix(out, lineMatrix);
@@ -256,13 +256,13 @@ void CPDF_ContentWriter::WriteTextObject(std::string& out, const CPDF_TextObject
     textX_ += dx;
     textY_ += dy;
 
-    CPDF_Font* font = text.Font();
+    PdfFont* font = text.Font();
     std::string& segment = textSegment_;
     std::string& shown = textShown_;
     segment.clear();
     shown.clear();
     bool adjusted = false;
-    for (const CPDF_TextChar& c : text.Chars()) {
+    for (const TextObjectChar& c : text.Chars()) {
         if (font)
             font->AppendCode(segment, c.code);
         else

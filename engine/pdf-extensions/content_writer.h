@@ -1,4 +1,4 @@
-// CPDF_ContentWriter: writes the object list of a page or form XObject back as content-stream
+// ContentWriter: writes the object list of a page or form XObject back as content-stream
 // bytes, registering every resource the bytes name.
 //
 // Only what changes from one object to the next is written: each state is compared with the
@@ -25,20 +25,20 @@
 #include "core/objects/graphic_states.h"
 #include "core/objects/object_list.h"
 
-class CPDF_PageObject;
-class CPDF_TextObject;
-class CPDF_PathObject;
-class CPDF_ImageObject;
-class CPDF_ShadingObject;
-class CPDF_FormObject;
+class PageObject;
+class PageTextObject;
+class PagePathObject;
+class PageImageObject;
+class PageShadingObject;
+class PageFormObject;
 
-class CPDF_ContentWriter {
+class ContentWriter {
 public:
     // holder: the page or form whose list is written (nothing is written for none, or for
     // one bound to no document).
     // nameCache: the holder's resource-name cache, kept between writes; a cache of the
     // writer's own is used when none is given.
-    explicit CPDF_ContentWriter(CPDF_PageObjects* holder, std::optional<pdsdk::ResourceNameCache>* nameCache = nullptr);
+    explicit ContentWriter(ContentObjects* holder, std::optional<pdsdk::ResourceNameCache>* nameCache = nullptr);
 
     // Regenerates the holder's content stream (a page's one unshared stream, or the form's
     // own stream) from its object list, uncompressed. An empty list writes an empty stream.
@@ -62,48 +62,48 @@ private:
 
     // Gives the page holder resources of its own; false when MuPDF fails.
     bool OwnResources();
-    void WriteObject(std::string& out, const CPDF_PageObject& object, bool inClipText);
-    void EnterTextBlock(std::string& out, const CPDF_TextObject& text);
+    void WriteObject(std::string& out, const PageObject& object, bool inClipText);
+    void EnterTextBlock(std::string& out, const PageTextObject& text);
     // Ends the open text block, closing the marked-content sequences that an object with the
     // marks next does not stay in.
-    void LeaveTextBlock(std::string& out, const CPDF_ContentMark& next);
+    void LeaveTextBlock(std::string& out, const SharedContentMark& next);
     void BeginText(std::string& out);
     void FinishList(std::string& out);
     void ResetStates();
     void CreateDefaultStates();
 
     // States (content_writer_states.cpp).
-    void WriteGeneralState(std::string& out, const CPDF_GeneralState& state);
-    void WriteGraphState(std::string& out, const CPDF_GraphState& state);
-    void WriteColorState(std::string& out, const CPDF_ColorState& state);
-    void WriteTextState(std::string& out, const CPDF_TextState& state, bool inClipText);
-    void WriteMarkedContent(std::string& out, const CPDF_ContentMark& marks);
+    void WriteGeneralState(std::string& out, const SharedGeneralState& state);
+    void WriteGraphState(std::string& out, const SharedGraphState& state);
+    void WriteColorState(std::string& out, const SharedColorState& state);
+    void WriteTextState(std::string& out, const SharedTextState& state, bool inClipText);
+    void WriteMarkedContent(std::string& out, const SharedContentMark& marks);
     // How many of the open marked-content sequences stay open for an object with these marks.
-    size_t KeptMarks(const CPDF_ContentMark& marks) const;
+    size_t KeptMarks(const SharedContentMark& marks) const;
     // Whether writing these marks closes or opens a sequence.
-    bool MarksChange(const CPDF_ContentMark& marks) const;
+    bool MarksChange(const SharedContentMark& marks) const;
     // Closes the open sequences past the first keep.
     void CloseMarks(std::string& out, size_t keep);
-    std::string BuildColorOperator(const CPDF_Color& color, bool stroke);
+    std::string BuildColorOperator(const PaintColor& color, bool stroke);
     // The colour an object shows: the packed RGB value when a colour setter changed it away
     // from what the colour space and components give, else the colour itself.
-    static CPDF_Color ShownColor(const CPDF_Color& color, int packed);
+    static PaintColor ShownColor(const PaintColor& color, int packed);
     std::string Register(pdf_obj* object, const char* type);
 
     // Text bodies (content_writer.cpp).
     bool UsesBlockCtm(bool inClipText) const;
-    void WriteLineMatrix(std::string& out, const CPDF_TextMatrix& m);
-    void WriteTextObject(std::string& out, const CPDF_TextObject& text, bool inClipText);
+    void WriteLineMatrix(std::string& out, const Matrix2x2& m);
+    void WriteTextObject(std::string& out, const PageTextObject& text, bool inClipText);
 
     // Geometry (content_writer_geometry.cpp).
     // Sets the clip for the next object; no text block may be open.
-    void WriteClipPath(std::string& out, const CPDF_ClipPath& clip);
-    void WritePathObject(std::string& out, const CPDF_PathObject& path);
-    void WriteImageObject(std::string& out, const CPDF_ImageObject& image);
-    void WriteShadingObject(std::string& out, const CPDF_ShadingObject& shading);
-    void WriteFormObject(std::string& out, const CPDF_FormObject& form);
+    void WriteClipPath(std::string& out, const SharedClipPath& clip);
+    void WritePathObject(std::string& out, const PagePathObject& path);
+    void WriteImageObject(std::string& out, const PageImageObject& image);
+    void WriteShadingObject(std::string& out, const PageShadingObject& shading);
+    void WriteFormObject(std::string& out, const PageFormObject& form);
 
-    CPDF_PageObjects* holder_;
+    ContentObjects* holder_;
     bool form_;
     std::optional<pdsdk::ResourceNameCache> ownNameCache_;
     pdsdk::NamedResources namedResources_;
@@ -117,19 +117,19 @@ private:
 
     bool statesReady_ = false;
     Mode mode_ = Mode::kNone;
-    CPDF_ClipPath curClip_;
-    CPDF_GraphState curGraphState_;
-    CPDF_TextState curTextState_;
-    CPDF_GeneralState curGeneralState_;
-    CPDF_ColorState curColorState_;
-    CPDF_ContentMark curMark_;
+    SharedClipPath curClip_;
+    SharedGraphState curGraphState_;
+    SharedTextState curTextState_;
+    SharedGeneralState curGeneralState_;
+    SharedColorState curColorState_;
+    SharedContentMark curMark_;
     // The text CTM of the open text block's objects, and whether it was written as the
     // block's "cm" (otherwise the text matrices hold it).
-    CPDF_TextMatrix blockTextCtm_;
+    Matrix2x2 blockTextCtm_;
     bool blockHasCtm_ = false;
     // The 2x2 part of the text line matrix in force, and the line position in its text
     // space, as written.
-    CPDF_TextMatrix lineMatrix_;
+    Matrix2x2 lineMatrix_;
     double textX_ = 0;
     double textY_ = 0;
     // The codes of a text object between two adjustments, and its "TJ" array so far: kept

@@ -15,16 +15,16 @@ using namespace pdsdk;
 
 namespace {
 
-void AppendPoint(std::string& out, const CPDF_PathPoint& p) {
+void AppendPoint(std::string& out, const PathDataPoint& p) {
     AppendNumber(out, p.x);
     out.push_back(' ');
     AppendNumber(out, p.y);
 }
 
 // The number of points of the figure that starts at points[first]: up to the next move.
-size_t FigureLength(const std::vector<CPDF_PathPoint>& points, size_t first) {
+size_t FigureLength(const std::vector<PathDataPoint>& points, size_t first) {
     size_t end = first + 1;
-    while (end < points.size() && points[end].Kind() != CPDF_PathPoint::kMoveTo)
+    while (end < points.size() && points[end].Kind() != PathDataPoint::kMoveTo)
         ++end;
     return end - first;
 }
@@ -35,11 +35,11 @@ size_t FigureLength(const std::vector<CPDF_PathPoint>& points, size_t first) {
 // points "re" itself makes (the last line back at the start) stay a rectangle with a width
 // or height of 0: readers draw such a rule from "re", while the same lines enclose nothing
 // and draw nothing.
-bool IsRectangleFigure(const CPDF_PathPoint* p, size_t n) {
-    if ((n != 4 && n != 5) || p[0].Kind() != CPDF_PathPoint::kMoveTo || !p[n - 1].ClosesFigure())
+bool IsRectangleFigure(const PathDataPoint* p, size_t n) {
+    if ((n != 4 && n != 5) || p[0].Kind() != PathDataPoint::kMoveTo || !p[n - 1].ClosesFigure())
         return false;
     for (size_t i = 1; i < n; ++i)
-        if (p[i].Kind() != CPDF_PathPoint::kLineTo)
+        if (p[i].Kind() != PathDataPoint::kLineTo)
             return false;
     if (p[1].y != p[0].y || p[2].x != p[1].x || p[3].y != p[2].y || p[3].x != p[0].x)
         return false;
@@ -48,11 +48,11 @@ bool IsRectangleFigure(const CPDF_PathPoint* p, size_t n) {
     return p[2].x != p[0].x && p[2].y != p[0].y;
 }
 
-void WritePathData(std::string& out, const CPDF_Path& path) {
+void WritePathData(std::string& out, const PathData& path) {
     const auto& points = path.Points();
     for (size_t i = 0; i < points.size(); ++i) {
-        const CPDF_PathPoint& p = points[i];
-        if (p.Kind() == CPDF_PathPoint::kMoveTo) {
+        const PathDataPoint& p = points[i];
+        if (p.Kind() == PathDataPoint::kMoveTo) {
             const size_t n = FigureLength(points, i);
             if (IsRectangleFigure(&p, n)) {
                 AppendPoint(out, p);
@@ -67,8 +67,8 @@ void WritePathData(std::string& out, const CPDF_Path& path) {
         }
         AppendPoint(out, p);
         switch (p.Kind()) {
-        case CPDF_PathPoint::kMoveTo: out.append(" m "); break;
-        case CPDF_PathPoint::kBezierTo:
+        case PathDataPoint::kMoveTo: out.append(" m "); break;
+        case PathDataPoint::kBezierTo:
             if (i + 2 < points.size()) {
                 out.push_back(' ');
                 AppendPoint(out, points[i + 1]);
@@ -86,7 +86,7 @@ void WritePathData(std::string& out, const CPDF_Path& path) {
     }
 }
 
-std::string_view InlineBytes(const CPDF_Image& image) {
+std::string_view InlineBytes(const PdfImage& image) {
     unsigned char* data = nullptr;
     const size_t size = fz_buffer_storage(Ctx(), image.InlineData(), &data);
     return std::string_view(reinterpret_cast<const char*>(data), size);
@@ -101,7 +101,7 @@ void OpenMatrix(std::string& out, const fz_matrix& m) {
 
 }  // namespace
 
-void CPDF_ContentWriter::WriteClipPath(std::string& out, const CPDF_ClipPath& clip) {
+void ContentWriter::WriteClipPath(std::string& out, const SharedClipPath& clip) {
     if (clip == curClip_)
         return;
     if (!clip) {
@@ -112,7 +112,7 @@ void CPDF_ContentWriter::WriteClipPath(std::string& out, const CPDF_ClipPath& cl
     out.append(curClip_ ? "Q q " : "q ");
     ResetStates();
 
-    for (const CPDF_ClipPathData::Entry& entry : clip->paths) {
+    for (const ClipPathData::Entry& entry : clip->paths) {
         if (entry.path.IsEmpty()) {
             out.append("0 0 m W n ");  // a clip to nothing
             continue;
@@ -145,29 +145,29 @@ void CPDF_ContentWriter::WriteClipPath(std::string& out, const CPDF_ClipPath& cl
     curClip_ = clip;
 }
 
-void CPDF_ContentWriter::WritePathObject(std::string& out, const CPDF_PathObject& path) {
+void ContentWriter::WritePathObject(std::string& out, const PagePathObject& path) {
     const bool transformed = !fz_is_identity(path.Matrix());
     if (transformed)
         OpenMatrix(out, path.Matrix());
     WritePathData(out, path.Path());
-    const CPDF_FillRule fill = path.FillRule();
+    const PathFillRule fill = path.FillRule();
     if (path.IsStroked())
-        out.append(fill == CPDF_FillRule::kEvenOdd ? "B* " : fill == CPDF_FillRule::kWinding ? "B " : "S ");
+        out.append(fill == PathFillRule::kEvenOdd ? "B* " : fill == PathFillRule::kWinding ? "B " : "S ");
     else
-        out.append(fill == CPDF_FillRule::kEvenOdd ? "f* " : fill == CPDF_FillRule::kWinding ? "f " : "n ");
+        out.append(fill == PathFillRule::kEvenOdd ? "f* " : fill == PathFillRule::kWinding ? "f " : "n ");
     if (transformed)
         out.append("Q ");
 }
 
-void CPDF_ContentWriter::WriteImageObject(std::string& out, const CPDF_ImageObject& image) {
+void ContentWriter::WriteImageObject(std::string& out, const PageImageObject& image) {
     const fz_matrix& m = image.Matrix();
     if ((m.a == 0 && m.b == 0) || (m.c == 0 && m.d == 0))
         return;
-    const CPDF_Image* source = image.Image().get();
+    const PdfImage* source = image.Image().get();
     if (!source)
         return;
     // An image mask is painted in the fill colour in force.
-    if (const CPDF_ColorStateData* colors = image.ColorState())
+    if (const ColorStateData* colors = image.ColorState())
         out.append(BuildColorOperator(ShownColor(colors->fill, colors->fillRGB), false));
     OpenMatrix(out, m);
     if (source->IsInline()) {
@@ -182,14 +182,14 @@ void CPDF_ContentWriter::WriteImageObject(std::string& out, const CPDF_ImageObje
     out.append(" Do Q\n");
 }
 
-void CPDF_ContentWriter::WriteShadingObject(std::string& out, const CPDF_ShadingObject& shading) {
+void ContentWriter::WriteShadingObject(std::string& out, const PageShadingObject& shading) {
     OpenMatrix(out, shading.Matrix());
     out.push_back('/');
     AppendNameText(out, Register(shading.Shading(), "Shading"));
     out.append(" sh Q ");
 }
 
-void CPDF_ContentWriter::WriteFormObject(std::string& out, const CPDF_FormObject& form) {
+void ContentWriter::WriteFormObject(std::string& out, const PageFormObject& form) {
     OpenMatrix(out, form.Matrix());
     out.push_back('/');
     AppendNameText(out, Register(form.Form() ? form.Form()->Stream() : nullptr, "XObject"));

@@ -12,17 +12,17 @@ using namespace pdsdk;
 
 namespace {
 
-const char* IntentName(CPDF_RenderingIntent intent) {
+const char* IntentName(RenderingIntent intent) {
     switch (intent) {
-    case CPDF_RenderingIntent::kRelativeColorimetric: return "RelativeColorimetric";
-    case CPDF_RenderingIntent::kAbsoluteColorimetric: return "AbsoluteColorimetric";
-    case CPDF_RenderingIntent::kSaturation: return "Saturation";
-    case CPDF_RenderingIntent::kPerceptual: return "Perceptual";
+    case RenderingIntent::kRelativeColorimetric: return "RelativeColorimetric";
+    case RenderingIntent::kAbsoluteColorimetric: return "AbsoluteColorimetric";
+    case RenderingIntent::kSaturation: return "Saturation";
+    case RenderingIntent::kPerceptual: return "Perceptual";
     }
     return "RelativeColorimetric";
 }
 
-TransparencyState TransparencyOf(const CPDF_GeneralStateData& state) {
+TransparencyState TransparencyOf(const GeneralStateData& state) {
     return TransparencyState{state.blendMode, state.softMask.get(), state.strokeAlpha, state.fillAlpha,
                              state.alphaIsShape};
 }
@@ -57,21 +57,21 @@ pdf_obj* NewStandInFontDict(pdf_document* doc) {
     return dict;
 }
 
-const std::vector<std::shared_ptr<const CPDF_ContentMarkItem>> kNoMarkItems;
+const std::vector<std::shared_ptr<const ContentMarkItem>> kNoMarkItems;
 
-bool SameMarkItem(const CPDF_ContentMarkItem& a, const CPDF_ContentMarkItem& b) {
+bool SameMarkItem(const ContentMarkItem& a, const ContentMarkItem& b) {
     return &a == &b || (a.tag == b.tag && a.kind == b.kind && a.properties == b.properties && a.mcid == b.mcid);
 }
 
 }  // namespace
 
-CPDF_Color CPDF_ContentWriter::ShownColor(const CPDF_Color& color, int packed) {
-    if (packed == -1 || color.space.family == CPDF_ColorFamily::kPattern || packed == ColorToColorRef(color))
+PaintColor ContentWriter::ShownColor(const PaintColor& color, int packed) {
+    if (packed == -1 || color.space.family == ColorFamily::kPattern || packed == ColorToColorRef(color))
         return color;
-    return CPDF_Color::Rgb((packed & 0xFF) / 255.0f, ((packed >> 8) & 0xFF) / 255.0f, ((packed >> 16) & 0xFF) / 255.0f);
+    return PaintColor::Rgb((packed & 0xFF) / 255.0f, ((packed >> 8) & 0xFF) / 255.0f, ((packed >> 16) & 0xFF) / 255.0f);
 }
 
-std::string CPDF_ContentWriter::Register(pdf_obj* object, const char* type) {
+std::string ContentWriter::Register(pdf_obj* object, const char* type) {
     const auto key =
         std::make_pair(std::string(type), static_cast<const pdf_obj*>(pdf_resolve_indirect(Ctx(), object)));
     if (const auto known = named_.find(key); known != named_.end() && key.second)
@@ -86,11 +86,11 @@ std::string CPDF_ContentWriter::Register(pdf_obj* object, const char* type) {
     return name;
 }
 
-void CPDF_ContentWriter::WriteGeneralState(std::string& out, const CPDF_GeneralState& state) {
+void ContentWriter::WriteGeneralState(std::string& out, const SharedGeneralState& state) {
     if (!state || state == curGeneralState_)
         return;
-    const CPDF_GeneralStateData& wanted = *state;
-    const CPDF_GeneralStateData* current = curGeneralState_.get();
+    const GeneralStateData& wanted = *state;
+    const GeneralStateData* current = curGeneralState_.get();
     if (!current || current->intent != wanted.intent)
         out.append("/").append(IntentName(wanted.intent)).append(" ri ");
     if (!current || current->flatness != wanted.flatness)
@@ -126,11 +126,11 @@ void CPDF_ContentWriter::WriteGeneralState(std::string& out, const CPDF_GeneralS
     curGeneralState_ = state;
 }
 
-void CPDF_ContentWriter::WriteGraphState(std::string& out, const CPDF_GraphState& state) {
+void ContentWriter::WriteGraphState(std::string& out, const SharedGraphState& state) {
     if (!state || state == curGraphState_)
         return;
-    const CPDF_GraphStateData& wanted = *state;
-    const CPDF_GraphStateData* current = curGraphState_.get();
+    const GraphStateData& wanted = *state;
+    const GraphStateData* current = curGraphState_.get();
     if (!current || current->lineCap != wanted.lineCap) {
         AppendInteger(out, wanted.lineCap);
         out.append(" J ");
@@ -155,12 +155,12 @@ void CPDF_ContentWriter::WriteGraphState(std::string& out, const CPDF_GraphState
     curGraphState_ = state;
 }
 
-void CPDF_ContentWriter::WriteColorState(std::string& out, const CPDF_ColorState& state) {
+void ContentWriter::WriteColorState(std::string& out, const SharedColorState& state) {
     if (!state || state == curColorState_)
         return;
-    const CPDF_ColorStateData* current = curColorState_.get();
-    const CPDF_Color fill = ShownColor(state->fill, state->fillRGB);
-    const CPDF_Color stroke = ShownColor(state->stroke, state->strokeRGB);
+    const ColorStateData* current = curColorState_.get();
+    const PaintColor fill = ShownColor(state->fill, state->fillRGB);
+    const PaintColor stroke = ShownColor(state->stroke, state->strokeRGB);
     if (!current || !(ShownColor(current->fill, current->fillRGB) == fill) || !current->fill.IsSet())
         out.append(BuildColorOperator(fill, false));
     if (!current || !(ShownColor(current->stroke, current->strokeRGB) == stroke) || !current->stroke.IsSet())
@@ -168,7 +168,7 @@ void CPDF_ContentWriter::WriteColorState(std::string& out, const CPDF_ColorState
     curColorState_ = state;
 }
 
-std::string CPDF_ContentWriter::BuildColorOperator(const CPDF_Color& color, bool stroke) {
+std::string ContentWriter::BuildColorOperator(const PaintColor& color, bool stroke) {
     if (!color.IsSet())
         return std::string();
     std::string space;
@@ -176,17 +176,17 @@ std::string CPDF_ContentWriter::BuildColorOperator(const CPDF_Color& color, bool
         space = Register(color.space.definition.get(), "ColorSpace");
     } else {
         switch (color.space.family) {
-        case CPDF_ColorFamily::kDeviceGray: space = "DeviceGray"; break;
-        case CPDF_ColorFamily::kDeviceRGB: space = "DeviceRGB"; break;
-        case CPDF_ColorFamily::kDeviceCMYK: space = "DeviceCMYK"; break;
-        case CPDF_ColorFamily::kPattern: space = "Pattern"; break;
+        case ColorFamily::kDeviceGray: space = "DeviceGray"; break;
+        case ColorFamily::kDeviceRGB: space = "DeviceRGB"; break;
+        case ColorFamily::kDeviceCMYK: space = "DeviceCMYK"; break;
+        case ColorFamily::kPattern: space = "Pattern"; break;
         default: return std::string();  // a space that names no object cannot be written
         }
     }
     std::string text = "/";
     AppendNameText(text, space);
     text.append(stroke ? " CS " : " cs ");
-    if (color.space.family == CPDF_ColorFamily::kPattern) {
+    if (color.space.family == ColorFamily::kPattern) {
         if (!color.pattern)
             return text;
         const std::string pattern = Register(color.pattern.get(), "Pattern");
@@ -207,11 +207,11 @@ std::string CPDF_ContentWriter::BuildColorOperator(const CPDF_Color& color, bool
     return text;
 }
 
-void CPDF_ContentWriter::WriteTextState(std::string& out, const CPDF_TextState& state, bool inClipText) {
+void ContentWriter::WriteTextState(std::string& out, const SharedTextState& state, bool inClipText) {
     if (!state || state == curTextState_)
         return;
-    const CPDF_TextStateData& wanted = *state;
-    const CPDF_TextStateData* current = curTextState_.get();
+    const TextStateData& wanted = *state;
+    const TextStateData* current = curTextState_.get();
     if (wanted.font && !(current && current->font == wanted.font && current->fontSize == wanted.fontSize)) {
         std::string name;
         if (pdf_obj* dict = wanted.font->Dict()) {
@@ -240,7 +240,7 @@ void CPDF_ContentWriter::WriteTextState(std::string& out, const CPDF_TextState& 
     curTextState_ = state;
 }
 
-void CPDF_ContentWriter::CloseMarks(std::string& out, size_t keep) {
+void ContentWriter::CloseMarks(std::string& out, size_t keep) {
     const size_t open = curMark_ ? curMark_->items.size() : 0;
     if (keep >= open)
         return;
@@ -250,12 +250,12 @@ void CPDF_ContentWriter::CloseMarks(std::string& out, size_t keep) {
         curMark_.Reset();
         return;
     }
-    CPDF_ContentMarkData kept;
+    ContentMarkData kept;
     kept.items.assign(curMark_->items.begin(), curMark_->items.begin() + static_cast<std::ptrdiff_t>(keep));
-    curMark_ = CPDF_ContentMark::Make(std::move(kept));
+    curMark_ = SharedContentMark::Make(std::move(kept));
 }
 
-size_t CPDF_ContentWriter::KeptMarks(const CPDF_ContentMark& marks) const {
+size_t ContentWriter::KeptMarks(const SharedContentMark& marks) const {
     // An object without marks stands outside every sequence.
     const auto& wanted = marks ? marks->items : kNoMarkItems;
     const auto& open = curMark_ ? curMark_->items : kNoMarkItems;
@@ -265,32 +265,32 @@ size_t CPDF_ContentWriter::KeptMarks(const CPDF_ContentMark& marks) const {
     return common;
 }
 
-bool CPDF_ContentWriter::MarksChange(const CPDF_ContentMark& marks) const {
+bool ContentWriter::MarksChange(const SharedContentMark& marks) const {
     if (marks == curMark_)
         return false;
     const size_t kept = KeptMarks(marks);
     return kept < (marks ? marks->items.size() : 0) || kept < (curMark_ ? curMark_->items.size() : 0);
 }
 
-void CPDF_ContentWriter::WriteMarkedContent(std::string& out, const CPDF_ContentMark& marks) {
+void ContentWriter::WriteMarkedContent(std::string& out, const SharedContentMark& marks) {
     if (marks == curMark_)
         return;
     const auto& wanted = marks ? marks->items : kNoMarkItems;
     const size_t common = KeptMarks(marks);
     CloseMarks(out, common);
     for (size_t i = common; i < wanted.size(); ++i) {
-        const CPDF_ContentMarkItem& item = *wanted[i];
+        const ContentMarkItem& item = *wanted[i];
         out.push_back('/');
         AppendNameText(out, item.tag);
         out.push_back(' ');
         switch (item.kind) {
-        case CPDF_ContentMarkItem::ParamKind::kNone: out.append("BMC "); break;
-        case CPDF_ContentMarkItem::ParamKind::kPropertiesResource:
+        case ContentMarkItem::ParamKind::kNone: out.append("BMC "); break;
+        case ContentMarkItem::ParamKind::kPropertiesResource:
             out.push_back('/');
             AppendNameText(out, Register(item.properties.get(), "Properties"));
             out.append(" BDC ");
             break;
-        case CPDF_ContentMarkItem::ParamKind::kDirectDict:
+        case ContentMarkItem::ParamKind::kDirectDict:
             // A property list that refers to other objects cannot stand in the content.
             if (ContainsReference(Ctx(), item.properties.get())) {
                 out.push_back('/');
@@ -302,7 +302,7 @@ void CPDF_ContentWriter::WriteMarkedContent(std::string& out, const CPDF_Content
             }
             out.append(" BDC ");
             break;
-        case CPDF_ContentMarkItem::ParamKind::kMCID:
+        case ContentMarkItem::ParamKind::kMCID:
             out.append("<</MCID ");
             AppendInteger(out, item.mcid);
             out.append(">> BDC ");

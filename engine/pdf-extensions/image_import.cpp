@@ -38,7 +38,7 @@ std::string ReadWholeFile(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<CPDF_Image> ImportImageFile(pdf_document* doc, const std::string& utf8Path) {
+std::shared_ptr<PdfImage> ImportImageFile(pdf_document* doc, const std::string& utf8Path) {
     if (!doc)
         return nullptr;
     const std::string bytes = ReadWholeFile(utf8Path);
@@ -59,7 +59,7 @@ std::shared_ptr<CPDF_Image> ImportImageFile(pdf_document* doc, const std::string
         fz_catch(ctx) { fz_rethrow(ctx); }
     });
     const PdfObjPtr streamHolder(stream);
-    std::shared_ptr<CPDF_Image> result = ok && stream ? CPDF_Image::FromStream(stream, image) : nullptr;
+    std::shared_ptr<PdfImage> result = ok && stream ? PdfImage::FromStream(stream, image) : nullptr;
     if (image)
         fz_drop_image(ctx, image);
     return result;

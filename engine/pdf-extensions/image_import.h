@@ -6,7 +6,7 @@
 
 #include <mupdf/pdf.h>
 
-class CPDF_Image;
+class PdfImage;
 
 namespace pdsdk {
 
@@ -14,6 +14,6 @@ namespace pdsdk {
 // found from the file's content. JPEG data is kept unchanged (DCTDecode); other images are
 // stored as samples, with a soft mask for transparency. Null when the file cannot be read,
 // is of another format, or cannot be decoded.
-std::shared_ptr<CPDF_Image> ImportImageFile(pdf_document* doc, const std::string& utf8Path);
+std::shared_ptr<PdfImage> ImportImageFile(pdf_document* doc, const std::string& utf8Path);
 
 }  // namespace pdsdk

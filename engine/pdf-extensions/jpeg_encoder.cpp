@@ -131,8 +131,8 @@ bool Compress(EncodeJob* j, const FX_JpegSource& source, int components, int qua
 
 }  // namespace
 
-bool CFX_JpegTurboProvider::Encode(const FX_JpegSource& source, std::vector<uint8_t>* out, int quality,
-                                   const uint8_t* icc, uint32_t iccLength) {
+bool JpegTurboProvider::Encode(const FX_JpegSource& source, std::vector<uint8_t>* out, int quality, const uint8_t* icc,
+                               uint32_t iccLength) {
     if (!out || !Encodable(source))
         return false;
     const int components = ComponentsOf(source);

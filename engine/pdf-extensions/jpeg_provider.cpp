@@ -4,7 +4,7 @@ namespace pdsdk {
 
 IFX_JpegProvider* EngineJpegProvider() {
     // Stateless: one instance serves the whole engine run and every thread.
-    static CFX_JpegTurboProvider provider;
+    static JpegTurboProvider provider;
     return &provider;
 }
 

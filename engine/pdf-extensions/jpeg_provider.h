@@ -36,7 +36,7 @@ public:
     virtual ~IFX_JpegProvider() = default;
 };
 
-class CFX_JpegTurboProvider : public IFX_JpegProvider {
+class JpegTurboProvider : public IFX_JpegProvider {
 public:
     void Release() override { delete this; }
     bool Encode(const FX_JpegSource& source, std::vector<uint8_t>* out, int quality, const uint8_t* icc,

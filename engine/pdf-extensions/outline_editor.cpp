@@ -45,13 +45,13 @@ int VisibleDescendants(fz_context* ctx, pdf_obj* item, WalkBudget* budget) {
 
 }  // namespace
 
-pdf_obj* CPDF_BookmarkEditor::OutlineRoot(fz_context* ctx) const {
+pdf_obj* OutlineEditor::OutlineRoot(fz_context* ctx) const {
     pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc_), PDF_NAME(Root));
     pdf_obj* outlines = pdf_dict_get(ctx, root, PDF_NAME(Outlines));
     return pdf_is_dict(ctx, outlines) ? outlines : nullptr;
 }
 
-pdf_obj* CPDF_BookmarkEditor::AddItem(fz_context* ctx, const char* titleUtf8, pdf_obj* parent, pdf_obj* after) const {
+pdf_obj* OutlineEditor::AddItem(fz_context* ctx, const char* titleUtf8, pdf_obj* parent, pdf_obj* after) const {
     if (!titleUtf8 || !*titleUtf8)
         return nullptr;
     pdf_obj* item = pdf_add_new_dict(ctx, doc_, 4);
@@ -66,7 +66,7 @@ pdf_obj* CPDF_BookmarkEditor::AddItem(fz_context* ctx, const char* titleUtf8, pd
     return item;
 }
 
-bool CPDF_BookmarkEditor::InsertItem(fz_context* ctx, pdf_obj* item, pdf_obj* parent, pdf_obj* after) const {
+bool OutlineEditor::InsertItem(fz_context* ctx, pdf_obj* item, pdf_obj* parent, pdf_obj* after) const {
     if (!item)
         return false;
     if (after)
@@ -113,7 +113,7 @@ bool CPDF_BookmarkEditor::InsertItem(fz_context* ctx, pdf_obj* item, pdf_obj* pa
     return true;
 }
 
-void CPDF_BookmarkEditor::RemoveItem(fz_context* ctx, pdf_obj* item) const {
+void OutlineEditor::RemoveItem(fz_context* ctx, pdf_obj* item) const {
     if (!item)
         return;
     pdf_obj* prev = Child(ctx, item, PDF_NAME(Prev));
@@ -161,11 +161,11 @@ void CPDF_BookmarkEditor::RemoveItem(fz_context* ctx, pdf_obj* item) const {
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
-void CPDF_BookmarkEditor::SetTitle(fz_context* ctx, pdf_obj* item, const char* titleUtf8) const {
+void OutlineEditor::SetTitle(fz_context* ctx, pdf_obj* item, const char* titleUtf8) const {
     pdf_dict_put_text_string(ctx, item, PDF_NAME(Title), titleUtf8 ? titleUtf8 : "");
 }
 
-bool CPDF_BookmarkEditor::IsWithin(fz_context* ctx, pdf_obj* candidate, pdf_obj* item) const {
+bool OutlineEditor::IsWithin(fz_context* ctx, pdf_obj* candidate, pdf_obj* item) const {
     int budget = pdf_xref_len(ctx, doc_);
     for (pdf_obj* node = candidate; node && budget-- > 0; node = Child(ctx, node, PDF_NAME(Parent)))
         if (SameObject(ctx, node, item))
@@ -176,7 +176,7 @@ bool CPDF_BookmarkEditor::IsWithin(fz_context* ctx, pdf_obj* candidate, pdf_obj*
 // Rewrites /Count from `from` up to the outline root: an open item counts what it shows,
 // a closed one the negative of what it would show, an item without children has none,
 // and the root counts every item shown.
-void CPDF_BookmarkEditor::UpdateCounts(fz_context* ctx, pdf_obj* from) const {
+void OutlineEditor::UpdateCounts(fz_context* ctx, pdf_obj* from) const {
     pdf_obj* root = OutlineRoot(ctx);
     int steps = pdf_xref_len(ctx, doc_);
     for (pdf_obj* node = from; node && steps-- > 0; node = Child(ctx, node, PDF_NAME(Parent))) {

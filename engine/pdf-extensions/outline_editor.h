@@ -1,4 +1,4 @@
-// CPDF_BookmarkEditor: creating, linking, unlinking and retitling outline items. The items
+// OutlineEditor: creating, linking, unlinking and retitling outline items. The items
 // are indirect dictionaries of the document; the editor owns nothing.
 //
 // Every operation may throw MuPDF errors: call it inside pdsdk::TryMu.
@@ -6,9 +6,9 @@
 
 #include <mupdf/pdf.h>
 
-class CPDF_BookmarkEditor {
+class OutlineEditor {
 public:
-    explicit CPDF_BookmarkEditor(pdf_document* doc) : doc_(doc) {}
+    explicit OutlineEditor(pdf_document* doc) : doc_(doc) {}
 
     // A new item under parent after the preceding sibling; null for an empty title.
     pdf_obj* AddItem(fz_context* ctx, const char* titleUtf8, pdf_obj* parent, pdf_obj* after) const;

@@ -45,14 +45,14 @@ uint32_t EstimatedBitmapSize(const fz_pixmap* bitmap) {
     return static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX));
 }
 
-CPDF_PageRenderCache::~CPDF_PageRenderCache() { ClearAll(); }
+PageRenderCache::~PageRenderCache() { ClearAll(); }
 
-fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor, fz_colorspace* rgbAs) {
+fz_pixmap* PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* image, int l2factor, fz_colorspace* rgbAs) {
     fz_matrix size = SizeForLevel(image, l2factor);
     bool held = false;
     auto stream = streams_.find(image);
     if (stream != streams_.end()) {
-        for (const CPDF_ImageCacheEntry& entry : stream->second.entries) {
+        for (const ImageCacheEntry& entry : stream->second.entries) {
             if (entry.level == l2factor) {
                 ++timeCount_;
                 return fz_keep_pixmap(ctx, entry.cachedBitmap);
@@ -64,9 +64,9 @@ fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* imag
     if (rgbAs && decoded->colorspace == fz_device_rgb(ctx))
         decoded = ConvertedTo(ctx, decoded, rgbAs);
     if (stream != streams_.end())
-        for (const CPDF_ImageCacheEntry& entry : stream->second.entries)
+        for (const ImageCacheEntry& entry : stream->second.entries)
             held = held || entry.cachedBitmap == decoded;
-    CPDF_ImageCacheEntry entry;
+    ImageCacheEntry entry;
     entry.timeCount = timeCount_;
     entry.cachedBitmap = decoded;
     entry.estimatedSize = held ? 0 : EstimatedBitmapSize(decoded);  // a bitmap counts once
@@ -92,21 +92,21 @@ fz_pixmap* CPDF_PageRenderCache::GetCachedBitmap(fz_context* ctx, fz_image* imag
     return fz_keep_pixmap(ctx, decoded);
 }
 
-const std::vector<CPDF_ImageCacheEntry>* CPDF_PageRenderCache::EntriesOf(fz_image* image) const {
+const std::vector<ImageCacheEntry>* PageRenderCache::EntriesOf(fz_image* image) const {
     const auto stream = streams_.find(image);
     return stream == streams_.end() ? nullptr : &stream->second.entries;
 }
 
-std::vector<CPDF_ImageCacheEntry> CPDF_PageRenderCache::AllEntries() const {
-    std::vector<CPDF_ImageCacheEntry> all;
+std::vector<ImageCacheEntry> PageRenderCache::AllEntries() const {
+    std::vector<ImageCacheEntry> all;
     for (const auto& [image, stream] : streams_)
         all.insert(all.end(), stream.entries.begin(), stream.entries.end());
     return all;
 }
 
-void CPDF_PageRenderCache::FreeStream(StreamEntries& stream) {
+void PageRenderCache::FreeStream(StreamEntries& stream) {
     fz_context* ctx = pdsdk::Ctx();
-    for (CPDF_ImageCacheEntry& entry : stream.entries) {
+    for (ImageCacheEntry& entry : stream.entries) {
         cacheSize_ -= std::min(cacheSize_, entry.estimatedSize);
         fz_drop_pixmap(ctx, entry.cachedBitmap);
     }
@@ -115,7 +115,7 @@ void CPDF_PageRenderCache::FreeStream(StreamEntries& stream) {
     stream.image = nullptr;
 }
 
-void CPDF_PageRenderCache::ClearStream(fz_image* image) {
+void PageRenderCache::ClearStream(fz_image* image) {
     const auto stream = streams_.find(image);
     if (stream == streams_.end())
         return;
@@ -123,7 +123,7 @@ void CPDF_PageRenderCache::ClearStream(fz_image* image) {
     streams_.erase(stream);
 }
 
-void CPDF_PageRenderCache::ClearAll() {
+void PageRenderCache::ClearAll() {
     for (auto& [image, stream] : streams_)
         FreeStream(stream);
     streams_.clear();
@@ -131,7 +131,7 @@ void CPDF_PageRenderCache::ClearAll() {
     timeCount_ = 0;
 }
 
-void CPDF_PageRenderCache::Trim(uint32_t limit) {
+void PageRenderCache::Trim(uint32_t limit) {
     if (cacheSize_ <= limit)
         return;
     struct Aged {

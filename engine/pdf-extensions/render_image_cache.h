@@ -14,7 +14,7 @@
 #include <vector>
 
 // One decoded image of an image stream.
-struct CPDF_ImageCacheEntry {
+struct ImageCacheEntry {
     uint32_t timeCount = 0;  // the cache's time count when the entry was decoded
     fz_pixmap* cachedBitmap = nullptr;
     uint32_t estimatedSize = 0;
@@ -26,12 +26,12 @@ struct CPDF_ImageCacheEntry {
     int decodeHeight = 0;
 };
 
-class CPDF_PageRenderCache {
+class PageRenderCache {
 public:
-    CPDF_PageRenderCache() = default;
-    ~CPDF_PageRenderCache();
-    CPDF_PageRenderCache(const CPDF_PageRenderCache&) = delete;
-    CPDF_PageRenderCache& operator=(const CPDF_PageRenderCache&) = delete;
+    PageRenderCache() = default;
+    ~PageRenderCache();
+    PageRenderCache(const PageRenderCache&) = delete;
+    PageRenderCache& operator=(const PageRenderCache&) = delete;
 
     // The image decoded for 1 / 2^l2factor of its size: the cached bitmap when the stream has
     // one for that level, else a new decode that is added to the stream's list. A new
@@ -49,14 +49,14 @@ public:
     uint32_t CacheSize() const { return cacheSize_; }
     uint32_t TimeCount() const { return timeCount_; }
     // The entries of a stream, in the order they were made; null when it has none.
-    const std::vector<CPDF_ImageCacheEntry>* EntriesOf(fz_image* image) const;
+    const std::vector<ImageCacheEntry>* EntriesOf(fz_image* image) const;
     // Every entry, stream by stream.
-    std::vector<CPDF_ImageCacheEntry> AllEntries() const;
+    std::vector<ImageCacheEntry> AllEntries() const;
 
 private:
     struct StreamEntries {
         fz_image* image = nullptr;  // kept alive by the cache
-        std::vector<CPDF_ImageCacheEntry> entries;
+        std::vector<ImageCacheEntry> entries;
     };
 
     void FreeStream(StreamEntries& stream);

@@ -51,16 +51,16 @@ fz_font* InFaceStyle(fz_font* font, const pdsdk::fonts::FolderFace& face, bool b
 }
 
 std::mutex g_mapperMutex;
-std::shared_ptr<CPDSDK_MobileFontMapper> g_mapper;
+std::shared_ptr<ExternalFontMapper> g_mapper;
 
 }  // namespace
 
-CPDSDK_MobileFontMapper::~CPDSDK_MobileFontMapper() {
+ExternalFontMapper::~ExternalFontMapper() {
     for (auto& [path, buffer] : files_)
         fz_drop_buffer(pdsdk::Ctx(), buffer);
 }
 
-void CPDSDK_MobileFontMapper::SetFolder(const std::string& folder) {
+void ExternalFontMapper::SetFolder(const std::string& folder) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return;
@@ -68,7 +68,7 @@ void CPDSDK_MobileFontMapper::SetFolder(const std::string& folder) {
     FT_Done_FreeType(library);
 }
 
-std::string CPDSDK_MobileFontMapper::LookupName(std::string_view requested, bool bold) {
+std::string ExternalFontMapper::LookupName(std::string_view requested, bool bold) {
     std::string name;
     for (const char c : EnglishFace(requested))
         if (c != ' ' && c != '-' && c != ',')
@@ -79,7 +79,7 @@ std::string CPDSDK_MobileFontMapper::LookupName(std::string_view requested, bool
     return name;
 }
 
-const pdsdk::fonts::FolderFace* CPDSDK_MobileFontMapper::FaceNamed(const std::string& lookupName) const {
+const pdsdk::fonts::FolderFace* ExternalFontMapper::FaceNamed(const std::string& lookupName) const {
     for (const auto& face : faces_) {
         if (Lower(WithoutSpaces(pdsdk::Utf16ToUtf8(face.faceName))) == lookupName)
             return &face;
@@ -87,7 +87,7 @@ const pdsdk::fonts::FolderFace* CPDSDK_MobileFontMapper::FaceNamed(const std::st
     return nullptr;
 }
 
-fz_buffer* CPDSDK_MobileFontMapper::FileData(fz_context* ctx, const std::string& path) {
+fz_buffer* ExternalFontMapper::FileData(fz_context* ctx, const std::string& path) {
     std::lock_guard<std::mutex> guard(mutex_);
     if (const auto it = files_.find(path); it != files_.end())
         return it->second;
@@ -103,11 +103,11 @@ fz_buffer* CPDSDK_MobileFontMapper::FileData(fz_context* ctx, const std::string&
     return buffer;
 }
 
-const pdsdk::fonts::FolderFace* CPDSDK_MobileFontMapper::FaceFor(std::string_view requested, bool bold) const {
+const pdsdk::fonts::FolderFace* ExternalFontMapper::FaceFor(std::string_view requested, bool bold) const {
     return FaceNamed(LookupName(requested, bold));
 }
 
-fz_font* CPDSDK_MobileFontMapper::FindSubstFont(fz_context* ctx, std::string_view requested, bool bold, bool) {
+fz_font* ExternalFontMapper::FindSubstFont(fz_context* ctx, std::string_view requested, bool bold, bool) {
     const pdsdk::fonts::FolderFace* face = FaceFor(requested, bold);
     if (!face)
         return nullptr;
@@ -124,7 +124,7 @@ fz_font* CPDSDK_MobileFontMapper::FindSubstFont(fz_context* ctx, std::string_vie
 namespace pdsdk::fonts {
 
 void* InstallExternalFontMapper(const std::string& folder) {
-    auto mapper = std::make_shared<CPDSDK_MobileFontMapper>();
+    auto mapper = std::make_shared<ExternalFontMapper>();
     mapper->SetFolder(folder);
     std::lock_guard<std::mutex> guard(g_mapperMutex);
     g_mapper = mapper;
@@ -154,7 +154,7 @@ fz_font* FindExternalFont(fz_context* ctx, std::string_view requested, bool bold
             return nullptr;
         return InFaceStyle(font, *face, bold);
     }
-    std::shared_ptr<CPDSDK_MobileFontMapper> mapper;
+    std::shared_ptr<ExternalFontMapper> mapper;
     {
         std::lock_guard<std::mutex> guard(g_mapperMutex);
         mapper = g_mapper;

@@ -13,12 +13,12 @@
 
 #include "core/fonts/folder_font_scan.h"
 
-class CPDSDK_MobileFontMapper {
+class ExternalFontMapper {
 public:
-    CPDSDK_MobileFontMapper() = default;
-    ~CPDSDK_MobileFontMapper();
-    CPDSDK_MobileFontMapper(const CPDSDK_MobileFontMapper&) = delete;
-    CPDSDK_MobileFontMapper& operator=(const CPDSDK_MobileFontMapper&) = delete;
+    ExternalFontMapper() = default;
+    ~ExternalFontMapper();
+    ExternalFontMapper(const ExternalFontMapper&) = delete;
+    ExternalFontMapper& operator=(const ExternalFontMapper&) = delete;
 
     // Adds the faces of the folder's font files.
     void SetFolder(const std::string& folder);

@@ -10,22 +10,22 @@
 #include "core/objects/content_mark.h"
 #include "core/objects/graphic_states.h"
 
-class CPDF_Font;
-class CPDF_Form;
-class CPDF_Page;
-class CPDF_PageObjects;
+class PdfFont;
+class FormContentObjects;
+class PageContentObjects;
+class ContentObjects;
 
 namespace pdsdk {
 
 // The graphic state of the interpreter (what q saves and Q restores).
 struct InterpreterState {
     fz_matrix ctm = fz_identity;
-    CPDF_ClipPath clip;
-    CPDF_GraphState graph;
-    CPDF_ColorState color;
-    CPDF_GeneralState general;
+    SharedClipPath clip;
+    SharedGraphState graph;
+    SharedColorState color;
+    SharedGeneralState general;
     // Text state parameters.
-    std::shared_ptr<CPDF_Font> font;
+    std::shared_ptr<PdfFont> font;
     float fontSize = 0;
     float charSpace = 0;
     float wordSpace = 0;
@@ -51,11 +51,12 @@ struct InterpreterState {
 // end what is read early; what was read stays.
 // Answers false when part of the content could not be read, or when the parse went past its
 // budget (parse_budget.h) and stopped.
-bool InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page);
+bool InterpretContent(ContentObjects& holder, pdf_obj* contents, const InterpreterState& initial,
+                      PageContentObjects* page);
 
 // As InterpretContent, for a form read on its own: its stream into its list, the form
 // counting as one of the forms being read, so that a form that draws itself is not entered
-// from inside. The form's content counts as read from then on (CPDF_Form::SetContentRead).
-bool InterpretForm(CPDF_Form& form, const InterpreterState& initial);
+// from inside. The form's content counts as read from then on (FormContentObjects::SetContentRead).
+bool InterpretForm(FormContentObjects& form, const InterpreterState& initial);
 
 }  // namespace pdsdk

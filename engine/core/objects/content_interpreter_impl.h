@@ -18,8 +18,8 @@
 #include "core/objects/path_object.h"
 #include "core/objects/text_object.h"
 
-class CPDF_Form;
-class CPDF_Image;
+class FormContentObjects;
+class PdfImage;
 
 namespace pdsdk {
 
@@ -31,8 +31,8 @@ struct ParseRun {
 
 class ContentInterpreter {
 public:
-    ContentInterpreter(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page,
-                       ParseRun& run)
+    ContentInterpreter(ContentObjects& holder, pdf_obj* contents, const InterpreterState& initial,
+                       PageContentObjects* page, ParseRun& run)
         : holder_(holder), contents_(contents), state_(initial), page_(page), run_(run) {}
 
     // Interprets the content; false when MuPDF gave up on part of it or the parse ran out of
@@ -56,7 +56,7 @@ public:
     void FillAlpha(float alpha) { state_.general.MakePrivate().fillAlpha = alpha; }
     void StrokeAlpha(float alpha) { state_.general.MakePrivate().strokeAlpha = alpha; }
     void Overprint(bool stroke, bool on) {
-        CPDF_GeneralStateData& general = state_.general.MakePrivate();
+        GeneralStateData& general = state_.general.MakePrivate();
         (stroke ? general.strokeOverprint : general.fillOverprint) = on;
     }
     void OverprintMode(int mode) { state_.general.MakePrivate().overprintMode = mode; }
@@ -72,7 +72,7 @@ public:
     void CurveFromCurrent(float x2, float y2, float x3, float y3) { CurveTo(current_.x, current_.y, x2, y2, x3, y3); }
     void ClosePath();
     void Rect(float x, float y, float w, float h);
-    void Paint(CPDF_FillRule fill, bool stroke, bool close);
+    void Paint(PathFillRule fill, bool stroke, bool close);
     void Clip(bool evenOdd) { pendingClip_ = evenOdd ? 2 : 1; }
 
     // Text.
@@ -97,7 +97,7 @@ public:
     void PatternColor(bool stroke, const char* name, int n, const float* values);
     // A colour of DeviceGray, DeviceRGB or DeviceCMYK, made only when it is not the colour
     // already in force.
-    void DeviceColor(bool stroke, CPDF_ColorFamily family, std::initializer_list<float> components);
+    void DeviceColor(bool stroke, ColorFamily family, std::initializer_list<float> components);
 
     // Objects.
     void Image(const char* name, fz_image* image);
@@ -117,7 +117,7 @@ private:
     // list is shared, and its work counted again.
     struct KeptForm {
         InterpreterState state;
-        std::shared_ptr<CPDF_Form> list;
+        std::shared_ptr<FormContentObjects> list;
         ParseWork work;
     };
 
@@ -131,40 +131,40 @@ private:
     }
     // The list of the form, read now or kept from an earlier drawing; null when the budget
     // is spent.
-    std::shared_ptr<CPDF_Form> FormList(pdf_obj* form, pdf_obj* resources, int number);
+    std::shared_ptr<FormContentObjects> FormList(pdf_obj* form, pdf_obj* resources, int number);
     pdf_obj* Resource(pdf_obj* type, const char* name) const;
-    CPDF_ContentMark CurrentMarks() const { return marks_.empty() ? CPDF_ContentMark() : marks_.back(); }
-    void SetColor(bool stroke, CPDF_Color color);
-    const CPDF_Color& CurrentColor(bool stroke) const { return stroke ? state_.color->stroke : state_.color->fill; }
+    SharedContentMark CurrentMarks() const { return marks_.empty() ? SharedContentMark() : marks_.back(); }
+    void SetColor(bool stroke, PaintColor color);
+    const PaintColor& CurrentColor(bool stroke) const { return stroke ? state_.color->stroke : state_.color->fill; }
     void ApplyClipPath(bool evenOdd);
-    void ShowChars(std::vector<CPDF_TextChar> chars, float leadingAdjust);
+    void ShowChars(std::vector<TextObjectChar> chars, float leadingAdjust);
     void AdvanceText(float distance);
-    std::shared_ptr<CPDF_Image> XObjectImage(pdf_obj* stream, fz_image* image);
-    void AddImageObject(std::shared_ptr<CPDF_Image> image);
+    std::shared_ptr<PdfImage> XObjectImage(pdf_obj* stream, fz_image* image);
+    void AddImageObject(std::shared_ptr<PdfImage> image);
     // Gives the object the states and marks in force and appends it.
-    void Append(std::unique_ptr<CPDF_PageObject> object);
+    void Append(std::unique_ptr<PageObject> object);
 
-    CPDF_PageObjects& holder_;
+    ContentObjects& holder_;
     pdf_obj* contents_;
     InterpreterState state_;
-    CPDF_Page* page_;
+    PageContentObjects* page_;
     ParseRun& run_;
     fz_cookie* cookie_ = nullptr;  // of the running content, to stop it
     std::vector<InterpreterState> stack_;
 
-    CPDF_Path path_;
+    PathData path_;
     fz_point current_{0, 0};
     fz_point subpathStart_{0, 0};
     int pendingClip_ = 0;  // 1 nonzero winding, 2 even-odd
 
     fz_matrix tm_ = fz_identity;
     fz_matrix tlm_ = fz_identity;
-    std::vector<std::shared_ptr<const CPDF_TextObject>> textClip_;
-    CPDF_TextState lastTextState_;
+    std::vector<std::shared_ptr<const PageTextObject>> textClip_;
+    SharedTextState lastTextState_;
 
     pdf_obj* extGState_ = nullptr;  // the ExtGState being applied
-    std::vector<CPDF_ContentMark> marks_;
-    std::map<const pdf_obj*, std::shared_ptr<CPDF_Image>> images_;
+    std::vector<SharedContentMark> marks_;
+    std::map<const pdf_obj*, std::shared_ptr<PdfImage>> images_;
     std::unordered_map<const pdf_obj*, std::vector<KeptForm>> keptForms_;  // by form stream
     std::vector<InlineImageSource> inlineImages_;
     bool inlineImagesScanned_ = false;

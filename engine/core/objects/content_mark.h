@@ -8,7 +8,7 @@
 #include "core/objects/counted_ref.h"
 #include "core/objects/mu_ref.h"
 
-struct CPDF_ContentMarkItem {
+struct ContentMarkItem {
     enum class ParamKind {
         kNone,                // "/Tag BMC"
         kPropertiesResource,  // "/Tag /Name BDC": a property list of the resources
@@ -27,8 +27,8 @@ struct CPDF_ContentMarkItem {
 
 // The open sequences around an object, outermost first. Items are shared: the objects of
 // one sequence hold the same item, so items compare by identity too.
-struct CPDF_ContentMarkData {
-    std::vector<std::shared_ptr<const CPDF_ContentMarkItem>> items;
+struct ContentMarkData {
+    std::vector<std::shared_ptr<const ContentMarkItem>> items;
 };
 
-using CPDF_ContentMark = pdsdk::CountedRef<CPDF_ContentMarkData>;
+using SharedContentMark = pdsdk::CountedRef<ContentMarkData>;

@@ -43,7 +43,7 @@ int MinimalLength(uint32_t code) { return code <= 0xFF ? 1 : code <= 0xFFFF ? 2 
 
 }  // namespace
 
-CPDF_Font::CPDF_Font(pdf_obj* dict, pdf_font_desc* desc) : dict_(PdfRef::Keep(dict)), desc_(FontDescRef::Keep(desc)) {
+PdfFont::PdfFont(pdf_obj* dict, pdf_font_desc* desc) : dict_(PdfRef::Keep(dict)), desc_(FontDescRef::Keep(desc)) {
     fz_context* ctx = Ctx();
     const char* baseFont = nullptr;
     const char* ordering = nullptr;
@@ -66,9 +66,9 @@ CPDF_Font::CPDF_Font(pdf_obj* dict, pdf_font_desc* desc) : dict_(PdfRef::Keep(di
     ordering_ = ordering ? ordering : "";
 }
 
-fz_font* CPDF_Font::Face() const { return desc_ ? desc_->font : nullptr; }
+fz_font* PdfFont::Face() const { return desc_ ? desc_->font : nullptr; }
 
-std::vector<uint32_t> CPDF_Font::DecodeString(std::string_view bytes) const {
+std::vector<uint32_t> PdfFont::DecodeString(std::string_view bytes) const {
     std::vector<uint32_t> codes;
     codes.reserve(bytes.size());
     auto* s = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
@@ -90,7 +90,7 @@ std::vector<uint32_t> CPDF_Font::DecodeString(std::string_view bytes) const {
     return codes;
 }
 
-void CPDF_Font::AppendCode(std::string& out, uint32_t code) const {
+void PdfFont::AppendCode(std::string& out, uint32_t code) const {
     int length = CodeLength(desc_ ? desc_->encoding : nullptr, code);
     if (length == 0)
         length = isCid_ ? std::max(2, MinimalLength(code)) : MinimalLength(code);
@@ -98,18 +98,18 @@ void CPDF_Font::AppendCode(std::string& out, uint32_t code) const {
         out.push_back(static_cast<char>((code >> (8 * i)) & 0xFF));
 }
 
-bool CPDF_Font::IsSingleByteCode(uint32_t code) const {
+bool PdfFont::IsSingleByteCode(uint32_t code) const {
     const int length = CodeLength(desc_ ? desc_->encoding : nullptr, code);
     return length == 0 ? (!isCid_ && code <= 0xFF) : length == 1;
 }
 
-int CPDF_Font::CidOf(uint32_t code) const {
+int PdfFont::CidOf(uint32_t code) const {
     if (!desc_ || !desc_->encoding)
         return static_cast<int>(code);
     return pdf_lookup_cmap(desc_->encoding, code);
 }
 
-int CPDF_Font::GlyphOf(uint32_t code) const {
+int PdfFont::GlyphOf(uint32_t code) const {
     const int cid = CidOf(code);
     if (cid < 0 || !desc_)
         return -1;
@@ -119,7 +119,7 @@ int CPDF_Font::GlyphOf(uint32_t code) const {
     return gid;
 }
 
-std::u16string CPDF_Font::UnicodeOf(uint32_t code) const {
+std::u16string PdfFont::UnicodeOf(uint32_t code) const {
     std::u16string text;
     const int cid = CidOf(code);
     if (cid < 0 || !desc_)
@@ -139,7 +139,7 @@ std::u16string CPDF_Font::UnicodeOf(uint32_t code) const {
     return text;
 }
 
-void CPDF_Font::BuildReverseMap() const {
+void PdfFont::BuildReverseMap() const {
     auto visit = [this](uint32_t code) {
         const std::u16string text = UnicodeOf(code);
         char32_t u = 0;
@@ -164,13 +164,13 @@ void CPDF_Font::BuildReverseMap() const {
     }
 }
 
-int64_t CPDF_Font::CodeOf(char32_t unicode) const {
+int64_t PdfFont::CodeOf(char32_t unicode) const {
     std::call_once(reverseOnce_, [this] { BuildReverseMap(); });
     const auto it = codeOfUnicode_.find(unicode);
     return it == codeOfUnicode_.end() ? -1 : static_cast<int64_t>(it->second);
 }
 
-float CPDF_Font::HorizontalWidth(uint32_t code) const {
+float PdfFont::HorizontalWidth(uint32_t code) const {
     const int cid = CidOf(code);
     if (cid < 0 || !desc_)
         return 0;
@@ -180,7 +180,7 @@ float CPDF_Font::HorizontalWidth(uint32_t code) const {
     return width;
 }
 
-float CPDF_Font::VerticalWidth(uint32_t code) const {
+float PdfFont::VerticalWidth(uint32_t code) const {
     const int cid = CidOf(code);
     if (cid < 0 || !desc_)
         return 0;
@@ -190,7 +190,7 @@ float CPDF_Font::VerticalWidth(uint32_t code) const {
     return width;
 }
 
-fz_point CPDF_Font::VerticalOrigin(uint32_t code) const {
+fz_point PdfFont::VerticalOrigin(uint32_t code) const {
     const int cid = CidOf(code);
     fz_point origin{0, 0};
     if (cid < 0 || !desc_)
@@ -203,7 +203,7 @@ fz_point CPDF_Font::VerticalOrigin(uint32_t code) const {
     return origin;
 }
 
-fz_rect CPDF_Font::GlyphBox(uint32_t code) const {
+fz_rect PdfFont::GlyphBox(uint32_t code) const {
     const int cid = CidOf(code);
     fz_font* face = Face();
     if (cid < 0 || !face)
@@ -236,7 +236,7 @@ fz_rect CPDF_Font::GlyphBox(uint32_t code) const {
     return blank ? fz_empty_rect : box;
 }
 
-fz_rect CPDF_Font::OutlineBox(int gid) const {
+fz_rect PdfFont::OutlineBox(int gid) const {
     const std::lock_guard<std::mutex> guard(outlineMutex_);
     if (const auto cached = outlineBoxes_.find(gid); cached != outlineBoxes_.end())
         return cached->second;
@@ -253,7 +253,7 @@ fz_rect CPDF_Font::OutlineBox(int gid) const {
     return box;
 }
 
-float CPDF_Font::Ascent() const {
+float PdfFont::Ascent() const {
     if (desc_ && desc_->ascent != 0)
         return desc_->ascent;
     fz_context* ctx = Ctx();
@@ -263,7 +263,7 @@ float CPDF_Font::Ascent() const {
     return ascent;
 }
 
-float CPDF_Font::Descent() const {
+float PdfFont::Descent() const {
     if (desc_ && desc_->descent != 0)
         return desc_->descent;
     fz_context* ctx = Ctx();
@@ -273,7 +273,7 @@ float CPDF_Font::Descent() const {
     return descent;
 }
 
-fz_rect CPDF_Font::FontBox() const {
+fz_rect PdfFont::FontBox() const {
     fz_font* face = Face();
     if (!face)
         return fz_make_rect(0, -200, 1000, 800);
@@ -285,7 +285,7 @@ fz_rect CPDF_Font::FontBox() const {
     return fz_make_rect(box.x0 * 1000, box.y0 * 1000, box.x1 * 1000, box.y1 * 1000);
 }
 
-float CPDF_Font::SpaceWidth() const {
+float PdfFont::SpaceWidth() const {
     if (spaceWidth_ < 0) {
         const int64_t space = CodeOf(U' ');
         const float width = space >= 0 ? HorizontalWidth(static_cast<uint32_t>(space)) : 0;
@@ -299,27 +299,27 @@ float CPDF_Font::SpaceWidth() const {
     return spaceWidth_;
 }
 
-int CPDF_Font::Flags() const { return desc_ ? desc_->flags : 0; }
+int PdfFont::Flags() const { return desc_ ? desc_->flags : 0; }
 
-bool CPDF_Font::IsVertical() const { return desc_ && desc_->wmode != 0; }
+bool PdfFont::IsVertical() const { return desc_ && desc_->wmode != 0; }
 
-bool CPDF_Font::IsEmbedded() const { return isType3_ || (desc_ && desc_->is_embedded); }
+bool PdfFont::IsEmbedded() const { return isType3_ || (desc_ && desc_->is_embedded); }
 
-bool CPDF_Font::IsType3() const { return isType3_; }
+bool PdfFont::IsType3() const { return isType3_; }
 
-bool CPDF_Font::IsCIDFont() const { return isCid_; }
+bool PdfFont::IsCIDFont() const { return isCid_; }
 
-bool CPDF_Font::FaceIsBold() const {
+bool PdfFont::FaceIsBold() const {
     fz_font* face = Face();
     return face && fz_font_is_bold(Ctx(), face);
 }
 
-bool CPDF_Font::FaceIsItalic() const {
+bool PdfFont::FaceIsItalic() const {
     fz_font* face = Face();
     return face && fz_font_is_italic(Ctx(), face);
 }
 
-std::string CPDF_Font::FamilyName() const {
+std::string PdfFont::FamilyName() const {
     fz_font* face = Face();
     if (!face)
         return {};
@@ -330,7 +330,7 @@ std::string CPDF_Font::FamilyName() const {
     return name ? name : "";
 }
 
-std::string CPDF_Font::StyleName() const {
+std::string PdfFont::StyleName() const {
     fz_font* face = Face();
     if (!face)
         return {};
@@ -355,9 +355,9 @@ pdf_font_desc* LoadPdfFont(fz_context* ctx, pdf_document* doc, pdf_obj* dict) {
     return desc;
 }
 
-CPDF_DocFonts::~CPDF_DocFonts() { Bind(nullptr); }
+DocumentFonts::~DocumentFonts() { Bind(nullptr); }
 
-void CPDF_DocFonts::Bind(pdf_document* doc) {
+void DocumentFonts::Bind(pdf_document* doc) {
     if (doc == doc_)
         return;
     Clear();
@@ -367,13 +367,13 @@ void CPDF_DocFonts::Bind(pdf_document* doc) {
     doc_ = doc ? pdf_keep_document(ctx, doc) : nullptr;
 }
 
-void CPDF_DocFonts::Clear() {
+void DocumentFonts::Clear() {
     byNumber_.clear();
     byAddress_.clear();
     standIn_.reset();
 }
 
-std::shared_ptr<CPDF_Font> CPDF_DocFonts::GetFont(pdf_obj* dict, pdf_font_desc* loaded) {
+std::shared_ptr<PdfFont> DocumentFonts::GetFont(pdf_obj* dict, pdf_font_desc* loaded) {
     if (!doc_)
         return nullptr;
     fz_context* ctx = Ctx();
@@ -393,7 +393,7 @@ std::shared_ptr<CPDF_Font> CPDF_DocFonts::GetFont(pdf_obj* dict, pdf_font_desc* 
             else
                 pdf_keep_font(ctx, desc);
             if (desc) {
-                standIn_ = std::make_shared<CPDF_Font>(nullptr, desc);
+                standIn_ = std::make_shared<PdfFont>(nullptr, desc);
                 pdf_drop_font(ctx, desc);
             }
         }
@@ -410,7 +410,7 @@ std::shared_ptr<CPDF_Font> CPDF_DocFonts::GetFont(pdf_obj* dict, pdf_font_desc* 
         pdf_keep_font(ctx, desc);
     else if (!TryMu(ctx, [&] { desc = LoadPdfFont(ctx, doc_, resolved); }) || !desc)
         return GetFont(nullptr);
-    auto font = std::make_shared<CPDF_Font>(resolved, desc);
+    auto font = std::make_shared<PdfFont>(resolved, desc);
     pdf_drop_font(ctx, desc);
     if (number > 0)
         byNumber_.emplace(number, font);

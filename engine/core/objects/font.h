@@ -1,7 +1,7 @@
-// CPDF_Font: one font of a document, as text objects use it.
+// PdfFont: one font of a document, as text objects use it.
 //
-// A document has one CPDF_Font per font dictionary (CPDF_DocFonts hands them out), so two
-// text objects use the same font exactly when they hold the same CPDF_Font. A font wraps
+// A document has one PdfFont per font dictionary (DocumentFonts hands them out), so two
+// text objects use the same font exactly when they hold the same PdfFont. A font wraps
 // MuPDF's loaded font (encoding, ToUnicode, widths, font program) and answers the
 // questions text layout and editing ask. Metrics are in thousandths of the text size
 // (glyph space units of 1/1000 em), as in PDF width arrays.
@@ -21,13 +21,13 @@
 
 #include "core/objects/mu_ref.h"
 
-class CPDF_Font {
+class PdfFont {
 public:
     // A font over a loaded MuPDF font; dict is its font dictionary (null for the stand-in
     // font MuPDF uses when a content stream names a font that does not exist).
-    CPDF_Font(pdf_obj* dict, pdf_font_desc* desc);
-    CPDF_Font(const CPDF_Font&) = delete;
-    CPDF_Font& operator=(const CPDF_Font&) = delete;
+    PdfFont(pdf_obj* dict, pdf_font_desc* desc);
+    PdfFont(const PdfFont&) = delete;
+    PdfFont& operator=(const PdfFont&) = delete;
 
     pdf_obj* Dict() const { return dict_.get(); }
     pdf_font_desc* Desc() const { return desc_.get(); }
@@ -113,12 +113,12 @@ pdf_font_desc* LoadPdfFont(fz_context* ctx, pdf_document* doc, pdf_obj* dict);
 // The fonts of one document, one per font dictionary. The engine document owns one and
 // binds it to its MuPDF document; text objects share the fonts (shared_ptr), so a font
 // outlives the cache while a text object still uses it.
-class CPDF_DocFonts {
+class DocumentFonts {
 public:
-    CPDF_DocFonts() = default;
-    ~CPDF_DocFonts();
-    CPDF_DocFonts(const CPDF_DocFonts&) = delete;
-    CPDF_DocFonts& operator=(const CPDF_DocFonts&) = delete;
+    DocumentFonts() = default;
+    ~DocumentFonts();
+    DocumentFonts(const DocumentFonts&) = delete;
+    DocumentFonts& operator=(const DocumentFonts&) = delete;
 
     // Binds the cache to doc (keeping a reference to it while bound); binding another
     // document forgets every font of the previous one.
@@ -129,7 +129,7 @@ public:
     // font already loaded for it and is kept instead of loading again). A null or
     // unloadable dictionary gives the document's stand-in font. Null only when MuPDF
     // cannot give even that, or when the cache is not bound.
-    std::shared_ptr<CPDF_Font> GetFont(pdf_obj* dict, pdf_font_desc* loaded = nullptr);
+    std::shared_ptr<PdfFont> GetFont(pdf_obj* dict, pdf_font_desc* loaded = nullptr);
 
 private:
     void Clear();
@@ -137,7 +137,7 @@ private:
     pdf_document* doc_ = nullptr;
     // Keyed by object number for indirect dictionaries and by address for direct ones
     // (which the cache keeps alive through the font's own reference).
-    std::map<int, std::shared_ptr<CPDF_Font>> byNumber_;
-    std::unordered_map<const pdf_obj*, std::shared_ptr<CPDF_Font>> byAddress_;
-    std::shared_ptr<CPDF_Font> standIn_;
+    std::map<int, std::shared_ptr<PdfFont>> byNumber_;
+    std::unordered_map<const pdf_obj*, std::shared_ptr<PdfFont>> byAddress_;
+    std::shared_ptr<PdfFont> standIn_;
 };

@@ -17,8 +17,8 @@ pdf_obj* FormResources(pdf_obj* stream, pdf_obj* parentResources) {
 
 }  // namespace
 
-CPDF_Form::CPDF_Form(CPDF_DocFonts* fonts, pdf_obj* stream, pdf_obj* parentResources)
-    : CPDF_PageObjects(fonts, stream, FormResources(stream, parentResources)) {
+FormContentObjects::FormContentObjects(DocumentFonts* fonts, pdf_obj* stream, pdf_obj* parentResources)
+    : ContentObjects(fonts, stream, FormResources(stream, parentResources)) {
     fz_context* ctx = Ctx();
     TryMu(ctx, [&] {
         formMatrix_ = pdf_dict_get_matrix(ctx, stream, PDF_NAME(Matrix));
@@ -26,34 +26,34 @@ CPDF_Form::CPDF_Form(CPDF_DocFonts* fonts, pdf_obj* stream, pdf_obj* parentResou
     });
 }
 
-fz_rect CPDF_Form::Area() const { return HoldsBox(bbox_) ? fz_transform_rect(bbox_, formMatrix_) : bbox_; }
+fz_rect FormContentObjects::Area() const { return HoldsBox(bbox_) ? fz_transform_rect(bbox_, formMatrix_) : bbox_; }
 
-void CPDF_Form::ParseContent() {
+void FormContentObjects::ParseContent() {
     if (!contentRead_ && IsEmpty())
         InterpretForm(*this, InterpreterState::Initial().ForForm(formMatrix_));
 }
 
-CPDF_Form::CPDF_Form(const CPDF_Form& source, SameHolder)
-    : CPDF_PageObjects(source, SameHolder{}), formMatrix_(source.formMatrix_), bbox_(source.bbox_),
+FormContentObjects::FormContentObjects(const FormContentObjects& source, SameHolder)
+    : ContentObjects(source, SameHolder{}), formMatrix_(source.formMatrix_), bbox_(source.bbox_),
       contentRead_(source.contentRead_) {}
 
-std::unique_ptr<CPDF_Form> CPDF_Form::CloneForm() const {
+std::unique_ptr<FormContentObjects> FormContentObjects::CloneForm() const {
     // A copy for each drawing of a form that is drawn tens of thousands of times shares the
     // references of the list it copies.
-    std::unique_ptr<CPDF_Form> copy(new CPDF_Form(*this, SameHolder{}));
+    std::unique_ptr<FormContentObjects> copy(new FormContentObjects(*this, SameHolder{}));
     copy->CopyObjectsFrom(*this);
     return copy;
 }
 
-CPDF_FormObject::CPDF_FormObject(std::shared_ptr<CPDF_Form> form) : form_(std::move(form)) {}
+PageFormObject::PageFormObject(std::shared_ptr<FormContentObjects> form) : form_(std::move(form)) {}
 
-std::shared_ptr<CPDF_Form> CPDF_FormObject::ListForCopy() const {
+std::shared_ptr<FormContentObjects> PageFormObject::ListForCopy() const {
     if (ownsForm_)
         return form_->CloneForm();
     return form_;
 }
 
-CPDF_Form* CPDF_FormObject::Form() {
+FormContentObjects* PageFormObject::Form() {
     if (!ownsForm_) {
         if (form_.use_count() > 1)
             form_ = form_->CloneForm();
@@ -62,15 +62,15 @@ CPDF_Form* CPDF_FormObject::Form() {
     return form_.get();
 }
 
-std::unique_ptr<CPDF_PageObject> CPDF_FormObject::Clone() const {
-    auto copy = std::make_unique<CPDF_FormObject>(ListForCopy());
+std::unique_ptr<PageObject> PageFormObject::Clone() const {
+    auto copy = std::make_unique<PageFormObject>(ListForCopy());
     copy->CopyCommonFrom(*this);
     copy->matrix_ = matrix_;
     return copy;
 }
 
-bool CPDF_FormObject::CopyFrom(const CPDF_PageObject& other) {
-    const CPDF_FormObject* form = other.AsForm();
+bool PageFormObject::CopyFrom(const PageObject& other) {
+    const PageFormObject* form = other.AsForm();
     if (!form)
         return false;
     if (form != this) {
@@ -82,7 +82,7 @@ bool CPDF_FormObject::CopyFrom(const CPDF_PageObject& other) {
     return true;
 }
 
-void CPDF_FormObject::CalcBoundingBox() {
+void PageFormObject::CalcBoundingBox() {
     fz_rect drawn = fz_empty_rect;
     for (const auto& object : *form_)
         drawn = UnionBox(drawn, object->GetVisibleBounds());
@@ -93,9 +93,9 @@ void CPDF_FormObject::CalcBoundingBox() {
         HoldsBox(drawn) ? fz_transform_rect(drawn, matrix_) : fz_make_rect(matrix_.e, matrix_.f, matrix_.e, matrix_.f);
 }
 
-void CPDF_FormObject::SetMatrix(const fz_matrix& m) {
+void PageFormObject::SetMatrix(const fz_matrix& m) {
     matrix_ = m;
     CalcBoundingBox();
 }
 
-void CPDF_FormObject::TransformGeometry(const fz_matrix& m) { matrix_ = fz_concat(matrix_, m); }
+void PageFormObject::TransformGeometry(const fz_matrix& m) { matrix_ = fz_concat(matrix_, m); }

@@ -1,4 +1,4 @@
-// CPDF_Form, the object list of a form XObject, and CPDF_FormObject, a form drawn with
+// FormContentObjects, the object list of a form XObject, and PageFormObject, a form drawn with
 // "Do".
 //
 // A form object places its form with its matrix (the CTM of the "Do"); the form's own
@@ -20,11 +20,11 @@
 #include "core/objects/object_list.h"
 #include "core/objects/page_object.h"
 
-class CPDF_Form : public CPDF_PageObjects {
+class FormContentObjects : public ContentObjects {
 public:
     // The form XObject stream; its resources are its own "Resources", or parentResources
     // when it has none. The list starts empty.
-    CPDF_Form(CPDF_DocFonts* fonts, pdf_obj* stream, pdf_obj* parentResources);
+    FormContentObjects(DocumentFonts* fonts, pdf_obj* stream, pdf_obj* parentResources);
 
     bool IsForm() const override { return true; }
     // The form's box in the list's space (its "BBox" mapped by its "Matrix").
@@ -46,33 +46,33 @@ public:
     // the forms around it, would go round the same forms once more.
     void SetContentRead() { contentRead_ = true; }
 
-    // A copy with copies of the objects (see CPDF_FormObject::Clone).
-    std::unique_ptr<CPDF_Form> CloneForm() const;
+    // A copy with copies of the objects (see PageFormObject::Clone).
+    std::unique_ptr<FormContentObjects> CloneForm() const;
 
 private:
-    CPDF_Form(const CPDF_Form& source, SameHolder);
+    FormContentObjects(const FormContentObjects& source, SameHolder);
 
     fz_matrix formMatrix_ = fz_identity;
     fz_rect bbox_ = fz_empty_rect;
     bool contentRead_ = false;
 };
 
-class CPDF_FormObject : public CPDF_PageObject {
+class PageFormObject : public PageObject {
 public:
-    explicit CPDF_FormObject(std::shared_ptr<CPDF_Form> form);
+    explicit PageFormObject(std::shared_ptr<FormContentObjects> form);
 
     Type GetType() const override { return kForm; }
     // The copy shares the list, unless this object made it its own.
-    std::unique_ptr<CPDF_PageObject> Clone() const override;
-    bool CopyFrom(const CPDF_PageObject& other) override;
+    std::unique_ptr<PageObject> Clone() const override;
+    bool CopyFrom(const PageObject& other) override;
     // The union of the form objects' visible bounds, limited to the form's box, mapped to
     // the list's space; the mapped box when the form draws nothing.
     void CalcBoundingBox() override;
 
     // The objects, maybe shared with other form objects: read them, never change them.
-    const CPDF_Form* Form() const { return form_.get(); }
+    const FormContentObjects* Form() const { return form_.get(); }
     // The objects, this object's own: a shared list is copied first.
-    CPDF_Form* Form();
+    FormContentObjects* Form();
     // Maps the form's space (after /Matrix) to the list's space: the CTM of the "Do".
     const fz_matrix& Matrix() const { return matrix_; }
     void SetMatrix(const fz_matrix& m);
@@ -82,9 +82,9 @@ protected:
 
 private:
     // The list for a copy of this object: the same one, or a copy when it is this object's own.
-    std::shared_ptr<CPDF_Form> ListForCopy() const;
+    std::shared_ptr<FormContentObjects> ListForCopy() const;
 
-    std::shared_ptr<CPDF_Form> form_;
+    std::shared_ptr<FormContentObjects> form_;
     bool ownsForm_ = false;  // objects of the list were handed out for change
     fz_matrix matrix_ = fz_identity;
 };

@@ -6,12 +6,12 @@
 #include "core/objects/rect_util.h"
 #include "core/objects/text_object.h"
 
-bool CPDF_ColorSpace::operator==(const CPDF_ColorSpace& other) const {
+bool PaintColorSpace::operator==(const PaintColorSpace& other) const {
     return family == other.family && definition == other.definition && space == other.space &&
            components == other.components;
 }
 
-void CPDF_ColorComponents::assign(const float* first, const float* last) {
+void ColorComponentList::assign(const float* first, const float* last) {
     size_ = static_cast<size_t>(last - first);
     if (size_ > kInline)
         more_.assign(first, last);
@@ -19,7 +19,7 @@ void CPDF_ColorComponents::assign(const float* first, const float* last) {
         std::copy(first, last, held_.begin());
 }
 
-void CPDF_ColorComponents::assign(size_t count, float value) {
+void ColorComponentList::assign(size_t count, float value) {
     size_ = count;
     if (size_ > kInline)
         more_.assign(count, value);
@@ -27,18 +27,18 @@ void CPDF_ColorComponents::assign(size_t count, float value) {
         std::fill_n(held_.begin(), count, value);
 }
 
-bool CPDF_ColorComponents::operator==(const CPDF_ColorComponents& other) const {
+bool ColorComponentList::operator==(const ColorComponentList& other) const {
     return std::equal(begin(), end(), other.begin(), other.end());
 }
 
-bool CPDF_Color::operator==(const CPDF_Color& other) const {
+bool PaintColor::operator==(const PaintColor& other) const {
     return space == other.space && components == other.components && pattern == other.pattern;
 }
 
 namespace {
 
-CPDF_Color DeviceColor(CPDF_ColorFamily family, fz_colorspace* space, std::initializer_list<float> components) {
-    CPDF_Color color;
+PaintColor DeviceColor(ColorFamily family, fz_colorspace* space, std::initializer_list<float> components) {
+    PaintColor color;
     color.space.family = family;
     color.space.space = pdsdk::ColorSpaceRef::Keep(space);
     color.space.components = static_cast<int>(components.size());
@@ -58,27 +58,27 @@ uint8_t ToByte(float v) {
 
 }  // namespace
 
-CPDF_Color CPDF_Color::Gray(float gray) {
-    return DeviceColor(CPDF_ColorFamily::kDeviceGray, fz_device_gray(pdsdk::Ctx()), {gray});
+PaintColor PaintColor::Gray(float gray) {
+    return DeviceColor(ColorFamily::kDeviceGray, fz_device_gray(pdsdk::Ctx()), {gray});
 }
 
-CPDF_Color CPDF_Color::Rgb(float r, float g, float b) {
-    return DeviceColor(CPDF_ColorFamily::kDeviceRGB, fz_device_rgb(pdsdk::Ctx()), {r, g, b});
+PaintColor PaintColor::Rgb(float r, float g, float b) {
+    return DeviceColor(ColorFamily::kDeviceRGB, fz_device_rgb(pdsdk::Ctx()), {r, g, b});
 }
 
-CPDF_Color CPDF_Color::Cmyk(float c, float m, float y, float k) {
-    return DeviceColor(CPDF_ColorFamily::kDeviceCMYK, fz_device_cmyk(pdsdk::Ctx()), {c, m, y, k});
+PaintColor PaintColor::Cmyk(float c, float m, float y, float k) {
+    return DeviceColor(ColorFamily::kDeviceCMYK, fz_device_cmyk(pdsdk::Ctx()), {c, m, y, k});
 }
 
 int PackColorRef(float r, float g, float b) { return ToByte(r) | ToByte(g) << 8 | ToByte(b) << 16; }
 
-int ColorToColorRef(const CPDF_Color& color) {
-    const CPDF_ColorComponents& v = color.components;
+int ColorToColorRef(const PaintColor& color) {
+    const ColorComponentList& v = color.components;
     switch (color.space.family) {
-    case CPDF_ColorFamily::kNone:
-    case CPDF_ColorFamily::kPattern: return -1;
-    case CPDF_ColorFamily::kDeviceGray: return v.empty() ? -1 : PackColorRef(v[0], v[0], v[0]);
-    case CPDF_ColorFamily::kDeviceRGB: return v.size() < 3 ? -1 : PackColorRef(v[0], v[1], v[2]);
+    case ColorFamily::kNone:
+    case ColorFamily::kPattern: return -1;
+    case ColorFamily::kDeviceGray: return v.empty() ? -1 : PackColorRef(v[0], v[0], v[0]);
+    case ColorFamily::kDeviceRGB: return v.size() < 3 ? -1 : PackColorRef(v[0], v[1], v[2]);
     default: break;
     }
     fz_colorspace* space = color.space.space.get();
@@ -96,23 +96,23 @@ int ColorToColorRef(const CPDF_Color& color) {
     return ok ? PackColorRef(rgb[0], rgb[1], rgb[2]) : -1;
 }
 
-void CPDF_ColorStateData::SetFillColor(CPDF_Color color) {
+void ColorStateData::SetFillColor(PaintColor color) {
     fill = std::move(color);
     fillRGB = ColorToColorRef(fill);
 }
 
-void CPDF_ColorStateData::SetStrokeColor(CPDF_Color color) {
+void ColorStateData::SetStrokeColor(PaintColor color) {
     stroke = std::move(color);
     strokeRGB = ColorToColorRef(stroke);
 }
 
-void CPDF_ColorStateData::SetComponents(bool toStroke, const float* values, size_t count) {
-    CPDF_Color& color = toStroke ? stroke : fill;
+void ColorStateData::SetComponents(bool toStroke, const float* values, size_t count) {
+    PaintColor& color = toStroke ? stroke : fill;
     std::copy_n(values, std::min(count, color.components.size()), color.components.begin());
     (toStroke ? strokeRGB : fillRGB) = ColorToColorRef(color);
 }
 
-fz_rect CPDF_ClipPathData::Bounds() const {
+fz_rect ClipPathData::Bounds() const {
     fz_rect box = fz_infinite_rect;
     for (const Entry& entry : paths)
         box = fz_intersect_rect(box, entry.path.Bounds());
@@ -125,12 +125,12 @@ fz_rect CPDF_ClipPathData::Bounds() const {
     return box;
 }
 
-void CPDF_ClipPathData::Transform(const fz_matrix& m) {
+void ClipPathData::Transform(const fz_matrix& m) {
     for (Entry& entry : paths)
         entry.path.Transform(m);
     for (auto& group : textGroups) {
         for (auto& text : group) {
-            auto moved = std::make_shared<CPDF_TextObject>(*text);
+            auto moved = std::make_shared<PageTextObject>(*text);
             moved->Transform(m);
             text = std::move(moved);
         }

@@ -21,13 +21,13 @@
 #include "core/objects/mu_ref.h"
 #include "core/objects/path.h"
 
-class CPDF_Font;
-class CPDF_TextObject;
+class PdfFont;
+class PageTextObject;
 
 // ---------------------------------------------------------------------------------------
 // Colours
 
-enum class CPDF_ColorFamily : uint8_t {
+enum class ColorFamily : uint8_t {
     kNone,  // no colour space set
     kDeviceGray,
     kDeviceRGB,
@@ -36,8 +36,8 @@ enum class CPDF_ColorFamily : uint8_t {
     kOther,    // ICC, CalRGB, Lab, Indexed, Separation, DeviceN... defined by an object
 };
 
-struct CPDF_ColorSpace {
-    CPDF_ColorFamily family = CPDF_ColorFamily::kNone;
+struct PaintColorSpace {
+    ColorFamily family = ColorFamily::kNone;
     // The colour-space object when the space is defined by one (an array, or a name other
     // than a device name, as found in the resources); null for the device spaces and the
     // plain "Pattern" name.
@@ -47,21 +47,21 @@ struct CPDF_ColorSpace {
     // Components a colour of this space has (for a pattern, of its underlying space).
     int components = 0;
 
-    bool operator==(const CPDF_ColorSpace& other) const;
+    bool operator==(const PaintColorSpace& other) const;
 };
 
 // The components of a colour. Up to kInline of them (gray, RGB, CMYK, most spot colours)
 // are held in place, so copying a colour, as every change of a shared colour state does,
 // allocates nothing; more are held on the heap.
-class CPDF_ColorComponents {
+class ColorComponentList {
 public:
     static constexpr size_t kInline = 4;
     using value_type = float;
     using iterator = float*;
     using const_iterator = const float*;
 
-    CPDF_ColorComponents() = default;
-    CPDF_ColorComponents(std::initializer_list<float> values) { assign(values.begin(), values.end()); }
+    ColorComponentList() = default;
+    ColorComponentList(std::initializer_list<float> values) { assign(values.begin(), values.end()); }
 
     void assign(const float* first, const float* last);
     void assign(size_t count, float value);
@@ -75,7 +75,7 @@ public:
     float& operator[](size_t i) { return begin()[i]; }
     float operator[](size_t i) const { return begin()[i]; }
 
-    bool operator==(const CPDF_ColorComponents& other) const;
+    bool operator==(const ColorComponentList& other) const;
 
 private:
     std::array<float, kInline> held_{};
@@ -83,35 +83,35 @@ private:
     size_t size_ = 0;
 };
 
-struct CPDF_Color {
-    CPDF_ColorSpace space;
-    CPDF_ColorComponents components;
+struct PaintColor {
+    PaintColorSpace space;
+    ColorComponentList components;
     // The pattern dictionary or stream when the space is a pattern space.
     pdsdk::PdfRef pattern;
 
-    bool IsSet() const { return space.family != CPDF_ColorFamily::kNone; }
-    bool operator==(const CPDF_Color& other) const;
+    bool IsSet() const { return space.family != ColorFamily::kNone; }
+    bool operator==(const PaintColor& other) const;
 
-    static CPDF_Color Gray(float gray);
-    static CPDF_Color Rgb(float r, float g, float b);
-    static CPDF_Color Cmyk(float c, float m, float y, float k);
+    static PaintColor Gray(float gray);
+    static PaintColor Rgb(float r, float g, float b);
+    static PaintColor Cmyk(float c, float m, float y, float k);
 };
 
 // Packs red, green and blue (0..1) with red in bits 0-7, green in 8-15, blue in 16-23.
 int PackColorRef(float r, float g, float b);
 // The colour as packed RGB (see PackColorRef); -1 for a pattern colour or no colour.
-int ColorToColorRef(const CPDF_Color& color);
+int ColorToColorRef(const PaintColor& color);
 
-struct CPDF_ColorStateData {
-    CPDF_Color fill;
-    CPDF_Color stroke;
+struct ColorStateData {
+    PaintColor fill;
+    PaintColor stroke;
     // The colours as packed RGB (PackColorRef), -1 when not expressible in RGB. Kept in
     // step with fill and stroke by SetFillColor and SetStrokeColor.
     int fillRGB = -1;
     int strokeRGB = -1;
 
-    void SetFillColor(CPDF_Color color);
-    void SetStrokeColor(CPDF_Color color);
+    void SetFillColor(PaintColor color);
+    void SetStrokeColor(PaintColor color);
     // Gives the fill (or stroke) colour new components in its own space, which must take
     // exactly count of them, keeping the packed RGB in step.
     void SetComponents(bool stroke, const float* values, size_t count);
@@ -120,7 +120,7 @@ struct CPDF_ColorStateData {
 // ---------------------------------------------------------------------------------------
 // Line state
 
-struct CPDF_GraphStateData {
+struct GraphStateData {
     float lineWidth = 1.0f;
     int lineCap = 0;
     int lineJoin = 0;
@@ -128,24 +128,24 @@ struct CPDF_GraphStateData {
     std::vector<float> dashArray;
     float dashPhase = 0;
 
-    bool operator==(const CPDF_GraphStateData& other) const = default;
+    bool operator==(const GraphStateData& other) const = default;
 };
 
 // ---------------------------------------------------------------------------------------
 // Text state
 
 // The 2x2 part of a matrix: (x, y) maps to (a*x + c*y, b*x + d*y).
-struct CPDF_TextMatrix {
+struct Matrix2x2 {
     float a = 1, b = 0, c = 0, d = 1;
 
     fz_matrix ToMatrix(float e = 0, float f = 0) const { return fz_make_matrix(a, b, c, d, e, f); }
-    static CPDF_TextMatrix Of(const fz_matrix& m) { return {m.a, m.b, m.c, m.d}; }
-    bool operator==(const CPDF_TextMatrix& other) const = default;
+    static Matrix2x2 Of(const fz_matrix& m) { return {m.a, m.b, m.c, m.d}; }
+    bool operator==(const Matrix2x2& other) const = default;
 };
 
-struct CPDF_TextStateData {
+struct TextStateData {
     // The font; null only when no font was ever set.
-    std::shared_ptr<CPDF_Font> font;
+    std::shared_ptr<PdfFont> font;
     float fontSize = 1.0f;
     float charSpace = 0;
     float wordSpace = 0;
@@ -154,29 +154,29 @@ struct CPDF_TextStateData {
     // first row. So character positions along the baseline are measured with horizontal
     // scale 1, and the page position of text-space point (x, y) is
     // (a*x + c*y + e, b*x + d*y + f) with (e, f) the text object's origin.
-    CPDF_TextMatrix matrix;
+    Matrix2x2 matrix;
     // 0 fill, 1 stroke, 2 fill and stroke, 3 invisible; 4-7 the same and add to the clip.
     int renderMode = 0;
     // The 2x2 part of the CTM in force when the text was shown (already inside matrix);
     // a writer that wants to keep the CTM separate writes it as a "cm" and matrix times its
     // inverse as the text matrix.
-    CPDF_TextMatrix ctm;
+    Matrix2x2 ctm;
 
-    bool operator==(const CPDF_TextStateData& other) const = default;
+    bool operator==(const TextStateData& other) const = default;
 };
 
 // ---------------------------------------------------------------------------------------
 // General state (what the ExtGState operator sets beyond the line state)
 
-enum class CPDF_RenderingIntent : uint8_t {
+enum class RenderingIntent : uint8_t {
     kRelativeColorimetric = 0,
     kAbsoluteColorimetric = 1,
     kSaturation = 2,
     kPerceptual = 3,
 };
 
-struct CPDF_GeneralStateData {
-    CPDF_RenderingIntent intent = CPDF_RenderingIntent::kRelativeColorimetric;
+struct GeneralStateData {
+    RenderingIntent intent = RenderingIntent::kRelativeColorimetric;
     float flatness = 1.0f;
     float smoothness = 0.0f;
     std::string blendMode = "Normal";
@@ -200,15 +200,15 @@ struct CPDF_GeneralStateData {
 // ---------------------------------------------------------------------------------------
 // Clip path
 
-struct CPDF_ClipPathData {
+struct ClipPathData {
     struct Entry {
-        CPDF_Path path;  // in the holder's space (already mapped by the CTM of its "W")
+        PathData path;  // in the holder's space (already mapped by the CTM of its "W")
         bool evenOdd = false;
     };
     std::vector<Entry> paths;
     // Text clipping: each group is the clipping text (render modes 4-7) of one text block,
     // copies in the holder's space.
-    std::vector<std::vector<std::shared_ptr<const CPDF_TextObject>>> textGroups;
+    std::vector<std::vector<std::shared_ptr<const PageTextObject>>> textGroups;
 
     // The intersection of the paths' boxes and of each text group's box; an infinite rect
     // when the clip has neither.
@@ -216,16 +216,16 @@ struct CPDF_ClipPathData {
     void Transform(const fz_matrix& m);
 };
 
-using CPDF_ClipPath = pdsdk::CountedRef<CPDF_ClipPathData>;
-using CPDF_GraphState = pdsdk::CountedRef<CPDF_GraphStateData>;
-using CPDF_ColorState = pdsdk::CountedRef<CPDF_ColorStateData>;
-using CPDF_TextState = pdsdk::CountedRef<CPDF_TextStateData>;
-using CPDF_GeneralState = pdsdk::CountedRef<CPDF_GeneralStateData>;
+using SharedClipPath = pdsdk::CountedRef<ClipPathData>;
+using SharedGraphState = pdsdk::CountedRef<GraphStateData>;
+using SharedColorState = pdsdk::CountedRef<ColorStateData>;
+using SharedTextState = pdsdk::CountedRef<TextStateData>;
+using SharedGeneralState = pdsdk::CountedRef<GeneralStateData>;
 
-struct CPDF_GraphicStates {
-    CPDF_ClipPath clipPath;
-    CPDF_GraphState graphState;
-    CPDF_ColorState colorState;
-    CPDF_TextState textState;
-    CPDF_GeneralState generalState;
+struct GraphicStates {
+    SharedClipPath clipPath;
+    SharedGraphState graphState;
+    SharedColorState colorState;
+    SharedTextState textState;
+    SharedGeneralState generalState;
 };

@@ -4,15 +4,15 @@
 
 using namespace pdsdk;
 
-std::shared_ptr<CPDF_Image> CPDF_Image::FromStream(pdf_obj* stream, fz_image* loaded) {
-    std::shared_ptr<CPDF_Image> image(new CPDF_Image);
+std::shared_ptr<PdfImage> PdfImage::FromStream(pdf_obj* stream, fz_image* loaded) {
+    std::shared_ptr<PdfImage> image(new PdfImage);
     image->stream_ = PdfRef::Keep(stream);
     image->decoded_ = ImageRef::Keep(loaded);
     return image;
 }
 
-std::shared_ptr<CPDF_Image> CPDF_Image::FromInline(pdf_obj* dict, fz_buffer* data, fz_image* loaded) {
-    std::shared_ptr<CPDF_Image> image(new CPDF_Image);
+std::shared_ptr<PdfImage> PdfImage::FromInline(pdf_obj* dict, fz_buffer* data, fz_image* loaded) {
+    std::shared_ptr<PdfImage> image(new PdfImage);
     image->inline_ = true;
     image->stream_ = PdfRef::Keep(dict);
     image->data_ = BufferRef::Keep(data);
@@ -20,9 +20,9 @@ std::shared_ptr<CPDF_Image> CPDF_Image::FromInline(pdf_obj* dict, fz_buffer* dat
     return image;
 }
 
-pdf_obj* CPDF_Image::Dict() const { return stream_.get(); }
+pdf_obj* PdfImage::Dict() const { return stream_.get(); }
 
-int CPDF_Image::Width() const {
+int PdfImage::Width() const {
     if (decoded_)
         return decoded_->w;
     fz_context* ctx = Ctx();
@@ -31,7 +31,7 @@ int CPDF_Image::Width() const {
     return width;
 }
 
-int CPDF_Image::Height() const {
+int PdfImage::Height() const {
     if (decoded_)
         return decoded_->h;
     fz_context* ctx = Ctx();
@@ -40,7 +40,7 @@ int CPDF_Image::Height() const {
     return height;
 }
 
-bool CPDF_Image::IsMask() const {
+bool PdfImage::IsMask() const {
     if (decoded_)
         return decoded_->imagemask;
     fz_context* ctx = Ctx();
@@ -49,10 +49,10 @@ bool CPDF_Image::IsMask() const {
     return mask;
 }
 
-std::unique_ptr<CPDF_PageObject> CPDF_ImageObject::Clone() const { return std::make_unique<CPDF_ImageObject>(*this); }
+std::unique_ptr<PageObject> PageImageObject::Clone() const { return std::make_unique<PageImageObject>(*this); }
 
-bool CPDF_ImageObject::CopyFrom(const CPDF_PageObject& other) {
-    const CPDF_ImageObject* image = other.AsImage();
+bool PageImageObject::CopyFrom(const PageObject& other) {
+    const PageImageObject* image = other.AsImage();
     if (!image)
         return false;
     CopyCommonFrom(*image);
@@ -61,11 +61,11 @@ bool CPDF_ImageObject::CopyFrom(const CPDF_PageObject& other) {
     return true;
 }
 
-void CPDF_ImageObject::CalcBoundingBox() { bounds_ = fz_transform_rect(fz_unit_rect, matrix_); }
+void PageImageObject::CalcBoundingBox() { bounds_ = fz_transform_rect(fz_unit_rect, matrix_); }
 
-void CPDF_ImageObject::SetMatrix(const fz_matrix& m) {
+void PageImageObject::SetMatrix(const fz_matrix& m) {
     matrix_ = m;
     CalcBoundingBox();
 }
 
-void CPDF_ImageObject::TransformGeometry(const fz_matrix& m) { matrix_ = fz_concat(matrix_, m); }
+void PageImageObject::TransformGeometry(const fz_matrix& m) { matrix_ = fz_concat(matrix_, m); }

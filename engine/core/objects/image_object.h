@@ -1,4 +1,4 @@
-// CPDF_ImageObject: an image drawn with "Do" (an image XObject) or an inline image
+// PageImageObject: an image drawn with "Do" (an image XObject) or an inline image
 // (BI ... ID ... EI).
 #pragma once
 
@@ -7,14 +7,14 @@
 #include "core/objects/page_object.h"
 
 // The image an image object draws. Objects that draw the same XObject share one.
-class CPDF_Image {
+class PdfImage {
 public:
     // An image XObject: its stream, and MuPDF's image loaded from it (kept when given).
-    static std::shared_ptr<CPDF_Image> FromStream(pdf_obj* stream, fz_image* loaded);
+    static std::shared_ptr<PdfImage> FromStream(pdf_obj* stream, fz_image* loaded);
     // An inline image: its dictionary with full key names and value names (Width, not W;
     // DeviceRGB, not RGB) and its data exactly as the content stream holds it (still
     // encoded by the dictionary's filters), with MuPDF's image decoded from them.
-    static std::shared_ptr<CPDF_Image> FromInline(pdf_obj* dict, fz_buffer* data, fz_image* loaded);
+    static std::shared_ptr<PdfImage> FromInline(pdf_obj* dict, fz_buffer* data, fz_image* loaded);
 
     bool IsInline() const { return inline_; }
     // The XObject stream, or for an inline image its dictionary (a stream-less dictionary
@@ -31,7 +31,7 @@ public:
     bool IsMask() const;  // an image mask, painted in the fill colour
 
 private:
-    CPDF_Image() = default;
+    PdfImage() = default;
 
     bool inline_ = false;
     pdsdk::PdfRef stream_;
@@ -39,18 +39,18 @@ private:
     pdsdk::ImageRef decoded_;
 };
 
-class CPDF_ImageObject : public CPDF_PageObject {
+class PageImageObject : public PageObject {
 public:
-    CPDF_ImageObject() = default;
+    PageImageObject() = default;
 
     Type GetType() const override { return kImage; }
-    std::unique_ptr<CPDF_PageObject> Clone() const override;
-    bool CopyFrom(const CPDF_PageObject& other) override;
+    std::unique_ptr<PageObject> Clone() const override;
+    bool CopyFrom(const PageObject& other) override;
     // The unit square mapped by the matrix.
     void CalcBoundingBox() override;
 
-    const std::shared_ptr<CPDF_Image>& Image() const { return image_; }
-    void SetImage(std::shared_ptr<CPDF_Image> image) { image_ = std::move(image); }
+    const std::shared_ptr<PdfImage>& Image() const { return image_; }
+    void SetImage(std::shared_ptr<PdfImage> image) { image_ = std::move(image); }
     // Maps the unit square (the image, upright) to the list's space: the CTM of the "Do".
     const fz_matrix& Matrix() const { return matrix_; }
     void SetMatrix(const fz_matrix& m);
@@ -59,6 +59,6 @@ protected:
     void TransformGeometry(const fz_matrix& m) override;
 
 private:
-    std::shared_ptr<CPDF_Image> image_;
+    std::shared_ptr<PdfImage> image_;
     fz_matrix matrix_ = fz_identity;
 };

@@ -11,7 +11,7 @@
 namespace pdsdk {
 
 struct InlineImageSource {
-    PdfRef dict;     // full key and value names (see CPDF_Image::FromInline)
+    PdfRef dict;     // full key and value names (see PdfImage::FromInline)
     BufferRef data;  // the bytes between ID and EI, still encoded
     int width = 0;
     int height = 0;

@@ -11,36 +11,36 @@
 namespace pdsdk {
 namespace {
 
-bool IsDeviceSpaceName(std::string_view name, CPDF_ColorFamily* family) {
+bool IsDeviceSpaceName(std::string_view name, ColorFamily* family) {
     if (name == "DeviceGray")
-        *family = CPDF_ColorFamily::kDeviceGray;
+        *family = ColorFamily::kDeviceGray;
     else if (name == "DeviceRGB")
-        *family = CPDF_ColorFamily::kDeviceRGB;
+        *family = ColorFamily::kDeviceRGB;
     else if (name == "DeviceCMYK")
-        *family = CPDF_ColorFamily::kDeviceCMYK;
+        *family = ColorFamily::kDeviceCMYK;
     else
         return false;
     return true;
 }
 
-CPDF_RenderingIntent IntentOf(std::string_view name) {
+RenderingIntent IntentOf(std::string_view name) {
     if (name == "AbsoluteColorimetric")
-        return CPDF_RenderingIntent::kAbsoluteColorimetric;
+        return RenderingIntent::kAbsoluteColorimetric;
     if (name == "Saturation")
-        return CPDF_RenderingIntent::kSaturation;
+        return RenderingIntent::kSaturation;
     if (name == "Perceptual")
-        return CPDF_RenderingIntent::kPerceptual;
-    return CPDF_RenderingIntent::kRelativeColorimetric;
+        return RenderingIntent::kPerceptual;
+    return RenderingIntent::kRelativeColorimetric;
 }
 
 // The colour a newly selected colour space starts with.
-CPDF_ColorComponents InitialComponents(const CPDF_ColorSpace& space) {
-    CPDF_ColorComponents components;
+ColorComponentList InitialComponents(const PaintColorSpace& space) {
+    ColorComponentList components;
     const size_t count = static_cast<size_t>(std::max(0, space.components));
     switch (space.family) {
-    case CPDF_ColorFamily::kDeviceCMYK: return {0, 0, 0, 1};
-    case CPDF_ColorFamily::kPattern: return {};
-    case CPDF_ColorFamily::kOther:
+    case ColorFamily::kDeviceCMYK: return {0, 0, 0, 1};
+    case ColorFamily::kPattern: return {};
+    case ColorFamily::kOther:
         if (space.space && fz_colorspace_type(Ctx(), space.space.get()) == FZ_COLORSPACE_SEPARATION) {
             components.assign(count, 1.0f);
             return components;
@@ -65,7 +65,7 @@ void ContentInterpreter::Dash(pdf_obj* array, float phase) {
         for (int i = 0; i < n; ++i)
             dashes[i] = pdf_array_get_real(ctx, array, i);
     });
-    CPDF_GraphStateData& graph = state_.graph.MakePrivate();
+    GraphStateData& graph = state_.graph.MakePrivate();
     graph.dashArray = std::move(dashes);
     graph.dashPhase = phase;
 }
@@ -111,7 +111,7 @@ void ContentInterpreter::BeginExtGState(pdf_obj* dict) {
     });
     if (alphaIsShape < 0 && knockout < 0 && strokeAdjust < 0 && smoothness < 0 && !transferGiven && !softMaskGiven)
         return;
-    CPDF_GeneralStateData& general = state_.general.MakePrivate();
+    GeneralStateData& general = state_.general.MakePrivate();
     if (alphaIsShape >= 0)
         general.alphaIsShape = alphaIsShape != 0;
     if (knockout >= 0)
@@ -175,11 +175,11 @@ void ContentInterpreter::Rect(float x, float y, float w, float h) {
     current_ = subpathStart_ = fz_make_point(x, y);
 }
 
-void ContentInterpreter::Paint(CPDF_FillRule fill, bool stroke, bool close) {
+void ContentInterpreter::Paint(PathFillRule fill, bool stroke, bool close) {
     if (close)
         ClosePath();
-    if ((fill != CPDF_FillRule::kNone || stroke) && !path_.IsEmpty()) {
-        auto object = std::make_unique<CPDF_PathObject>();
+    if ((fill != PathFillRule::kNone || stroke) && !path_.IsEmpty()) {
+        auto object = std::make_unique<PagePathObject>();
         object->States().graphState = state_.graph;
         object->States().colorState = state_.color;
         object->SetPaint(fill, stroke);
@@ -191,28 +191,28 @@ void ContentInterpreter::Paint(CPDF_FillRule fill, bool stroke, bool close) {
     if (pendingClip_)
         ApplyClipPath(pendingClip_ == 2);
     pendingClip_ = 0;
-    path_ = CPDF_Path();
+    path_ = PathData();
 }
 
 void ContentInterpreter::ApplyClipPath(bool evenOdd) {
-    CPDF_ClipPathData clip = state_.clip ? *state_.clip : CPDF_ClipPathData();
-    CPDF_ClipPathData::Entry entry;
+    ClipPathData clip = state_.clip ? *state_.clip : ClipPathData();
+    ClipPathData::Entry entry;
     entry.path = path_;
     entry.path.Transform(state_.ctm);
     entry.evenOdd = evenOdd;
     clip.paths.push_back(std::move(entry));
-    state_.clip = CPDF_ClipPath::Make(std::move(clip));
+    state_.clip = SharedClipPath::Make(std::move(clip));
 }
-void ContentInterpreter::DeviceColor(bool stroke, CPDF_ColorFamily family, std::initializer_list<float> components) {
+void ContentInterpreter::DeviceColor(bool stroke, ColorFamily family, std::initializer_list<float> components) {
     fz_context* ctx = Ctx();
-    fz_colorspace* space = family == CPDF_ColorFamily::kDeviceGray  ? fz_device_gray(ctx)
-                           : family == CPDF_ColorFamily::kDeviceRGB ? fz_device_rgb(ctx)
-                                                                    : fz_device_cmyk(ctx);
+    fz_colorspace* space = family == ColorFamily::kDeviceGray  ? fz_device_gray(ctx)
+                           : family == ColorFamily::kDeviceRGB ? fz_device_rgb(ctx)
+                                                               : fz_device_cmyk(ctx);
     // Most colour operators repeat the colour in force, or give another colour of the
     // device space in force: the first leave the state as it is (still shared), the others
     // only change its components; no colour is made for either.
-    if (const CPDF_ColorStateData* current = state_.color.get()) {
-        const CPDF_Color& inForce = stroke ? current->stroke : current->fill;
+    if (const ColorStateData* current = state_.color.get()) {
+        const PaintColor& inForce = stroke ? current->stroke : current->fill;
         if (inForce.space.family == family && inForce.space.space.get() == space && !inForce.space.definition &&
             !inForce.pattern && inForce.components.size() == components.size()) {
             if (!std::equal(components.begin(), components.end(), inForce.components.begin()))
@@ -222,18 +222,18 @@ void ContentInterpreter::DeviceColor(bool stroke, CPDF_ColorFamily family, std::
     }
     const float* v = components.begin();
     switch (family) {
-    case CPDF_ColorFamily::kDeviceGray: SetColor(stroke, CPDF_Color::Gray(v[0])); break;
-    case CPDF_ColorFamily::kDeviceRGB: SetColor(stroke, CPDF_Color::Rgb(v[0], v[1], v[2])); break;
-    default: SetColor(stroke, CPDF_Color::Cmyk(v[0], v[1], v[2], v[3])); break;
+    case ColorFamily::kDeviceGray: SetColor(stroke, PaintColor::Gray(v[0])); break;
+    case ColorFamily::kDeviceRGB: SetColor(stroke, PaintColor::Rgb(v[0], v[1], v[2])); break;
+    default: SetColor(stroke, PaintColor::Cmyk(v[0], v[1], v[2], v[3])); break;
     }
 }
 
-void ContentInterpreter::SetColor(bool stroke, CPDF_Color color) {
+void ContentInterpreter::SetColor(bool stroke, PaintColor color) {
     // Setting the colour in force changes nothing: the record stays shared.
-    if (const CPDF_ColorStateData* current = state_.color.get();
+    if (const ColorStateData* current = state_.color.get();
         current && (stroke ? current->stroke : current->fill) == color)
         return;
-    CPDF_ColorStateData& colors = state_.color.MakePrivate();
+    ColorStateData& colors = state_.color.MakePrivate();
     if (stroke)
         colors.SetStrokeColor(std::move(color));
     else
@@ -241,12 +241,12 @@ void ContentInterpreter::SetColor(bool stroke, CPDF_Color color) {
 }
 
 void ContentInterpreter::ColorSpace(bool stroke, const char* name, fz_colorspace* space) {
-    CPDF_Color color;
+    PaintColor color;
     const std::string_view spaceName = name ? name : "";
     if (IsDeviceSpaceName(spaceName, &color.space.family)) {
         color.space.space = ColorSpaceRef::Keep(space);
     } else if (spaceName == "Pattern" && !space) {
-        color.space.family = CPDF_ColorFamily::kPattern;
+        color.space.family = ColorFamily::kPattern;
     } else {
         fz_context* ctx = Ctx();
         pdf_obj* definition = Resource(PDF_NAME(ColorSpace), name);
@@ -262,9 +262,9 @@ void ContentInterpreter::ColorSpace(bool stroke, const char* name, fz_colorspace
         if (IsDeviceSpaceName(resolvedName, &color.space.family)) {
             color.space.space = ColorSpaceRef::Keep(space);
         } else if (resolvedName == "Pattern") {
-            color.space.family = CPDF_ColorFamily::kPattern;
+            color.space.family = ColorFamily::kPattern;
         } else {
-            color.space.family = patternArray ? CPDF_ColorFamily::kPattern : CPDF_ColorFamily::kOther;
+            color.space.family = patternArray ? ColorFamily::kPattern : ColorFamily::kOther;
             color.space.definition = PdfRef::Keep(definition);
             color.space.space = ColorSpaceRef::Keep(space);
         }
@@ -276,16 +276,16 @@ void ContentInterpreter::ColorSpace(bool stroke, const char* name, fz_colorspace
 }
 
 void ContentInterpreter::ColorComponents(bool stroke, int n, const float* values) {
-    CPDF_Color color = CurrentColor(stroke);
+    PaintColor color = CurrentColor(stroke);
     color.components.assign(values, values + std::max(0, n));
     SetColor(stroke, std::move(color));
 }
 
 void ContentInterpreter::PatternColor(bool stroke, const char* name, int n, const float* values) {
-    CPDF_Color color = CurrentColor(stroke);
-    if (color.space.family != CPDF_ColorFamily::kPattern) {
-        color.space = CPDF_ColorSpace();
-        color.space.family = CPDF_ColorFamily::kPattern;
+    PaintColor color = CurrentColor(stroke);
+    if (color.space.family != ColorFamily::kPattern) {
+        color.space = PaintColorSpace();
+        color.space.family = ColorFamily::kPattern;
     }
     color.pattern = PdfRef::Keep(Resource(PDF_NAME(Pattern), name));
     color.components.assign(values, values + std::max(0, n));

@@ -28,18 +28,18 @@ pdf_obj* ContentInterpreter::Resource(pdf_obj* type, const char* name) const {
     return found;
 }
 
-std::shared_ptr<CPDF_Image> ContentInterpreter::XObjectImage(pdf_obj* stream, fz_image* image) {
+std::shared_ptr<PdfImage> ContentInterpreter::XObjectImage(pdf_obj* stream, fz_image* image) {
     fz_context* ctx = Ctx();
     const pdf_obj* key = stream;
     TryMu(ctx, [&] { key = pdf_resolve_indirect(ctx, stream); });
-    std::shared_ptr<CPDF_Image>& shared = images_[key];
+    std::shared_ptr<PdfImage>& shared = images_[key];
     if (!shared)
-        shared = CPDF_Image::FromStream(stream, image);
+        shared = PdfImage::FromStream(stream, image);
     return shared;
 }
 
-void ContentInterpreter::AddImageObject(std::shared_ptr<CPDF_Image> image) {
-    auto object = std::make_unique<CPDF_ImageObject>();
+void ContentInterpreter::AddImageObject(std::shared_ptr<PdfImage> image) {
+    auto object = std::make_unique<PageImageObject>();
     object->States().colorState = state_.color;
     object->SetImage(std::move(image));
     object->SetMatrix(state_.ctm);
@@ -62,7 +62,7 @@ void ContentInterpreter::InlineImage(fz_image* image) {
         const InlineImageSource& source = inlineImages_[i];
         if (source.width == image->w && source.height == image->h) {
             nextInlineImage_ = i + 1;
-            AddImageObject(CPDF_Image::FromInline(source.dict.get(), source.data.get(), image));
+            AddImageObject(PdfImage::FromInline(source.dict.get(), source.data.get(), image));
             return;
         }
     }
@@ -72,7 +72,7 @@ void ContentInterpreter::Shading(const char* name, fz_shade* shade) {
     pdf_obj* shading = Resource(PDF_NAME(Shading), name);
     if (!shading)
         return;
-    auto object = std::make_unique<CPDF_ShadingObject>();
+    auto object = std::make_unique<PageShadingObject>();
     object->States().clipPath = state_.clip;
     object->States().generalState = state_.general;
     object->SetShading(shading, shade, holder_.Area());
@@ -80,7 +80,7 @@ void ContentInterpreter::Shading(const char* name, fz_shade* shade) {
     Append(std::move(object));
 }
 
-std::shared_ptr<CPDF_Form> ContentInterpreter::FormList(pdf_obj* form, pdf_obj* resources, int number) {
+std::shared_ptr<FormContentObjects> ContentInterpreter::FormList(pdf_obj* form, pdf_obj* resources, int number) {
     // The resources MuPDF passes are this content's own, the same for every drawing here.
     fz_context* ctx = Ctx();
     const pdf_obj* stream = form;
@@ -92,7 +92,7 @@ std::shared_ptr<CPDF_Form> ContentInterpreter::FormList(pdf_obj* form, pdf_obj* 
     }
     if (run_.budget.Spent())
         return nullptr;
-    auto list = std::make_shared<CPDF_Form>(holder_.Fonts(), form, resources);
+    auto list = std::make_shared<FormContentObjects>(holder_.Fonts(), form, resources);
     const ParseWork before = run_.budget.Used();
     run_.formChain.push_back(number);
     ContentInterpreter inner(*list, list->Stream(), state_.ForForm(list->FormMatrix()), page_, run_);
@@ -116,17 +116,17 @@ void ContentInterpreter::Form(pdf_obj* form, pdf_obj* resources) {
     if (chain.size() >= static_cast<size_t>(kMaxFormDepth) ||
         (number > 0 && std::find(chain.begin(), chain.end(), number) != chain.end()))
         return;
-    std::shared_ptr<CPDF_Form> list = FormList(form, resources, number);
+    std::shared_ptr<FormContentObjects> list = FormList(form, resources, number);
     if (!list)
         return;
-    auto object = std::make_unique<CPDF_FormObject>(std::move(list));
+    auto object = std::make_unique<PageFormObject>(std::move(list));
     object->SetMatrix(state_.ctm);
     Append(std::move(object));
 }
 
 void ContentInterpreter::BeginMarked(const char* tag, pdf_obj* raw, pdf_obj* properties) {
     fz_context* ctx = Ctx();
-    auto item = std::make_shared<CPDF_ContentMarkItem>();
+    auto item = std::make_shared<ContentMarkItem>();
     item->tag = tag ? tag : "";
     const char* resourceName = nullptr;
     bool onlyMcid = false;
@@ -141,23 +141,23 @@ void ContentInterpreter::BeginMarked(const char* tag, pdf_obj* raw, pdf_obj* pro
         }
     });
     if (resourceName) {
-        item->kind = CPDF_ContentMarkItem::ParamKind::kPropertiesResource;
+        item->kind = ContentMarkItem::ParamKind::kPropertiesResource;
         item->resourceName = resourceName;
         item->properties = PdfRef::Keep(properties);
     } else if (raw) {
-        item->kind = onlyMcid ? CPDF_ContentMarkItem::ParamKind::kMCID : CPDF_ContentMarkItem::ParamKind::kDirectDict;
+        item->kind = onlyMcid ? ContentMarkItem::ParamKind::kMCID : ContentMarkItem::ParamKind::kDirectDict;
         item->properties = PdfRef::Keep(raw);
         item->mcid = mcid;
     }
-    CPDF_ContentMarkData data = marks_.empty() ? CPDF_ContentMarkData() : *marks_.back();
+    ContentMarkData data = marks_.empty() ? ContentMarkData() : *marks_.back();
     data.items.push_back(std::move(item));
-    marks_.push_back(CPDF_ContentMark::Make(std::move(data)));
+    marks_.push_back(SharedContentMark::Make(std::move(data)));
 }
 
-void ContentInterpreter::Append(std::unique_ptr<CPDF_PageObject> object) {
+void ContentInterpreter::Append(std::unique_ptr<PageObject> object) {
     if (!Charge(ParseWork{0, 1}))
         return;
-    CPDF_GraphicStates& states = object->States();
+    GraphicStates& states = object->States();
     states.clipPath = state_.clip;
     states.generalState = state_.general;
     // Each object's box is complete already: what it depends on (its matrix, its graph or
@@ -170,12 +170,12 @@ void ContentInterpreter::Append(std::unique_ptr<CPDF_PageObject> object) {
 // frames, so C++ exceptions stop at this boundary (the operator is dropped).
 InterpreterState InterpreterState::Initial() {
     InterpreterState state;
-    state.graph = CPDF_GraphState::Make(CPDF_GraphStateData());
-    CPDF_ColorStateData colors;
-    colors.SetFillColor(CPDF_Color::Gray(0));
-    colors.SetStrokeColor(CPDF_Color::Gray(0));
-    state.color = CPDF_ColorState::Make(std::move(colors));
-    state.general = CPDF_GeneralState::Make(CPDF_GeneralStateData());
+    state.graph = SharedGraphState::Make(GraphStateData());
+    ColorStateData colors;
+    colors.SetFillColor(PaintColor::Gray(0));
+    colors.SetStrokeColor(PaintColor::Gray(0));
+    state.color = SharedColorState::Make(std::move(colors));
+    state.general = SharedGeneralState::Make(GeneralStateData());
     return state;
 }
 
@@ -183,10 +183,10 @@ InterpreterState InterpreterState::ForForm(const fz_matrix& formMatrix) const {
     InterpreterState state = *this;
     state.ctm = formMatrix;
     state.clip.Reset();
-    const CPDF_GeneralStateData* general = state.general.get();
+    const GeneralStateData* general = state.general.get();
     if (general && (general->fillAlpha != 1 || general->strokeAlpha != 1 || general->blendMode != "Normal" ||
                     general->softMask || general->alphaIsShape)) {
-        CPDF_GeneralStateData& own = state.general.MakePrivate();
+        GeneralStateData& own = state.general.MakePrivate();
         own.fillAlpha = own.strokeAlpha = 1;
         own.blendMode = "Normal";
         own.softMask.reset();
@@ -202,12 +202,13 @@ bool InterpreterState::StartsFormsAlike(const InterpreterState& other) const {
            renderMode == other.renderMode;
 }
 
-bool InterpretContent(CPDF_PageObjects& holder, pdf_obj* contents, const InterpreterState& initial, CPDF_Page* page) {
+bool InterpretContent(ContentObjects& holder, pdf_obj* contents, const InterpreterState& initial,
+                      PageContentObjects* page) {
     ParseRun run;
     return ContentInterpreter(holder, contents, initial, page, run).Run();
 }
 
-bool InterpretForm(CPDF_Form& form, const InterpreterState& initial) {
+bool InterpretForm(FormContentObjects& form, const InterpreterState& initial) {
     fz_context* ctx = Ctx();
     ParseRun run;
     int number = 0;

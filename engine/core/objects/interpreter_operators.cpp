@@ -58,16 +58,16 @@ void InstallOperators(Processor* p) {
     PDSDK_OP(op_h, ClosePath());
     PDSDK_OP(op_re, Rect(x, y, w, h), float x, float y, float w, float h);
 
-    PDSDK_OP(op_S, Paint(CPDF_FillRule::kNone, true, false));
-    PDSDK_OP(op_s, Paint(CPDF_FillRule::kNone, true, true));
-    PDSDK_OP(op_F, Paint(CPDF_FillRule::kWinding, false, false));
-    PDSDK_OP(op_f, Paint(CPDF_FillRule::kWinding, false, false));
-    PDSDK_OP(op_fstar, Paint(CPDF_FillRule::kEvenOdd, false, false));
-    PDSDK_OP(op_B, Paint(CPDF_FillRule::kWinding, true, false));
-    PDSDK_OP(op_Bstar, Paint(CPDF_FillRule::kEvenOdd, true, false));
-    PDSDK_OP(op_b, Paint(CPDF_FillRule::kWinding, true, true));
-    PDSDK_OP(op_bstar, Paint(CPDF_FillRule::kEvenOdd, true, true));
-    PDSDK_OP(op_n, Paint(CPDF_FillRule::kNone, false, false));
+    PDSDK_OP(op_S, Paint(PathFillRule::kNone, true, false));
+    PDSDK_OP(op_s, Paint(PathFillRule::kNone, true, true));
+    PDSDK_OP(op_F, Paint(PathFillRule::kWinding, false, false));
+    PDSDK_OP(op_f, Paint(PathFillRule::kWinding, false, false));
+    PDSDK_OP(op_fstar, Paint(PathFillRule::kEvenOdd, false, false));
+    PDSDK_OP(op_B, Paint(PathFillRule::kWinding, true, false));
+    PDSDK_OP(op_Bstar, Paint(PathFillRule::kEvenOdd, true, false));
+    PDSDK_OP(op_b, Paint(PathFillRule::kWinding, true, true));
+    PDSDK_OP(op_bstar, Paint(PathFillRule::kEvenOdd, true, true));
+    PDSDK_OP(op_n, Paint(PathFillRule::kNone, false, false));
     PDSDK_OP(op_W, Clip(false));
     PDSDK_OP(op_Wstar, Clip(true));
 
@@ -115,12 +115,12 @@ void InstallOperators(Processor* p) {
     PDSDK_OP(op_sc_shade, PatternColor(false, name, 0, nullptr), const char* name, fz_shade*);
     PDSDK_OP(op_SC_color, ColorComponents(true, n, v), int n, float* v);
     PDSDK_OP(op_sc_color, ColorComponents(false, n, v), int n, float* v);
-    PDSDK_OP(op_G, DeviceColor(true, CPDF_ColorFamily::kDeviceGray, {g}), float g);
-    PDSDK_OP(op_g, DeviceColor(false, CPDF_ColorFamily::kDeviceGray, {g}), float g);
-    PDSDK_OP(op_RG, DeviceColor(true, CPDF_ColorFamily::kDeviceRGB, {r, g, b}), float r, float g, float b);
-    PDSDK_OP(op_rg, DeviceColor(false, CPDF_ColorFamily::kDeviceRGB, {r, g, b}), float r, float g, float b);
-    PDSDK_OP(op_K, DeviceColor(true, CPDF_ColorFamily::kDeviceCMYK, {c, m, y, k}), float c, float m, float y, float k);
-    PDSDK_OP(op_k, DeviceColor(false, CPDF_ColorFamily::kDeviceCMYK, {c, m, y, k}), float c, float m, float y, float k);
+    PDSDK_OP(op_G, DeviceColor(true, ColorFamily::kDeviceGray, {g}), float g);
+    PDSDK_OP(op_g, DeviceColor(false, ColorFamily::kDeviceGray, {g}), float g);
+    PDSDK_OP(op_RG, DeviceColor(true, ColorFamily::kDeviceRGB, {r, g, b}), float r, float g, float b);
+    PDSDK_OP(op_rg, DeviceColor(false, ColorFamily::kDeviceRGB, {r, g, b}), float r, float g, float b);
+    PDSDK_OP(op_K, DeviceColor(true, ColorFamily::kDeviceCMYK, {c, m, y, k}), float c, float m, float y, float k);
+    PDSDK_OP(op_k, DeviceColor(false, ColorFamily::kDeviceCMYK, {c, m, y, k}), float c, float m, float y, float k);
 
     PDSDK_OP(op_BI, InlineImage(image), fz_image * image, const char*);
     PDSDK_OP(op_sh, Shading(name, shade), const char* name, fz_shade* shade);

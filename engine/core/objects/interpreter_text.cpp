@@ -17,10 +17,10 @@ void ContentInterpreter::BeginText() {
 void ContentInterpreter::EndText() {
     if (textClip_.empty())
         return;
-    CPDF_ClipPathData clip = state_.clip ? *state_.clip : CPDF_ClipPathData();
+    ClipPathData clip = state_.clip ? *state_.clip : ClipPathData();
     clip.textGroups.push_back(std::move(textClip_));
     textClip_.clear();
-    state_.clip = CPDF_ClipPath::Make(std::move(clip));
+    state_.clip = SharedClipPath::Make(std::move(clip));
 }
 
 void ContentInterpreter::Font(const char* name, pdf_font_desc* desc, float size) {
@@ -32,7 +32,7 @@ void ContentInterpreter::Font(const char* name, pdf_font_desc* desc, float size)
         else if (name)
             dict = pdf_dict_gets(ctx, pdf_dict_get(ctx, holder_.Resources(), PDF_NAME(Font)), name);
     });
-    if (CPDF_DocFonts* fonts = holder_.Fonts())
+    if (DocumentFonts* fonts = holder_.Fonts())
         state_.font = fonts->GetFont(dict, desc);
     state_.fontSize = size;
 }
@@ -46,8 +46,8 @@ void ContentInterpreter::ShowArray(pdf_obj* array) {
     fz_context* ctx = Ctx();
     int n = 0;
     TryMu(ctx, [&] { n = pdf_is_array(ctx, array) ? pdf_array_len(ctx, array) : 0; });
-    CPDF_Font* font = state_.font.get();
-    std::vector<CPDF_TextChar> chars;
+    PdfFont* font = state_.font.get();
+    std::vector<TextObjectChar> chars;
     float leadingAdjust = 0;
     for (int i = 0; i < n; ++i) {
         bool isNumber = false;
@@ -77,7 +77,7 @@ void ContentInterpreter::ShowArray(pdf_obj* array) {
 void ContentInterpreter::ShowString(const char* bytes, size_t length) {
     if (!state_.font)
         return;
-    std::vector<CPDF_TextChar> chars;
+    std::vector<TextObjectChar> chars;
     for (uint32_t code : state_.font->DecodeString(std::string_view(bytes, length)))
         chars.push_back({code, 0});
     ShowChars(std::move(chars), 0);
@@ -90,7 +90,7 @@ void ContentInterpreter::AdvanceText(float distance) {
         tm_ = fz_pre_translate(tm_, distance * state_.horizontalScale, 0);
 }
 
-void ContentInterpreter::ShowChars(std::vector<CPDF_TextChar> chars, float leadingAdjust) {
+void ContentInterpreter::ShowChars(std::vector<TextObjectChar> chars, float leadingAdjust) {
     // Text shown without a font draws nothing and moves nothing.
     if (!state_.font)
         return;
@@ -100,18 +100,18 @@ void ContentInterpreter::ShowChars(std::vector<CPDF_TextChar> chars, float leadi
         return;
 
     const fz_matrix placement = fz_concat(tm_, state_.ctm);
-    CPDF_TextStateData text;
+    TextStateData text;
     text.font = state_.font;
     text.fontSize = state_.fontSize;
     text.charSpace = state_.charSpace;
     text.wordSpace = state_.wordSpace;
-    text.matrix = CPDF_TextMatrix::Of(fz_concat(fz_scale(state_.horizontalScale, 1), placement));
+    text.matrix = Matrix2x2::Of(fz_concat(fz_scale(state_.horizontalScale, 1), placement));
     text.renderMode = state_.renderMode;
-    text.ctm = CPDF_TextMatrix::Of(state_.ctm);
+    text.ctm = Matrix2x2::Of(state_.ctm);
     if (!lastTextState_ || !(*lastTextState_ == text))
-        lastTextState_ = CPDF_TextState::Make(std::move(text));
+        lastTextState_ = SharedTextState::Make(std::move(text));
 
-    auto object = std::make_unique<CPDF_TextObject>();
+    auto object = std::make_unique<PageTextObject>();
     object->States().graphState = state_.graph;
     object->States().colorState = state_.color;
     object->States().textState = lastTextState_;
@@ -119,10 +119,10 @@ void ContentInterpreter::ShowChars(std::vector<CPDF_TextChar> chars, float leadi
     object->SetOrigin(origin.x, origin.y);
     object->SetChars(std::move(chars));
     AdvanceText(object->Advance());
-    CPDF_TextObject* shown = object.get();
+    PageTextObject* shown = object.get();
     Append(std::move(object));
     if (state_.renderMode >= 4)
-        textClip_.push_back(std::make_shared<const CPDF_TextObject>(*shown));
+        textClip_.push_back(std::make_shared<const PageTextObject>(*shown));
 }
 
 }  // namespace pdsdk

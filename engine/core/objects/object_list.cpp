@@ -7,16 +7,16 @@
 
 using namespace pdsdk;
 
-CPDF_PageObjects::CPDF_PageObjects(CPDF_DocFonts* fonts, pdf_obj* holderDict, pdf_obj* resources)
+ContentObjects::ContentObjects(DocumentFonts* fonts, pdf_obj* holderDict, pdf_obj* resources)
     : fonts_(fonts), doc_(fonts ? fonts->Document() : nullptr), holderDict_(PdfRef::Keep(holderDict)),
       resources_(PdfRef::Keep(resources)) {}
 
-CPDF_PageObjects::CPDF_PageObjects(const CPDF_PageObjects& other, SameHolder)
+ContentObjects::ContentObjects(const ContentObjects& other, SameHolder)
     : fonts_(other.fonts_), doc_(other.doc_), holderDict_(other.holderDict_), resources_(other.resources_) {}
 
-CPDF_PageObjects::~CPDF_PageObjects() = default;
+ContentObjects::~ContentObjects() = default;
 
-void CPDF_PageObjects::BuildIndex() const {
+void ContentObjects::BuildIndex() const {
     if (indexValid_)
         return;
     byIndex_.clear();
@@ -30,63 +30,63 @@ void CPDF_PageObjects::BuildIndex() const {
     indexValid_ = true;
 }
 
-const CPDF_PageObject* CPDF_PageObjects::GetObjectByIndex(int index) const {
+const PageObject* ContentObjects::GetObjectByIndex(int index) const {
     if (index < 0 || index >= CountObjects())
         return nullptr;
     BuildIndex();
     return byIndex_[index]->get();
 }
 
-CPDF_PageObject* CPDF_PageObjects::GetObjectByIndex(int index) {
-    return const_cast<CPDF_PageObject*>(std::as_const(*this).GetObjectByIndex(index));
+PageObject* ContentObjects::GetObjectByIndex(int index) {
+    return const_cast<PageObject*>(std::as_const(*this).GetObjectByIndex(index));
 }
 
-int CPDF_PageObjects::GetIndex(const CPDF_PageObject* object) const {
+int ContentObjects::GetIndex(const PageObject* object) const {
     BuildIndex();
     const auto it = indexOf_.find(object);
     return it == indexOf_.end() ? -1 : it->second;
 }
 
-CPDF_PageObjects::Node CPDF_PageObjects::Find(const CPDF_PageObject* object) {
+ContentObjects::Node ContentObjects::Find(const PageObject* object) {
     const int index = GetIndex(object);
     return index < 0 ? objects_.end() : byIndex_[index];
 }
 
-CPDF_PageObjects::Node CPDF_PageObjects::Append(std::unique_ptr<CPDF_PageObject> object) {
+ContentObjects::Node ContentObjects::Append(std::unique_ptr<PageObject> object) {
     return InsertBefore(objects_.end(), std::move(object));
 }
 
-CPDF_PageObjects::Node CPDF_PageObjects::InsertBefore(Node position, std::unique_ptr<CPDF_PageObject> object) {
+ContentObjects::Node ContentObjects::InsertBefore(Node position, std::unique_ptr<PageObject> object) {
     Changed();
     return objects_.insert(position, std::move(object));
 }
 
-CPDF_PageObjects::Node CPDF_PageObjects::InsertAfter(Node position, std::unique_ptr<CPDF_PageObject> object) {
+ContentObjects::Node ContentObjects::InsertAfter(Node position, std::unique_ptr<PageObject> object) {
     return InsertBefore(position == objects_.end() ? position : std::next(position), std::move(object));
 }
 
-std::unique_ptr<CPDF_PageObject> CPDF_PageObjects::Take(Node node) {
-    std::unique_ptr<CPDF_PageObject> object = std::move(*node);
+std::unique_ptr<PageObject> ContentObjects::Take(Node node) {
+    std::unique_ptr<PageObject> object = std::move(*node);
     objects_.erase(node);
     Changed();
     return object;
 }
 
-void CPDF_PageObjects::Remove(Node node) { Take(node); }
+void ContentObjects::Remove(Node node) { Take(node); }
 
-void CPDF_PageObjects::Move(Node node, Node position) {
+void ContentObjects::Move(Node node, Node position) {
     if (node == position)
         return;
     objects_.splice(position, objects_, node);
     Changed();
 }
 
-void CPDF_PageObjects::ClearObjects() {
+void ContentObjects::ClearObjects() {
     objects_.clear();
     Changed();
 }
 
-void CPDF_PageObjects::CopyObjectsFrom(const CPDF_PageObjects& other) {
+void ContentObjects::CopyObjectsFrom(const ContentObjects& other) {
     for (const auto& object : other.objects_)
         objects_.push_back(object->Clone());
     Changed();

@@ -1,4 +1,4 @@
-// CPDF_PageObjects: the object list of a page or form XObject, in painting order.
+// ContentObjects: the object list of a page or form XObject, in painting order.
 //
 // The list owns its objects. A Node (a list iterator) stays valid through insertions and
 // removals of other objects, so callers may hold on to the node of an object and insert
@@ -20,17 +20,17 @@
 #include "core/objects/mu_ref.h"
 #include "core/objects/page_object.h"
 
-class CPDF_DocFonts;
+class DocumentFonts;
 
-class CPDF_PageObjects {
+class ContentObjects {
 public:
-    using ObjectList = std::list<std::unique_ptr<CPDF_PageObject>>;
+    using ObjectList = std::list<std::unique_ptr<PageObject>>;
     using Node = ObjectList::iterator;
     using ConstNode = ObjectList::const_iterator;
 
-    virtual ~CPDF_PageObjects();
-    CPDF_PageObjects(const CPDF_PageObjects&) = delete;
-    CPDF_PageObjects& operator=(const CPDF_PageObjects&) = delete;
+    virtual ~ContentObjects();
+    ContentObjects(const ContentObjects&) = delete;
+    ContentObjects& operator=(const ContentObjects&) = delete;
 
     virtual bool IsForm() const = 0;
     // The page dictionary, or the form XObject's stream: the identity of the list.
@@ -40,7 +40,7 @@ public:
     // read its content with (a page that shared or inherited its resources).
     void FollowResources(pdf_obj* resources) { resources_ = pdsdk::PdfRef::Keep(resources); }
     pdf_document* Document() const { return doc_; }
-    CPDF_DocFonts* Fonts() const { return fonts_; }
+    DocumentFonts* Fonts() const { return fonts_; }
     // What an object without extent of its own fills, in the list's space: the page's crop box,
     // the form's box.
     virtual fz_rect Area() const = 0;
@@ -54,18 +54,18 @@ public:
     ConstNode end() const { return objects_.end(); }
 
     // Null when index is out of range.
-    const CPDF_PageObject* GetObjectByIndex(int index) const;
-    CPDF_PageObject* GetObjectByIndex(int index);
+    const PageObject* GetObjectByIndex(int index) const;
+    PageObject* GetObjectByIndex(int index);
     // -1 when the object is not in this list.
-    int GetIndex(const CPDF_PageObject* object) const;
+    int GetIndex(const PageObject* object) const;
     // end() when the object is not in this list.
-    Node Find(const CPDF_PageObject* object);
+    Node Find(const PageObject* object);
 
-    Node Append(std::unique_ptr<CPDF_PageObject> object);
-    Node InsertBefore(Node position, std::unique_ptr<CPDF_PageObject> object);
-    Node InsertAfter(Node position, std::unique_ptr<CPDF_PageObject> object);
+    Node Append(std::unique_ptr<PageObject> object);
+    Node InsertBefore(Node position, std::unique_ptr<PageObject> object);
+    Node InsertAfter(Node position, std::unique_ptr<PageObject> object);
     // Unlinks the object without destroying it.
-    std::unique_ptr<CPDF_PageObject> Take(Node node);
+    std::unique_ptr<PageObject> Take(Node node);
     // Unlinks and destroys the object.
     void Remove(Node node);
     // Moves the object at node so that it stands before position (end(): last).
@@ -73,18 +73,18 @@ public:
     void ClearObjects();
 
 protected:
-    CPDF_PageObjects(CPDF_DocFonts* fonts, pdf_obj* holderDict, pdf_obj* resources);
+    ContentObjects(DocumentFonts* fonts, pdf_obj* holderDict, pdf_obj* resources);
     // An empty list of the same holder and resources as other, sharing its references.
     struct SameHolder {};
-    CPDF_PageObjects(const CPDF_PageObjects& other, SameHolder);
+    ContentObjects(const ContentObjects& other, SameHolder);
     // Deep copies of other's objects appended to this list.
-    void CopyObjectsFrom(const CPDF_PageObjects& other);
+    void CopyObjectsFrom(const ContentObjects& other);
 
 private:
     void Changed() { indexValid_ = false; }
     void BuildIndex() const;
 
-    CPDF_DocFonts* fonts_;
+    DocumentFonts* fonts_;
     pdf_document* doc_;
     pdsdk::PdfRef holderDict_;
     pdsdk::PdfRef resources_;
@@ -92,5 +92,5 @@ private:
 
     mutable bool indexValid_ = false;
     mutable std::vector<Node> byIndex_;
-    mutable std::unordered_map<const CPDF_PageObject*, int> indexOf_;
+    mutable std::unordered_map<const PageObject*, int> indexOf_;
 };

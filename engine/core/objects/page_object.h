@@ -1,8 +1,8 @@
-// CPDF_PageObject: one object of a page or form XObject content stream, with the graphic
+// PageObject: one object of a page or form XObject content stream, with the graphic
 // state it is drawn with.
 //
 // The kinds (text, path, image, shading, form) derive from it. Every object lives in one
-// object list (CPDF_PageObjects, object_list.h), which owns it; its geometry is in that
+// object list (ContentObjects, object_list.h), which owns it; its geometry is in that
 // list's space. Its bounds are cached: the mutators of the kinds keep them up to date,
 // and code that edits an object's geometry directly calls CalcBoundingBox afterwards.
 #pragma once
@@ -14,27 +14,27 @@
 #include "core/objects/content_mark.h"
 #include "core/objects/graphic_states.h"
 
-class CPDF_TextObject;
-class CPDF_PathObject;
-class CPDF_ImageObject;
-class CPDF_ShadingObject;
-class CPDF_FormObject;
+class PageTextObject;
+class PagePathObject;
+class PageImageObject;
+class PageShadingObject;
+class PageFormObject;
 
-class CPDF_PageObject {
+class PageObject {
 public:
     // The kind numbers the engine's interfaces use.
     enum Type : int { kText = 1, kPath = 2, kImage = 3, kShading = 4, kForm = 5 };
 
-    virtual ~CPDF_PageObject() = default;
-    CPDF_PageObject& operator=(const CPDF_PageObject&) = delete;
+    virtual ~PageObject() = default;
+    PageObject& operator=(const PageObject&) = delete;
 
     virtual Type GetType() const = 0;
     // A deep copy: the same states (shared records), geometry and content. The copy
     // belongs to no list.
-    virtual std::unique_ptr<CPDF_PageObject> Clone() const = 0;
+    virtual std::unique_ptr<PageObject> Clone() const = 0;
     // Makes this object a copy of other (content, states, marks and bounds); false and no
     // change when the kinds differ.
-    virtual bool CopyFrom(const CPDF_PageObject& other) = 0;
+    virtual bool CopyFrom(const PageObject& other) = 0;
     // Recomputes the cached bounds from the geometry.
     virtual void CalcBoundingBox() = 0;
 
@@ -52,40 +52,40 @@ public:
     // otherwise the bounds.
     fz_rect GetVisibleBounds() const;
 
-    CPDF_GraphicStates& States() { return states_; }
-    const CPDF_GraphicStates& States() const { return states_; }
-    CPDF_ContentMark& Marks() { return marks_; }
-    const CPDF_ContentMark& Marks() const { return marks_; }
+    GraphicStates& States() { return states_; }
+    const GraphicStates& States() const { return states_; }
+    SharedContentMark& Marks() { return marks_; }
+    const SharedContentMark& Marks() const { return marks_; }
 
     // Shorthands for the states.
-    const CPDF_ClipPathData* ClipPath() const { return states_.clipPath.get(); }
-    const CPDF_ColorStateData* ColorState() const { return states_.colorState.get(); }
-    const CPDF_GraphStateData* GraphState() const { return states_.graphState.get(); }
-    const CPDF_GeneralStateData* GeneralState() const { return states_.generalState.get(); }
-    const CPDF_TextStateData* TextState() const { return states_.textState.get(); }
+    const ClipPathData* ClipPath() const { return states_.clipPath.get(); }
+    const ColorStateData* ColorState() const { return states_.colorState.get(); }
+    const GraphStateData* GraphState() const { return states_.graphState.get(); }
+    const GeneralStateData* GeneralState() const { return states_.generalState.get(); }
+    const TextStateData* TextState() const { return states_.textState.get(); }
 
-    CPDF_TextObject* AsText();
-    const CPDF_TextObject* AsText() const;
-    CPDF_PathObject* AsPath();
-    const CPDF_PathObject* AsPath() const;
-    CPDF_ImageObject* AsImage();
-    const CPDF_ImageObject* AsImage() const;
-    CPDF_ShadingObject* AsShading();
-    const CPDF_ShadingObject* AsShading() const;
-    CPDF_FormObject* AsForm();
-    const CPDF_FormObject* AsForm() const;
+    PageTextObject* AsText();
+    const PageTextObject* AsText() const;
+    PagePathObject* AsPath();
+    const PagePathObject* AsPath() const;
+    PageImageObject* AsImage();
+    const PageImageObject* AsImage() const;
+    PageShadingObject* AsShading();
+    const PageShadingObject* AsShading() const;
+    PageFormObject* AsForm();
+    const PageFormObject* AsForm() const;
 
 protected:
-    CPDF_PageObject() = default;
-    CPDF_PageObject(const CPDF_PageObject&) = default;
+    PageObject() = default;
+    PageObject(const PageObject&) = default;
     // The common part of CopyFrom.
-    void CopyCommonFrom(const CPDF_PageObject& other);
+    void CopyCommonFrom(const PageObject& other);
     // Maps the kind's own geometry by m (no bounds update).
     virtual void TransformGeometry(const fz_matrix& m) = 0;
 
     fz_rect bounds_ = fz_empty_rect;
 
 private:
-    CPDF_GraphicStates states_;
-    CPDF_ContentMark marks_;
+    GraphicStates states_;
+    SharedContentMark marks_;
 };

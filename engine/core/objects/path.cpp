@@ -2,28 +2,28 @@
 
 #include <algorithm>
 
-void CPDF_Path::MoveTo(float x, float y) {
+void PathData::MoveTo(float x, float y) {
     // Room for a rectangle or a short figure at once, rather than growing point by point.
     constexpr size_t kFirstCapacity = 8;
     if (points_.capacity() == 0)
         points_.reserve(kFirstCapacity);
-    points_.push_back({x, y, CPDF_PathPoint::kMoveTo});
+    points_.push_back({x, y, PathDataPoint::kMoveTo});
 }
 
-void CPDF_Path::LineTo(float x, float y) { points_.push_back({x, y, CPDF_PathPoint::kLineTo}); }
+void PathData::LineTo(float x, float y) { points_.push_back({x, y, PathDataPoint::kLineTo}); }
 
-void CPDF_Path::BezierTo(float x1, float y1, float x2, float y2, float x3, float y3) {
-    points_.push_back({x1, y1, CPDF_PathPoint::kBezierTo});
-    points_.push_back({x2, y2, CPDF_PathPoint::kBezierTo});
-    points_.push_back({x3, y3, CPDF_PathPoint::kBezierTo});
+void PathData::BezierTo(float x1, float y1, float x2, float y2, float x3, float y3) {
+    points_.push_back({x1, y1, PathDataPoint::kBezierTo});
+    points_.push_back({x2, y2, PathDataPoint::kBezierTo});
+    points_.push_back({x3, y3, PathDataPoint::kBezierTo});
 }
 
-void CPDF_Path::Close() {
+void PathData::Close() {
     if (!points_.empty())
-        points_.back().flags |= CPDF_PathPoint::kClose;
+        points_.back().flags |= PathDataPoint::kClose;
 }
 
-void CPDF_Path::AppendRect(float x, float y, float width, float height) {
+void PathData::AppendRect(float x, float y, float width, float height) {
     MoveTo(x, y);
     LineTo(x + width, y);
     LineTo(x + width, y + height);
@@ -32,8 +32,8 @@ void CPDF_Path::AppendRect(float x, float y, float width, float height) {
     Close();
 }
 
-void CPDF_Path::Transform(const fz_matrix& m) {
-    for (CPDF_PathPoint& p : points_) {
+void PathData::Transform(const fz_matrix& m) {
+    for (PathDataPoint& p : points_) {
         const fz_point q = fz_transform_point(p.Point(), m);
         p.x = q.x;
         p.y = q.y;
@@ -42,9 +42,9 @@ void CPDF_Path::Transform(const fz_matrix& m) {
 
 // Maps each point as fz_transform_point does, in the same order of operations, so the box
 // is the one MuPDF's point functions give, without a call per point.
-fz_rect CPDF_Path::Bounds(const fz_matrix& m) const {
+fz_rect PathData::Bounds(const fz_matrix& m) const {
     fz_rect box = fz_empty_rect;
-    for (const CPDF_PathPoint& p : points_) {
+    for (const PathDataPoint& p : points_) {
         const float x = p.x * m.a + p.y * m.c + m.e;
         const float y = p.x * m.b + p.y * m.d + m.f;
         if (x < box.x0)
@@ -59,14 +59,14 @@ fz_rect CPDF_Path::Bounds(const fz_matrix& m) const {
     return box;
 }
 
-bool CPDF_Path::IsRect() const {
+bool PathData::IsRect() const {
     const size_t n = points_.size();
     if (n != 4 && n != 5)
         return false;
-    if (points_[0].Kind() != CPDF_PathPoint::kMoveTo)
+    if (points_[0].Kind() != PathDataPoint::kMoveTo)
         return false;
     for (size_t i = 1; i < n; ++i)
-        if (points_[i].Kind() != CPDF_PathPoint::kLineTo)
+        if (points_[i].Kind() != PathDataPoint::kLineTo)
             return false;
     if (n == 5 && (points_[4].x != points_[0].x || points_[4].y != points_[0].y))
         return false;
@@ -76,8 +76,8 @@ bool CPDF_Path::IsRect() const {
     auto corner = [&](size_t i) { return points_[i % 4]; };
     const bool firstHorizontal = corner(0).y == corner(1).y;
     for (size_t i = 0; i < 4; ++i) {
-        const CPDF_PathPoint a = corner(i);
-        const CPDF_PathPoint b = corner(i + 1);
+        const PathDataPoint a = corner(i);
+        const PathDataPoint b = corner(i + 1);
         const bool horizontal = (i % 2 == 0) == firstHorizontal;
         if (horizontal ? a.y != b.y : a.x != b.x)
             return false;
@@ -85,9 +85,8 @@ bool CPDF_Path::IsRect() const {
     return corner(0).x != corner(2).x && corner(0).y != corner(2).y;
 }
 
-bool CPDF_Path::operator==(const CPDF_Path& other) const {
-    return std::equal(points_.begin(), points_.end(), other.points_.begin(), other.points_.end(),
-                      [](const CPDF_PathPoint& a, const CPDF_PathPoint& b) {
-                          return a.x == b.x && a.y == b.y && a.flags == b.flags;
-                      });
+bool PathData::operator==(const PathData& other) const {
+    return std::equal(
+        points_.begin(), points_.end(), other.points_.begin(), other.points_.end(),
+        [](const PathDataPoint& a, const PathDataPoint& b) { return a.x == b.x && a.y == b.y && a.flags == b.flags; });
 }

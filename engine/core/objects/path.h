@@ -10,7 +10,7 @@
 // pdsdk_types.h): the kind 6 move to, 2 line to or 4 Bezier point, plus 1 when the point
 // closes its figure. A Bezier segment is three consecutive Bezier points (two control
 // points and the end point).
-struct CPDF_PathPoint {
+struct PathDataPoint {
     enum : uint8_t { kClose = 1, kLineTo = 2, kBezierTo = 4, kMoveTo = 6, kKindMask = 6 };
 
     float x = 0;
@@ -22,10 +22,10 @@ struct CPDF_PathPoint {
     fz_point Point() const { return fz_make_point(x, y); }
 };
 
-class CPDF_Path {
+class PathData {
 public:
-    std::vector<CPDF_PathPoint>& Points() { return points_; }
-    const std::vector<CPDF_PathPoint>& Points() const { return points_; }
+    std::vector<PathDataPoint>& Points() { return points_; }
+    const std::vector<PathDataPoint>& Points() const { return points_; }
     bool IsEmpty() const { return points_.empty(); }
 
     void MoveTo(float x, float y);
@@ -47,8 +47,8 @@ public:
     // an axis. Points 0 and 2 are then opposite corners.
     bool IsRect() const;
 
-    bool operator==(const CPDF_Path& other) const;
+    bool operator==(const PathData& other) const;
 
 private:
-    std::vector<CPDF_PathPoint> points_;
+    std::vector<PathDataPoint> points_;
 };

@@ -1,9 +1,9 @@
 #include "core/objects/path_object.h"
 
-std::unique_ptr<CPDF_PageObject> CPDF_PathObject::Clone() const { return std::make_unique<CPDF_PathObject>(*this); }
+std::unique_ptr<PageObject> PagePathObject::Clone() const { return std::make_unique<PagePathObject>(*this); }
 
-bool CPDF_PathObject::CopyFrom(const CPDF_PageObject& other) {
-    const CPDF_PathObject* path = other.AsPath();
+bool PagePathObject::CopyFrom(const PageObject& other) {
+    const PagePathObject* path = other.AsPath();
     if (!path)
         return false;
     CopyCommonFrom(*path);
@@ -14,13 +14,13 @@ bool CPDF_PathObject::CopyFrom(const CPDF_PageObject& other) {
     return true;
 }
 
-void CPDF_PathObject::CalcBoundingBox() {
+void PagePathObject::CalcBoundingBox() {
     if (path_.IsEmpty()) {
         bounds_ = fz_make_rect(matrix_.e, matrix_.f, matrix_.e, matrix_.f);
         return;
     }
     bounds_ = path_.Bounds(matrix_);
-    const CPDF_GraphStateData* graph = GraphState();
+    const GraphStateData* graph = GraphState();
     if (stroke_ && graph && graph->lineWidth > 0) {
         // Half the line width on every side, in the list's space.
         const float half = graph->lineWidth / 2 * fz_matrix_expansion(matrix_);
@@ -28,20 +28,20 @@ void CPDF_PathObject::CalcBoundingBox() {
     }
 }
 
-void CPDF_PathObject::SetPath(CPDF_Path path) {
+void PagePathObject::SetPath(PathData path) {
     path_ = std::move(path);
     CalcBoundingBox();
 }
 
-void CPDF_PathObject::SetMatrix(const fz_matrix& m) {
+void PagePathObject::SetMatrix(const fz_matrix& m) {
     matrix_ = m;
     CalcBoundingBox();
 }
 
-void CPDF_PathObject::SetPaint(CPDF_FillRule fill, bool stroke) {
+void PagePathObject::SetPaint(PathFillRule fill, bool stroke) {
     fillRule_ = fill;
     stroke_ = stroke;
     CalcBoundingBox();
 }
 
-void CPDF_PathObject::TransformGeometry(const fz_matrix& m) { matrix_ = fz_concat(matrix_, m); }
+void PagePathObject::TransformGeometry(const fz_matrix& m) { matrix_ = fz_concat(matrix_, m); }

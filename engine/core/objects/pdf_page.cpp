@@ -17,12 +17,12 @@ pdf_obj* PageResources(pdf_obj* page) {
 
 }  // namespace
 
-CPDF_Page::CPDF_Page(CPDF_DocFonts* fonts, pdf_obj* pageDict)
-    : CPDF_PageObjects(fonts, pageDict, PageResources(pageDict)) {}
+PageContentObjects::PageContentObjects(DocumentFonts* fonts, pdf_obj* pageDict)
+    : ContentObjects(fonts, pageDict, PageResources(pageDict)) {}
 
-fz_rect CPDF_Page::Area() const { return ReadPageGeometry(PageDict()).cropBox; }
+fz_rect PageContentObjects::Area() const { return ReadPageGeometry(PageDict()).cropBox; }
 
-void CPDF_Page::ParseContent() {
+void PageContentObjects::ParseContent() {
     if (parsed_)
         return;
     parsed_ = true;
@@ -33,7 +33,7 @@ void CPDF_Page::ParseContent() {
         complete_ = InterpretContent(*this, contents, InterpreterState::Initial(), this);
 }
 
-void CPDF_Page::ResetContent() {
+void PageContentObjects::ResetContent() {
     ClearObjects();
     parsed_ = false;
     complete_ = true;

@@ -1,13 +1,13 @@
-// CPDF_Page: the object list of one page, parsed from its content stream on request.
+// PageContentObjects: the object list of one page, parsed from its content stream on request.
 #pragma once
 
 #include "core/objects/object_list.h"
 
-class CPDF_Page : public CPDF_PageObjects {
+class PageContentObjects : public ContentObjects {
 public:
     // The page of the dictionary; its resources are the page's (inherited) "Resources".
     // Unparsed, with an empty list.
-    CPDF_Page(CPDF_DocFonts* fonts, pdf_obj* pageDict);
+    PageContentObjects(DocumentFonts* fonts, pdf_obj* pageDict);
 
     bool IsForm() const override { return false; }
     // The crop box (within the media box) in page space.

@@ -5,12 +5,10 @@
 
 using namespace pdsdk;
 
-std::unique_ptr<CPDF_PageObject> CPDF_ShadingObject::Clone() const {
-    return std::make_unique<CPDF_ShadingObject>(*this);
-}
+std::unique_ptr<PageObject> PageShadingObject::Clone() const { return std::make_unique<PageShadingObject>(*this); }
 
-bool CPDF_ShadingObject::CopyFrom(const CPDF_PageObject& other) {
-    const CPDF_ShadingObject* shading = other.AsShading();
+bool PageShadingObject::CopyFrom(const PageObject& other) {
+    const PageShadingObject* shading = other.AsShading();
     if (!shading)
         return false;
     CopyCommonFrom(*shading);
@@ -21,29 +19,29 @@ bool CPDF_ShadingObject::CopyFrom(const CPDF_PageObject& other) {
     return true;
 }
 
-void CPDF_ShadingObject::CalcBoundingBox() {
+void PageShadingObject::CalcBoundingBox() {
     fz_rect extent = fz_infinite_rect;
     if (fz_shade* shade = shade_.get()) {
         fz_context* ctx = Ctx();
         TryMu(ctx, [&] { extent = fz_bound_shade(ctx, shade, matrix_); });
     }
-    if (const CPDF_ClipPathData* clip = ClipPath())
+    if (const ClipPathData* clip = ClipPath())
         extent = fz_intersect_rect(extent, clip->Bounds());
     if (fz_is_infinite_rect(extent) || !HoldsBox(extent))
         extent = fz_is_infinite_rect(extent) ? area_ : fz_make_rect(matrix_.e, matrix_.f, matrix_.e, matrix_.f);
     bounds_ = extent;
 }
 
-void CPDF_ShadingObject::SetShading(pdf_obj* shading, fz_shade* loaded, const fz_rect& area) {
+void PageShadingObject::SetShading(pdf_obj* shading, fz_shade* loaded, const fz_rect& area) {
     shading_ = PdfRef::Keep(shading);
     shade_ = ShadeRef::Keep(loaded);
     area_ = area;
     CalcBoundingBox();
 }
 
-void CPDF_ShadingObject::SetMatrix(const fz_matrix& m) {
+void PageShadingObject::SetMatrix(const fz_matrix& m) {
     matrix_ = m;
     CalcBoundingBox();
 }
 
-void CPDF_ShadingObject::TransformGeometry(const fz_matrix& m) { matrix_ = fz_concat(matrix_, m); }
+void PageShadingObject::TransformGeometry(const fz_matrix& m) { matrix_ = fz_concat(matrix_, m); }

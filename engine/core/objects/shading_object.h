@@ -1,15 +1,15 @@
-// CPDF_ShadingObject: a shading painted with "sh".
+// PageShadingObject: a shading painted with "sh".
 #pragma once
 
 #include "core/objects/page_object.h"
 
-class CPDF_ShadingObject : public CPDF_PageObject {
+class PageShadingObject : public PageObject {
 public:
-    CPDF_ShadingObject() = default;
+    PageShadingObject() = default;
 
     Type GetType() const override { return kShading; }
-    std::unique_ptr<CPDF_PageObject> Clone() const override;
-    bool CopyFrom(const CPDF_PageObject& other) override;
+    std::unique_ptr<PageObject> Clone() const override;
+    bool CopyFrom(const PageObject& other) override;
     // The shading's extent mapped by the matrix, limited to the clip; a shading without an
     // extent of its own fills its clip, or the area given to SetShading without one.
     void CalcBoundingBox() override;

@@ -6,10 +6,10 @@
 #include "core/objects/font.h"
 #include "core/objects/rect_util.h"
 
-std::unique_ptr<CPDF_PageObject> CPDF_TextObject::Clone() const { return std::make_unique<CPDF_TextObject>(*this); }
+std::unique_ptr<PageObject> PageTextObject::Clone() const { return std::make_unique<PageTextObject>(*this); }
 
-bool CPDF_TextObject::CopyFrom(const CPDF_PageObject& other) {
-    const CPDF_TextObject* text = other.AsText();
+bool PageTextObject::CopyFrom(const PageObject& other) {
+    const PageTextObject* text = other.AsText();
     if (!text)
         return false;
     CopyCommonFrom(*text);
@@ -20,42 +20,42 @@ bool CPDF_TextObject::CopyFrom(const CPDF_PageObject& other) {
     return true;
 }
 
-CPDF_Font* CPDF_TextObject::Font() const {
-    const CPDF_TextStateData* text = TextState();
+PdfFont* PageTextObject::Font() const {
+    const TextStateData* text = TextState();
     return text ? text->font.get() : nullptr;
 }
 
-float CPDF_TextObject::FontSize() const {
-    const CPDF_TextStateData* text = TextState();
+float PageTextObject::FontSize() const {
+    const TextStateData* text = TextState();
     return text ? text->fontSize : 0;
 }
 
-int CPDF_TextObject::RenderMode() const {
-    const CPDF_TextStateData* text = TextState();
+int PageTextObject::RenderMode() const {
+    const TextStateData* text = TextState();
     return text ? text->renderMode : 0;
 }
 
-bool CPDF_TextObject::IsVertical() const {
-    const CPDF_Font* font = Font();
+bool PageTextObject::IsVertical() const {
+    const PdfFont* font = Font();
     return font && font->IsVertical();
 }
 
-fz_matrix CPDF_TextObject::TextMatrix() const {
-    const CPDF_TextStateData* text = TextState();
+fz_matrix PageTextObject::TextMatrix() const {
+    const TextStateData* text = TextState();
     return text ? text->matrix.ToMatrix(origin_.x, origin_.y) : fz_translate(origin_.x, origin_.y);
 }
 
-fz_point CPDF_TextObject::CharOrigin(size_t i) const {
+fz_point PageTextObject::CharOrigin(size_t i) const {
     const float offset = i < positions_.size() ? positions_[i].start : advance_;
     const fz_point along = IsVertical() ? fz_make_point(0, offset) : fz_make_point(offset, 0);
     return fz_transform_point(along, TextMatrix());
 }
 
-void CPDF_TextObject::CalcBoundingBox() {
+void PageTextObject::CalcBoundingBox() {
     positions_.clear();
     advance_ = 0;
-    const CPDF_TextStateData* text = TextState();
-    const CPDF_Font* font = text ? text->font.get() : nullptr;
+    const TextStateData* text = TextState();
+    const PdfFont* font = text ? text->font.get() : nullptr;
     const fz_matrix toList = TextMatrix();
     if (!font) {
         bounds_ = fz_make_rect(origin_.x, origin_.y, origin_.x, origin_.y);
@@ -67,7 +67,7 @@ void CPDF_TextObject::CalcBoundingBox() {
     positions_.reserve(chars_.size());
     fz_rect box = fz_empty_rect;
     float pen = 0;
-    for (const CPDF_TextChar& c : chars_) {
+    for (const TextObjectChar& c : chars_) {
         const float width = vertical ? font->VerticalWidth(c.code) : font->HorizontalWidth(c.code);
         const float end = pen + width * scale;
         positions_.push_back({pen, end});
@@ -98,12 +98,12 @@ void CPDF_TextObject::CalcBoundingBox() {
     bounds_ = box;
 }
 
-void CPDF_TextObject::SetChars(std::vector<CPDF_TextChar> chars) {
+void PageTextObject::SetChars(std::vector<TextObjectChar> chars) {
     chars_ = std::move(chars);
     CalcBoundingBox();
 }
 
-void CPDF_TextObject::ReplaceChars(size_t first, size_t count, const std::vector<CPDF_TextChar>& replacement) {
+void PageTextObject::ReplaceChars(size_t first, size_t count, const std::vector<TextObjectChar>& replacement) {
     first = std::min(first, chars_.size());
     count = std::min(count, chars_.size() - first);
     chars_.erase(chars_.begin() + static_cast<ptrdiff_t>(first),
@@ -112,40 +112,40 @@ void CPDF_TextObject::ReplaceChars(size_t first, size_t count, const std::vector
     CalcBoundingBox();
 }
 
-void CPDF_TextObject::ClearAdjustments() {
-    for (CPDF_TextChar& c : chars_)
+void PageTextObject::ClearAdjustments() {
+    for (TextObjectChar& c : chars_)
         c.adjustAfter = 0;
     CalcBoundingBox();
 }
 
-void CPDF_TextObject::SetOrigin(float x, float y) { Move(x - origin_.x, y - origin_.y); }
+void PageTextObject::SetOrigin(float x, float y) { Move(x - origin_.x, y - origin_.y); }
 
-void CPDF_TextObject::Move(float dx, float dy) {
+void PageTextObject::Move(float dx, float dy) {
     origin_.x += dx;
     origin_.y += dy;
     if (pdsdk::HoldsBox(bounds_))
         bounds_ = fz_translate_rect(bounds_, dx, dy);
 }
 
-void CPDF_TextObject::TransformGeometry(const fz_matrix& m) {
+void PageTextObject::TransformGeometry(const fz_matrix& m) {
     origin_ = fz_transform_point(origin_, m);
     if (!States().textState)
         return;
     const fz_matrix linear = fz_make_matrix(m.a, m.b, m.c, m.d, 0, 0);
-    CPDF_TextStateData& text = MutableTextState();
-    text.matrix = CPDF_TextMatrix::Of(fz_concat(text.matrix.ToMatrix(), linear));
-    text.ctm = CPDF_TextMatrix::Of(fz_concat(text.ctm.ToMatrix(), linear));
+    TextStateData& text = MutableTextState();
+    text.matrix = Matrix2x2::Of(fz_concat(text.matrix.ToMatrix(), linear));
+    text.ctm = Matrix2x2::Of(fz_concat(text.ctm.ToMatrix(), linear));
 }
 
-std::u16string CPDF_TextObject::GetUnicodeText() const {
+std::u16string PageTextObject::GetUnicodeText() const {
     std::u16string text;
-    if (const CPDF_Font* font = Font())
-        for (const CPDF_TextChar& c : chars_)
+    if (const PdfFont* font = Font())
+        for (const TextObjectChar& c : chars_)
             text += font->UnicodeOf(c.code);
     return text;
 }
 
-float CPDF_TextObject::SpaceWidth() const {
-    const CPDF_Font* font = Font();
+float PageTextObject::SpaceWidth() const {
+    const PdfFont* font = Font();
     return font ? font->SpaceWidth() * FontSize() / 1000 : 0;
 }

@@ -1,4 +1,4 @@
-// CPDF_TextObject: the text of one show operation (Tj, TJ, ' or ").
+// PageTextObject: the text of one show operation (Tj, TJ, ' or ").
 //
 // The object keeps its character codes, each with the TJ adjustment that follows it,
 // the origin of its first character in the list's space, and its text state (font, size,
@@ -19,37 +19,37 @@
 
 #include "core/objects/page_object.h"
 
-struct CPDF_TextChar {
+struct TextObjectChar {
     uint32_t code = 0;
     // The TJ number after this character, in thousandths of text space (positive moves the
     // next character back, as in TJ); 0 for none.
     float adjustAfter = 0;
 
-    bool operator==(const CPDF_TextChar& other) const = default;
+    bool operator==(const TextObjectChar& other) const = default;
 };
 
-struct CPDF_CharPos {
+struct CharExtent {
     float start = 0;  // where the glyph's advance begins
     float end = 0;    // start + the glyph's advance (spacing and adjustments excluded)
 };
 
-class CPDF_TextObject : public CPDF_PageObject {
+class PageTextObject : public PageObject {
 public:
-    CPDF_TextObject() = default;
+    PageTextObject() = default;
 
     Type GetType() const override { return kText; }
-    std::unique_ptr<CPDF_PageObject> Clone() const override;
-    bool CopyFrom(const CPDF_PageObject& other) override;
+    std::unique_ptr<PageObject> Clone() const override;
+    bool CopyFrom(const PageObject& other) override;
     // Recomputes the character positions and the glyph bounds.
     void CalcBoundingBox() override;
 
     // Characters.
-    const std::vector<CPDF_TextChar>& Chars() const { return chars_; }
+    const std::vector<TextObjectChar>& Chars() const { return chars_; }
     size_t CountChars() const { return chars_.size(); }
-    void SetChars(std::vector<CPDF_TextChar> chars);
+    void SetChars(std::vector<TextObjectChar> chars);
     // Replaces count characters from first by the given ones (a splice; each keeps its own
     // adjustment). first and count are clamped to the text.
-    void ReplaceChars(size_t first, size_t count, const std::vector<CPDF_TextChar>& replacement);
+    void ReplaceChars(size_t first, size_t count, const std::vector<TextObjectChar>& replacement);
     // Clears every TJ adjustment (the codes stay).
     void ClearAdjustments();
 
@@ -59,11 +59,11 @@ public:
     void SetOrigin(float x, float y);
     // Moves the text and its bounds by (dx, dy).
     void Move(float dx, float dy);
-    // The text matrix (2x2, see CPDF_TextStateData::matrix) with the origin as translation.
+    // The text matrix (2x2, see TextStateData::matrix) with the origin as translation.
     fz_matrix TextMatrix() const;
 
     // Layout, valid after any mutator.
-    const std::vector<CPDF_CharPos>& CharPositions() const { return positions_; }
+    const std::vector<CharExtent>& CharPositions() const { return positions_; }
     // The advance of the whole text: where a following character would start.
     float Advance() const { return advance_; }
     // Character i's origin in the list's space.
@@ -71,12 +71,12 @@ public:
     bool IsVertical() const;
 
     // Text state shorthands.
-    CPDF_Font* Font() const;
+    PdfFont* Font() const;
     float FontSize() const;
     int RenderMode() const;
     // Changes the text state (a private copy of the record); the caller recomputes with
     // CalcBoundingBox when it changes what affects layout.
-    CPDF_TextStateData& MutableTextState() { return States().textState.MakePrivate(); }
+    TextStateData& MutableTextState() { return States().textState.MakePrivate(); }
 
     // The text as UTF-16: each code's Unicode text in order; codes without one add nothing.
     std::u16string GetUnicodeText() const;
@@ -88,8 +88,8 @@ protected:
     void TransformGeometry(const fz_matrix& m) override;
 
 private:
-    std::vector<CPDF_TextChar> chars_;
-    std::vector<CPDF_CharPos> positions_;
+    std::vector<TextObjectChar> chars_;
+    std::vector<CharExtent> positions_;
     float advance_ = 0;
     fz_point origin_{0, 0};
 };

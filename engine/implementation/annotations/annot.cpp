@@ -36,16 +36,16 @@ void ShiftPairs(pdf_obj* dict, const char* key, float dx, float dy) {
 
 }  // namespace
 
-CPDSDK_AnnotImpl::CPDSDK_AnnotImpl(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list)
+AnnotImpl::AnnotImpl(pdf_obj* dict, pdf_document* doc, AnnotListImpl* list)
     : dict_(pdf_keep_obj(Ctx(), dict)), doc_(doc), list_(list) {}
 
-CPDSDK_AnnotImpl::~CPDSDK_AnnotImpl() {
+AnnotImpl::~AnnotImpl() {
     DropDisplayAppearance();
     if (fz_context* ctx = Ctx())
         pdf_drop_obj(ctx, dict_);
 }
 
-void CPDSDK_AnnotImpl::Destroy(int flags) {
+void AnnotImpl::Destroy(int flags) {
     wideCache_.clear();
     fieldNameCache_.clear();
     byteCache_.clear();
@@ -53,7 +53,7 @@ void CPDSDK_AnnotImpl::Destroy(int flags) {
         delete this;
 }
 
-void CPDSDK_AnnotImpl::Rebind(pdf_obj* dict, pdf_document* doc) {
+void AnnotImpl::Rebind(pdf_obj* dict, pdf_document* doc) {
     const bool shown = showsDisplayCopy_;
     DropDisplayAppearance();
     fz_context* ctx = Ctx();
@@ -65,11 +65,11 @@ void CPDSDK_AnnotImpl::Rebind(pdf_obj* dict, pdf_document* doc) {
         BuildDisplayAppearance();
 }
 
-void CPDSDK_AnnotImpl::BuildDisplayAppearance() {
+void AnnotImpl::BuildDisplayAppearance() {
     if (!dict_ || !EngineBuildsAppearance(dict_) || NormalAppearance(dict_))
         return;
     std::shared_ptr<DisplayCopy> copy = DisplayCopy::Of(dict_);
-    CPDSDK_AnnotImpl* builder = copy ? CreateTyped(copy->Dict(), copy->Doc(), nullptr) : nullptr;
+    AnnotImpl* builder = copy ? CreateTyped(copy->Dict(), copy->Doc(), nullptr) : nullptr;
     if (!builder)
         return;
     builder->GenerateAppearance();
@@ -81,7 +81,7 @@ void CPDSDK_AnnotImpl::BuildDisplayAppearance() {
     showsDisplayCopy_ = true;
 }
 
-pdf_obj* CPDSDK_AnnotImpl::ShownDict() const {
+pdf_obj* AnnotImpl::ShownDict() const {
     if (!showsDisplayCopy_ || NormalAppearance(dict_))
         return dict_;
     // The register keeps the copy alive while this wrapper shows it.
@@ -89,33 +89,33 @@ pdf_obj* CPDSDK_AnnotImpl::ShownDict() const {
     return copy ? copy->Dict() : dict_;
 }
 
-void CPDSDK_AnnotImpl::DropDisplayAppearance() {
+void AnnotImpl::DropDisplayAppearance() {
     if (showsDisplayCopy_)
         ForgetDisplayCopy(dict_);
     showsDisplayCopy_ = false;
 }
 
-const char16_t* CPDSDK_AnnotImpl::CacheWide(const std::string& utf8) {
+const char16_t* AnnotImpl::CacheWide(const std::string& utf8) {
     wideCache_ = Utf8ToUtf16(utf8);
     return wideCache_.c_str();
 }
 
-const char* CPDSDK_AnnotImpl::CacheBytes(std::string bytes) {
+const char* AnnotImpl::CacheBytes(std::string bytes) {
     byteCache_ = std::move(bytes);
     return byteCache_.c_str();
 }
 
-void CPDSDK_AnnotImpl::WriteText(const char* key, const char16_t* text) {
+void AnnotImpl::WriteText(const char* key, const char16_t* text) {
     if (!dict_)
         return;
     PutTextUtf8(dict_, key, text ? Utf16ToUtf8(text) : std::string());
 }
 
-int CPDSDK_AnnotImpl::GetType() { return dict_ ? TypeCodeOf(dict_) : -1; }
+int AnnotImpl::GetType() { return dict_ ? TypeCodeOf(dict_) : -1; }
 
-int CPDSDK_AnnotImpl::GetSubKind() { return dict_ ? SubKindOf(dict_) : -1; }
+int AnnotImpl::GetSubKind() { return dict_ ? SubKindOf(dict_) : -1; }
 
-void CPDSDK_AnnotImpl::SetSubKind(int kind) {
+void AnnotImpl::SetSubKind(int kind) {
     if (!dict_)
         return;
     if (kind == kSubKindTextBox) {
@@ -125,23 +125,23 @@ void CPDSDK_AnnotImpl::SetSubKind(int kind) {
     MarkSubKind(dict_, kind);
 }
 
-int CPDSDK_AnnotImpl::GetFlags() { return static_cast<int>(NumberAt(dict_, "F").value_or(0)); }
+int AnnotImpl::GetFlags() { return static_cast<int>(NumberAt(dict_, "F").value_or(0)); }
 
-void CPDSDK_AnnotImpl::SetFlags(int flags) { PutInt(dict_, "F", flags); }
+void AnnotImpl::SetFlags(int flags) { PutInt(dict_, "F", flags); }
 
-PageRect CPDSDK_AnnotImpl::GetRect() { return ToPageRect(ReadRect(dict_)); }
-PageRect CPDSDK_AnnotImpl::GetRectRaw() { return ToPageRect(ReadRectRaw(dict_)); }
+PageRect AnnotImpl::GetRect() { return ToPageRect(ReadRect(dict_)); }
+PageRect AnnotImpl::GetRectRaw() { return ToPageRect(ReadRectRaw(dict_)); }
 
-LibraryOrderRect CPDSDK_AnnotImpl::GetInnerRect() {
+LibraryOrderRect AnnotImpl::GetInnerRect() {
     const Box b = ReadRect(dict_);
     return LibraryOrderRect{b.left, b.right, b.bottom, b.top};
 }
 
-void CPDSDK_AnnotImpl::SetRect(PageRect rect) { WriteRect(dict_, ToBox(rect)); }
+void AnnotImpl::SetRect(PageRect rect) { WriteRect(dict_, ToBox(rect)); }
 
-void CPDSDK_AnnotImpl::SetRectRaw(PageRect rect) { WriteRect(dict_, ToBox(rect)); }
+void AnnotImpl::SetRectRaw(PageRect rect) { WriteRect(dict_, ToBox(rect)); }
 
-void CPDSDK_AnnotImpl::Move(float dx, float dy) {
+void AnnotImpl::Move(float dx, float dy) {
     if (!dict_)
         return;
     // Every type moves all of its geometry; each builder then draws it at the new place.
@@ -152,66 +152,66 @@ void CPDSDK_AnnotImpl::Move(float dx, float dy) {
     GenerateAppearance();
 }
 
-bool CPDSDK_AnnotImpl::IsSignatureWidget() { return IsSignatureField(dict_); }
+bool AnnotImpl::IsSignatureWidget() { return IsSignatureField(dict_); }
 
-const char16_t* CPDSDK_AnnotImpl::GetFieldFullName() {
+const char16_t* AnnotImpl::GetFieldFullName() {
     fieldNameCache_ = Utf8ToUtf16(FieldFullName(dict_));
     return fieldNameCache_.c_str();
 }
 
-int CPDSDK_AnnotImpl::GetStartLineEnding() { return ReadLineEnding(dict_, 0); }
-int CPDSDK_AnnotImpl::GetEndLineEnding() { return ReadLineEnding(dict_, 1); }
+int AnnotImpl::GetStartLineEnding() { return ReadLineEnding(dict_, 0); }
+int AnnotImpl::GetEndLineEnding() { return ReadLineEnding(dict_, 1); }
 
-void CPDSDK_AnnotImpl::SetStartLineEnding(int ending) { WriteLineEnding(dict_, 0, ending); }
+void AnnotImpl::SetStartLineEnding(int ending) { WriteLineEnding(dict_, 0, ending); }
 
-void CPDSDK_AnnotImpl::SetEndLineEnding(int ending) { WriteLineEnding(dict_, 1, ending); }
+void AnnotImpl::SetEndLineEnding(int ending) { WriteLineEnding(dict_, 1, ending); }
 
-const char* CPDSDK_AnnotImpl::GetName() {
+const char* AnnotImpl::GetName() {
     if (!dict_)
         return nullptr;
     return CacheBytes(Bytes(Get(dict_, "NM")));
 }
 
-void CPDSDK_AnnotImpl::SetName(const char* name) { PutLiteral(dict_, "NM", name ? name : ""); }
+void AnnotImpl::SetName(const char* name) { PutLiteral(dict_, "NM", name ? name : ""); }
 
-const char* CPDSDK_AnnotImpl::GetDate(int which) {
+const char* AnnotImpl::GetDate(int which) {
     if (!dict_)
         return nullptr;
     return CacheBytes(Bytes(Get(dict_, which ? "M" : "CreationDate")));
 }
 
-void CPDSDK_AnnotImpl::SetDate(const char* date, int which) {
+void AnnotImpl::SetDate(const char* date, int which) {
     PutLiteral(dict_, which ? "M" : "CreationDate", date ? date : "");
 }
 
-const char16_t* CPDSDK_AnnotImpl::GetAuthor() { return CacheWide(TextUtf8(Get(dict_, "T"))); }
-void CPDSDK_AnnotImpl::SetAuthor(const char16_t* author) { WriteText("T", author); }
-void CPDSDK_AnnotImpl::SetAuthorUtf8(const char* author) { SetAuthor(Utf8ToUtf16(author ? author : "").c_str()); }
+const char16_t* AnnotImpl::GetAuthor() { return CacheWide(TextUtf8(Get(dict_, "T"))); }
+void AnnotImpl::SetAuthor(const char16_t* author) { WriteText("T", author); }
+void AnnotImpl::SetAuthorUtf8(const char* author) { SetAuthor(Utf8ToUtf16(author ? author : "").c_str()); }
 
-const char16_t* CPDSDK_AnnotImpl::GetSubject() { return CacheWide(TextUtf8(Get(dict_, "Subj"))); }
-void CPDSDK_AnnotImpl::SetSubject(const char16_t* subject) { WriteText("Subj", subject); }
-void CPDSDK_AnnotImpl::SetSubjectUtf8(const char* subject) { SetSubject(Utf8ToUtf16(subject ? subject : "").c_str()); }
+const char16_t* AnnotImpl::GetSubject() { return CacheWide(TextUtf8(Get(dict_, "Subj"))); }
+void AnnotImpl::SetSubject(const char16_t* subject) { WriteText("Subj", subject); }
+void AnnotImpl::SetSubjectUtf8(const char* subject) { SetSubject(Utf8ToUtf16(subject ? subject : "").c_str()); }
 
-bool CPDSDK_AnnotImpl::HasRichContents() { return Has(dict_, "RC"); }
+bool AnnotImpl::HasRichContents() { return Has(dict_, "RC"); }
 
-const char16_t* CPDSDK_AnnotImpl::GetContents() {
+const char16_t* AnnotImpl::GetContents() {
     wideCache_.clear();
     return CacheWide(TextUtf8(Get(dict_, "Contents")));
 }
 
-const char* CPDSDK_AnnotImpl::GetContentsUtf8() {
+const char* AnnotImpl::GetContentsUtf8() {
     if (!dict_)
         return nullptr;
     return CacheBytes(Utf16ToUtf8(GetContents()));
 }
 
-void CPDSDK_AnnotImpl::SetContents(const char16_t* text, bool rich) { WriteText(rich ? "RC" : "Contents", text); }
+void AnnotImpl::SetContents(const char16_t* text, bool rich) { WriteText(rich ? "RC" : "Contents", text); }
 
-void CPDSDK_AnnotImpl::SetContentsUtf8(const char* text, bool rich) {
+void AnnotImpl::SetContentsUtf8(const char* text, bool rich) {
     SetContents(Utf8ToUtf16(text ? text : "").c_str(), rich);
 }
 
-int CPDSDK_AnnotImpl::GetColor(int* color) {
+int AnnotImpl::GetColor(int* color) {
     if (!color || !dict_)
         return 0;
     const auto value = ReadColor(dict_, "C", *color);
@@ -221,7 +221,7 @@ int CPDSDK_AnnotImpl::GetColor(int* color) {
     return 1;
 }
 
-int CPDSDK_AnnotImpl::GetInteriorColor(int* color) {
+int AnnotImpl::GetInteriorColor(int* color) {
     if (!color || !dict_)
         return 0;
     const auto value = ReadColor(dict_, "IC", *color);
@@ -231,32 +231,32 @@ int CPDSDK_AnnotImpl::GetInteriorColor(int* color) {
     return 1;
 }
 
-void CPDSDK_AnnotImpl::SetColor(int color) { WriteColor(dict_, "C", color); }
+void AnnotImpl::SetColor(int color) { WriteColor(dict_, "C", color); }
 
-void CPDSDK_AnnotImpl::SetInteriorColor(int color) {
+void AnnotImpl::SetInteriorColor(int color) {
     if (color == -1)
         Delete(dict_, "IC");
     else
         WriteColor(dict_, "IC", color);
 }
 
-float CPDSDK_AnnotImpl::GetOpacity() { return ReadOpacity(dict_); }
+float AnnotImpl::GetOpacity() { return ReadOpacity(dict_); }
 
-void CPDSDK_AnnotImpl::SetOpacity(float opacity) { PutNumber(dict_, "CA", opacity); }
+void AnnotImpl::SetOpacity(float opacity) { PutNumber(dict_, "CA", opacity); }
 
-int CPDSDK_AnnotImpl::GetBorderWidth() { return dict_ ? ReadBorderWidth(dict_) : 0; }
+int AnnotImpl::GetBorderWidth() { return dict_ ? ReadBorderWidth(dict_) : 0; }
 
-void CPDSDK_AnnotImpl::SetBorderWidth(int width) { WriteBorderWidth(dict_, width); }
+void AnnotImpl::SetBorderWidth(int width) { WriteBorderWidth(dict_, width); }
 
-int CPDSDK_AnnotImpl::GetBorderStyle() { return ReadBorderStyle(dict_); }
+int AnnotImpl::GetBorderStyle() { return ReadBorderStyle(dict_); }
 
-void CPDSDK_AnnotImpl::SetBorderStyle(int style) { WriteBorderStyle(dict_, style); }
+void AnnotImpl::SetBorderStyle(int style) { WriteBorderStyle(dict_, style); }
 
-void CPDSDK_AnnotImpl::SetMeasureIntent(int intent) { WriteMeasureIntent(dict_, intent); }
+void AnnotImpl::SetMeasureIntent(int intent) { WriteMeasureIntent(dict_, intent); }
 
-int CPDSDK_AnnotImpl::GetMeasureIntent() { return ReadMeasureIntent(dict_); }
+int AnnotImpl::GetMeasureIntent() { return ReadMeasureIntent(dict_); }
 
-void CPDSDK_AnnotImpl::SetLeaderLine(float length, float extension) {
+void AnnotImpl::SetLeaderLine(float length, float extension) {
     if (!dict_)
         return;
     PutNumber(dict_, "LL", length);
@@ -265,14 +265,14 @@ void CPDSDK_AnnotImpl::SetLeaderLine(float length, float extension) {
         GenerateAppearance();
 }
 
-void CPDSDK_AnnotImpl::GetLeaderLine(float* length, float* extension) {
+void AnnotImpl::GetLeaderLine(float* length, float* extension) {
     if (length)
         *length = static_cast<float>(NumberAt(dict_, "LL").value_or(0));
     if (extension)
         *extension = static_cast<float>(NumberAt(dict_, "LLE").value_or(0));
 }
 
-int CPDSDK_AnnotImpl::GetCalloutPoint(float* x, float* y) {
+int AnnotImpl::GetCalloutPoint(float* x, float* y) {
     if (x)
         *x = 0;
     if (y)
@@ -280,41 +280,39 @@ int CPDSDK_AnnotImpl::GetCalloutPoint(float* x, float* y) {
     return 0;
 }
 
-void CPDSDK_AnnotImpl::SetOpen(bool open) { PutBool(dict_, "Open", open); }
+void AnnotImpl::SetOpen(bool open) { PutBool(dict_, "Open", open); }
 
-const char* CPDSDK_AnnotImpl::GetURI() {
+const char* AnnotImpl::GetURI() {
     if (!dict_)
         return nullptr;
     return CacheBytes(UriOf(dict_));
 }
 
-const char16_t* CPDSDK_AnnotImpl::GetLaunchFile() { return CacheWide(LaunchFileOf(dict_)); }
+const char16_t* AnnotImpl::GetLaunchFile() { return CacheWide(LaunchFileOf(dict_)); }
 
-int CPDSDK_AnnotImpl::HitTest(float x, float y) {
-    return IsSignatureWidget() && ReadRect(dict_).Contains(x, y) ? 1 : 0;
-}
+int AnnotImpl::HitTest(float x, float y) { return IsSignatureWidget() && ReadRect(dict_).Contains(x, y) ? 1 : 0; }
 
-int CPDSDK_AnnotImpl::GetTextRect(PageRect* rect) {
+int AnnotImpl::GetTextRect(PageRect* rect) {
     if (!rect)
         return 0;
     *rect = GetRect();
     return 1;
 }
 
-void CPDSDK_AnnotImpl::SetCustomString(const char* key, const char* value) {
+void AnnotImpl::SetCustomString(const char* key, const char* value) {
     if (!key)
         return;
     PutLiteral(dict_, key, value ? value : "");
 }
 
-bool CPDSDK_AnnotImpl::HasKey(const char* key) { return Has(dict_, key ? key : ""); }
+bool AnnotImpl::HasKey(const char* key) { return Has(dict_, key ? key : ""); }
 
-const char* CPDSDK_AnnotImpl::GetCustomString(const char* key) {
+const char* AnnotImpl::GetCustomString(const char* key) {
     pdf_obj* value = Get(dict_, key ? key : "");
     if (!value)
         return nullptr;
     return CacheBytes(Bytes(value));
 }
 
-void CPDSDK_AnnotImpl::SetAnnotID(const char* id) { SetCustomString("AnnotID", id); }
-const char* CPDSDK_AnnotImpl::GetAnnotID() { return GetCustomString("AnnotID"); }
+void AnnotImpl::SetAnnotID(const char* id) { SetCustomString("AnnotID", id); }
+const char* AnnotImpl::GetAnnotID() { return GetCustomString("AnnotID"); }

@@ -1,4 +1,4 @@
-// CPDSDK_AnnotImpl: the engine's wrapper of one annotation dictionary, with the properties
+// AnnotImpl: the engine's wrapper of one annotation dictionary, with the properties
 // every annotation type shares. Typed classes add their geometry, hit test and appearance
 // builder. Every getter reads the dictionary anew; returned strings live in one of three
 // caches until the next call that uses the same cache.
@@ -10,14 +10,14 @@
 
 #include "IPDF_Annot.h"
 
-class CPDSDK_AnnotListImpl;
+class AnnotListImpl;
 
-class CPDSDK_AnnotImpl : public IPDF_Annot {
+class AnnotImpl : public IPDF_Annot {
 public:
     // The wrapper of the class that fits the dictionary's /Subtype (the dictionary is kept);
     // list is null for a free-standing annotation.
-    static CPDSDK_AnnotImpl* CreateTyped(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list);
-    virtual ~CPDSDK_AnnotImpl();
+    static AnnotImpl* CreateTyped(pdf_obj* dict, pdf_document* doc, AnnotListImpl* list);
+    virtual ~AnnotImpl();
 
     void Release() override { Destroy(1); }
     int GetType() override;
@@ -137,8 +137,8 @@ public:
 
     pdf_obj* Dict() const { return dict_; }
     pdf_document* Doc() const { return doc_; }
-    CPDSDK_AnnotListImpl* List() const { return list_; }
-    void SetList(CPDSDK_AnnotListImpl* list) { list_ = list; }
+    AnnotListImpl* List() const { return list_; }
+    void SetList(AnnotListImpl* list) { list_ = list; }
     // Moves the wrapper to another dictionary of another document (after the document was
     // opened again); the dictionary is kept.
     void Rebind(pdf_obj* dict, pdf_document* doc);
@@ -152,7 +152,7 @@ public:
     pdf_obj* ShownDict() const;
 
     // Prefer CreateTyped, which picks the class of the /Subtype.
-    CPDSDK_AnnotImpl(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list);
+    AnnotImpl(pdf_obj* dict, pdf_document* doc, AnnotListImpl* list);
 
 private:
     const char16_t* CacheWide(const std::string& utf8);
@@ -165,6 +165,6 @@ private:
     std::u16string fieldNameCache_;
     std::string byteCache_;
     pdf_document* doc_;
-    CPDSDK_AnnotListImpl* list_;
+    AnnotListImpl* list_;
     bool showsDisplayCopy_ = false;
 };

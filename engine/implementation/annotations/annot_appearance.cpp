@@ -11,14 +11,14 @@
 
 using namespace pdsdk;
 
-void CPDSDK_AnnotImpl::GenerateAppearance() {
-    CPDSDK_PageImpl* page = list_ ? list_->Page() : nullptr;
+void AnnotImpl::GenerateAppearance() {
+    PageImpl* page = list_ ? list_->Page() : nullptr;
     pdf_obj* stream = annot::NormalAppearance(dict_);
     if (!page || !page->Document() || !stream)
         return;
-    CPDF_Form form(&page->Document()->ModelFonts(), stream, nullptr);
+    FormContentObjects form(&page->Document()->ModelFonts(), stream, nullptr);
     // Content that could not be read in full would lose what was skipped when written back.
     if (!InterpretContent(form, stream, InterpreterState::Initial().ForForm(form.FormMatrix()), nullptr))
         return;
-    CPDF_ContentWriter(&form).WritePage();
+    ContentWriter(&form).WritePage();
 }

@@ -10,32 +10,32 @@
 
 using namespace pdsdk;
 
-int CPDSDK_AnnotImpl::DrawToDevice(IPDF_Page* page, IPDF_Device* device, IPDF_Matrix* matrix, int mode,
-                                   const RenderOptionRecord* options) {
-    auto* enginePage = dynamic_cast<CPDSDK_PageImpl*>(page);
+int AnnotImpl::DrawToDevice(IPDF_Page* page, IPDF_Device* device, IPDF_Matrix* matrix, int mode,
+                            const RenderOptionRecord* options) {
+    auto* enginePage = dynamic_cast<PageImpl*>(page);
     RenderDevice* target = BoundDeviceOf(device);
     if (!dict_ || !enginePage || !target || !matrix || !options)
         return 0;
     const RenderOptions renderOptions = RenderOptions::FromRecord(*options, kDefaultImageCacheLimit);
-    return DrawAnnotation(*target, enginePage, this, mode, CPDSDK_Matrix::ValueOf(*matrix), &renderOptions) ? 1 : 0;
+    return DrawAnnotation(*target, enginePage, this, mode, MatrixImpl::ValueOf(*matrix), &renderOptions) ? 1 : 0;
 }
 
-void CPDSDK_AnnotImpl::DrawToBitmap(IPDF_Page* page, IPDF_DIBitmap* bitmap, IPDF_Matrix* matrix, int mode) {
-    auto* enginePage = dynamic_cast<CPDSDK_PageImpl*>(page);
-    auto* target = dynamic_cast<CPDSDK_DIBitmap*>(bitmap);
+void AnnotImpl::DrawToBitmap(IPDF_Page* page, IPDF_DIBitmap* bitmap, IPDF_Matrix* matrix, int mode) {
+    auto* enginePage = dynamic_cast<PageImpl*>(page);
+    auto* target = dynamic_cast<EngineBitmap*>(bitmap);
     if (!dict_ || !enginePage || !target || !matrix)
         return;
     RenderDevice device(PixelTarget::Of(*target));
-    DrawAnnotation(device, enginePage, this, mode, CPDSDK_Matrix::ValueOf(*matrix), nullptr);
+    DrawAnnotation(device, enginePage, this, mode, MatrixImpl::ValueOf(*matrix), nullptr);
 }
 
-int CPDSDK_AnnotImpl::DrawToContext(IPDF_Page* page, IPDF_RenderContext* context, IPDF_Matrix* matrix, int mode) {
-    auto* enginePage = dynamic_cast<CPDSDK_PageImpl*>(page);
+int AnnotImpl::DrawToContext(IPDF_Page* page, IPDF_RenderContext* context, IPDF_Matrix* matrix, int mode) {
+    auto* enginePage = dynamic_cast<PageImpl*>(page);
     if (!dict_ || !enginePage || !context || !matrix)
         return 0;
-    std::optional<RenderLayer> layer = AnnotationLayer(enginePage, this, mode, CPDSDK_Matrix::ValueOf(*matrix));
+    std::optional<RenderLayer> layer = AnnotationLayer(enginePage, this, mode, MatrixImpl::ValueOf(*matrix));
     if (!layer)
         return 0;
-    CPDSDK_RenderContext::From(context)->AddLayer(std::move(*layer));
+    RenderContext::From(context)->AddLayer(std::move(*layer));
     return 1;
 }

@@ -19,17 +19,17 @@
 using namespace pdsdk;
 using namespace pdsdk::annot;
 
-CPDSDK_AnnotListImpl::CPDSDK_AnnotListImpl(CPDSDK_PageImpl* page) : page_(page) {
+AnnotListImpl::AnnotListImpl(PageImpl* page) : page_(page) {
     pdf_obj* annots = Get(PageDict(), "Annots");
     const int count = Length(annots);
     for (int i = 0; i < count; ++i)
         wrappers_.push_back(WrapListed(Item(annots, i)));
 }
 
-CPDSDK_AnnotImpl* CPDSDK_AnnotListImpl::WrapListed(pdf_obj* dict) {
+AnnotImpl* AnnotListImpl::WrapListed(pdf_obj* dict) {
     if (!IsDict(dict))
         return nullptr;
-    CPDSDK_AnnotImpl* wrapper = CPDSDK_AnnotImpl::CreateTyped(dict, Doc(), this);
+    AnnotImpl* wrapper = AnnotImpl::CreateTyped(dict, Doc(), this);
     // A file may leave out the appearance of a type the engine draws itself: the page shows
     // the one the engine would write, and the file stays as it is until the user changes it.
     if (wrapper)
@@ -37,14 +37,14 @@ CPDSDK_AnnotImpl* CPDSDK_AnnotListImpl::WrapListed(pdf_obj* dict) {
     return wrapper;
 }
 
-CPDSDK_AnnotListImpl::~CPDSDK_AnnotListImpl() {
-    for (CPDSDK_AnnotImpl* wrapper : wrappers_)
+AnnotListImpl::~AnnotListImpl() {
+    for (AnnotImpl* wrapper : wrappers_)
         if (wrapper)
             wrapper->Destroy(1);
 }
 
-void CPDSDK_AnnotListImpl::Destroy(int flags) {
-    for (CPDSDK_AnnotImpl* wrapper : wrappers_)
+void AnnotListImpl::Destroy(int flags) {
+    for (AnnotImpl* wrapper : wrappers_)
         if (wrapper)
             wrapper->Destroy(1);
     wrappers_.clear();
@@ -52,39 +52,39 @@ void CPDSDK_AnnotListImpl::Destroy(int flags) {
         delete this;
 }
 
-pdf_obj* CPDSDK_AnnotListImpl::PageDict() const { return page_ ? page_->PageObj() : nullptr; }
-pdf_document* CPDSDK_AnnotListImpl::Doc() const { return page_ ? page_->Pdf() : nullptr; }
+pdf_obj* AnnotListImpl::PageDict() const { return page_ ? page_->PageObj() : nullptr; }
+pdf_document* AnnotListImpl::Doc() const { return page_ ? page_->Pdf() : nullptr; }
 
-IPDF_Annot* CPDSDK_AnnotListImpl::GetAnnot(int index) {
+IPDF_Annot* AnnotListImpl::GetAnnot(int index) {
     if (index < 0 || index >= GetCount())
         return nullptr;
     return wrappers_[index];
 }
 
-int CPDSDK_AnnotListImpl::IndexOf(IPDF_Annot* annot) {
+int AnnotListImpl::IndexOf(IPDF_Annot* annot) {
     if (!annot)
         return -1;
     const auto it = std::find(wrappers_.begin(), wrappers_.end(), annot);
     return it == wrappers_.end() ? -1 : static_cast<int>(it - wrappers_.begin());
 }
 
-IPDF_Annot* CPDSDK_AnnotListImpl::FindByDict(PDSDK_Object* dict) {
+IPDF_Annot* AnnotListImpl::FindByDict(PDSDK_Object* dict) {
     if (!dict)
         return nullptr;
-    for (CPDSDK_AnnotImpl* wrapper : wrappers_)
+    for (AnnotImpl* wrapper : wrappers_)
         if (wrapper && SameObject(wrapper->Dict(), dict))
             return wrapper;
     return nullptr;
 }
 
-IPDF_Annot* CPDSDK_AnnotListImpl::GetAnnotAtPoint(FloatPoint point) {
-    for (CPDSDK_AnnotImpl* wrapper : wrappers_)
+IPDF_Annot* AnnotListImpl::GetAnnotAtPoint(FloatPoint point) {
+    for (AnnotImpl* wrapper : wrappers_)
         if (wrapper && wrapper->HitTest(point.x, point.y))
             return wrapper;
     return nullptr;
 }
 
-void CPDSDK_AnnotListImpl::RemoveAt(int index) {
+void AnnotListImpl::RemoveAt(int index) {
     fz_context* ctx = Ctx();
     pdf_obj* page = PageDict();
     TryMu(ctx, [&] {
@@ -92,19 +92,19 @@ void CPDSDK_AnnotListImpl::RemoveAt(int index) {
         if (pdf_is_array(ctx, annots) && index < pdf_array_len(ctx, annots))
             pdf_array_delete(ctx, annots, index);
     });
-    CPDSDK_AnnotImpl* wrapper = wrappers_[index];
+    AnnotImpl* wrapper = wrappers_[index];
     wrappers_.erase(wrappers_.begin() + index);
     if (wrapper)
         wrapper->Destroy(1);
 }
 
-void CPDSDK_AnnotListImpl::Remove(IPDF_Annot* annot) {
+void AnnotListImpl::Remove(IPDF_Annot* annot) {
     const int index = IndexOf(annot);
     if (index >= 0)
         RemoveAt(index);
 }
 
-void CPDSDK_AnnotListImpl::RemoveRedacted(IPDF_Annot* annot) {
+void AnnotListImpl::RemoveRedacted(IPDF_Annot* annot) {
     const int index = IndexOf(annot);
     if (index < 0)
         return;
@@ -118,20 +118,20 @@ void CPDSDK_AnnotListImpl::RemoveRedacted(IPDF_Annot* annot) {
     RemoveAt(index);
 }
 
-void CPDSDK_AnnotListImpl::RemoveByDict(PDSDK_Object* dict) {
+void AnnotListImpl::RemoveByDict(PDSDK_Object* dict) {
     if (IPDF_Annot* annot = FindByDict(dict))
         Remove(annot);
 }
 
-void CPDSDK_AnnotListImpl::RemoveAll() {
+void AnnotListImpl::RemoveAll() {
     Delete(PageDict(), "Annots");
-    for (CPDSDK_AnnotImpl* wrapper : wrappers_)
+    for (AnnotImpl* wrapper : wrappers_)
         if (wrapper)
             wrapper->Destroy(1);
     wrappers_.clear();
 }
 
-CPDSDK_AnnotImpl* CPDSDK_AnnotListImpl::InsertAt(int index, pdf_obj* dict, CPDSDK_AnnotImpl* wrapper) {
+AnnotImpl* AnnotListImpl::InsertAt(int index, pdf_obj* dict, AnnotImpl* wrapper) {
     fz_context* ctx = Ctx();
     pdf_obj* page = PageDict();
     pdf_document* doc = Doc();
@@ -149,26 +149,26 @@ CPDSDK_AnnotImpl* CPDSDK_AnnotListImpl::InsertAt(int index, pdf_obj* dict, CPDSD
         return nullptr;
     }
     if (!wrapper)
-        wrapper = CPDSDK_AnnotImpl::CreateTyped(dict, doc, this);
+        wrapper = AnnotImpl::CreateTyped(dict, doc, this);
     wrapper->SetList(this);
     wrappers_.insert(wrappers_.begin() + index, wrapper);
     return wrapper;
 }
 
-void CPDSDK_AnnotListImpl::Append(IPDF_Annot* annot) {
-    auto* wrapper = static_cast<CPDSDK_AnnotImpl*>(annot);
+void AnnotListImpl::Append(IPDF_Annot* annot) {
+    auto* wrapper = static_cast<AnnotImpl*>(annot);
     if (!wrapper || !wrapper->Dict() || IndexOf(annot) >= 0)
         return;
     InsertAt(GetCount(), wrapper->Dict(), wrapper);
 }
 
-IPDF_Annot* CPDSDK_AnnotListImpl::InsertDict(int index, PDSDK_Object* dict) {
+IPDF_Annot* AnnotListImpl::InsertDict(int index, PDSDK_Object* dict) {
     if (!IsDict(dict))
         return nullptr;
     return InsertAt(index, dict, nullptr);
 }
 
-IPDF_Annot* CPDSDK_AnnotListImpl::CreateAnnot(int type) {
+IPDF_Annot* AnnotListImpl::CreateAnnot(int type) {
     const char* subtype = SubtypeNameOf(type);
     if (!subtype || !PageDict())
         return nullptr;
@@ -190,18 +190,18 @@ IPDF_Annot* CPDSDK_AnnotListImpl::CreateAnnot(int type) {
     return made;
 }
 
-void CPDSDK_AnnotListImpl::FollowAnnots() {
+void AnnotListImpl::FollowAnnots() {
     pdf_obj* annots = Get(PageDict(), "Annots");
     const int count = Length(annots);
-    std::vector<CPDSDK_AnnotImpl*> before = std::move(wrappers_);
+    std::vector<AnnotImpl*> before = std::move(wrappers_);
     wrappers_.clear();
     wrappers_.reserve(count);
     for (int i = 0; i < count; ++i) {
         pdf_obj* dict = Item(annots, i);
-        CPDSDK_AnnotImpl* wrapper = nullptr;
+        AnnotImpl* wrapper = nullptr;
         if (IsDict(dict)) {
             const auto kept = std::find_if(before.begin(), before.end(),
-                                           [&](CPDSDK_AnnotImpl* old) { return old && SameObject(old->Dict(), dict); });
+                                           [&](AnnotImpl* old) { return old && SameObject(old->Dict(), dict); });
             if (kept != before.end())
                 std::swap(wrapper, *kept);
             else
@@ -209,12 +209,12 @@ void CPDSDK_AnnotListImpl::FollowAnnots() {
         }
         wrappers_.push_back(wrapper);
     }
-    for (CPDSDK_AnnotImpl* gone : before)
+    for (AnnotImpl* gone : before)
         if (gone)
             gone->Destroy(1);
 }
 
-void CPDSDK_AnnotListImpl::Rebind() {
+void AnnotListImpl::Rebind() {
     pdf_obj* annots = Get(PageDict(), "Annots");
     const int count = Length(annots);
     while (GetCount() > count) {
@@ -224,12 +224,12 @@ void CPDSDK_AnnotListImpl::Rebind() {
     }
     for (int i = 0; i < count; ++i) {
         pdf_obj* dict = Item(annots, i);
-        CPDSDK_AnnotImpl* wrapper = i < GetCount() ? wrappers_[i] : nullptr;
+        AnnotImpl* wrapper = i < GetCount() ? wrappers_[i] : nullptr;
         if (wrapper && IsDict(dict)) {
             wrapper->Rebind(dict, Doc());
             continue;
         }
-        CPDSDK_AnnotImpl* made = WrapListed(dict);
+        AnnotImpl* made = WrapListed(dict);
         if (i < GetCount()) {
             if (wrapper)
                 wrapper->Destroy(1);
@@ -240,7 +240,7 @@ void CPDSDK_AnnotListImpl::Rebind() {
     }
 }
 
-void CPDSDK_AnnotListImpl::SetRenderOptions(int mode, float x, float y, int quarterTurns) {
+void AnnotListImpl::SetRenderOptions(int mode, float x, float y, int quarterTurns) {
     renderMode_ = mode;
     storedMode_ = mode % 4;
     fixedX_ = x;
@@ -248,11 +248,11 @@ void CPDSDK_AnnotListImpl::SetRenderOptions(int mode, float x, float y, int quar
     quarterTurns_ = quarterTurns;
 }
 
-fz_matrix CPDSDK_AnnotListImpl::AnnotMatrix(CPDSDK_AnnotImpl* annot, const fz_matrix& m) const {
+fz_matrix AnnotListImpl::AnnotMatrix(AnnotImpl* annot, const fz_matrix& m) const {
     return FixedSizeMatrix(annot, m).value_or(m);
 }
 
-std::optional<fz_matrix> CPDSDK_AnnotListImpl::FixedSizeMatrix(CPDSDK_AnnotImpl* annot, const fz_matrix& m) const {
+std::optional<fz_matrix> AnnotListImpl::FixedSizeMatrix(AnnotImpl* annot, const fz_matrix& m) const {
     if (storedMode_ == 0 || !annot || !annot->Dict())
         return std::nullopt;
     const int flags = annot->GetFlags();
@@ -286,18 +286,18 @@ std::optional<fz_matrix> CPDSDK_AnnotListImpl::FixedSizeMatrix(CPDSDK_AnnotImpl*
     return result;
 }
 
-void CPDSDK_AnnotListImpl::GetAnnotMatrix(IPDF_Annot* annot, IPDF_Matrix* userToDevice, IPDF_Matrix* out) {
-    auto* wrapper = static_cast<CPDSDK_AnnotImpl*>(annot);
+void AnnotListImpl::GetAnnotMatrix(IPDF_Annot* annot, IPDF_Matrix* userToDevice, IPDF_Matrix* out) {
+    auto* wrapper = static_cast<AnnotImpl*>(annot);
     if (!wrapper || !userToDevice || !out)
         return;
     // Without a fixed size the output stays as the caller set it.
-    if (const auto m = FixedSizeMatrix(wrapper, CPDSDK_Matrix::ValueOf(*userToDevice)))
+    if (const auto m = FixedSizeMatrix(wrapper, MatrixImpl::ValueOf(*userToDevice)))
         out->Set(m->a, m->b, m->c, m->d, m->e, m->f);
 }
 
-void CPDSDK_AnnotListImpl::DrawToBitmap(IPDF_Page* page, IPDF_DIBitmap* bitmap, IPDF_Matrix* matrix, int showWidgets) {
-    auto* enginePage = dynamic_cast<CPDSDK_PageImpl*>(page);
+void AnnotListImpl::DrawToBitmap(IPDF_Page* page, IPDF_DIBitmap* bitmap, IPDF_Matrix* matrix, int showWidgets) {
+    auto* enginePage = dynamic_cast<PageImpl*>(page);
     if (!enginePage || !bitmap || !matrix)
         return;
-    pdsdk::DrawAnnotationsOnBitmap(enginePage, this, bitmap, CPDSDK_Matrix::ValueOf(*matrix), showWidgets != 0);
+    pdsdk::DrawAnnotationsOnBitmap(enginePage, this, bitmap, MatrixImpl::ValueOf(*matrix), showWidgets != 0);
 }

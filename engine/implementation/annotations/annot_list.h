@@ -1,4 +1,4 @@
-// CPDSDK_AnnotListImpl: the engine's list of a page's annotations, one wrapper per entry of
+// AnnotListImpl: the engine's list of a page's annotations, one wrapper per entry of
 // the page's /Annots, in the same order. Changes made through the list keep the two in step;
 // nothing follows changes made to /Annots behind its back.
 #pragma once
@@ -10,13 +10,13 @@
 
 #include "IPDF_Annot.h"
 
-class CPDSDK_AnnotImpl;
-class CPDSDK_PageImpl;
+class AnnotImpl;
+class PageImpl;
 
-class CPDSDK_AnnotListImpl : public IPDF_AnnotList {
+class AnnotListImpl : public IPDF_AnnotList {
 public:
-    explicit CPDSDK_AnnotListImpl(CPDSDK_PageImpl* page);
-    virtual ~CPDSDK_AnnotListImpl();
+    explicit AnnotListImpl(PageImpl* page);
+    virtual ~AnnotListImpl();
 
     // The list belongs to its page.
     void Release() override {}
@@ -49,27 +49,27 @@ public:
 
     // The matrix that draws the annotation under userToDevice, at a fixed size for notes
     // when the render options ask for it.
-    fz_matrix AnnotMatrix(CPDSDK_AnnotImpl* annot, const fz_matrix& userToDevice) const;
+    fz_matrix AnnotMatrix(AnnotImpl* annot, const fz_matrix& userToDevice) const;
 
-    const std::vector<CPDSDK_AnnotImpl*>& Wrappers() const { return wrappers_; }
-    CPDSDK_PageImpl* Page() const { return page_; }
+    const std::vector<AnnotImpl*>& Wrappers() const { return wrappers_; }
+    PageImpl* Page() const { return page_; }
 
 private:
     // The fixed-size matrix of a note, NoZoom or NoRotate annotation; nullopt when the
     // options draw nothing at a fixed size or the annotation has neither flag.
-    std::optional<fz_matrix> FixedSizeMatrix(CPDSDK_AnnotImpl* annot, const fz_matrix& userToDevice) const;
+    std::optional<fz_matrix> FixedSizeMatrix(AnnotImpl* annot, const fz_matrix& userToDevice) const;
     // The wrapper of a dictionary read from the page's /Annots, with the engine's appearance
     // built when the dictionary lacks one the engine draws; null for anything but a dictionary.
-    CPDSDK_AnnotImpl* WrapListed(pdf_obj* dict);
+    AnnotImpl* WrapListed(pdf_obj* dict);
     pdf_obj* PageDict() const;
     pdf_document* Doc() const;
     // Puts a reference to dict into /Annots at index (made indirect when it is direct) and
     // a wrapper at the same place; answers the wrapper.
-    CPDSDK_AnnotImpl* InsertAt(int index, pdf_obj* dict, CPDSDK_AnnotImpl* wrapper);
+    AnnotImpl* InsertAt(int index, pdf_obj* dict, AnnotImpl* wrapper);
     void RemoveAt(int index);
 
-    CPDSDK_PageImpl* page_;
-    std::vector<CPDSDK_AnnotImpl*> wrappers_;
+    PageImpl* page_;
+    std::vector<AnnotImpl*> wrappers_;
     // Fixed-size drawing of notes: the mode's remainder by 4, the target size or scale and
     // the quarter turns of the view.
     int storedMode_ = 0;

@@ -7,7 +7,7 @@ using namespace pdsdk::annot;
 
 namespace {
 
-pdf_obj* DictOf(IPDF_Annot* annot) { return annot ? static_cast<CPDSDK_AnnotImpl*>(annot)->Dict() : nullptr; }
+pdf_obj* DictOf(IPDF_Annot* annot) { return annot ? static_cast<AnnotImpl*>(annot)->Dict() : nullptr; }
 
 pdf_obj* ParentOf(pdf_obj* dict) {
     pdf_obj* parent = Get(dict, "Parent");
@@ -16,32 +16,32 @@ pdf_obj* ParentOf(pdf_obj* dict) {
 
 }  // namespace
 
-void CPDSDK_AnnotImpl::SetParent(IPDF_Annot* parent) {
+void AnnotImpl::SetParent(IPDF_Annot* parent) {
     if (!DictOf(parent))
         return;
     PutReference(dict_, "Parent", DictOf(parent));
 }
 
-IPDF_Annot* CPDSDK_AnnotImpl::FindBySameParent() {
+IPDF_Annot* AnnotImpl::FindBySameParent() {
     if (!dict_ || !list_)
         return nullptr;
     pdf_obj* parent = ParentOf(dict_);
     for (int i = 0; i < list_->GetCount(); ++i) {
-        auto* other = static_cast<CPDSDK_AnnotImpl*>(list_->GetAnnot(i));
+        auto* other = static_cast<AnnotImpl*>(list_->GetAnnot(i));
         if (other && SameObject(ParentOf(other->Dict()), parent))
             return other;
     }
     return nullptr;
 }
 
-IPDF_Annot* CPDSDK_AnnotImpl::GetPopup() {
+IPDF_Annot* AnnotImpl::GetPopup() {
     pdf_obj* popup = Get(dict_, "Popup");
     if (!list_ || !IsDict(popup))
         return nullptr;
     return list_->FindByDict(popup);
 }
 
-void CPDSDK_AnnotImpl::SetPopup(IPDF_Annot* popup) {
+void AnnotImpl::SetPopup(IPDF_Annot* popup) {
     pdf_obj* popupDict = DictOf(popup);
     if (!dict_ || !popupDict)
         return;
@@ -49,18 +49,18 @@ void CPDSDK_AnnotImpl::SetPopup(IPDF_Annot* popup) {
     PutReference(popupDict, "Parent", dict_);
 }
 
-PDSDK_Object* CPDSDK_AnnotImpl::GetInReplyTo() {
+PDSDK_Object* AnnotImpl::GetInReplyTo() {
     pdf_obj* target = Get(dict_, "IRT");
     return IsDict(target) ? target : nullptr;
 }
 
-void CPDSDK_AnnotImpl::SetInReplyTo(IPDF_Annot* other) {
+void AnnotImpl::SetInReplyTo(IPDF_Annot* other) {
     if (!dict_ || !DictOf(other))
         return;
     PutReference(dict_, "IRT", DictOf(other));
 }
 
-void CPDSDK_AnnotImpl::SetReplyGroup(IPDF_Annot* other) {
+void AnnotImpl::SetReplyGroup(IPDF_Annot* other) {
     if (!dict_ || !DictOf(other))
         return;
     PutName(dict_, "RT", "Group");

@@ -1,4 +1,4 @@
-// CPDSDK_AnnotXML: an annotation dictionary as an "Annot" XML element, and a new annotation
+// AnnotXml: an annotation dictionary as an "Annot" XML element, and a new annotation
 // from such an element. One element per PDF object: the tag is the key it stands under
 // ("Item" in arrays, "Stream" for stream data), "Type" its kind and "Value" its data.
 //
@@ -24,17 +24,17 @@
 
 #include "implementation/xml/xml_tree.h"
 
-class CPDSDK_AnnotImpl;
+class AnnotImpl;
 
-class CPDSDK_AnnotXML {
+class AnnotXml {
 public:
-    explicit CPDSDK_AnnotXML(pdf_document* doc) : doc_(doc) {}
+    explicit AnnotXml(pdf_document* doc) : doc_(doc) {}
 
     // Fills element (renamed "Annot") from the annotation dictionary.
     bool WriteAnnot(pdf_obj* dict, pdsdk::xml::Element& element);
     // A new free-standing annotation of the document from an "Annot" element; null when the
     // element is not one the engine accepts.
-    static CPDSDK_AnnotImpl* ReadAnnot(pdf_document* doc, const pdsdk::xml::Element* element);
+    static AnnotImpl* ReadAnnot(pdf_document* doc, const pdsdk::xml::Element* element);
 
     // Keys that are no valid tags are written as a prefix and the hex digits of their bytes.
     static std::string EncodeKey(const std::string& key);

@@ -117,7 +117,7 @@ std::string ReadStreamFile(const std::u16string& path, long long size) {
 
 }  // namespace
 
-pdf_obj* CPDSDK_AnnotXML::Registered(const Element& element, pdf_obj* built) {
+pdf_obj* AnnotXml::Registered(const Element& element, pdf_obj* built) {
     const std::optional<int> source = IntegerOf(element, kObjNumAttr);
     if (!built || !source)
         return built;
@@ -132,7 +132,7 @@ pdf_obj* CPDSDK_AnnotXML::Registered(const Element& element, pdf_obj* built) {
     return indirect;
 }
 
-pdf_obj* CPDSDK_AnnotXML::ReadValue(const std::string& name, const Element& element, int depth) {
+pdf_obj* AnnotXml::ReadValue(const std::string& name, const Element& element, int depth) {
     if (depth > kMaxDepth)
         return nullptr;
     const int type = TypeOf(element);
@@ -168,7 +168,7 @@ pdf_obj* CPDSDK_AnnotXML::ReadValue(const std::string& name, const Element& elem
     }
 }
 
-pdf_obj* CPDSDK_AnnotXML::ReadIndirect(const std::string& name, const Element& element, int depth) {
+pdf_obj* AnnotXml::ReadIndirect(const std::string& name, const Element& element, int depth) {
     fz_context* ctx = Ctx();
     // A reference names an object built before from this same element, never one of the
     // document.
@@ -192,7 +192,7 @@ pdf_obj* CPDSDK_AnnotXML::ReadIndirect(const std::string& name, const Element& e
     return indirect;
 }
 
-pdf_obj* CPDSDK_AnnotXML::ReadStream(const std::string& name, const Element& element, int depth) {
+pdf_obj* AnnotXml::ReadStream(const std::string& name, const Element& element, int depth) {
     const Element* dictElement = nullptr;
     std::string data;
     for (size_t i = 0; i < element.Children().size(); ++i) {
@@ -228,7 +228,7 @@ pdf_obj* CPDSDK_AnnotXML::ReadStream(const std::string& name, const Element& ele
     return stream;
 }
 
-bool CPDSDK_AnnotXML::ReadDict(const Element& element, pdf_obj* dict, int depth) {
+bool AnnotXml::ReadDict(const Element& element, pdf_obj* dict, int depth) {
     if (!dict || depth > kMaxDepth)
         return false;
     fz_context* ctx = Ctx();
@@ -258,7 +258,7 @@ bool CPDSDK_AnnotXML::ReadDict(const Element& element, pdf_obj* dict, int depth)
     return true;
 }
 
-bool CPDSDK_AnnotXML::ReadArray(const Element& element, pdf_obj* array, int depth) {
+bool AnnotXml::ReadArray(const Element& element, pdf_obj* array, int depth) {
     if (!array || depth > kMaxDepth)
         return false;
     fz_context* ctx = Ctx();
@@ -277,7 +277,7 @@ bool CPDSDK_AnnotXML::ReadArray(const Element& element, pdf_obj* array, int dept
     return true;
 }
 
-CPDSDK_AnnotImpl* CPDSDK_AnnotXML::ReadAnnot(pdf_document* doc, const Element* element) {
+AnnotImpl* AnnotXml::ReadAnnot(pdf_document* doc, const Element* element) {
     if (!doc || !element || element->Tag().local != "Annot")
         return nullptr;
     const Element* root = element;
@@ -298,7 +298,7 @@ CPDSDK_AnnotImpl* CPDSDK_AnnotXML::ReadAnnot(pdf_document* doc, const Element* e
     if (!TryMu(ctx, [&] { dict = pdf_new_dict(ctx, doc, 8); }))
         return nullptr;
     PdfObjPtr holder(dict);
-    CPDSDK_AnnotXML reader(doc);
+    AnnotXml reader(doc);
     reader.ReadDict(*element, dict, 0);
     // The entries read may not change what the annotation is.
     annot::PutName(dict, "Type", "Annot");
@@ -306,5 +306,5 @@ CPDSDK_AnnotImpl* CPDSDK_AnnotXML::ReadAnnot(pdf_document* doc, const Element* e
     if (!intent.empty())
         annot::PutName(dict, "IT", intent);
     annot::KeepSafeActions(dict);
-    return CPDSDK_AnnotImpl::CreateTyped(dict, doc, nullptr);
+    return AnnotImpl::CreateTyped(dict, doc, nullptr);
 }

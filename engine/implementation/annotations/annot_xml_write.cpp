@@ -163,7 +163,7 @@ bool WriteNewFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string CPDSDK_AnnotXML::EncodeKey(const std::string& key) {
+std::string AnnotXml::EncodeKey(const std::string& key) {
     const bool plain =
         key.empty() ||
         (std::isalpha(static_cast<unsigned char>(key[0])) &&
@@ -171,13 +171,13 @@ std::string CPDSDK_AnnotXML::EncodeKey(const std::string& key) {
     return plain ? key : kKeyPrefix + Hex(key);
 }
 
-std::string CPDSDK_AnnotXML::DecodeKey(const std::string& tag) {
+std::string AnnotXml::DecodeKey(const std::string& tag) {
     if (tag.size() <= kKeyPrefixLength || tag.compare(0, kKeyPrefixLength, kKeyPrefix) != 0)
         return tag;
     return FromHex(tag.substr(kKeyPrefixLength)).value_or(tag);
 }
 
-bool CPDSDK_AnnotXML::WriteAnnot(pdf_obj* dict, Element& element) {
+bool AnnotXml::WriteAnnot(pdf_obj* dict, Element& element) {
     if (!dict)
         return false;
     element.SetTag(QualifiedName{"", "Annot"});
@@ -195,7 +195,7 @@ bool CPDSDK_AnnotXML::WriteAnnot(pdf_obj* dict, Element& element) {
     return WriteDict(dict, element, 0);
 }
 
-bool CPDSDK_AnnotXML::WriteDict(pdf_obj* dict, Element& element, int depth) {
+bool AnnotXml::WriteDict(pdf_obj* dict, Element& element, int depth) {
     if (!dict || depth > kMaxDepth)
         return false;
     // A page is written as its index; another annotation is not the annotation's own.
@@ -227,7 +227,7 @@ bool CPDSDK_AnnotXML::WriteDict(pdf_obj* dict, Element& element, int depth) {
     return true;
 }
 
-bool CPDSDK_AnnotXML::WriteValue(const std::string& name, pdf_obj* value, Element& child, int depth) {
+bool AnnotXml::WriteValue(const std::string& name, pdf_obj* value, Element& child, int depth) {
     if (IsIndirect(value))
         return WriteIndirect(name, value, child, depth);
     const int kind = KindOf(value);
@@ -241,7 +241,7 @@ bool CPDSDK_AnnotXML::WriteValue(const std::string& name, pdf_obj* value, Elemen
     return WriteContainer(name, kind, value, child, depth + 1);
 }
 
-bool CPDSDK_AnnotXML::WriteIndirect(const std::string& name, pdf_obj* target, Element& child, int depth) {
+bool AnnotXml::WriteIndirect(const std::string& name, pdf_obj* target, Element& child, int depth) {
     const int number = annot::ObjectNumber(target);
     const int kind = KindOf(target);
     // A number or string kept apart is written as a value of its own.
@@ -269,7 +269,7 @@ bool CPDSDK_AnnotXML::WriteIndirect(const std::string& name, pdf_obj* target, El
     return true;
 }
 
-bool CPDSDK_AnnotXML::WriteArray(const std::string& name, pdf_obj* array, Element& element, int depth) {
+bool AnnotXml::WriteArray(const std::string& name, pdf_obj* array, Element& element, int depth) {
     if (!annot::IsArray(array) || depth > kMaxDepth)
         return false;
     const int count = annot::Length(array);
@@ -312,7 +312,7 @@ bool CPDSDK_AnnotXML::WriteArray(const std::string& name, pdf_obj* array, Elemen
     return true;
 }
 
-bool CPDSDK_AnnotXML::WriteContainer(const std::string& name, int kind, pdf_obj* object, Element& element, int depth) {
+bool AnnotXml::WriteContainer(const std::string& name, int kind, pdf_obj* object, Element& element, int depth) {
     if (kind == kArray)
         return WriteArray(name, object, element, depth);
     if (kind == kDict)
@@ -320,7 +320,7 @@ bool CPDSDK_AnnotXML::WriteContainer(const std::string& name, int kind, pdf_obj*
     return WriteStreamObject(name, object, element, depth);
 }
 
-bool CPDSDK_AnnotXML::WriteStreamObject(const std::string& name, pdf_obj* stream, Element& element, int depth) {
+bool AnnotXml::WriteStreamObject(const std::string& name, pdf_obj* stream, Element& element, int depth) {
     auto dict = NewElement(name);
     dict->SetAttribute(kTypeAttr, xml::FormatInteger(kDict));
     if (!WriteDict(stream, *dict, depth))
@@ -330,7 +330,7 @@ bool CPDSDK_AnnotXML::WriteStreamObject(const std::string& name, pdf_obj* stream
     return WriteStream(stream, element);
 }
 
-bool CPDSDK_AnnotXML::WriteStream(pdf_obj* stream, Element& element) {
+bool AnnotXml::WriteStream(pdf_obj* stream, Element& element) {
     const std::string bytes = RawStreamBytes(stream);
     if (bytes.size() > kMaxInlineStream)
         return WriteStreamToFile(bytes, element);
@@ -343,7 +343,7 @@ bool CPDSDK_AnnotXML::WriteStream(pdf_obj* stream, Element& element) {
     return true;
 }
 
-bool CPDSDK_AnnotXML::WriteStreamToFile(const std::string& bytes, Element& element) {
+bool AnnotXml::WriteStreamToFile(const std::string& bytes, Element& element) {
     IPDF_SysCallbacks* callbacks = SysCallbacks();
     const char16_t* folder = callbacks ? callbacks->GetExportFolder(kFilePrefix) : nullptr;
     if (!folder)
@@ -361,11 +361,11 @@ bool CPDSDK_AnnotXML::WriteStreamToFile(const std::string& bytes, Element& eleme
     return true;
 }
 
-IPDF_XmlElement* CPDSDK_AnnotImpl::ExportXml() {
+IPDF_XmlElement* AnnotImpl::ExportXml() {
     if (!dict_)
         return nullptr;
     auto root = NewElement("Annot");
-    CPDSDK_AnnotXML writer(doc_);
+    AnnotXml writer(doc_);
     writer.WriteAnnot(dict_, *root);
     return XmlElement::Own(std::move(root));
 }

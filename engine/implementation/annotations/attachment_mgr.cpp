@@ -54,7 +54,7 @@ std::string Md5(const std::string& data) {
 
 }  // namespace
 
-pdf_document* CPDSDK_AttachmentMgr::Pdf() {
+pdf_document* AttachmentManager::Pdf() {
     pdf_document* current = document_ ? document_->Pdf() : nullptr;
     if (current == readFrom_.get())
         return current;
@@ -69,7 +69,7 @@ pdf_document* CPDSDK_AttachmentMgr::Pdf() {
     return current;
 }
 
-void CPDSDK_AttachmentMgr::KeepOrderOf(std::vector<std::unique_ptr<AttachmentEntry>> earlier) {
+void AttachmentManager::KeepOrderOf(std::vector<std::unique_ptr<AttachmentEntry>> earlier) {
     std::vector<std::unique_ptr<AttachmentEntry>> read = std::move(entries_);
     entries_.clear();
     for (const auto& old : earlier) {
@@ -85,12 +85,12 @@ void CPDSDK_AttachmentMgr::KeepOrderOf(std::vector<std::unique_ptr<AttachmentEnt
             entries_.push_back(std::move(entry));
 }
 
-CPDSDK_AttachmentMgr::AttachmentEntry* CPDSDK_AttachmentMgr::At(int index) {
+AttachmentManager::AttachmentEntry* AttachmentManager::At(int index) {
     Pdf();
     return index >= 0 && index < static_cast<int>(entries_.size()) ? entries_[index].get() : nullptr;
 }
 
-void CPDSDK_AttachmentMgr::ReadEntry(AttachmentEntry& entry, pdf_obj* dict, bool annotationForm) {
+void AttachmentManager::ReadEntry(AttachmentEntry& entry, pdf_obj* dict, bool annotationForm) {
     pdf_obj* spec = annotationForm ? AsDict(Get(dict, "FS")) : dict;
     if (!spec)
         return;
@@ -116,7 +116,7 @@ void CPDSDK_AttachmentMgr::ReadEntry(AttachmentEntry& entry, pdf_obj* dict, bool
     entry.stream = EmbeddedStream(spec);
 }
 
-int CPDSDK_AttachmentMgr::Load(int includeAnnotations) {
+int AttachmentManager::Load(int includeAnnotations) {
     pdf_document* doc = Pdf();
     loaded_ = true;
     includeAnnotations_ = includeAnnotations;
@@ -126,12 +126,12 @@ int CPDSDK_AttachmentMgr::Load(int includeAnnotations) {
     return static_cast<int>(entries_.size());
 }
 
-void CPDSDK_AttachmentMgr::ReadEntries(pdf_document* doc) {
-    CAttachmentAnnot_FileAttachment files(doc);
+void AttachmentManager::ReadEntries(pdf_document* doc) {
+    DocumentAttachments files(doc);
     if (pdf_obj* root = files.GetEmbeddedFilesRoot(false)) {
         std::vector<std::u16string> names;
         std::vector<pdf_obj*> values;
-        CAttachmentAnnot_NameTree(doc, root).Enumerate(names, &values);
+        EmbeddedFilesTree(doc, root).Enumerate(names, &values);
         for (size_t i = 0; i < values.size(); ++i) {
             pdf_obj* value = values[i];
             if (!value)
@@ -170,27 +170,27 @@ void CPDSDK_AttachmentMgr::ReadEntries(pdf_document* doc) {
     }
 }
 
-const char16_t* CPDSDK_AttachmentMgr::GetFileName(int index) {
+const char16_t* AttachmentManager::GetFileName(int index) {
     AttachmentEntry* e = At(index);
     return e ? e->fileName.c_str() : kEmpty;
 }
 
-const char16_t* CPDSDK_AttachmentMgr::GetDescription(int index) {
+const char16_t* AttachmentManager::GetDescription(int index) {
     AttachmentEntry* e = At(index);
     return e ? e->description.c_str() : kEmpty;
 }
 
-const char16_t* CPDSDK_AttachmentMgr::GetCreationDate(int index) {
+const char16_t* AttachmentManager::GetCreationDate(int index) {
     AttachmentEntry* e = At(index);
     return e ? e->creationDate.c_str() : kEmpty;
 }
 
-const char16_t* CPDSDK_AttachmentMgr::GetModDate(int index) {
+const char16_t* AttachmentManager::GetModDate(int index) {
     AttachmentEntry* e = At(index);
     return e ? e->modDate.c_str() : kEmpty;
 }
 
-std::string CPDSDK_AttachmentMgr::Decoded(AttachmentEntry& entry) {
+std::string AttachmentManager::Decoded(AttachmentEntry& entry) {
     if (!entry.stream)
         return {};
     fz_context* ctx = Ctx();
@@ -208,7 +208,7 @@ std::string CPDSDK_AttachmentMgr::Decoded(AttachmentEntry& entry) {
     return data;
 }
 
-int64_t CPDSDK_AttachmentMgr::GetSize(int index) {
+int64_t AttachmentManager::GetSize(int index) {
     AttachmentEntry* e = At(index);
     if (!e)
         return 0;
@@ -218,7 +218,7 @@ int64_t CPDSDK_AttachmentMgr::GetSize(int index) {
     return e->stream ? e->decodedSize : e->declaredSize;
 }
 
-int CPDSDK_AttachmentMgr::GetData(int index, uint8_t* buffer, int count) {
+int AttachmentManager::GetData(int index, uint8_t* buffer, int count) {
     AttachmentEntry* e = At(index);
     if (!e || !e->stream)
         return 0;
@@ -230,17 +230,17 @@ int CPDSDK_AttachmentMgr::GetData(int index, uint8_t* buffer, int count) {
     return static_cast<int>(copied);
 }
 
-int CPDSDK_AttachmentMgr::IsDocumentLevel(int index) {
+int AttachmentManager::IsDocumentLevel(int index) {
     AttachmentEntry* e = At(index);
     return e && e->pageIndex < 0 ? 1 : 0;
 }
 
-int CPDSDK_AttachmentMgr::GetPageIndex(int index) {
+int AttachmentManager::GetPageIndex(int index) {
     AttachmentEntry* e = At(index);
     return e ? e->pageIndex : -1;
 }
 
-bool CPDSDK_AttachmentMgr::RemoveAnnotation(pdf_document* doc, const AttachmentEntry& entry) {
+bool AttachmentManager::RemoveAnnotation(pdf_document* doc, const AttachmentEntry& entry) {
     fz_context* ctx = Ctx();
     pdf_obj* page = nullptr;
     const int pageIndex = entry.pageIndex;
@@ -260,19 +260,19 @@ bool CPDSDK_AttachmentMgr::RemoveAnnotation(pdf_document* doc, const AttachmentE
     return removed;
 }
 
-void CPDSDK_AttachmentMgr::TellPages(pdf_obj* pageDict) {
-    for (CPDSDK_PageImpl* page : document_->LivePages())
+void AttachmentManager::TellPages(pdf_obj* pageDict) {
+    for (PageImpl* page : document_->LivePages())
         if (SameObject(page->PageObj(), pageDict))
             page->AnnotsChanged();
 }
 
-int CPDSDK_AttachmentMgr::Remove(int index) {
+int AttachmentManager::Remove(int index) {
     AttachmentEntry* e = At(index);
     if (!e)
         return 0;
     bool done;
     if (e->pageIndex < 0)
-        done = CAttachmentAnnot_FileAttachment(readFrom_.get()).RemoveByValue(e->source);
+        done = DocumentAttachments(readFrom_.get()).RemoveByValue(e->source);
     else
         done = RemoveAnnotation(readFrom_.get(), *e);
     if (done && e->pageIndex >= 0) {
@@ -284,7 +284,7 @@ int CPDSDK_AttachmentMgr::Remove(int index) {
     return done ? 1 : 0;
 }
 
-const char* CPDSDK_AttachmentMgr::GetMimeType(const std::string& extension) {
+const char* AttachmentManager::GetMimeType(const std::string& extension) {
     static constexpr std::pair<const char*, const char*> kTypes[] = {{"asf", "video/x-ms-asf"},
                                                                      {"bmp", "image/bmp"},
                                                                      {"css", "text/css"},
@@ -310,8 +310,8 @@ const char* CPDSDK_AttachmentMgr::GetMimeType(const std::string& extension) {
     return "text/plain";
 }
 
-int CPDSDK_AttachmentMgr::Add(const char16_t* path, const char16_t* description, const char* creationDate,
-                              const char* modDate) {
+int AttachmentManager::Add(const char16_t* path, const char16_t* description, const char* creationDate,
+                           const char* modDate) {
     pdf_document* doc = Pdf();
     if (!doc || !path || !*path)
         return 0;
@@ -325,7 +325,7 @@ int CPDSDK_AttachmentMgr::Add(const char16_t* path, const char16_t* description,
     const size_t dot = nameBytes.find_last_of('.');
     const std::string extension = dot != std::string::npos && dot > 0 ? nameBytes.substr(dot + 1) : "";
 
-    CAttachmentAnnot_FileSpec files(doc, nullptr);
+    FileSpec files(doc, nullptr);
     const int number = files.CreateEmbeddedFile(data);
     pdf_obj* stream = files.GetEmbeddedFileStream();
     if (!number || !stream)
@@ -346,7 +346,7 @@ int CPDSDK_AttachmentMgr::Add(const char16_t* path, const char16_t* description,
     PutTextUtf8(fileEntry, "UF", nameBytes);
     if (description && *description)
         PutTextUtf8(fileEntry, "Desc", Utf16ToUtf8(description));
-    std::optional<std::u16string> treeName = CAttachmentAnnot_FileAttachment(doc).InsertUnique(fileEntry, fileName);
+    std::optional<std::u16string> treeName = DocumentAttachments(doc).InsertUnique(fileEntry, fileName);
     if (!treeName)
         return 0;
     auto entry = std::make_unique<AttachmentEntry>();
@@ -357,7 +357,7 @@ int CPDSDK_AttachmentMgr::Add(const char16_t* path, const char16_t* description,
     return static_cast<int>(entries_.size()) - 1;
 }
 
-int CPDSDK_AttachmentMgr::SetDescription(int index, const char16_t* description) {
+int AttachmentManager::SetDescription(int index, const char16_t* description) {
     AttachmentEntry* e = At(index);
     if (!e)
         return 0;
@@ -368,8 +368,8 @@ int CPDSDK_AttachmentMgr::SetDescription(int index, const char16_t* description)
 }
 
 PDSDK_EXPORT IPDF_AttachmentMgr* PDSDK_CreateAttachmentMgr(IPDF_Document* document) {
-    auto* impl = dynamic_cast<CPDSDK_DocumentImpl*>(document);
+    auto* impl = dynamic_cast<DocumentImpl*>(document);
     if (!impl || !impl->Pdf())
         return nullptr;
-    return new (std::nothrow) CPDSDK_AttachmentMgr(impl);
+    return new (std::nothrow) AttachmentManager(impl);
 }

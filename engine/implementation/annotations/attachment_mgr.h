@@ -1,4 +1,4 @@
-// CPDSDK_AttachmentMgr: the files embedded in one document, listed from its EmbeddedFiles
+// AttachmentManager: the files embedded in one document, listed from its EmbeddedFiles
 // name tree and (when asked) its FileAttachment annotations.
 //
 // The manager works on the document's PDF as it is at each call: a save reads the document
@@ -16,11 +16,11 @@
 #include "IPDF_AttachmentMgr.h"
 #include "core/mupdf_guard.h"
 
-class CPDSDK_DocumentImpl;
+class DocumentImpl;
 
-class CPDSDK_AttachmentMgr : public IPDF_AttachmentMgr {
+class AttachmentManager : public IPDF_AttachmentMgr {
 public:
-    explicit CPDSDK_AttachmentMgr(CPDSDK_DocumentImpl* document) : document_(document) {}
+    explicit AttachmentManager(DocumentImpl* document) : document_(document) {}
 
     void Release() override { delete this; }
     int Load(int includeAnnotations) override;
@@ -70,7 +70,7 @@ private:
     // The loaded pages that show the page follow the change of its /Annots.
     void TellPages(pdf_obj* pageDict);
 
-    CPDSDK_DocumentImpl* document_;
+    DocumentImpl* document_;
     // The PDF the entries were read from, held so that no later PDF can take its address.
     pdsdk::PdfDocumentPtr readFrom_;
     bool loaded_ = false;

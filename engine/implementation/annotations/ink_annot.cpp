@@ -22,21 +22,21 @@ pdf_obj* StrokeAt(pdf_obj* dict, int i) {
 
 }  // namespace
 
-PageRect CPDSDK_PencilAnnot::GetRect() {
+PageRect InkAnnot::GetRect() {
     if (!Dict())
-        return CPDSDK_AnnotImpl::GetRect();
+        return AnnotImpl::GetRect();
     const fz_rect r = InkRect(Dict());
     return PageRect{r.x0, r.y0, r.x1, r.y1};
 }
 
-void CPDSDK_PencilAnnot::Move(float dx, float dy) {
+void InkAnnot::Move(float dx, float dy) {
     if (!Dict())
         return;
     MoveInk(Dict(), dx, dy);
     GenerateAppearance();
 }
 
-int CPDSDK_PencilAnnot::SetPoints(FloatPoint** points, int count, int flag) {
+int InkAnnot::SetPoints(FloatPoint** points, int count, int flag) {
     if (!Dict())
         return 0;
     if (flag == kSubKindMarkerPen)
@@ -46,7 +46,7 @@ int CPDSDK_PencilAnnot::SetPoints(FloatPoint** points, int count, int flag) {
     return 1;
 }
 
-int CPDSDK_PencilAnnot::GetPointCount() {
+int InkAnnot::GetPointCount() {
     pdf_obj* list = Get(Dict(), "InkList");
     int numbers = 0;
     for (int i = 0; i < Length(list); ++i)
@@ -54,7 +54,7 @@ int CPDSDK_PencilAnnot::GetPointCount() {
     return numbers / 2;
 }
 
-int CPDSDK_PencilAnnot::GetPoints(FloatPoint** points, int count) {
+int InkAnnot::GetPoints(FloatPoint** points, int count) {
     pdf_obj* list = Get(Dict(), "InkList");
     if (!IsArray(list))
         return 0;
@@ -69,25 +69,23 @@ int CPDSDK_PencilAnnot::GetPoints(FloatPoint** points, int count) {
     return 1;
 }
 
-void CPDSDK_PencilAnnot::GenerateAppearance() { BuildInkAppearance(Doc(), Dict()); }
+void InkAnnot::GenerateAppearance() { BuildInkAppearance(Doc(), Dict()); }
 
-int CPDSDK_PencilAnnot::ErasePointsInRect(PageRect rect) {
+int InkAnnot::ErasePointsInRect(PageRect rect) {
     if (!Dict() || !EraseInkPoints(Dict(), ToRect(rect)))
         return 0;
     GenerateAppearance();
     return 1;
 }
 
-int CPDSDK_PencilAnnot::HasPointInRect(PageRect rect) {
-    return Dict() && HasInkPointInRect(Dict(), ToRect(rect)) ? 1 : 0;
-}
+int InkAnnot::HasPointInRect(PageRect rect) { return Dict() && HasInkPointInRect(Dict(), ToRect(rect)) ? 1 : 0; }
 
-void CPDSDK_PencilAnnot::ScaleToRect(PageRect rect) {
+void InkAnnot::ScaleToRect(PageRect rect) {
     if (Dict() && ScaleInkToRect(Dict(), ToRect(rect)))
         GenerateAppearance();
 }
 
-void CPDSDK_PencilAnnot::AddStroke(FloatPoint** points, int count) {
+void InkAnnot::AddStroke(FloatPoint** points, int count) {
     if (!Dict())
         return;
     const std::vector<fz_point> stroke = ReadPointList(points, count);
@@ -102,11 +100,11 @@ void CPDSDK_PencilAnnot::AddStroke(FloatPoint** points, int count) {
     }
 }
 
-int CPDSDK_PencilAnnot::GetStrokeCount() { return Length(Get(Dict(), "InkList")); }
+int InkAnnot::GetStrokeCount() { return Length(Get(Dict(), "InkList")); }
 
-int CPDSDK_PencilAnnot::GetStrokePointCount(int stroke) { return Length(StrokeAt(Dict(), stroke)) / 2; }
+int InkAnnot::GetStrokePointCount(int stroke) { return Length(StrokeAt(Dict(), stroke)) / 2; }
 
-int CPDSDK_PencilAnnot::GetStrokePoints(int stroke, FloatPoint** points, int count) {
+int InkAnnot::GetStrokePoints(int stroke, FloatPoint** points, int count) {
     pdf_obj* array = StrokeAt(Dict(), stroke);
     if (!array)
         return 0;
@@ -118,7 +116,7 @@ int CPDSDK_PencilAnnot::GetStrokePoints(int stroke, FloatPoint** points, int cou
     return static_cast<int>(numbers.size());
 }
 
-int CPDSDK_PencilAnnot::SetStrokePoints(int stroke, IPDF_StrokePathList* points) {
+int InkAnnot::SetStrokePoints(int stroke, IPDF_StrokePathList* points) {
     pdf_obj* array = StrokeAt(Dict(), stroke);
     if (!points || !array)
         return 0;
@@ -135,4 +133,4 @@ int CPDSDK_PencilAnnot::SetStrokePoints(int stroke, IPDF_StrokePathList* points)
     return points->GetCount();
 }
 
-int CPDSDK_PencilAnnot::HitTest(float x, float y) { return HitTestInk(ShownDict(), x, y) ? 1 : 0; }
+int InkAnnot::HitTest(float x, float y) { return HitTestInk(ShownDict(), x, y) ? 1 : 0; }

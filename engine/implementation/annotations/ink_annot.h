@@ -3,9 +3,9 @@
 
 #include "implementation/annotations/annot.h"
 
-class CPDSDK_PencilAnnot : public CPDSDK_AnnotImpl {
+class InkAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     PageRect GetRect() override;
     void Move(float dx, float dy) override;
     // One stroke of all the points; kind 5 marks the marker pen.

@@ -26,7 +26,7 @@ std::vector<fz_point> RectCorners(pdf_obj* dict) {
 
 }  // namespace
 
-int CPDSDK_HilightAnnot::SetPoints(FloatPoint** points, int count, int flag) {
+int HighlightAnnot::SetPoints(FloatPoint** points, int count, int flag) {
     if (!Dict())
         return 0;
     if (flag == kSubKindAreaHighlight)
@@ -36,20 +36,20 @@ int CPDSDK_HilightAnnot::SetPoints(FloatPoint** points, int count, int flag) {
     return 1;
 }
 
-int CPDSDK_HilightAnnot::GetPointCount() { return Length(Get(Dict(), "QuadPoints")) / 2; }
+int HighlightAnnot::GetPointCount() { return Length(Get(Dict(), "QuadPoints")) / 2; }
 
-int CPDSDK_HilightAnnot::GetPoints(FloatPoint** points, int count) {
+int HighlightAnnot::GetPoints(FloatPoint** points, int count) {
     if (!IsArray(Get(Dict(), "QuadPoints")))
         return 0;
     WritePointList(QuadPointValues(Dict()), points, count);
     return 1;
 }
 
-void CPDSDK_HilightAnnot::GenerateAppearance() { BuildMarkupAppearance(Doc(), Dict(), GetType()); }
+void HighlightAnnot::GenerateAppearance() { BuildMarkupAppearance(Doc(), Dict(), GetType()); }
 
-int CPDSDK_HilightAnnot::HitTest(float x, float y) { return HitTestQuadPoints(ShownDict(), GetType(), x, y) ? 1 : 0; }
+int HighlightAnnot::HitTest(float x, float y) { return HitTestQuadPoints(ShownDict(), GetType(), x, y) ? 1 : 0; }
 
-void CPDSDK_HilightAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
+void HighlightAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
     fz_point start{}, end{};
     if (!QuadCorners(Dict(), start, end))
         return;
@@ -59,7 +59,7 @@ void CPDSDK_HilightAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
         *second = FloatPoint{end.x, end.y};
 }
 
-int CPDSDK_UnderlineAnnot::SetPoints(FloatPoint** points, int count, int) {
+int UnderlineAnnot::SetPoints(FloatPoint** points, int count, int) {
     if (!Dict())
         return 0;
     WriteQuadPoints(Dict(), ReadPointList(points, count));
@@ -67,7 +67,7 @@ int CPDSDK_UnderlineAnnot::SetPoints(FloatPoint** points, int count, int) {
     return 1;
 }
 
-int CPDSDK_CaretAnnot::SetPoints(FloatPoint** points, int count, int) {
+int CaretAnnot::SetPoints(FloatPoint** points, int count, int) {
     const std::vector<fz_point> values = ReadPointList(points, count);
     if (!Dict() || values.size() < 2)
         return 0;
@@ -76,13 +76,13 @@ int CPDSDK_CaretAnnot::SetPoints(FloatPoint** points, int count, int) {
     return 1;
 }
 
-int CPDSDK_CaretAnnot::GetPoints(FloatPoint** points, int count) {
+int CaretAnnot::GetPoints(FloatPoint** points, int count) {
     if (!Dict() || count < 2)
         return 0;
     WritePointList(RectCorners(Dict()), points, count);
     return 1;
 }
 
-void CPDSDK_CaretAnnot::GenerateAppearance() { BuildMarkupAppearance(Doc(), Dict(), kAnnotCaret); }
+void CaretAnnot::GenerateAppearance() { BuildMarkupAppearance(Doc(), Dict(), kAnnotCaret); }
 
-int CPDSDK_CaretAnnot::HitTest(float x, float y) { return HitTestQuadPoints(ShownDict(), kAnnotCaret, x, y) ? 1 : 0; }
+int CaretAnnot::HitTest(float x, float y) { return HitTestQuadPoints(ShownDict(), kAnnotCaret, x, y) ? 1 : 0; }

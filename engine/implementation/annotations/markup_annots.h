@@ -5,9 +5,9 @@
 #include "implementation/annotations/annot.h"
 
 // Highlight, also the area highlight (SetPoints with kind 6).
-class CPDSDK_HilightAnnot : public CPDSDK_AnnotImpl {
+class HighlightAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     int SetPoints(FloatPoint** points, int count, int flag) override;
     int GetPointCount() override;
     int GetPoints(FloatPoint** points, int count) override;
@@ -18,16 +18,16 @@ public:
 
 // Underline, StrikeOut and Squiggly (one class): the highlight's geometry without the area
 // kind.
-class CPDSDK_UnderlineAnnot : public CPDSDK_HilightAnnot {
+class UnderlineAnnot : public HighlightAnnot {
 public:
-    using CPDSDK_HilightAnnot::CPDSDK_HilightAnnot;
+    using HighlightAnnot::HighlightAnnot;
     int SetPoints(FloatPoint** points, int count, int flag) override;
 };
 
 // Caret: the two points of an insertion position make its box.
-class CPDSDK_CaretAnnot : public CPDSDK_AnnotImpl {
+class CaretAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     int SetPoints(FloatPoint** points, int count, int flag) override;
     int GetPointCount() override { return 2; }
     int GetPoints(FloatPoint** points, int count) override;

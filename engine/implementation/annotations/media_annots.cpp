@@ -20,13 +20,13 @@ BitmapPixels PixelsOf(IPDF_DIBitmap* bitmap) {
     return pixels;
 }
 
-void CPDSDK_FileAttachmentAnnot::GenerateAppearance() { BuildIconAppearance(Doc(), Dict(), kPaperclipIcon); }
-void CPDSDK_SoundAnnot::GenerateAppearance() { BuildIconAppearance(Doc(), Dict(), kSpeakerIcon); }
-void CPDSDK_MovieAnnot::GenerateAppearance() { BuildIconAppearance(Doc(), Dict(), kFilmIcon); }
+void FileAttachmentAnnot::GenerateAppearance() { BuildIconAppearance(Doc(), Dict(), kPaperclipIcon); }
+void SoundAnnot::GenerateAppearance() { BuildIconAppearance(Doc(), Dict(), kSpeakerIcon); }
+void MovieAnnot::GenerateAppearance() { BuildIconAppearance(Doc(), Dict(), kFilmIcon); }
 
-int CPDSDK_RichMediaAnnot::GetType() { return kAnnotRichMedia; }
+int RichMediaAnnot::GetType() { return kAnnotRichMedia; }
 
-void CPDSDK_RichMediaAnnot::Move(float dx, float dy) {
+void RichMediaAnnot::Move(float dx, float dy) {
     if (!Dict())
         return;
     const Box r = ReadRectRaw(Dict());
@@ -34,13 +34,13 @@ void CPDSDK_RichMediaAnnot::Move(float dx, float dy) {
     GenerateAppearance();
 }
 
-void CPDSDK_RichMediaAnnot::GenerateAppearance() {
+void RichMediaAnnot::GenerateAppearance() {
     if (Dict() && !NormalAppearance(Dict()))
         BuildIconAppearance(Doc(), Dict(), kFilmIcon);
 }
 
-void CPDSDK_APKAnnot::SetAKExtras(IPDF_DIBitmap* bitmap, const uint8_t* data, int length, float x, float y, float width,
-                                  float height) {
+void ImageSquareAnnot::SetAKExtras(IPDF_DIBitmap* bitmap, const uint8_t* data, int length, float x, float y,
+                                   float width, float height) {
     BitmapPixels pixels = PixelsOf(bitmap);
     if (!Dict() || !Doc() || !pixels.Valid())
         return;
@@ -48,4 +48,4 @@ void CPDSDK_APKAnnot::SetAKExtras(IPDF_DIBitmap* bitmap, const uint8_t* data, in
     WriteKitSquare(Doc(), Dict(), pixels, bytes, x, y, width, height);
 }
 
-int CPDSDK_APKAnnot::GetAKExtras(uint8_t* buffer, int capacity) { return ReadKitData(Dict(), buffer, capacity); }
+int ImageSquareAnnot::GetAKExtras(uint8_t* buffer, int capacity) { return ReadKitData(Dict(), buffer, capacity); }

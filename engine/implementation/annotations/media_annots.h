@@ -10,29 +10,29 @@ class IPDF_DIBitmap;
 // The pixels of an engine bitmap; invalid without one.
 pdsdk::annot::BitmapPixels PixelsOf(IPDF_DIBitmap* bitmap);
 
-class CPDSDK_FileAttachmentAnnot : public CPDSDK_AnnotImpl {
+class FileAttachmentAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     void GenerateAppearance() override;
 };
 
-class CPDSDK_SoundAnnot : public CPDSDK_AnnotImpl {
+class SoundAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     void GenerateAppearance() override;
 };
 
-class CPDSDK_MovieAnnot : public CPDSDK_AnnotImpl {
+class MovieAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     void GenerateAppearance() override;
 };
 
 // RichMedia: the film icon until a poster (or the file's own appearance) is there, which
 // moves and rebuilds keep.
-class CPDSDK_RichMediaAnnot : public CPDSDK_RectAnnot {
+class RichMediaAnnot : public RectAnnot {
 public:
-    using CPDSDK_RectAnnot::CPDSDK_RectAnnot;
+    using RectAnnot::RectAnnot;
     int GetType() override;
     void Move(float dx, float dy) override;
     void GenerateAppearance() override;
@@ -40,9 +40,9 @@ public:
 
 // A square whose appearance is an image, with a producer's data kept beside it; its
 // appearance changes only through SetAKExtras.
-class CPDSDK_APKAnnot : public CPDSDK_AnnotImpl {
+class ImageSquareAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     void GenerateAppearance() override {}
     void SetAKExtras(IPDF_DIBitmap* bitmap, const uint8_t* data, int length, float x, float y, float width,
                      float height) override;

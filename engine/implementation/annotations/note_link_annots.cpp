@@ -18,7 +18,7 @@ constexpr int kLinkFlags = kFlagPrint;
 
 }  // namespace
 
-int CPDSDK_StickNoteAnnot::SetPoints(FloatPoint** points, int count, int) {
+int StickyNoteAnnot::SetPoints(FloatPoint** points, int count, int) {
     const std::vector<fz_point> p = ReadPointList(points, count);
     if (!Dict() || p.size() < 2)
         return 0;
@@ -29,7 +29,7 @@ int CPDSDK_StickNoteAnnot::SetPoints(FloatPoint** points, int count, int) {
     return 1;
 }
 
-int CPDSDK_StickNoteAnnot::GetPoints(FloatPoint** points, int count) {
+int StickyNoteAnnot::GetPoints(FloatPoint** points, int count) {
     if (!Dict() || count < 2)
         return 0;
     const Box b = ReadRectRaw(Dict());
@@ -37,11 +37,11 @@ int CPDSDK_StickNoteAnnot::GetPoints(FloatPoint** points, int count) {
     return 1;
 }
 
-void CPDSDK_StickNoteAnnot::GenerateAppearance() { BuildNoteAppearance(Doc(), Dict()); }
+void StickyNoteAnnot::GenerateAppearance() { BuildNoteAppearance(Doc(), Dict()); }
 
-int CPDSDK_StickNoteAnnot::HitTest(float x, float y) { return Dict() && ReadRect(ShownDict()).Contains(x, y) ? 1 : 0; }
+int StickyNoteAnnot::HitTest(float x, float y) { return Dict() && ReadRect(ShownDict()).Contains(x, y) ? 1 : 0; }
 
-int CPDSDK_LinkAnnot::SetPoints(FloatPoint** points, int count, int) {
+int LinkAnnot::SetPoints(FloatPoint** points, int count, int) {
     if (!Dict())
         return 0;
     WriteQuadPoints(Dict(), ReadPointList(points, count));
@@ -51,4 +51,4 @@ int CPDSDK_LinkAnnot::SetPoints(FloatPoint** points, int count, int) {
     return 1;
 }
 
-void CPDSDK_LinkAnnot::GenerateAppearance() { BuildLinkAppearance(Doc(), Dict()); }
+void LinkAnnot::GenerateAppearance() { BuildLinkAppearance(Doc(), Dict()); }

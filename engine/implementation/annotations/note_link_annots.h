@@ -4,9 +4,9 @@
 
 #include "implementation/annotations/markup_annots.h"
 
-class CPDSDK_StickNoteAnnot : public CPDSDK_AnnotImpl {
+class StickyNoteAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     // The two points span /Rect; the note is printed and keeps its size and direction.
     int SetPoints(FloatPoint** points, int count, int flag) override;
     int GetPointCount() override { return 2; }
@@ -16,15 +16,15 @@ public:
 };
 
 // A link's points are quadrilaterals like a highlight's.
-class CPDSDK_LinkAnnot : public CPDSDK_HilightAnnot {
+class LinkAnnot : public HighlightAnnot {
 public:
-    using CPDSDK_HilightAnnot::CPDSDK_HilightAnnot;
+    using HighlightAnnot::HighlightAnnot;
     int SetPoints(FloatPoint** points, int count, int flag) override;
     void GenerateAppearance() override;
     void GetCorners(FloatPoint*, FloatPoint*) override {}
 };
 
-class CPDSDK_PopupAnnot : public CPDSDK_AnnotImpl {
+class PopupAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
 };

@@ -142,7 +142,7 @@ PDSDK_EXPORT IPDF_Annot* PDSDK_AddRichMediaAnnot(IPDF_AnnotList* annots, const f
     if (!annot)
         return nullptr;
     annot->SetRect(PageRect{rect[0], rect[1], rect[2], rect[3]});
-    auto* impl = dynamic_cast<CPDSDK_AnnotImpl*>(annot);
+    auto* impl = dynamic_cast<AnnotImpl*>(annot);
     if (!impl || !impl->Dict() || !impl->Doc())
         return annot;
     std::ifstream in(std::filesystem::u8path(Utf16ToUtf8(mediaPath)), std::ios::binary);
@@ -159,7 +159,7 @@ PDSDK_EXPORT IPDF_Annot* PDSDK_AddRichMediaAnnot(IPDF_AnnotList* annots, const f
 }
 
 PDSDK_EXPORT int PDSDK_SetRichMediaPoster(IPDF_Annot* annot, IPDF_DIBitmap* poster) {
-    auto* impl = dynamic_cast<CPDSDK_AnnotImpl*>(annot);
+    auto* impl = dynamic_cast<AnnotImpl*>(annot);
     if (!impl || !poster || annot->GetType() != kAnnotRichMedia)
         return 0;
     return BuildPosterAppearance(impl->Doc(), impl->Dict(), PixelsOf(poster)) ? 1 : 0;

@@ -20,7 +20,7 @@ void Write(FloatPoint* out, fz_point p) {
 
 }  // namespace
 
-int CPDSDK_LineAnnot::SetPoints(FloatPoint** points, int count, int) {
+int LineAnnot::SetPoints(FloatPoint** points, int count, int) {
     if (!Dict() || !HasTwo(points, count))
         return 0;
     const FloatPoint a = *points[0], b = *points[1];
@@ -31,7 +31,7 @@ int CPDSDK_LineAnnot::SetPoints(FloatPoint** points, int count, int) {
     return 1;
 }
 
-int CPDSDK_LineAnnot::GetPoints(FloatPoint** points, int count) {
+int LineAnnot::GetPoints(FloatPoint** points, int count) {
     if (!Dict() || !HasTwo(points, count))
         return 0;
     Write(points[0], LineStart(Dict()));
@@ -39,17 +39,17 @@ int CPDSDK_LineAnnot::GetPoints(FloatPoint** points, int count) {
     return 1;
 }
 
-void CPDSDK_LineAnnot::GenerateAppearance() { BuildLineAppearance(Doc(), Dict()); }
-int CPDSDK_LineAnnot::HitTest(float x, float y) { return HitTestLine(ShownDict(), x, y) ? 1 : 0; }
+void LineAnnot::GenerateAppearance() { BuildLineAppearance(Doc(), Dict()); }
+int LineAnnot::HitTest(float x, float y) { return HitTestLine(ShownDict(), x, y) ? 1 : 0; }
 
-void CPDSDK_LineAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
+void LineAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
     if (!Dict())
         return;
     Write(first, LineStart(Dict()));
     Write(second, LineEnd(Dict()));
 }
 
-int CPDSDK_BoxShapeAnnot::SetPoints(FloatPoint** points, int count, int) {
+int BoxShapeAnnot::SetPoints(FloatPoint** points, int count, int) {
     if (!Dict() || !HasTwo(points, count))
         return 0;
     const FloatPoint a = *points[0], b = *points[1];
@@ -58,7 +58,7 @@ int CPDSDK_BoxShapeAnnot::SetPoints(FloatPoint** points, int count, int) {
     return 1;
 }
 
-int CPDSDK_BoxShapeAnnot::GetPoints(FloatPoint** points, int count) {
+int BoxShapeAnnot::GetPoints(FloatPoint** points, int count) {
     if (!Dict() || !HasTwo(points, count))
         return 0;
     pdf_obj* rect = Get(Dict(), "Rect");
@@ -69,7 +69,7 @@ int CPDSDK_BoxShapeAnnot::GetPoints(FloatPoint** points, int count) {
     return 1;
 }
 
-void CPDSDK_BoxShapeAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
+void BoxShapeAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
     if (!Dict())
         return;
     const Box b = ReadRect(Dict());
@@ -77,13 +77,13 @@ void CPDSDK_BoxShapeAnnot::GetCorners(FloatPoint* first, FloatPoint* second) {
     Write(second, {b.right, b.top});
 }
 
-void CPDSDK_RectAnnot::GenerateAppearance() { BuildShapeAppearance(Doc(), Dict(), ShapeKind::Square); }
-int CPDSDK_RectAnnot::HitTest(float x, float y) { return HitTestSquare(ShownDict(), x, y) ? 1 : 0; }
+void RectAnnot::GenerateAppearance() { BuildShapeAppearance(Doc(), Dict(), ShapeKind::Square); }
+int RectAnnot::HitTest(float x, float y) { return HitTestSquare(ShownDict(), x, y) ? 1 : 0; }
 
-void CPDSDK_CircleAnnot::GenerateAppearance() { BuildShapeAppearance(Doc(), Dict(), ShapeKind::Circle); }
-int CPDSDK_CircleAnnot::HitTest(float x, float y) { return HitTestCircle(ShownDict(), x, y) ? 1 : 0; }
+void CircleAnnot::GenerateAppearance() { BuildShapeAppearance(Doc(), Dict(), ShapeKind::Circle); }
+int CircleAnnot::HitTest(float x, float y) { return HitTestCircle(ShownDict(), x, y) ? 1 : 0; }
 
-int CPDSDK_VertexShapeAnnot::SetPoints(FloatPoint** points, int count, int) {
+int VertexShapeAnnot::SetPoints(FloatPoint** points, int count, int) {
     if (!Dict() || !points || count < 0)
         return 0;
     std::vector<double> numbers;
@@ -98,9 +98,9 @@ int CPDSDK_VertexShapeAnnot::SetPoints(FloatPoint** points, int count, int) {
     return 1;
 }
 
-int CPDSDK_VertexShapeAnnot::GetPointCount() { return Length(Get(Dict(), "Vertices")) / 2; }
+int VertexShapeAnnot::GetPointCount() { return Length(Get(Dict(), "Vertices")) / 2; }
 
-int CPDSDK_VertexShapeAnnot::GetPoints(FloatPoint** points, int count) {
+int VertexShapeAnnot::GetPoints(FloatPoint** points, int count) {
     pdf_obj* vertices = Get(Dict(), "Vertices");
     if (!IsArray(vertices) || !points)
         return 0;
@@ -112,8 +112,8 @@ int CPDSDK_VertexShapeAnnot::GetPoints(FloatPoint** points, int count) {
     return 1;
 }
 
-void CPDSDK_PolygonAnnot::GenerateAppearance() { BuildShapeAppearance(Doc(), Dict(), ShapeKind::Polygon); }
-int CPDSDK_PolygonAnnot::HitTest(float x, float y) { return HitTestPolygon(ShownDict(), x, y) ? 1 : 0; }
+void PolygonAnnot::GenerateAppearance() { BuildShapeAppearance(Doc(), Dict(), ShapeKind::Polygon); }
+int PolygonAnnot::HitTest(float x, float y) { return HitTestPolygon(ShownDict(), x, y) ? 1 : 0; }
 
-void CPDSDK_PolylineAnnot::GenerateAppearance() { BuildPolylineAppearance(Doc(), Dict()); }
-int CPDSDK_PolylineAnnot::HitTest(float x, float y) { return HitTestPolyline(ShownDict(), x, y) ? 1 : 0; }
+void PolylineAnnot::GenerateAppearance() { BuildPolylineAppearance(Doc(), Dict()); }
+int PolylineAnnot::HitTest(float x, float y) { return HitTestPolyline(ShownDict(), x, y) ? 1 : 0; }

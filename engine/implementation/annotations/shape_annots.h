@@ -5,9 +5,9 @@
 #include "implementation/annotations/annot.h"
 
 // Line (and Arrow): the points are the two ends of /L.
-class CPDSDK_LineAnnot : public CPDSDK_AnnotImpl {
+class LineAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     int SetPoints(FloatPoint** points, int count, int flag) override;
     int GetPointCount() override { return 2; }
     int GetPoints(FloatPoint** points, int count) override;
@@ -17,9 +17,9 @@ public:
 };
 
 // Square and Circle share their points: the two corners of /Rect.
-class CPDSDK_BoxShapeAnnot : public CPDSDK_AnnotImpl {
+class BoxShapeAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     int SetPoints(FloatPoint** points, int count, int flag) override;
     int GetPointCount() override { return 2; }
     int GetPoints(FloatPoint** points, int count) override;
@@ -27,39 +27,39 @@ public:
 };
 
 // Square, and Redact.
-class CPDSDK_RectAnnot : public CPDSDK_BoxShapeAnnot {
+class RectAnnot : public BoxShapeAnnot {
 public:
-    using CPDSDK_BoxShapeAnnot::CPDSDK_BoxShapeAnnot;
+    using BoxShapeAnnot::BoxShapeAnnot;
     void GenerateAppearance() override;
     int HitTest(float x, float y) override;
 };
 
-class CPDSDK_CircleAnnot : public CPDSDK_BoxShapeAnnot {
+class CircleAnnot : public BoxShapeAnnot {
 public:
-    using CPDSDK_BoxShapeAnnot::CPDSDK_BoxShapeAnnot;
+    using BoxShapeAnnot::BoxShapeAnnot;
     void GenerateAppearance() override;
     int HitTest(float x, float y) override;
 };
 
 // Polygon and PolyLine share their points: /Vertices.
-class CPDSDK_VertexShapeAnnot : public CPDSDK_AnnotImpl {
+class VertexShapeAnnot : public AnnotImpl {
 public:
-    using CPDSDK_AnnotImpl::CPDSDK_AnnotImpl;
+    using AnnotImpl::AnnotImpl;
     int SetPoints(FloatPoint** points, int count, int flag) override;
     int GetPointCount() override;
     int GetPoints(FloatPoint** points, int count) override;
 };
 
-class CPDSDK_PolygonAnnot : public CPDSDK_VertexShapeAnnot {
+class PolygonAnnot : public VertexShapeAnnot {
 public:
-    using CPDSDK_VertexShapeAnnot::CPDSDK_VertexShapeAnnot;
+    using VertexShapeAnnot::VertexShapeAnnot;
     void GenerateAppearance() override;
     int HitTest(float x, float y) override;
 };
 
-class CPDSDK_PolylineAnnot : public CPDSDK_VertexShapeAnnot {
+class PolylineAnnot : public VertexShapeAnnot {
 public:
-    using CPDSDK_VertexShapeAnnot::CPDSDK_VertexShapeAnnot;
+    using VertexShapeAnnot::VertexShapeAnnot;
     void GenerateAppearance() override;
     int HitTest(float x, float y) override;
 };

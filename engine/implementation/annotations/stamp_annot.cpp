@@ -12,15 +12,15 @@
 using namespace pdsdk;
 using namespace pdsdk::annot;
 
-CPDSDK_StampAnnot::CPDSDK_StampAnnot(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list)
-    : CPDSDK_AnnotImpl(dict, doc, list), design_(StampDesign::Read(dict)) {}
+StampAnnot::StampAnnot(pdf_obj* dict, pdf_document* doc, AnnotListImpl* list)
+    : AnnotImpl(dict, doc, list), design_(StampDesign::Read(dict)) {}
 
-void CPDSDK_StampAnnot::SetRect(PageRect rect) {
-    CPDSDK_AnnotImpl::SetRect(rect);
+void StampAnnot::SetRect(PageRect rect) {
+    AnnotImpl::SetRect(rect);
     GenerateAppearance();
 }
 
-void CPDSDK_StampAnnot::Move(float dx, float dy) {
+void StampAnnot::Move(float dx, float dy) {
     if (!Dict())
         return;
     const Box r = ReadRectRaw(Dict());
@@ -29,7 +29,7 @@ void CPDSDK_StampAnnot::Move(float dx, float dy) {
         GenerateAppearance();
 }
 
-int CPDSDK_StampAnnot::SetPoints(FloatPoint** points, int count, int) {
+int StampAnnot::SetPoints(FloatPoint** points, int count, int) {
     const std::vector<fz_point> p = ReadPointList(points, count);
     if (!Dict() || p.size() < 2)
         return 0;
@@ -41,7 +41,7 @@ int CPDSDK_StampAnnot::SetPoints(FloatPoint** points, int count, int) {
     return 1;
 }
 
-int CPDSDK_StampAnnot::GetPoints(FloatPoint** points, int count) {
+int StampAnnot::GetPoints(FloatPoint** points, int count) {
     if (!Dict() || !points || count < 2)
         return 0;
     const Box r = ReadRect(Dict());
@@ -49,7 +49,7 @@ int CPDSDK_StampAnnot::GetPoints(FloatPoint** points, int count) {
     return 2;
 }
 
-void CPDSDK_StampAnnot::GenerateAppearance() {
+void StampAnnot::GenerateAppearance() {
     if (!Dict())
         return;
     if (design_.text.empty() && design_.dynamic.empty()) {
@@ -63,8 +63,8 @@ void CPDSDK_StampAnnot::GenerateAppearance() {
     BuildStampAppearance(Doc(), Dict(), design_, cjkDict ? &cjk : nullptr);
 }
 
-void CPDSDK_StampAnnot::SetStampProperties(const char* text, const char* icon, int shape, int filled, int color,
-                                           const char* dynamicLine) {
+void StampAnnot::SetStampProperties(const char* text, const char* icon, int shape, int filled, int color,
+                                    const char* dynamicLine) {
     if (!Dict())
         return;
     design_.text = text ? text : "";
@@ -80,4 +80,4 @@ void CPDSDK_StampAnnot::SetStampProperties(const char* text, const char* icon, i
     GenerateAppearance();
 }
 
-int CPDSDK_StampAnnot::HitTest(float x, float y) { return Dict() && ReadRect(Dict()).Contains(x, y) ? 1 : 0; }
+int StampAnnot::HitTest(float x, float y) { return Dict() && ReadRect(Dict()).Contains(x, y) ? 1 : 0; }

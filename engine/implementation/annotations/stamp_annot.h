@@ -5,9 +5,9 @@
 #include "annotations/stamp_appearance.h"
 #include "implementation/annotations/annot.h"
 
-class CPDSDK_StampAnnot : public CPDSDK_AnnotImpl {
+class StampAnnot : public AnnotImpl {
 public:
-    CPDSDK_StampAnnot(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list);
+    StampAnnot(pdf_obj* dict, pdf_document* doc, AnnotListImpl* list);
     void SetRect(PageRect rect) override;
     void Move(float dx, float dy) override;
     int SetPoints(FloatPoint** points, int count, int flag) override;

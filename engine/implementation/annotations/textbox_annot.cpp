@@ -39,22 +39,21 @@ std::optional<fz_point> CalloutStartOf(pdf_obj* dict) {
 
 }  // namespace
 
-CPDSDK_TextBoxAnnot::CPDSDK_TextBoxAnnot(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list)
-    : CPDSDK_AnnotImpl(dict, doc, list) {
+TextBoxAnnot::TextBoxAnnot(pdf_obj* dict, pdf_document* doc, AnnotListImpl* list) : AnnotImpl(dict, doc, list) {
     if (const auto start = CalloutStartOf(dict))
         calloutStart_ = *start;
 }
 
-CPDSDK_PageImpl* CPDSDK_TextBoxAnnot::Page() const { return List() ? List()->Page() : nullptr; }
+PageImpl* TextBoxAnnot::Page() const { return List() ? List()->Page() : nullptr; }
 
 // Geometry.
 
-void CPDSDK_TextBoxAnnot::SetRect(PageRect rect) {
+void TextBoxAnnot::SetRect(PageRect rect) {
     if (Dict())
         WriteRect(Dict(), Box{rect.left, rect.bottom, rect.right, rect.top});
 }
 
-void CPDSDK_TextBoxAnnot::Move(float dx, float dy) {
+void TextBoxAnnot::Move(float dx, float dy) {
     if (!Dict())
         return;
     const Box r = ReadRect(Dict());
@@ -68,7 +67,7 @@ void CPDSDK_TextBoxAnnot::Move(float dx, float dy) {
         GenerateAppearance();
 }
 
-int CPDSDK_TextBoxAnnot::SetPoints(FloatPoint** points, int count, int) {
+int TextBoxAnnot::SetPoints(FloatPoint** points, int count, int) {
     const std::vector<fz_point> p = ReadPointList(points, count);
     if (!Dict() || p.size() < 2)
         return 0;
@@ -80,7 +79,7 @@ int CPDSDK_TextBoxAnnot::SetPoints(FloatPoint** points, int count, int) {
     return 1;
 }
 
-LibraryOrderRect CPDSDK_TextBoxAnnot::GetInnerRect() {
+LibraryOrderRect TextBoxAnnot::GetInnerRect() {
     if (!Dict())
         return LibraryOrderRect{0, 0, 0, 0};
     Box r = ReadRect(Dict());
@@ -98,14 +97,14 @@ LibraryOrderRect CPDSDK_TextBoxAnnot::GetInnerRect() {
     return ToLibrary(r);
 }
 
-void CPDSDK_TextBoxAnnot::WriteInnerRect(const LibraryOrderRect& inner) {
+void TextBoxAnnot::WriteInnerRect(const LibraryOrderRect& inner) {
     if (!Dict())
         return;
     const Box r = ReadRect(Dict());
     PutNumbers(Dict(), "RD", {inner.left - r.left, inner.bottom - r.bottom, r.right - inner.right, r.top - inner.top});
 }
 
-bool CPDSDK_TextBoxAnnot::ReadCalloutLine(fz_point& start, fz_point& knee, fz_point& end) {
+bool TextBoxAnnot::ReadCalloutLine(fz_point& start, fz_point& knee, fz_point& end) {
     const std::vector<double> n = Numbers(Get(Dict(), "CL"));
     if (n.size() < 4)
         return false;
@@ -116,12 +115,12 @@ bool CPDSDK_TextBoxAnnot::ReadCalloutLine(fz_point& start, fz_point& knee, fz_po
     return true;
 }
 
-void CPDSDK_TextBoxAnnot::SetFreeTextIntent(int intent) {
+void TextBoxAnnot::SetFreeTextIntent(int intent) {
     if (Dict())
         PutName(Dict(), "IT", kIntentNames[intent == kFreeTextTypewriter || intent == kFreeTextCallout ? intent : 0]);
 }
 
-int CPDSDK_TextBoxAnnot::GetFreeTextIntent() {
+int TextBoxAnnot::GetFreeTextIntent() {
     const std::string name = Bytes(Get(Dict(), "IT"));
     if (name == kIntentNames[kFreeTextTypewriter])
         return kFreeTextTypewriter;
@@ -130,13 +129,13 @@ int CPDSDK_TextBoxAnnot::GetFreeTextIntent() {
     return kFreeTextBox;
 }
 
-void CPDSDK_TextBoxAnnot::SetCalloutPoint(float x, float y) {
+void TextBoxAnnot::SetCalloutPoint(float x, float y) {
     calloutStart_ = fz_point{x, y};
     if (Dict())
         PutNumbers(Dict(), "CL", {x, y, x, y});
 }
 
-int CPDSDK_TextBoxAnnot::GetCalloutPoint(float* x, float* y) {
+int TextBoxAnnot::GetCalloutPoint(float* x, float* y) {
     if (const auto start = CalloutStartOf(Dict()))
         calloutStart_ = *start;
     if (x)
@@ -146,9 +145,9 @@ int CPDSDK_TextBoxAnnot::GetCalloutPoint(float* x, float* y) {
     return 1;
 }
 
-int CPDSDK_TextBoxAnnot::HitTest(float x, float y) { return Dict() && ReadRect(Dict()).Contains(x, y) ? 1 : 0; }
+int TextBoxAnnot::HitTest(float x, float y) { return Dict() && ReadRect(Dict()).Contains(x, y) ? 1 : 0; }
 
-int CPDSDK_TextBoxAnnot::HitTestTextArea(float x, float y) {
+int TextBoxAnnot::HitTestTextArea(float x, float y) {
     if (!Dict())
         return 0;
     Box area = Shrunk(ReadRect(Dict()), static_cast<float>(GetBorderWidth()));
@@ -159,7 +158,7 @@ int CPDSDK_TextBoxAnnot::HitTestTextArea(float x, float y) {
     return area.Contains(x, y) ? 1 : 0;
 }
 
-int CPDSDK_TextBoxAnnot::GetTextRect(PageRect* rect) {
+int TextBoxAnnot::GetTextRect(PageRect* rect) {
     if (!rect)
         return 0;
     if (!Dict())
@@ -169,7 +168,7 @@ int CPDSDK_TextBoxAnnot::GetTextRect(PageRect* rect) {
     return 1;
 }
 
-void CPDSDK_TextBoxAnnot::SetTextRect(PageRect rect) {
+void TextBoxAnnot::SetTextRect(PageRect rect) {
     if (!Dict())
         return;
     const float g = static_cast<float>(GetBorderWidth() + 2);
@@ -187,38 +186,38 @@ void CPDSDK_TextBoxAnnot::SetTextRect(PageRect rect) {
 
 // Text colour: the colour operator of /DA. The frame has a colour of its own, /C.
 
-int CPDSDK_TextBoxAnnot::GetColor(int* color) {
+int TextBoxAnnot::GetColor(int* color) {
     if (!color || !Dict())
         return 0;
     const std::string da = Bytes(Get(Dict(), "DA"));
     int kind = 0;
-    return !da.empty() && CMarkupAnnot_DefaultAppearance(da).GetColor(*color, kind) ? 1 : 0;
+    return !da.empty() && DefaultAppearanceText(da).GetColor(*color, kind) ? 1 : 0;
 }
 
-void CPDSDK_TextBoxAnnot::SetColor(int color) {
+void TextBoxAnnot::SetColor(int color) {
     if (!Dict())
         return;
-    CMarkupAnnot_DefaultAppearance da(Bytes(Get(Dict(), "DA")));
+    DefaultAppearanceText da(Bytes(Get(Dict(), "DA")));
     da.SetColor(color);
     PutLiteral(Dict(), "DA", da.Text());
 }
 
-int CPDSDK_TextBoxAnnot::FrameColor() {
+int TextBoxAnnot::FrameColor() {
     int color = kRedFrame;
-    if (!CPDSDK_AnnotImpl::GetColor(&color))
+    if (!AnnotImpl::GetColor(&color))
         GetColor(&color);
     return color;
 }
 
-void CPDSDK_TextBoxAnnot::SetFrameColor(int color) { CPDSDK_AnnotImpl::SetColor(color); }
+void TextBoxAnnot::SetFrameColor(int color) { AnnotImpl::SetColor(color); }
 
 // Appearance.
 
 // A box another program wrote with its text in /Contents alone has no appearance to read the
 // text from (MuPDF draws one for the screen only): MuPDF lays the text out into an appearance
 // of the document first, from /DA, which the box then reads like any other.
-void CPDSDK_TextBoxAnnot::DrawPlainContents() {
-    CPDSDK_PageImpl* page = Page();
+void TextBoxAnnot::DrawPlainContents() {
+    PageImpl* page = Page();
     if (!page || !page->MuPage() || NormalAppearance(Dict()) || Has(Dict(), "RC") ||
         Bytes(Get(Dict(), "Contents")).empty())
         return;
@@ -234,7 +233,7 @@ void CPDSDK_TextBoxAnnot::DrawPlainContents() {
     });
 }
 
-void CPDSDK_TextBoxAnnot::GenerateAppearance() {
+void TextBoxAnnot::GenerateAppearance() {
     if (!Dict())
         return;
     const int intent = GetFreeTextIntent();
@@ -273,7 +272,7 @@ void CPDSDK_TextBoxAnnot::GenerateAppearance() {
     RebuildParagraph();
 }
 
-void CPDSDK_TextBoxAnnot::LayoutCallout() {
+void TextBoxAnnot::LayoutCallout() {
     if (!Dict() || !Page())
         return;
     const int w = GetBorderWidth();
@@ -332,17 +331,17 @@ void CPDSDK_TextBoxAnnot::LayoutCallout() {
     RebuildParagraph();
 }
 
-void CPDSDK_TextBoxAnnot::WriteDefaultFont(const std::string& textContent) {
+void TextBoxAnnot::WriteDefaultFont(const std::string& textContent) {
     std::string name;
     float size = 0;
-    if (!CMarkupAnnot_DefaultAppearance(textContent).GetFont(name, size) || size <= 0)
+    if (!DefaultAppearanceText(textContent).GetFont(name, size) || size <= 0)
         return;
-    CMarkupAnnot_DefaultAppearance da(Bytes(Get(Dict(), "DA")));
+    DefaultAppearanceText da(Bytes(Get(Dict(), "DA")));
     da.SetFont(name, size);
     PutLiteral(Dict(), "DA", da.Text());
 }
 
-void CPDSDK_TextBoxAnnot::Build(const Drawing& drawing, const std::string& textContent) {
+void TextBoxAnnot::Build(const Drawing& drawing, const std::string& textContent) {
     if (!Dict())
         return;
     const int w = GetBorderWidth();

@@ -1,4 +1,4 @@
-// CPDSDK_TextBoxAnnot: a FreeText annotation in its three forms, told apart by /IT: a text
+// TextBoxAnnot: a FreeText annotation in its three forms, told apart by /IT: a text
 // box (text in a filled, bordered box), a typewriter line (text only) and a callout (a text
 // box with a line whose arrow points at a spot of the page).
 //
@@ -18,19 +18,19 @@
 #include "annotations/annot_properties.h"
 #include "implementation/annotations/annot.h"
 
-class CPDF_Form;
-class CPDF_PageObject;
-class CParaBlock;
-class CParaLine;
-class CParaRecognizer;
-class CPDSDK_ParaImpl;
+class FormContentObjects;
+class PageObject;
+class ParaBlock;
+class ParaLine;
+class ParaRecognizer;
+class ParagraphImpl;
 
-class CPDSDK_PageImpl;
+class PageImpl;
 
-class CPDSDK_TextBoxAnnot : public CPDSDK_AnnotImpl {
+class TextBoxAnnot : public AnnotImpl {
 public:
-    CPDSDK_TextBoxAnnot(pdf_obj* dict, pdf_document* doc, CPDSDK_AnnotListImpl* list);
-    ~CPDSDK_TextBoxAnnot() override;
+    TextBoxAnnot(pdf_obj* dict, pdf_document* doc, AnnotListImpl* list);
+    ~TextBoxAnnot() override;
 
     void SetRect(PageRect rect) override;
     void Move(float dx, float dy) override;
@@ -90,7 +90,7 @@ private:
     // faces the start point, the box grown to the text, /Rect around box, knee and start.
     void LayoutCallout();
 
-    CPDSDK_PageImpl* Page() const;
+    PageImpl* Page() const;
     // A box whose text came as rich contents the engine cannot lay out (no text in its
     // appearance, /Contents not empty) keeps its stream: only the opacity of its graphics
     // states follows /CA. True when that is the case.
@@ -105,20 +105,20 @@ private:
     // Copies of the places of the paragraph's lines without text (withText false) or with text,
     // their breaks kept; without a paragraph, copies of the kept block's; in the space of the
     // present appearance.
-    std::vector<std::unique_ptr<CParaLine>> LinePlaces(const CParaBlock* kept, bool withText) const;
+    std::vector<std::unique_ptr<ParaLine>> LinePlaces(const ParaBlock* kept, bool withText) const;
     // Before the appearance is written anew: the saved block becomes the empty lines and the
     // kept breaks the places of the lines with text, placed in the new appearance's space.
     void KeepLinePlaces(const fz_matrix& placement);
     // Adds to a block recognised in the appearance each saved line that none of its lines
     // covers.
-    void CarryEmptyLines(CParaBlock& block) const;
+    void CarryEmptyLines(ParaBlock& block) const;
     // Gives each line with text of a block recognised in the appearance the break of the line
     // that stood in its place: whether a line ends where the user broke it, or only wraps, is
     // no part of the appearance.
-    void CarryLineBreaks(CParaBlock& block) const;
+    void CarryLineBreaks(ParaBlock& block) const;
     // The text objects of the box: those of the paragraph's form while it is being edited,
     // else those of the appearance; in the appearance form's space.
-    std::vector<std::unique_ptr<CPDF_PageObject>> TextObjects(pdf_obj* stream);
+    std::vector<std::unique_ptr<PageObject>> TextObjects(pdf_obj* stream);
     // /Contents becomes the paragraph's text as typed: a line feed where a line was broken, a
     // line that only wraps joined to the next.
     void CopyParagraphText();
@@ -134,15 +134,15 @@ private:
     int generating_ = 0;
     // The paragraph, the appearance form it edits and the blocks recognised there (or the
     // one empty block of a box without text).
-    std::unique_ptr<CPDF_Form> paragraphForm_;
-    std::unique_ptr<CParaRecognizer> recognizer_;
-    std::unique_ptr<CParaBlock> emptyBlock_;
-    CPDSDK_ParaImpl* paragraph_ = nullptr;
+    std::unique_ptr<FormContentObjects> paragraphForm_;
+    std::unique_ptr<ParaRecognizer> recognizer_;
+    std::unique_ptr<ParaBlock> emptyBlock_;
+    ParagraphImpl* paragraph_ = nullptr;
     // The lines the user opened that hold no text yet: an appearance stream cannot show them,
     // so they are kept here across rebuilds, in the space of the present appearance.
-    std::unique_ptr<CParaBlock> savedBlock_;
+    std::unique_ptr<ParaBlock> savedBlock_;
     // The places of the lines with text and their breaks, in the space of the present appearance.
-    std::unique_ptr<CParaBlock> keptBreaks_;
+    std::unique_ptr<ParaBlock> keptBreaks_;
     fz_point calloutStart_{0, 0};
 };
 

@@ -29,14 +29,14 @@ bool SamePlace(const ParaQuad& a, const ParaQuad& b) {
 
 }  // namespace
 
-CPDSDK_TextBoxAnnot::~CPDSDK_TextBoxAnnot() { DropParagraph(); }
+TextBoxAnnot::~TextBoxAnnot() { DropParagraph(); }
 
-void CPDSDK_TextBoxAnnot::Destroy(int flags) {
+void TextBoxAnnot::Destroy(int flags) {
     DropParagraph();
-    CPDSDK_AnnotImpl::Destroy(flags);
+    AnnotImpl::Destroy(flags);
 }
 
-void CPDSDK_TextBoxAnnot::DropParagraph() {
+void TextBoxAnnot::DropParagraph() {
     if (paragraph_)
         paragraph_->Destroy();
     paragraph_ = nullptr;
@@ -45,15 +45,15 @@ void CPDSDK_TextBoxAnnot::DropParagraph() {
     paragraphForm_.reset();
 }
 
-void CPDSDK_TextBoxAnnot::RebuildParagraph() {
+void TextBoxAnnot::RebuildParagraph() {
     if (!paragraph_)
         return;
     DropParagraph();
     GetParagraph();
 }
 
-IPDF_Paragraph* CPDSDK_TextBoxAnnot::GetParagraph() {
-    CPDSDK_PageImpl* page = Page();
+IPDF_Paragraph* TextBoxAnnot::GetParagraph() {
+    PageImpl* page = Page();
     if (!Dict() || !page || !page->Document())
         return nullptr;
     if (paragraph_)
@@ -71,27 +71,27 @@ IPDF_Paragraph* CPDSDK_TextBoxAnnot::GetParagraph() {
     PageRect area{};
     GetTextRect(&area);
 
-    paragraphForm_ = std::make_unique<CPDF_Form>(&page->Document()->ModelFonts(), stream, nullptr);
+    paragraphForm_ = std::make_unique<FormContentObjects>(&page->Document()->ModelFonts(), stream, nullptr);
     paragraphForm_->ParseContent();
-    recognizer_ = std::make_unique<CParaRecognizer>(paragraphForm_.get(), true);
+    recognizer_ = std::make_unique<ParaRecognizer>(paragraphForm_.get(), true);
     recognizer_->capitalRule = false;
     recognizer_->trimBlanks = false;
     recognizer_->Recognize();
     recognizer_->MergeBlocks();
-    CParaBlock* block = recognizer_->Blocks().empty() ? nullptr : recognizer_->Blocks().front().get();
+    ParaBlock* block = recognizer_->Blocks().empty() ? nullptr : recognizer_->Blocks().front().get();
     if (!block) {
-        emptyBlock_ = std::make_unique<CParaBlock>(recognizer_->NextKey());
+        emptyBlock_ = std::make_unique<ParaBlock>(recognizer_->NextKey());
         block = emptyBlock_.get();
     }
     CarryEmptyLines(*block);
     CarryLineBreaks(*block);
     if (block->lines.empty()) {
-        auto line = std::make_unique<CParaLine>();
+        auto line = std::make_unique<ParaLine>();
         const float height = std::min(kEmptyLineHeight, area.top - area.bottom);
         line->box = ParaQuad::FromEdges(area.left, area.top - height, area.right, area.top);
         block->AddLine(std::move(line));
     }
-    paragraph_ = new CPDSDK_ParaImpl(page->Document(), paragraphForm_.get(), *block);
+    paragraph_ = new ParagraphImpl(page->Document(), paragraphForm_.get(), *block);
     paragraph_->textBoxMode = 1;
     paragraph_->SetMatrix(1, 0, 0, 1, 0, 0);
     paragraph_->RebuildCharIndex();
@@ -101,9 +101,9 @@ IPDF_Paragraph* CPDSDK_TextBoxAnnot::GetParagraph() {
     return paragraph_;
 }
 
-std::vector<std::unique_ptr<CParaLine>> CPDSDK_TextBoxAnnot::LinePlaces(const CParaBlock* kept, bool withText) const {
-    std::vector<std::unique_ptr<CParaLine>> copies;
-    const CParaBlock* source = paragraph_ ? &paragraph_->Block() : kept;
+std::vector<std::unique_ptr<ParaLine>> TextBoxAnnot::LinePlaces(const ParaBlock* kept, bool withText) const {
+    std::vector<std::unique_ptr<ParaLine>> copies;
+    const ParaBlock* source = paragraph_ ? &paragraph_->Block() : kept;
     if (!source)
         return copies;
     for (const auto& line : source->lines) {
@@ -117,25 +117,25 @@ std::vector<std::unique_ptr<CParaLine>> CPDSDK_TextBoxAnnot::LinePlaces(const CP
     return copies;
 }
 
-void CPDSDK_TextBoxAnnot::KeepLinePlaces(const fz_matrix& placement) {
-    const auto keep = [&placement](std::vector<std::unique_ptr<CParaLine>> lines) {
-        std::unique_ptr<CParaBlock> block;
+void TextBoxAnnot::KeepLinePlaces(const fz_matrix& placement) {
+    const auto keep = [&placement](std::vector<std::unique_ptr<ParaLine>> lines) {
+        std::unique_ptr<ParaBlock> block;
         if (lines.empty())
             return block;
-        block = std::make_unique<CParaBlock>(0);
+        block = std::make_unique<ParaBlock>(0);
         for (auto& line : lines) {
             line->Transform(placement);
             block->AddLine(std::move(line));
         }
         return block;
     };
-    std::vector<std::unique_ptr<CParaLine>> empty = LinePlaces(savedBlock_.get(), false);
-    std::vector<std::unique_ptr<CParaLine>> withText = LinePlaces(keptBreaks_.get(), true);
+    std::vector<std::unique_ptr<ParaLine>> empty = LinePlaces(savedBlock_.get(), false);
+    std::vector<std::unique_ptr<ParaLine>> withText = LinePlaces(keptBreaks_.get(), true);
     savedBlock_ = keep(std::move(empty));
     keptBreaks_ = keep(std::move(withText));
 }
 
-void CPDSDK_TextBoxAnnot::CarryEmptyLines(CParaBlock& block) const {
+void TextBoxAnnot::CarryEmptyLines(ParaBlock& block) const {
     if (!savedBlock_)
         return;
     for (const auto& saved : savedBlock_->lines) {
@@ -147,7 +147,7 @@ void CPDSDK_TextBoxAnnot::CarryEmptyLines(CParaBlock& block) const {
     }
 }
 
-void CPDSDK_TextBoxAnnot::CarryLineBreaks(CParaBlock& block) const {
+void TextBoxAnnot::CarryLineBreaks(ParaBlock& block) const {
     if (!keptBreaks_)
         return;
     for (const auto& line : block.lines) {
@@ -161,9 +161,9 @@ void CPDSDK_TextBoxAnnot::CarryLineBreaks(CParaBlock& block) const {
     }
 }
 
-std::vector<std::unique_ptr<CPDF_PageObject>> CPDSDK_TextBoxAnnot::TextObjects(pdf_obj* stream) {
-    std::vector<std::unique_ptr<CPDF_PageObject>> texts;
-    auto take = [&](CPDF_PageObjects& list, bool copy) {
+std::vector<std::unique_ptr<PageObject>> TextBoxAnnot::TextObjects(pdf_obj* stream) {
+    std::vector<std::unique_ptr<PageObject>> texts;
+    auto take = [&](ContentObjects& list, bool copy) {
         for (auto node = list.begin(); node != list.end();) {
             const auto next = std::next(node);
             if ((*node)->AsText() && (*node)->AsText()->CountChars() > 0)
@@ -176,16 +176,16 @@ std::vector<std::unique_ptr<CPDF_PageObject>> CPDSDK_TextBoxAnnot::TextObjects(p
         take(*paragraphForm_, true);
         return texts;
     }
-    CPDSDK_PageImpl* page = Page();
+    PageImpl* page = Page();
     if (!page || !page->Document())
         return texts;
-    CPDF_Form parsed(&page->Document()->ModelFonts(), stream, nullptr);
+    FormContentObjects parsed(&page->Document()->ModelFonts(), stream, nullptr);
     parsed.ParseContent();
     take(parsed, false);
     return texts;
 }
 
-void CPDSDK_TextBoxAnnot::CopyParagraphText() {
+void TextBoxAnnot::CopyParagraphText() {
     if (!paragraph_)
         return;
     // Lines that wrap in the box are its layout; the text breaks only where the user broke it.

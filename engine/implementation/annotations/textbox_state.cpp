@@ -38,7 +38,7 @@ bool EdgesDiffer(const LibraryOrderRect& a, const LibraryOrderRect& b) {
 
 }  // namespace
 
-PdfFreeTextState* CPDSDK_TextBoxAnnot::GetFreeTextState() {
+PdfFreeTextState* TextBoxAnnot::GetFreeTextState() {
     if (!Dict())
         return nullptr;
     auto* state = new PdfFreeTextState;
@@ -74,7 +74,7 @@ PdfFreeTextState* CPDSDK_TextBoxAnnot::GetFreeTextState() {
     return state;
 }
 
-void CPDSDK_TextBoxAnnot::SetFreeTextState(PdfFreeTextState* state) {
+void TextBoxAnnot::SetFreeTextState(PdfFreeTextState* state) {
     if (!state || !Dict() || !List())
         return;
     DropParagraph();

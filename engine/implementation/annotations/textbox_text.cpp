@@ -34,9 +34,9 @@ void PrepareTextStream(pdf_obj* stream) {
 
 // The text objects as content of the stream (their fonts named in its resources); empty
 // when writing fails.
-std::string WriteTexts(CPDF_Form& form) {
+std::string WriteTexts(FormContentObjects& form) {
     std::string out;
-    CPDF_ContentWriter writer(&form);
+    ContentWriter writer(&form);
     if (!writer.WriteObjectList(out))
         return {};
     return out;
@@ -45,9 +45,9 @@ std::string WriteTexts(CPDF_Form& form) {
 // Where a line of text lies as the box lays it out: from its origin to its advance, from the
 // font's descent to its ascent (glyph boxes of fonts without outlines of their own are the
 // whole font box, which would shift the text).
-fz_rect LineExtent(const CPDF_PageObject& object) {
-    const CPDF_TextObject* text = object.AsText();
-    const CPDF_Font* font = text ? text->Font() : nullptr;
+fz_rect LineExtent(const PageObject& object) {
+    const PageTextObject* text = object.AsText();
+    const PdfFont* font = text ? text->Font() : nullptr;
     if (!font)
         return object.GetRect();
     const float scale = text->FontSize() / 1000;
@@ -56,8 +56,8 @@ fz_rect LineExtent(const CPDF_PageObject& object) {
 }
 
 // Where the object's text stands: the baseline of a text object, the top of anything else.
-float BaselineOf(const CPDF_PageObject& object) {
-    const CPDF_TextObject* text = object.AsText();
+float BaselineOf(const PageObject& object) {
+    const PageTextObject* text = object.AsText();
     return text ? fz_transform_point(fz_make_point(0, 0), text->TextMatrix()).y : object.GetRect().y1;
 }
 
@@ -65,14 +65,14 @@ float BaselineOf(const CPDF_PageObject& object) {
 // appearance starts with the first line. The pieces of one line share its baseline and keep
 // their order, whatever their sizes: a taller piece sorted before the text left of it would
 // read as a line of its own.
-void SortTopDown(std::vector<std::unique_ptr<CPDF_PageObject>>& objects) {
+void SortTopDown(std::vector<std::unique_ptr<PageObject>>& objects) {
     std::stable_sort(objects.begin(), objects.end(),
                      [](const auto& a, const auto& b) { return BaselineOf(*a) > BaselineOf(*b); });
 }
 
-fz_rect ExtentOf(const std::vector<const CPDF_PageObject*>& objects) {
+fz_rect ExtentOf(const std::vector<const PageObject*>& objects) {
     fz_rect box = fz_empty_rect;
-    for (const CPDF_PageObject* object : objects)
+    for (const PageObject* object : objects)
         box = fz_is_empty_rect(box) ? LineExtent(*object) : fz_union_rect(box, LineExtent(*object));
     return box;
 }
@@ -107,24 +107,24 @@ void SetOpacityInResources(pdf_obj* resources, int depth, float opacity) {
 
 }  // namespace
 
-std::string CPDSDK_TextBoxAnnot::TextContent(fz_rect* textBounds, fz_matrix* placement) {
+std::string TextBoxAnnot::TextContent(fz_rect* textBounds, fz_matrix* placement) {
     *textBounds = fz_empty_rect;
     *placement = fz_identity;
-    CPDSDK_PageImpl* page = Page();
+    PageImpl* page = Page();
     pdf_obj* stream = NormalAppearance(Dict());
     if (!page || !page->Document() || !stream)
         return {};
-    CPDF_DocFonts* fonts = &page->Document()->ModelFonts();
+    DocumentFonts* fonts = &page->Document()->ModelFonts();
     // The objects of the form are in its space after /Matrix; the appearance maps that onto
     // /Rect (the one it was made for while the text area is resized).
     const fz_matrix toPage =
         appearanceRect_ ? AppearanceToRect(*appearanceRect_, stream) : AppearanceToRect(Dict(), stream);
     *placement = toPage;
-    std::vector<std::unique_ptr<CPDF_PageObject>> texts = TextObjects(stream);
+    std::vector<std::unique_ptr<PageObject>> texts = TextObjects(stream);
     if (texts.empty())
         return {};
     SortTopDown(texts);
-    std::vector<const CPDF_PageObject*> placed;
+    std::vector<const PageObject*> placed;
     for (auto& text : texts) {
         text->Transform(toPage);
         placed.push_back(text.get());
@@ -139,19 +139,19 @@ std::string CPDSDK_TextBoxAnnot::TextContent(fz_rect* textBounds, fz_matrix* pla
     const fz_matrix shift = fz_translate(area.left - bounds.x0, area.top - top);
     *placement = fz_concat(toPage, shift);
     PrepareTextStream(stream);
-    CPDF_Form form(fonts, stream, nullptr);
+    FormContentObjects form(fonts, stream, nullptr);
     for (auto& text : texts) {
         text->Transform(shift);
         // The box's own opacity and marks wrap the text again when the stream is written.
-        text->Marks() = CPDF_ContentMark();
-        text->States().generalState = CPDF_GeneralState::Make(CPDF_GeneralStateData{});
+        text->Marks() = SharedContentMark();
+        text->States().generalState = SharedGeneralState::Make(GeneralStateData{});
         form.Append(std::move(text));
     }
     *textBounds = fz_transform_rect(bounds, shift);
     return WriteTexts(form);
 }
 
-bool CPDSDK_TextBoxAnnot::KeepsRichAppearance() {
+bool TextBoxAnnot::KeepsRichAppearance() {
     pdf_obj* stream = NormalAppearance(Dict());
     if (!stream || !Has(Dict(), "RC") || TextUtf8(Get(Dict(), "Contents")).empty())
         return false;
@@ -163,22 +163,22 @@ bool CPDSDK_TextBoxAnnot::KeepsRichAppearance() {
     return true;
 }
 
-void CPDSDK_TextBoxAnnot::SetText(const char16_t* text, IPDF_Font* font, float size, int color, float x, float y) {
-    auto* engineFont = dynamic_cast<CPDSDK_Font*>(font);
-    CPDSDK_PageImpl* page = Page();
+void TextBoxAnnot::SetText(const char16_t* text, IPDF_Font* font, float size, int color, float x, float y) {
+    auto* engineFont = dynamic_cast<FontImpl*>(font);
+    PageImpl* page = Page();
     pdf_obj* stream = NormalAppearance(Dict());
     if (!text || !*text || !engineFont || !page || !page->Document() || !stream)
         return;
-    const std::shared_ptr<CPDF_Font> libraryFont = engineFont->LibraryFont();
+    const std::shared_ptr<PdfFont> libraryFont = engineFont->LibraryFont();
     if (!libraryFont)
         return;
     PrepareTextStream(stream);
-    CPDF_Form form(&page->Document()->ModelFonts(), stream, nullptr);
+    FormContentObjects form(&page->Document()->ModelFonts(), stream, nullptr);
     {
-        CParaBlock block(0);
+        ParaBlock block(0);
         block.BuildFromText(size, text, libraryFont, static_cast<uint32_t>(color), form);
     }
-    std::vector<std::unique_ptr<CPDF_PageObject>> laidOut;
+    std::vector<std::unique_ptr<PageObject>> laidOut;
     while (!form.IsEmpty())
         laidOut.push_back(form.Take(form.begin()));
     SortTopDown(laidOut);
@@ -186,7 +186,7 @@ void CPDSDK_TextBoxAnnot::SetText(const char16_t* text, IPDF_Font* font, float s
         form.Append(std::move(object));
     // The box of the text as its lines lie: what a regeneration aligns with the text area
     // again.
-    std::vector<const CPDF_PageObject*> lines;
+    std::vector<const PageObject*> lines;
     for (const auto& object : form)
         lines.push_back(object.get());
     const fz_rect box = ExtentOf(lines);
@@ -207,11 +207,11 @@ void CPDSDK_TextBoxAnnot::SetText(const char16_t* text, IPDF_Font* font, float s
     RebuildParagraph();
 }
 
-void CPDSDK_TextBoxAnnot::SetTextUtf8(const char* text, IPDF_Font* font, float size, int color, float x, float y) {
+void TextBoxAnnot::SetTextUtf8(const char* text, IPDF_Font* font, float size, int color, float x, float y) {
     SetText(Utf8ToUtf16(text ? text : "").c_str(), font, size, color, x, y);
 }
 
-void CPDSDK_TextBoxAnnot::SetTextInBox(const char* text, IPDF_Font* font, float size, int color) {
+void TextBoxAnnot::SetTextInBox(const char* text, IPDF_Font* font, float size, int color) {
     if (!text || !Dict())
         return;
     const Box r = ReadRect(Dict());

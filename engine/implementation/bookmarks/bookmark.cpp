@@ -10,17 +10,17 @@
 
 using namespace pdsdk;
 
-CPDSDK_BookmarkImpl::CPDSDK_BookmarkImpl(pdf_document* doc, pdf_obj* item)
+BookmarkImpl::BookmarkImpl(pdf_document* doc, pdf_obj* item)
     : doc_(pdf_keep_document(Ctx(), doc)), item_(pdf_keep_obj(Ctx(), item)) {}
 
-CPDSDK_BookmarkImpl::~CPDSDK_BookmarkImpl() {
+BookmarkImpl::~BookmarkImpl() {
     if (fz_context* ctx = Ctx())
         pdf_drop_obj(ctx, item_);
 }
 
-CPDSDK_BookmarkImpl* AsBookmarkImpl(IPDF_Bookmark* bookmark) { return dynamic_cast<CPDSDK_BookmarkImpl*>(bookmark); }
+BookmarkImpl* AsBookmarkImpl(IPDF_Bookmark* bookmark) { return dynamic_cast<BookmarkImpl*>(bookmark); }
 
-const char16_t* CPDSDK_BookmarkImpl::GetTitle() {
+const char16_t* BookmarkImpl::GetTitle() {
     fz_context* ctx = Ctx();
     const char* text = nullptr;
     TryMu(ctx, [&] {
@@ -35,21 +35,21 @@ const char16_t* CPDSDK_BookmarkImpl::GetTitle() {
     return title_.c_str();
 }
 
-const char* CPDSDK_BookmarkImpl::GetTitleUtf8() {
+const char* BookmarkImpl::GetTitleUtf8() {
     titleUtf8_ = Utf16ToUtf8(GetTitle());
     return titleUtf8_.c_str();
 }
 
-void CPDSDK_BookmarkImpl::SetTitle(const char* title) { SetTitleW(Utf8ToUtf16(title ? title : "").c_str()); }
+void BookmarkImpl::SetTitle(const char* title) { SetTitleW(Utf8ToUtf16(title ? title : "").c_str()); }
 
-void CPDSDK_BookmarkImpl::SetTitleW(const char16_t* title) {
+void BookmarkImpl::SetTitleW(const char16_t* title) {
     const std::string utf8 = Utf16ToUtf8(title ? title : u"");
     fz_context* ctx = Ctx();
-    const CPDF_BookmarkEditor editor(doc_.get());
+    const OutlineEditor editor(doc_.get());
     TryMu(ctx, [&] { editor.SetTitle(ctx, item_, utf8.c_str()); });
 }
 
-uint32_t CPDSDK_BookmarkImpl::GetColor() {
+uint32_t BookmarkImpl::GetColor() {
     fz_context* ctx = Ctx();
     float rgb[3] = {0, 0, 0};
     bool present = false;
@@ -71,7 +71,7 @@ uint32_t CPDSDK_BookmarkImpl::GetColor() {
     return colorref;
 }
 
-void CPDSDK_BookmarkImpl::SetColor(uint32_t rgb) {
+void BookmarkImpl::SetColor(uint32_t rgb) {
     fz_context* ctx = Ctx();
     const float components[3] = {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f};
     TryMu(ctx, [&] {
@@ -81,26 +81,26 @@ void CPDSDK_BookmarkImpl::SetColor(uint32_t rgb) {
     });
 }
 
-int CPDSDK_BookmarkImpl::GetStyle() {
+int BookmarkImpl::GetStyle() {
     fz_context* ctx = Ctx();
     int flags = 0;
     TryMu(ctx, [&] { flags = pdf_dict_get_int(ctx, item_, PDF_NAME(F)); });
     return flags;
 }
 
-void CPDSDK_BookmarkImpl::SetStyle(int flags) {
+void BookmarkImpl::SetStyle(int flags) {
     fz_context* ctx = Ctx();
     TryMu(ctx, [&] { pdf_dict_put_int(ctx, item_, PDF_NAME(F), flags); });
 }
 
-void CPDSDK_BookmarkImpl::GetDest(PDSDK_Destination* dest, IPDF_Document* document) {
-    auto* impl = dynamic_cast<CPDSDK_DocumentImpl*>(document);
+void BookmarkImpl::GetDest(PDSDK_Destination* dest, IPDF_Document* document) {
+    auto* impl = dynamic_cast<DocumentImpl*>(document);
     if (!dest || !impl || !impl->Pdf())
         return;
     ReadItemDestination(impl->Pdf(), item_, dest);
 }
 
-void CPDSDK_BookmarkImpl::SetDest(const PDSDK_Destination* dest, IPDF_Document* document) {
+void BookmarkImpl::SetDest(const PDSDK_Destination* dest, IPDF_Document* document) {
     if (!dest)
         return;
     WriteItemDestination(doc_.get(), item_, *dest);

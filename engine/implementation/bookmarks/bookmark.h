@@ -1,4 +1,4 @@
-// CPDSDK_BookmarkImpl: one outline item of a document, read and changed in place.
+// BookmarkImpl: one outline item of a document, read and changed in place.
 #pragma once
 
 #include <string>
@@ -6,11 +6,11 @@
 #include "IPDF_Bookmark.h"
 #include "core/mupdf_guard.h"
 
-class CPDSDK_BookmarkImpl : public IPDF_Bookmark {
+class BookmarkImpl : public IPDF_Bookmark {
 public:
     // Keeps the item and its document alive while the wrapper lives.
-    CPDSDK_BookmarkImpl(pdf_document* doc, pdf_obj* item);
-    ~CPDSDK_BookmarkImpl() override;
+    BookmarkImpl(pdf_document* doc, pdf_obj* item);
+    ~BookmarkImpl() override;
 
     void Release() override { delete this; }
     const char16_t* GetTitle() override;
@@ -34,4 +34,4 @@ private:
 };
 
 // The wrapper behind an IPDF_Bookmark handed out by this engine; null for anything else.
-CPDSDK_BookmarkImpl* AsBookmarkImpl(IPDF_Bookmark* bookmark);
+BookmarkImpl* AsBookmarkImpl(IPDF_Bookmark* bookmark);

@@ -11,19 +11,19 @@ using namespace pdsdk;
 namespace {
 
 pdf_obj* ItemOf(IPDF_Bookmark* bookmark) {
-    CPDSDK_BookmarkImpl* impl = AsBookmarkImpl(bookmark);
+    BookmarkImpl* impl = AsBookmarkImpl(bookmark);
     return impl ? impl->Item() : nullptr;
 }
 
 }  // namespace
 
-CPDSDK_BookmarkTreeImpl::CPDSDK_BookmarkTreeImpl(pdf_document* doc) : doc_(pdf_keep_document(Ctx(), doc)) {}
+BookmarkTreeImpl::BookmarkTreeImpl(pdf_document* doc) : doc_(pdf_keep_document(Ctx(), doc)) {}
 
-IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::Wrap(pdf_obj* item) const {
-    return item ? new CPDSDK_BookmarkImpl(doc_.get(), item) : nullptr;
+IPDF_Bookmark* BookmarkTreeImpl::Wrap(pdf_obj* item) const {
+    return item ? new BookmarkImpl(doc_.get(), item) : nullptr;
 }
 
-IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::GetFirstChild(IPDF_Bookmark* parent) {
+IPDF_Bookmark* BookmarkTreeImpl::GetFirstChild(IPDF_Bookmark* parent) {
     fz_context* ctx = Ctx();
     pdf_obj* parentItem = ItemOf(parent);
     pdf_obj* child = nullptr;
@@ -36,7 +36,7 @@ IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::GetFirstChild(IPDF_Bookmark* parent) {
     return Wrap(child);
 }
 
-IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::GetNextSibling(IPDF_Bookmark* item) {
+IPDF_Bookmark* BookmarkTreeImpl::GetNextSibling(IPDF_Bookmark* item) {
     pdf_obj* current = ItemOf(item);
     if (!current)
         return nullptr;
@@ -50,15 +50,14 @@ IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::GetNextSibling(IPDF_Bookmark* item) {
     return Wrap(next);
 }
 
-IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::InsertBookmark(const char* title, IPDF_Bookmark* parent, IPDF_Bookmark* after) {
+IPDF_Bookmark* BookmarkTreeImpl::InsertBookmark(const char* title, IPDF_Bookmark* parent, IPDF_Bookmark* after) {
     return InsertBookmarkW(Utf8ToUtf16(title ? title : "").c_str(), parent, after);
 }
 
-IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::InsertBookmarkW(const char16_t* title, IPDF_Bookmark* parent,
-                                                        IPDF_Bookmark* after) {
+IPDF_Bookmark* BookmarkTreeImpl::InsertBookmarkW(const char16_t* title, IPDF_Bookmark* parent, IPDF_Bookmark* after) {
     const std::string utf8 = Utf16ToUtf8(title ? title : u"");
     fz_context* ctx = Ctx();
-    const CPDF_BookmarkEditor editor(doc_.get());
+    const OutlineEditor editor(doc_.get());
     pdf_obj* parentItem = ItemOf(parent);
     pdf_obj* afterItem = ItemOf(after);
     pdf_obj* item = nullptr;
@@ -73,12 +72,12 @@ IPDF_Bookmark* CPDSDK_BookmarkTreeImpl::InsertBookmarkW(const char16_t* title, I
     return wrapper;
 }
 
-int CPDSDK_BookmarkTreeImpl::MoveBookmark(IPDF_Bookmark* item, IPDF_Bookmark* parent, IPDF_Bookmark* after) {
+int BookmarkTreeImpl::MoveBookmark(IPDF_Bookmark* item, IPDF_Bookmark* parent, IPDF_Bookmark* after) {
     pdf_obj* moved = ItemOf(item);
     if (!moved)
         return 0;
     fz_context* ctx = Ctx();
-    const CPDF_BookmarkEditor editor(doc_.get());
+    const OutlineEditor editor(doc_.get());
     pdf_obj* parentItem = ItemOf(parent);
     pdf_obj* afterItem = ItemOf(after);
     bool inserted = false;
@@ -93,11 +92,11 @@ int CPDSDK_BookmarkTreeImpl::MoveBookmark(IPDF_Bookmark* item, IPDF_Bookmark* pa
     return inserted ? 1 : 0;
 }
 
-void CPDSDK_BookmarkTreeImpl::RemoveBookmark(IPDF_Bookmark* item) {
+void BookmarkTreeImpl::RemoveBookmark(IPDF_Bookmark* item) {
     pdf_obj* removed = ItemOf(item);
     if (!removed)
         return;
     fz_context* ctx = Ctx();
-    const CPDF_BookmarkEditor editor(doc_.get());
+    const OutlineEditor editor(doc_.get());
     TryMu(ctx, [&] { editor.RemoveItem(ctx, removed); });
 }

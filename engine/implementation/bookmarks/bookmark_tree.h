@@ -1,13 +1,13 @@
-// CPDSDK_BookmarkTreeImpl: walks and edits the outline of the PDF its document held when
+// BookmarkTreeImpl: walks and edits the outline of the PDF its document held when
 // the tree was made.
 #pragma once
 
 #include "IPDF_Bookmark.h"
 #include "core/mupdf_guard.h"
 
-class CPDSDK_BookmarkTreeImpl : public IPDF_BookmarkTree {
+class BookmarkTreeImpl : public IPDF_BookmarkTree {
 public:
-    explicit CPDSDK_BookmarkTreeImpl(pdf_document* doc);
+    explicit BookmarkTreeImpl(pdf_document* doc);
 
     void Release() override { delete this; }
     IPDF_Bookmark* GetFirstChild(IPDF_Bookmark* parent) override;

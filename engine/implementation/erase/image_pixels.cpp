@@ -98,9 +98,9 @@ void DecodePlanes(fz_context* ctx, fz_image* image, const unsigned char fill[3],
 
 }  // namespace
 
-PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const std::vector<fz_rect>& rects,
-                       std::shared_ptr<CPDF_Image>* result) {
-    const CPDF_Image* source = object.Image().get();
+PixelErase ErasePixels(pdf_document* doc, const PageImageObject& object, const std::vector<fz_rect>& rects,
+                       std::shared_ptr<PdfImage>* result) {
+    const PdfImage* source = object.Image().get();
     fz_image* decodedImage = source ? source->Decoded() : nullptr;
     const fz_matrix m = object.Matrix();
     const std::optional<fz_matrix> inverse = Inverse(m);
@@ -109,7 +109,7 @@ PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const 
     const fz_matrix toUnit = *inverse;
 
     unsigned char fill[3] = {0, 0, 0};
-    if (const CPDF_ColorStateData* colors = object.ColorState()) {
+    if (const ColorStateData* colors = object.ColorState()) {
         const int packed = colors->fillRGB;
         if (packed != -1) {
             fill[0] = packed & 0xFF;
@@ -173,7 +173,7 @@ PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const 
     else if (ok && visible == 0)
         outcome = PixelErase::kAllGone;
     else if (ok && stream) {
-        *result = CPDF_Image::FromStream(stream, image);
+        *result = PdfImage::FromStream(stream, image);
         outcome = PixelErase::kChanged;
     }
     if (image)

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-class CPDF_Image;
-class CPDF_ImageObject;
+class PdfImage;
+class PageImageObject;
 
 namespace pdsdk {
 
@@ -24,7 +24,7 @@ enum class PixelErase {
 // hold the colour of blank paper, so that a viewer that smooths the image while scaling it
 // draws no dark seam along what was cleared. An image mask comes back as an image in the
 // colour it was painted with.
-PixelErase ErasePixels(pdf_document* doc, const CPDF_ImageObject& object, const std::vector<fz_rect>& rects,
-                       std::shared_ptr<CPDF_Image>* image);
+PixelErase ErasePixels(pdf_document* doc, const PageImageObject& object, const std::vector<fz_rect>& rects,
+                       std::shared_ptr<PdfImage>* image);
 
 }  // namespace pdsdk

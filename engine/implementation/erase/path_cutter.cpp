@@ -112,15 +112,15 @@ std::vector<std::pair<float, float>> Outside(std::vector<std::pair<float, float>
 
 }  // namespace
 
-std::vector<Polyline> FlattenPath(const CPDF_Path& path, const fz_matrix& m) {
+std::vector<Polyline> FlattenPath(const PathData& path, const fz_matrix& m) {
     std::vector<Polyline> figures;
     const auto& points = path.Points();
     for (size_t i = 0; i < points.size(); ++i) {
-        const CPDF_PathPoint& p = points[i];
+        const PathDataPoint& p = points[i];
         const fz_point q = fz_transform_point(p.Point(), m);
-        if (p.Kind() == CPDF_PathPoint::kMoveTo || figures.empty()) {
+        if (p.Kind() == PathDataPoint::kMoveTo || figures.empty()) {
             figures.push_back({{q}, false});
-        } else if (p.Kind() == CPDF_PathPoint::kBezierTo && i + 2 < points.size()) {
+        } else if (p.Kind() == PathDataPoint::kBezierTo && i + 2 < points.size()) {
             const fz_point p0 = figures.back().points.back();
             const fz_point p1 = q;
             const fz_point p2 = fz_transform_point(points[i + 1].Point(), m);

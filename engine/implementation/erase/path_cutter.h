@@ -17,7 +17,7 @@ struct Polyline {
 };
 
 // The figures of a path mapped by m, curves replaced by short segments.
-std::vector<Polyline> FlattenPath(const CPDF_Path& path, const fz_matrix& m);
+std::vector<Polyline> FlattenPath(const PathData& path, const fz_matrix& m);
 
 // The filled area of figures (each taken as closed, as filling does) without the interior of
 // every rectangle, as polygons that fill the same area under either fill rule. cut is set

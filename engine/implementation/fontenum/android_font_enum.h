@@ -1,4 +1,4 @@
-// CPDSDK_AndroidFontEnum: the faces of the font files below a list of folders.
+// FolderFontEnum: the faces of the font files below a list of folders.
 #pragma once
 
 #include <memory>
@@ -8,9 +8,9 @@
 #include "IPDF_AndroidFontEnum.h"
 #include "core/fonts/folder_font_scan.h"
 
-class CPDSDK_FolderInfo : public IPDF_FolderFontInfo {
+class FolderFontInfo : public IPDF_FolderFontInfo {
 public:
-    explicit CPDSDK_FolderInfo(const pdsdk::fonts::FolderFace& face);
+    explicit FolderFontInfo(const pdsdk::fonts::FolderFace& face);
 
     int CountCharsets() override { return static_cast<int>(charsets_.size()); }
     int GetCharset(int index) override;
@@ -29,7 +29,7 @@ private:
     std::vector<int> charsets_;
 };
 
-class CPDSDK_AndroidFontEnum : public IPDF_AndroidFontEnum {
+class FolderFontEnum : public IPDF_AndroidFontEnum {
 public:
     void Release() override { delete this; }
     void AddFolder(const char* path) override { folders_.emplace_back(path ? path : ""); }
@@ -39,5 +39,5 @@ public:
 
 private:
     std::vector<std::string> folders_;
-    std::vector<std::unique_ptr<CPDSDK_FolderInfo>> faces_;
+    std::vector<std::unique_ptr<FolderFontInfo>> faces_;
 };

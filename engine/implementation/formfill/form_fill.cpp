@@ -26,51 +26,50 @@ std::u16string Widen(const std::string& bytes) { return std::u16string(bytes.beg
 
 }  // namespace
 
-CPDSDK_FormFillImpl::CPDSDK_FormFillImpl(CPDSDK_DocumentImpl* document, const PDSDK_FormFillInfo& info)
-    : document_(document), info_(info) {}
+FormFillImpl::FormFillImpl(DocumentImpl* document, const PDSDK_FormFillInfo& info) : document_(document), info_(info) {}
 
-CPDSDK_PageImpl* CPDSDK_FormFillImpl::PageOf(IPDF_Page* page) const {
-    auto* impl = dynamic_cast<CPDSDK_PageImpl*>(page);
+PageImpl* FormFillImpl::PageOf(IPDF_Page* page) const {
+    auto* impl = dynamic_cast<PageImpl*>(page);
     return impl && impl->Document() == document_ && impl->MuPage() ? impl : nullptr;
 }
 
-WidgetInfo CPDSDK_FormFillImpl::WidgetAt(CPDSDK_PageImpl* page, double x, double y) const {
+WidgetInfo FormFillImpl::WidgetAt(PageImpl* page, double x, double y) const {
     if (!page)
         return WidgetInfo{};
     return pdsdk::forms::WidgetAt(page->MuPage(), fz_make_point(static_cast<float>(x), static_cast<float>(y)));
 }
 
-WidgetInfo CPDSDK_FormFillImpl::FocusedOn(CPDSDK_PageImpl* page) const {
+WidgetInfo FormFillImpl::FocusedOn(PageImpl* page) const {
     if (!page || !focusWidget_ || page != focusPage_)
         return WidgetInfo{};
     return pdsdk::forms::FindWidget(page->MuPage(), focusWidget_.get());
 }
 
-int CPDSDK_FormFillImpl::CountFields() { return pdsdk::forms::CountTerminalFields(document_->Pdf()); }
+int FormFillImpl::CountFields() { return pdsdk::forms::CountTerminalFields(document_->Pdf()); }
 
-CPDSDK_PageImpl* CPDSDK_FormFillImpl::Enter(IPDF_Page* page) {
-    CPDSDK_PageImpl* impl = PageOf(page);
+PageImpl* FormFillImpl::Enter(IPDF_Page* page) {
+    PageImpl* impl = PageOf(page);
     if (impl)
         currentPage_ = page;
     return impl;
 }
 
-void CPDSDK_FormFillImpl::OnAfterLoadPage(IPDF_Page* page) { Enter(page); }
+void FormFillImpl::OnAfterLoadPage(IPDF_Page* page) { Enter(page); }
 
-void CPDSDK_FormFillImpl::OnBeforeClosePage(IPDF_Page* page) {
+void FormFillImpl::OnBeforeClosePage(IPDF_Page* page) {
     if (page && page == focusPage_)
         ClearFocus();
     if (page && page == currentPage_)
         currentPage_ = nullptr;
 }
 
-int CPDSDK_FormFillImpl::GetFieldTypeAtPoint(IPDF_Page* page, double x, double y) {
+int FormFillImpl::GetFieldTypeAtPoint(IPDF_Page* page, double x, double y) {
     const WidgetInfo widget = WidgetAt(PageOf(page), x, y);
     return widget.annot ? widget.kind : -1;
 }
 
-int CPDSDK_FormFillImpl::GetDateFormatAtPoint(IPDF_Page* page, double x, double y, char16_t* format, int formatLength,
-                                              char16_t* value, int valueLength) {
+int FormFillImpl::GetDateFormatAtPoint(IPDF_Page* page, double x, double y, char16_t* format, int formatLength,
+                                       char16_t* value, int valueLength) {
     CopyWide(u"", format, formatLength);
     CopyWide(u"", value, valueLength);
     const WidgetInfo widget = WidgetAt(PageOf(page), x, y);
@@ -86,8 +85,8 @@ int CPDSDK_FormFillImpl::GetDateFormatAtPoint(IPDF_Page* page, double x, double 
     return 1;
 }
 
-int CPDSDK_FormFillImpl::SetFieldTextAtPoint(IPDF_Page* page, double x, double y, const char16_t* text) {
-    CPDSDK_PageImpl* impl = PageOf(page);
+int FormFillImpl::SetFieldTextAtPoint(IPDF_Page* page, double x, double y, const char16_t* text) {
+    PageImpl* impl = PageOf(page);
     const WidgetInfo widget = WidgetAt(impl, x, y);
     if (!widget.annot)
         return 0;
@@ -98,8 +97,8 @@ int CPDSDK_FormFillImpl::SetFieldTextAtPoint(IPDF_Page* page, double x, double y
     return 1;
 }
 
-int CPDSDK_FormFillImpl::OnMouseMove(IPDF_Page* page, int, double x, double y) {
-    CPDSDK_PageImpl* impl = Enter(page);
+int FormFillImpl::OnMouseMove(IPDF_Page* page, int, double x, double y) {
+    PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
     const WidgetInfo widget = WidgetAt(impl, x, y);
@@ -111,8 +110,8 @@ int CPDSDK_FormFillImpl::OnMouseMove(IPDF_Page* page, int, double x, double y) {
     return 1;
 }
 
-int CPDSDK_FormFillImpl::OnLButtonDown(IPDF_Page* page, int, double x, double y) {
-    CPDSDK_PageImpl* impl = Enter(page);
+int FormFillImpl::OnLButtonDown(IPDF_Page* page, int, double x, double y) {
+    PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
     const fz_point at = fz_make_point(static_cast<float>(x), static_cast<float>(y));
@@ -139,7 +138,7 @@ int CPDSDK_FormFillImpl::OnLButtonDown(IPDF_Page* page, int, double x, double y)
     return 1;
 }
 
-bool CPDSDK_FormFillImpl::PressOnDropDown(CPDSDK_PageImpl* page, fz_point point) {
+bool FormFillImpl::PressOnDropDown(PageImpl* page, fz_point point) {
     const WidgetInfo combo = FocusedOn(page);
     if (!dropDownOpen_ || !combo.annot)
         return false;
@@ -160,14 +159,14 @@ bool CPDSDK_FormFillImpl::PressOnDropDown(CPDSDK_PageImpl* page, fz_point point)
     return pdsdk::forms::Contains(combo.rect, point);
 }
 
-void CPDSDK_FormFillImpl::ChooseListRow(CPDSDK_PageImpl* page, const WidgetInfo& widget, fz_point point) {
+void FormFillImpl::ChooseListRow(PageImpl* page, const WidgetInfo& widget, fz_point point) {
     const int row = pdsdk::forms::RowAt(pdsdk::forms::ListBoxRows(widget), point);
     const std::vector<std::string> values = pdsdk::forms::ChoiceValues(widget);
     if (row >= 0 && static_cast<size_t>(row) < values.size() && row != pdsdk::forms::ChosenOption(widget))
         Store(page, widget, pdsdk::Utf8ToUtf16(values[static_cast<size_t>(row)]));
 }
 
-void CPDSDK_FormFillImpl::OpenDropDown(CPDSDK_PageImpl* page, const WidgetInfo& widget, fz_point point) {
+void FormFillImpl::OpenDropDown(PageImpl* page, const WidgetInfo& widget, fz_point point) {
     const float arrowSquare = widget.rect.y1 - widget.rect.y0;
     if (widget.TakesText() && point.x < widget.rect.x1 - arrowSquare)
         return;
@@ -175,12 +174,12 @@ void CPDSDK_FormFillImpl::OpenDropDown(CPDSDK_PageImpl* page, const WidgetInfo& 
     Invalidate(pdsdk::forms::ComboDropDown(page->MuPage(), widget).box);
 }
 
-void CPDSDK_FormFillImpl::CloseDropDown(const WidgetInfo& widget) {
+void FormFillImpl::CloseDropDown(const WidgetInfo& widget) {
     dropDownOpen_ = false;
     Invalidate(widget.rect);
 }
 
-std::vector<fz_rect> CPDSDK_FormFillImpl::SelectedTextRects(const WidgetInfo& widget) const {
+std::vector<fz_rect> FormFillImpl::SelectedTextRects(const WidgetInfo& widget) const {
     std::vector<fz_rect> parts;
     if (!widget.TakesText() || !editor_.HasSelection())
         return parts;
@@ -201,8 +200,8 @@ std::vector<fz_rect> CPDSDK_FormFillImpl::SelectedTextRects(const WidgetInfo& wi
     return parts;
 }
 
-int CPDSDK_FormFillImpl::OnLButtonUp(IPDF_Page* page, int, double x, double y) {
-    CPDSDK_PageImpl* impl = Enter(page);
+int FormFillImpl::OnLButtonUp(IPDF_Page* page, int, double x, double y) {
+    PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
     const WidgetInfo widget = WidgetAt(impl, x, y);
@@ -216,8 +215,8 @@ int CPDSDK_FormFillImpl::OnLButtonUp(IPDF_Page* page, int, double x, double y) {
     return 1;
 }
 
-int CPDSDK_FormFillImpl::OnKeyDown(IPDF_Page* page, int keyCode, int flags) {
-    CPDSDK_PageImpl* impl = Enter(page);
+int FormFillImpl::OnKeyDown(IPDF_Page* page, int keyCode, int flags) {
+    PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
     const WidgetInfo widget = FocusedOn(impl);
@@ -269,13 +268,13 @@ int CPDSDK_FormFillImpl::OnKeyDown(IPDF_Page* page, int keyCode, int flags) {
     return editor_.MoveCaret(keyCode) ? 1 : 0;
 }
 
-int CPDSDK_FormFillImpl::OnKeyUp(IPDF_Page* page, int, int) {
+int FormFillImpl::OnKeyUp(IPDF_Page* page, int, int) {
     Enter(page);
     return 0;
 }
 
-int CPDSDK_FormFillImpl::OnChar(IPDF_Page* page, int charCode, int) {
-    CPDSDK_PageImpl* impl = Enter(page);
+int FormFillImpl::OnChar(IPDF_Page* page, int charCode, int) {
+    PageImpl* impl = Enter(page);
     if (!impl)
         return 0;
     const WidgetInfo widget = FocusedOn(impl);
@@ -301,14 +300,14 @@ int CPDSDK_FormFillImpl::OnChar(IPDF_Page* page, int charCode, int) {
     return 1;
 }
 
-int CPDSDK_FormFillImpl::KillFocus() {
+int FormFillImpl::KillFocus() {
     if (!focusWidget_)
         return 0;
     ClearFocus();
     return 1;
 }
 
-int CPDSDK_FormFillImpl::GetCaretLine(PDSDK_FormCaret* caret) {
+int FormFillImpl::GetCaretLine(PDSDK_FormCaret* caret) {
     const WidgetInfo widget = FocusedOn(PageOf(focusPage_));
     if (!caret || !widget.annot || !widget.TakesText() || widget.IsReadOnly())
         return 0;
@@ -318,15 +317,15 @@ int CPDSDK_FormFillImpl::GetCaretLine(PDSDK_FormCaret* caret) {
     return 1;
 }
 
-std::vector<pdsdk::forms::CaretLine> CPDSDK_FormFillImpl::CaretStops(const WidgetInfo& widget) const {
+std::vector<pdsdk::forms::CaretLine> FormFillImpl::CaretStops(const WidgetInfo& widget) const {
     return pdsdk::forms::CaretStops(widget, editor_.Text());
 }
 
-void CPDSDK_FormFillImpl::DrawPage(IPDF_Page* page, IPDF_DIBitmap* bitmap, int startX, int startY, int width,
-                                   int height, int rotation) {
+void FormFillImpl::DrawPage(IPDF_Page* page, IPDF_DIBitmap* bitmap, int startX, int startY, int width, int height,
+                            int rotation) {
     if (!bitmap || width <= 0 || height <= 0)
         return;
-    CPDSDK_PageImpl* impl = Enter(page);
+    PageImpl* impl = Enter(page);
     if (!impl)
         return;
     pdsdk::forms::FormDrawing drawing;
@@ -344,12 +343,12 @@ void CPDSDK_FormFillImpl::DrawPage(IPDF_Page* page, IPDF_DIBitmap* bitmap, int s
     pdsdk::forms::DrawForm(drawing, pdsdk::forms::ListWidgets(drawing.page), bitmap);
 }
 
-void CPDSDK_FormFillImpl::DrawPageOnDevice(IPDF_Page* page, IPDF_DIBitmap* bitmap, int rotation) {
+void FormFillImpl::DrawPageOnDevice(IPDF_Page* page, IPDF_DIBitmap* bitmap, int rotation) {
     if (bitmap)
         DrawPage(page, bitmap, 0, 0, bitmap->GetWidth(), bitmap->GetHeight(), rotation);
 }
 
-void CPDSDK_FormFillImpl::SetHighlightColor(int fieldKind, uint32_t color) {
+void FormFillImpl::SetHighlightColor(int fieldKind, uint32_t color) {
     if (fieldKind < 0 || fieldKind > kHighlightKinds)
         return;
     const int first = fieldKind == 0 ? 1 : fieldKind;
@@ -360,7 +359,7 @@ void CPDSDK_FormFillImpl::SetHighlightColor(int fieldKind, uint32_t color) {
     }
 }
 
-void CPDSDK_FormFillImpl::Focus(CPDSDK_PageImpl* page, const WidgetInfo& widget) {
+void FormFillImpl::Focus(PageImpl* page, const WidgetInfo& widget) {
     if (page == focusPage_ && widget.obj == focusWidget_.get())
         return;
     ClearFocus();
@@ -370,13 +369,13 @@ void CPDSDK_FormFillImpl::Focus(CPDSDK_PageImpl* page, const WidgetInfo& widget)
     Invalidate(widget.rect);
 }
 
-void CPDSDK_FormFillImpl::ClearFocus() {
+void FormFillImpl::ClearFocus() {
     dropDownOpen_ = false;
     focusWidget_.reset();
     focusPage_ = nullptr;
 }
 
-bool CPDSDK_FormFillImpl::Tab(CPDSDK_PageImpl* page, int step) {
+bool FormFillImpl::Tab(PageImpl* page, int step) {
     const std::vector<WidgetInfo> order = pdsdk::forms::TabOrder(page->MuPage());
     if (order.empty())
         return false;
@@ -389,7 +388,7 @@ bool CPDSDK_FormFillImpl::Tab(CPDSDK_PageImpl* page, int step) {
     return true;
 }
 
-bool CPDSDK_FormFillImpl::StepChoice(CPDSDK_PageImpl* page, const WidgetInfo& widget, int step) {
+bool FormFillImpl::StepChoice(PageImpl* page, const WidgetInfo& widget, int step) {
     const std::vector<std::string> values = pdsdk::forms::ChoiceValues(widget);
     if (values.empty())
         return false;
@@ -400,25 +399,25 @@ bool CPDSDK_FormFillImpl::StepChoice(CPDSDK_PageImpl* page, const WidgetInfo& wi
     return Store(page, widget, pdsdk::Utf8ToUtf16(values[position]));
 }
 
-bool CPDSDK_FormFillImpl::Store(CPDSDK_PageImpl* page, const WidgetInfo& widget, const std::u16string& value) {
+bool FormFillImpl::Store(PageImpl* page, const WidgetInfo& widget, const std::u16string& value) {
     if (!pdsdk::forms::SetWidgetValue(page->MuPage(), widget, pdsdk::Utf16ToUtf8(value)))
         return false;
     Changed(widget);
     return true;
 }
 
-void CPDSDK_FormFillImpl::Changed(const WidgetInfo& widget) {
+void FormFillImpl::Changed(const WidgetInfo& widget) {
     Invalidate(widget.rect);
     if (info_.OnChange)
         info_.OnChange(info_.userData);
 }
 
-void CPDSDK_FormFillImpl::Invalidate(const fz_rect& rect) {
+void FormFillImpl::Invalidate(const fz_rect& rect) {
     if (info_.Invalidate)
         info_.Invalidate(info_.userData, currentPage_, rect.x0, rect.y1, rect.x1, rect.y0);
 }
 
-void CPDSDK_FormFillImpl::SetCursor(int kind) {
+void FormFillImpl::SetCursor(int kind) {
     if (info_.SetCursor)
         info_.SetCursor(info_.userData, kind);
 }

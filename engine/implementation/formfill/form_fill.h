@@ -1,4 +1,4 @@
-// CPDSDK_FormFillImpl: form filling on one document over MuPDF's widgets.
+// FormFillImpl: form filling on one document over MuPDF's widgets.
 #pragma once
 
 #include "IPDF_FormFill.h"
@@ -8,12 +8,12 @@
 #include "implementation/formfill/form_widgets.h"
 #include "core/mupdf_guard.h"
 
-class CPDSDK_DocumentImpl;
-class CPDSDK_PageImpl;
+class DocumentImpl;
+class PageImpl;
 
-class CPDSDK_FormFillImpl : public IPDF_FormFill {
+class FormFillImpl : public IPDF_FormFill {
 public:
-    CPDSDK_FormFillImpl(CPDSDK_DocumentImpl* document, const PDSDK_FormFillInfo& info);
+    FormFillImpl(DocumentImpl* document, const PDSDK_FormFillInfo& info);
 
     void Release() override { delete this; }
     int CountFields() override;
@@ -41,38 +41,38 @@ public:
 
 private:
     // The engine page behind a page of this document; null for anything else.
-    CPDSDK_PageImpl* PageOf(IPDF_Page* page) const;
+    PageImpl* PageOf(IPDF_Page* page) const;
     // PageOf, and the page becomes the current page when it is one.
-    CPDSDK_PageImpl* Enter(IPDF_Page* page);
-    pdsdk::forms::WidgetInfo WidgetAt(CPDSDK_PageImpl* page, double x, double y) const;
+    PageImpl* Enter(IPDF_Page* page);
+    pdsdk::forms::WidgetInfo WidgetAt(PageImpl* page, double x, double y) const;
     // The focused widget when it is on this page; null annot otherwise.
-    pdsdk::forms::WidgetInfo FocusedOn(CPDSDK_PageImpl* page) const;
+    pdsdk::forms::WidgetInfo FocusedOn(PageImpl* page) const;
 
-    void Focus(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget);
+    void Focus(PageImpl* page, const pdsdk::forms::WidgetInfo& widget);
     // The caret places of the focused text widget as its appearance shows the editor's text.
     std::vector<pdsdk::forms::CaretLine> CaretStops(const pdsdk::forms::WidgetInfo& widget) const;
     void ClearFocus();
     // Moves the focus along the page's tab order; false when the page has no stop.
-    bool Tab(CPDSDK_PageImpl* page, int step);
-    bool StepChoice(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget, int step);
+    bool Tab(PageImpl* page, int step);
+    bool StepChoice(PageImpl* page, const pdsdk::forms::WidgetInfo& widget, int step);
     // A press while the focused combo box's list is open closes the list and chooses the
     // option under it; true when the press was on the list or the field itself.
-    bool PressOnDropDown(CPDSDK_PageImpl* page, fz_point point);
+    bool PressOnDropDown(PageImpl* page, fz_point point);
     // A press on a list box chooses the option of its row.
-    void ChooseListRow(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget, fz_point point);
+    void ChooseListRow(PageImpl* page, const pdsdk::forms::WidgetInfo& widget, fz_point point);
     // A press on a combo box opens its list (a press while it is open closes it, above); an
     // editable one opens it only from the arrow square at its right end.
-    void OpenDropDown(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget, fz_point point);
+    void OpenDropDown(PageImpl* page, const pdsdk::forms::WidgetInfo& widget, fz_point point);
     void CloseDropDown(const pdsdk::forms::WidgetInfo& widget);
     // The selected text of the focused text widget as page-space rectangles, one a line.
     std::vector<fz_rect> SelectedTextRects(const pdsdk::forms::WidgetInfo& widget) const;
     // Writes a value (or the editor's text) into the field and tells the caller.
-    bool Store(CPDSDK_PageImpl* page, const pdsdk::forms::WidgetInfo& widget, const std::u16string& value);
+    bool Store(PageImpl* page, const pdsdk::forms::WidgetInfo& widget, const std::u16string& value);
     void Changed(const pdsdk::forms::WidgetInfo& widget);
     void Invalidate(const fz_rect& rect);
     void SetCursor(int kind);
 
-    CPDSDK_DocumentImpl* document_;
+    DocumentImpl* document_;
     PDSDK_FormFillInfo info_;
     IPDF_Page* currentPage_ = nullptr;  // passed back to the caller, never used to reach a page
     IPDF_Page* focusPage_ = nullptr;    // cleared before its page closes

@@ -43,7 +43,7 @@ void GiveFreeName(fz_context* ctx, pdf_obj* fields, pdf_obj* field) {
 
 }  // namespace
 
-bool CPDSDK_PageOrgnaizer::MergeFormFields() {
+bool PageOrganizer::MergeFormFields() {
     if (!other_ || mode_ != Mode::kImport || !keepFields_)
         return false;
     fz_context* ctx = Ctx();
@@ -52,13 +52,13 @@ bool CPDSDK_PageOrgnaizer::MergeFormFields() {
 
 // A signature field that carries a signature value, left out of the copy of a signed source
 // as its widgets are.
-bool CPDSDK_PageOrgnaizer::IsSignedField(fz_context* ctx, pdf_obj* field) {
+bool PageOrganizer::IsSignedField(fz_context* ctx, pdf_obj* field) {
     return signedSource_ && pdf_name_eq(ctx, pdf_dict_get(ctx, field, PDF_NAME(FT)), PDF_NAME(Sig)) &&
            pdf_is_dict(ctx, pdf_dict_get(ctx, field, PDF_NAME(V)));
 }
 
 // The target's interactive form; a new one takes the source's defaults.
-pdf_obj* CPDSDK_PageOrgnaizer::TargetForm(fz_context* ctx, pdf_obj* sourceForm) {
+pdf_obj* PageOrganizer::TargetForm(fz_context* ctx, pdf_obj* sourceForm) {
     pdf_obj* catalog = pdf_dict_get(ctx, pdf_trailer(ctx, To()), PDF_NAME(Root));
     pdf_obj* form = pdf_dict_get(ctx, catalog, PDF_NAME(AcroForm));
     if (!pdf_is_dict(ctx, form)) {
@@ -89,7 +89,7 @@ pdf_obj* CPDSDK_PageOrgnaizer::TargetForm(fz_context* ctx, pdf_obj* sourceForm) 
     return form;
 }
 
-void CPDSDK_PageOrgnaizer::MergeFields(fz_context* ctx) {
+void PageOrganizer::MergeFields(fz_context* ctx) {
     ReadSignedFlag(ctx);
     pdf_obj* sourceForm = pdf_dict_getp(ctx, pdf_trailer(ctx, From()), "Root/AcroForm");
     pdf_obj* sourceFields = pdf_dict_get(ctx, sourceForm, PDF_NAME(Fields));

@@ -92,11 +92,11 @@ void InsertHeldPage(fz_context* ctx, pdf_document* doc, int index, int num) {
 
 }  // namespace
 
-CPDSDK_HeldPages::CPDSDK_HeldPages(pdf_document* doc, std::vector<int> numbers) { HoldIn(doc, std::move(numbers)); }
+HeldPages::HeldPages(pdf_document* doc, std::vector<int> numbers) { HoldIn(doc, std::move(numbers)); }
 
-CPDSDK_HeldPages::~CPDSDK_HeldPages() { HoldIn(nullptr, {}); }
+HeldPages::~HeldPages() { HoldIn(nullptr, {}); }
 
-void CPDSDK_HeldPages::HoldIn(pdf_document* doc, std::vector<int> numbers) {
+void HeldPages::HoldIn(pdf_document* doc, std::vector<int> numbers) {
     fz_context* ctx = Ctx();
     if (doc && ctx)
         pdf_keep_document(ctx, doc);
@@ -106,7 +106,7 @@ void CPDSDK_HeldPages::HoldIn(pdf_document* doc, std::vector<int> numbers) {
     numbers_ = doc_ ? std::move(numbers) : std::vector<int>();
 }
 
-bool CPDSDK_HeldPages::FollowInto(pdf_document* doc) {
+bool HeldPages::FollowInto(pdf_document* doc) {
     fz_context* ctx = Ctx();
     if (!doc_ || !doc || !ctx)
         return false;
@@ -123,7 +123,7 @@ bool CPDSDK_HeldPages::FollowInto(pdf_document* doc) {
     return false;
 }
 
-void CPDSDK_HeldPages::InsertInto(fz_context* ctx, pdf_document* doc, int index) const {
+void HeldPages::InsertInto(fz_context* ctx, pdf_document* doc, int index) const {
     for (size_t k = 0; k < numbers_.size(); ++k)
         InsertHeldPage(ctx, doc, index + static_cast<int>(k), numbers_[k]);
 }

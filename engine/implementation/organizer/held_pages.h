@@ -1,4 +1,4 @@
-// CPDSDK_HeldPages: page dictionaries out of the page tree, held by object number together
+// HeldPages: page dictionaries out of the page tree, held by object number together
 // with the reading of the document they belong to, which stays alive while they are held.
 #pragma once
 
@@ -8,12 +8,12 @@
 
 #include "IPDF_PageOrganizer.h"
 
-class CPDSDK_HeldPages : public IPDF_HeldPages {
+class HeldPages : public IPDF_HeldPages {
 public:
     // Keeps doc alive while the pages are held.
-    CPDSDK_HeldPages(pdf_document* doc, std::vector<int> numbers);
-    CPDSDK_HeldPages(const CPDSDK_HeldPages&) = delete;
-    CPDSDK_HeldPages& operator=(const CPDSDK_HeldPages&) = delete;
+    HeldPages(pdf_document* doc, std::vector<int> numbers);
+    HeldPages(const HeldPages&) = delete;
+    HeldPages& operator=(const HeldPages&) = delete;
 
     void Release() override { delete this; }
     int GetCount() override { return static_cast<int>(numbers_.size()); }
@@ -27,7 +27,7 @@ public:
     void InsertInto(fz_context* ctx, pdf_document* doc, int index) const;
 
 private:
-    ~CPDSDK_HeldPages() override;
+    ~HeldPages() override;
     void HoldIn(pdf_document* doc, std::vector<int> numbers);
 
     pdf_document* doc_ = nullptr;

@@ -23,7 +23,7 @@ bool IsPageMarkAnnotation(fz_context* ctx, pdf_obj* annot) {
 
 }  // namespace
 
-void CPDSDK_PageOrgnaizer::RestoreDrawingAt(int toIndex, int fromIndex) {
+void PageOrganizer::RestoreDrawingAt(int toIndex, int fromIndex) {
     if (!other_)
         return;
     fz_context* ctx = Ctx();

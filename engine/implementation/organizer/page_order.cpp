@@ -10,7 +10,7 @@ using namespace pdsdk;
 using organizer::IndexInKids;
 using pdfext::MakeInheritedExplicit;
 
-void CPDSDK_PageOrgnaizer::DeletePageAt(int index) {
+void PageOrganizer::DeletePageAt(int index) {
     fz_context* ctx = Ctx();
     TryMu(ctx, [&] {
         if (index < 0 || index >= pdf_count_pages(ctx, target_))
@@ -20,7 +20,7 @@ void CPDSDK_PageOrgnaizer::DeletePageAt(int index) {
     });
 }
 
-bool CPDSDK_PageOrgnaizer::SwapPageObjects(fz_context* ctx, pdf_obj* first, pdf_obj* second) {
+bool PageOrganizer::SwapPageObjects(fz_context* ctx, pdf_obj* first, pdf_obj* second) {
     pdf_obj* firstParent = pdf_dict_get(ctx, first, PDF_NAME(Parent));
     pdf_obj* secondParent = pdf_dict_get(ctx, second, PDF_NAME(Parent));
     if (!pdf_is_dict(ctx, firstParent) || !pdf_is_dict(ctx, secondParent))
@@ -58,7 +58,7 @@ bool CPDSDK_PageOrgnaizer::SwapPageObjects(fz_context* ctx, pdf_obj* first, pdf_
     return true;
 }
 
-bool CPDSDK_PageOrgnaizer::SwapPages(int first, int second) {
+bool PageOrganizer::SwapPages(int first, int second) {
     fz_context* ctx = Ctx();
     bool swapped = false;
     TryMu(ctx, [&] {
@@ -76,7 +76,7 @@ bool CPDSDK_PageOrgnaizer::SwapPages(int first, int second) {
     return swapped;
 }
 
-void CPDSDK_PageOrgnaizer::MovePagesTo(int position, std::vector<int> indexes) {
+void PageOrganizer::MovePagesTo(int position, std::vector<int> indexes) {
     fz_context* ctx = Ctx();
     int n = 0;
     if (!TryMu(ctx, [&] { n = pdf_count_pages(ctx, target_); }) || position < 0 || position > n)

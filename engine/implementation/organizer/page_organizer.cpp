@@ -13,13 +13,13 @@ using namespace pdsdk;
 namespace {
 
 pdf_document* PdfOf(IPDF_Document* document) {
-    auto* impl = dynamic_cast<CPDSDK_DocumentImpl*>(document);
+    auto* impl = dynamic_cast<DocumentImpl*>(document);
     return impl ? impl->Pdf() : nullptr;
 }
 
 }  // namespace
 
-void CPDSDK_PageOrganizerImpl::InsertBlankPage(int index, float width, float height) {
+void PageOrganizerImpl::InsertBlankPage(int index, float width, float height) {
     pdf_document* doc = document_->Pdf();
     if (!doc)
         return;
@@ -40,68 +40,67 @@ void CPDSDK_PageOrganizerImpl::InsertBlankPage(int index, float width, float hei
     pdf_drop_obj(ctx, page);
 }
 
-void CPDSDK_PageOrganizerImpl::ImportPages(int destination, IPDF_Document* source, const int* indexes, int count) {
+void PageOrganizerImpl::ImportPages(int destination, IPDF_Document* source, const int* indexes, int count) {
     std::vector<int> places;
     for (int k = 0; k < count; ++k)
         places.push_back(destination + k);
     ImportPagesAt(places.data(), source, indexes, count, nullptr);
 }
 
-void CPDSDK_PageOrganizerImpl::ImportPagesAt(const int* places, IPDF_Document* source, const int* indexes, int count,
-                                             IPDF_Progress* progress) {
+void PageOrganizerImpl::ImportPagesAt(const int* places, IPDF_Document* source, const int* indexes, int count,
+                                      IPDF_Progress* progress) {
     pdf_document* from = PdfOf(source);
     if (!document_->Pdf() || !from || !places || !indexes || count <= 0)
         return;
-    CPDSDK_PageOrgnaizer worker(document_->Pdf());
-    if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
+    PageOrganizer worker(document_->Pdf());
+    if (!worker.BeginCopy(from, PageOrganizer::Mode::kImport))
         return;
     worker.ImportPages(std::vector<int>(places, places + count), std::vector<int>(indexes, indexes + count), progress);
 }
 
-void CPDSDK_PageOrganizerImpl::DeletePages(int start, int count) {
+void PageOrganizerImpl::DeletePages(int start, int count) {
     if (!document_->Pdf())
         return;
-    CPDSDK_PageOrgnaizer worker(document_->Pdf());
+    PageOrganizer worker(document_->Pdf());
     for (int i = start + count - 1; i >= start; --i)
         worker.DeletePageAt(i);
 }
 
-void CPDSDK_PageOrganizerImpl::ReplacePages(int start, int count, IPDF_Document* source, const int* indexes,
-                                            int indexCount) {
+void PageOrganizerImpl::ReplacePages(int start, int count, IPDF_Document* source, const int* indexes, int indexCount) {
     pdf_document* from = PdfOf(source);
     if (!document_->Pdf() || !from || !indexes)
         return;
-    CPDSDK_PageOrgnaizer worker(document_->Pdf());
-    if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
+    PageOrganizer worker(document_->Pdf());
+    if (!worker.BeginCopy(from, PageOrganizer::Mode::kImport))
         return;
     worker.ReplacePages(start, std::vector<int>(indexes, indexes + std::max(std::min(count, indexCount), 0)));
 }
 
-void CPDSDK_PageOrganizerImpl::MovePage(int first, int second) {
+void PageOrganizerImpl::MovePage(int first, int second) {
     if (!document_->Pdf())
         return;
-    CPDSDK_PageOrgnaizer(document_->Pdf()).SwapPages(first, second);
+    PageOrganizer(document_->Pdf()).SwapPages(first, second);
 }
 
-void CPDSDK_PageOrganizerImpl::ExtractPages(const int* indexes, int count, IPDF_Document* receiver) {
+void PageOrganizerImpl::ExtractPages(const int* indexes, int count, IPDF_Document* receiver) {
     pdf_document* to = PdfOf(receiver);
     if (!document_->Pdf() || !to || to == document_->Pdf() || !indexes)
         return;
-    CPDSDK_PageOrgnaizer worker(document_->Pdf());
-    if (!worker.BeginCopy(to, CPDSDK_PageOrgnaizer::Mode::kExtract))
+    PageOrganizer worker(document_->Pdf());
+    if (!worker.BeginCopy(to, PageOrganizer::Mode::kExtract))
         return;
     worker.BuildExtractDocument();
     for (int k = 0; k < count; ++k)
         worker.AppendSourcePage(indexes[k]);
 }
 
-void CPDSDK_PageOrganizerImpl::MovePages(int position, const int* indexes, int count) {
+void PageOrganizerImpl::MovePages(int position, const int* indexes, int count) {
     if (!document_->Pdf() || !indexes || count <= 0)
         return;
-    CPDSDK_PageOrgnaizer(document_->Pdf()).MovePagesTo(position, std::vector<int>(indexes, indexes + count));
+    PageOrganizer(document_->Pdf()).MovePagesTo(position, std::vector<int>(indexes, indexes + count));
 }
 
-IPDF_HeldPages* CPDSDK_PageOrganizerImpl::HoldPages(int start, int count) {
+IPDF_HeldPages* PageOrganizerImpl::HoldPages(int start, int count) {
     pdf_document* doc = document_->Pdf();
     if (!doc || count <= 0)
         return nullptr;
@@ -115,16 +114,16 @@ IPDF_HeldPages* CPDSDK_PageOrganizerImpl::HoldPages(int start, int count) {
     });
     if (!read || std::find(numbers.begin(), numbers.end(), 0) != numbers.end())
         return nullptr;
-    return new CPDSDK_HeldPages(doc, std::move(numbers));
+    return new HeldPages(doc, std::move(numbers));
 }
 
-int CPDSDK_PageOrganizerImpl::FollowHeldPages(IPDF_HeldPages* pages) {
-    auto* held = dynamic_cast<CPDSDK_HeldPages*>(pages);
+int PageOrganizerImpl::FollowHeldPages(IPDF_HeldPages* pages) {
+    auto* held = dynamic_cast<HeldPages*>(pages);
     return held && held->FollowInto(document_->Pdf()) ? 1 : 0;
 }
 
-int CPDSDK_PageOrganizerImpl::RestorePages(int index, IPDF_HeldPages* pages) {
-    auto* held = dynamic_cast<CPDSDK_HeldPages*>(pages);
+int PageOrganizerImpl::RestorePages(int index, IPDF_HeldPages* pages) {
+    auto* held = dynamic_cast<HeldPages*>(pages);
     pdf_document* doc = document_->Pdf();
     if (!held || !held->FollowInto(doc))
         return 0;
@@ -140,18 +139,18 @@ int CPDSDK_PageOrganizerImpl::RestorePages(int index, IPDF_HeldPages* pages) {
     return restored ? 1 : 0;
 }
 
-void CPDSDK_PageOrganizerImpl::RestorePageDrawing(const int* indexes, int count, IPDF_Document* source) {
+void PageOrganizerImpl::RestorePageDrawing(const int* indexes, int count, IPDF_Document* source) {
     pdf_document* from = PdfOf(source);
     if (!document_->Pdf() || !from || from == document_->Pdf() || !indexes)
         return;
-    CPDSDK_PageOrgnaizer worker(document_->Pdf());
-    if (!worker.BeginCopy(from, CPDSDK_PageOrgnaizer::Mode::kImport))
+    PageOrganizer worker(document_->Pdf());
+    if (!worker.BeginCopy(from, PageOrganizer::Mode::kImport))
         return;
     for (int k = 0; k < count; ++k)
         worker.RestoreDrawingAt(indexes[k], k);
 }
 
-void CPDSDK_PageOrganizerImpl::SetPageRotation(int index, int quarterTurns) {
+void PageOrganizerImpl::SetPageRotation(int index, int quarterTurns) {
     pdf_document* doc = document_->Pdf();
     if (!doc)
         return;
@@ -165,14 +164,14 @@ void CPDSDK_PageOrganizerImpl::SetPageRotation(int index, int quarterTurns) {
     });
 }
 
-void CPDSDK_PageOrganizerImpl::SetPageMediaBox(int index, PageRect box) { SetPageBox(index, PDF_NAME(MediaBox), box); }
+void PageOrganizerImpl::SetPageMediaBox(int index, PageRect box) { SetPageBox(index, PDF_NAME(MediaBox), box); }
 
-void CPDSDK_PageOrganizerImpl::SetPageCropBox(int index, PageRect box) { SetPageBox(index, PDF_NAME(CropBox), box); }
+void PageOrganizerImpl::SetPageCropBox(int index, PageRect box) { SetPageBox(index, PDF_NAME(CropBox), box); }
 
 // The page gets a new array: the old one may be shared with other pages through a reference
 // or through inheritance. Of an array of its own, elements past the fourth are kept, and
 // a shorter one stays as short.
-void CPDSDK_PageOrganizerImpl::SetPageBox(int index, pdf_obj* key, const PageRect& box) {
+void PageOrganizerImpl::SetPageBox(int index, pdf_obj* key, const PageRect& box) {
     pdf_document* doc = document_->Pdf();
     if (!doc)
         return;

@@ -1,13 +1,13 @@
-// CPDSDK_PageOrganizerImpl: page operations on one document, each run by its own worker.
+// PageOrganizerImpl: page operations on one document, each run by its own worker.
 #pragma once
 
 #include "IPDF_PageOrganizer.h"
 
-class CPDSDK_DocumentImpl;
+class DocumentImpl;
 
-class CPDSDK_PageOrganizerImpl : public IPDF_PageOrganizer {
+class PageOrganizerImpl : public IPDF_PageOrganizer {
 public:
-    explicit CPDSDK_PageOrganizerImpl(CPDSDK_DocumentImpl* document) : document_(document) {}
+    explicit PageOrganizerImpl(DocumentImpl* document) : document_(document) {}
 
     void Release() override { delete this; }
     void InsertBlankPage(int index, float width, float height) override;
@@ -30,5 +30,5 @@ public:
 private:
     void SetPageBox(int index, pdf_obj* key, const PageRect& box);
 
-    CPDSDK_DocumentImpl* document_;
+    DocumentImpl* document_;
 };

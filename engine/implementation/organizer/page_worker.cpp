@@ -45,11 +45,11 @@ bool IsSignedWidget(fz_context* ctx, pdf_obj* dict) {
 
 }  // namespace
 
-CPDSDK_PageOrgnaizer::CPDSDK_PageOrgnaizer(pdf_document* target) : target_(target) {}
+PageOrganizer::PageOrganizer(pdf_document* target) : target_(target) {}
 
-CPDSDK_PageOrgnaizer::~CPDSDK_PageOrgnaizer() { ReleaseCopyMaps(); }
+PageOrganizer::~PageOrganizer() { ReleaseCopyMaps(); }
 
-bool CPDSDK_PageOrgnaizer::BeginCopy(pdf_document* other, Mode mode) {
+bool PageOrganizer::BeginCopy(pdf_document* other, Mode mode) {
     ReleaseCopyMaps();
     if (!other || !target_)
         return false;
@@ -67,7 +67,7 @@ bool CPDSDK_PageOrgnaizer::BeginCopy(pdf_document* other, Mode mode) {
     return true;
 }
 
-void CPDSDK_PageOrgnaizer::ReleaseCopyMaps() {
+void PageOrganizer::ReleaseCopyMaps() {
     fz_context* ctx = Ctx();
     FreeObjectNumberMap(ctx, map_);
     fz_free(ctx, pending_);
@@ -76,7 +76,7 @@ void CPDSDK_PageOrgnaizer::ReleaseCopyMaps() {
     other_ = nullptr;
 }
 
-void CPDSDK_PageOrgnaizer::ReadSignedFlag(fz_context* ctx) {
+void PageOrganizer::ReadSignedFlag(fz_context* ctx) {
     if (!flagPending_)
         return;
     flagPending_ = false;
@@ -85,11 +85,11 @@ void CPDSDK_PageOrgnaizer::ReadSignedFlag(fz_context* ctx) {
 }
 
 // A widget that this copy leaves out: any widget, unless form fields come along.
-bool CPDSDK_PageOrgnaizer::IsLeftOutWidget(fz_context* ctx, pdf_obj* dict) {
+bool PageOrganizer::IsLeftOutWidget(fz_context* ctx, pdf_obj* dict) {
     return !keepFields_ && IsWidgetAnnotation(ctx, dict);
 }
 
-bool CPDSDK_PageOrgnaizer::IsLeftOut(fz_context* ctx, pdf_obj* dict) {
+bool PageOrganizer::IsLeftOut(fz_context* ctx, pdf_obj* dict) {
     if (HasType(ctx, dict, PDF_NAME(Page)) || IsPageTreeNode(ctx, dict) || IsLeftOutWidget(ctx, dict))
         return true;
     return signedSource_ && (HasType(ctx, dict, PDF_NAME(Sig)) || IsSignedWidget(ctx, dict));
@@ -98,7 +98,7 @@ bool CPDSDK_PageOrgnaizer::IsLeftOut(fz_context* ctx, pdf_obj* dict) {
 // A reference into the target for a reference of the source: the copy made earlier in this
 // operation, a new copy, or null for what is not copied (other pages, the page tree,
 // form widgets, signatures of a signed source, objects that do not exist).
-pdf_obj* CPDSDK_PageOrgnaizer::CopyReference(fz_context* ctx, pdf_obj* ref) {
+pdf_obj* PageOrganizer::CopyReference(fz_context* ctx, pdf_obj* ref) {
     const int num = pdf_to_num(ctx, ref);
     const int known = LookupCopy(map_, num);
     if (known)
@@ -122,7 +122,7 @@ pdf_obj* CPDSDK_PageOrgnaizer::CopyReference(fz_context* ctx, pdf_obj* ref) {
 }
 
 // A copy of a direct value built in the target; references go through CopyReference.
-pdf_obj* CPDSDK_PageOrgnaizer::CopyValue(fz_context* ctx, pdf_obj* value, int depth) {
+pdf_obj* PageOrganizer::CopyValue(fz_context* ctx, pdf_obj* value, int depth) {
     if (pdf_is_indirect(ctx, value))
         return CopyReference(ctx, value);
     if (depth > kMaxNesting)
@@ -161,7 +161,7 @@ pdf_obj* CPDSDK_PageOrgnaizer::CopyValue(fz_context* ctx, pdf_obj* value, int de
 }
 
 // Fills the objects CopyReference numbered, streams with their data as stored.
-void CPDSDK_PageOrgnaizer::CopyPendingObjects(fz_context* ctx) {
+void PageOrganizer::CopyPendingObjects(fz_context* ctx) {
     for (int next = 0; next < pendingCount_; ++next) {
         const int num = pending_[next];
         const int copyNum = LookupCopy(map_, num);
@@ -194,7 +194,7 @@ void CPDSDK_PageOrgnaizer::CopyPendingObjects(fz_context* ctx) {
 
 // Annotations of the copy point back at it; entries that are no dictionaries go, and so
 // does an Annots that ends up empty or is no array.
-void CPDSDK_PageOrgnaizer::FixAnnotations(fz_context* ctx, pdf_obj* page) {
+void PageOrganizer::FixAnnotations(fz_context* ctx, pdf_obj* page) {
     pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
     if (!pdf_is_array(ctx, annots)) {
         pdf_dict_del(ctx, page, PDF_NAME(Annots));
@@ -215,7 +215,7 @@ void CPDSDK_PageOrgnaizer::FixAnnotations(fz_context* ctx, pdf_obj* page) {
         pdf_dict_del(ctx, page, PDF_NAME(Annots));
 }
 
-void CPDSDK_PageOrgnaizer::CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* copy) {
+void PageOrganizer::CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* copy) {
     ReadSignedFlag(ctx);
     ReserveCopy(ctx, source, copy);
     const int n = pdf_dict_len(ctx, source);
@@ -229,7 +229,7 @@ void CPDSDK_PageOrgnaizer::CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* c
     pdfext::FillInheritedAttributes(
         ctx, source, copy,
         [](fz_context* c, pdf_obj* value, void* self) {
-            return static_cast<CPDSDK_PageOrgnaizer*>(self)->CopyValue(c, value, 0);
+            return static_cast<PageOrganizer*>(self)->CopyValue(c, value, 0);
         },
         this);
     CopyPendingObjects(ctx);
@@ -239,13 +239,13 @@ void CPDSDK_PageOrgnaizer::CopyPage(fz_context* ctx, pdf_obj* source, pdf_obj* c
 // A page a source page is copied into is known before any page is copied, so that what the
 // pages copied together refer to of one another leads to the copies whichever comes first.
 // A source page copied twice is led to by its first copy.
-void CPDSDK_PageOrgnaizer::ReserveCopy(fz_context* ctx, pdf_obj* source, pdf_obj* copy) {
+void PageOrganizer::ReserveCopy(fz_context* ctx, pdf_obj* source, pdf_obj* copy) {
     const int number = ObjectNumber(ctx, source);
     if (!LookupCopy(map_, number))
         RecordCopy(map_, number, ObjectNumber(ctx, copy));
 }
 
-pdf_obj* CPDSDK_PageOrgnaizer::NewPage(fz_context* ctx) {
+pdf_obj* PageOrganizer::NewPage(fz_context* ctx) {
     pdf_obj* page = pdf_add_new_dict(ctx, To(), 8);
     fz_try(ctx) { pdf_dict_put(ctx, page, PDF_NAME(Type), PDF_NAME(Page)); }
     fz_catch(ctx) {
@@ -257,8 +257,8 @@ pdf_obj* CPDSDK_PageOrgnaizer::NewPage(fz_context* ctx) {
 
 // Fills the reserved copies in turn, each put in at its place first when places are given,
 // then leads the destinations of the copies to them.
-void CPDSDK_PageOrgnaizer::CopyReservedPages(fz_context* ctx, const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages,
-                                             const std::vector<int>* places, IPDF_Progress* progress) {
+void PageOrganizer::CopyReservedPages(fz_context* ctx, const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages,
+                                      const std::vector<int>* places, IPDF_Progress* progress) {
     if (progress)
         progress->SetRange(0, static_cast<float>(pages.size()));
     std::vector<int> copies;
@@ -277,7 +277,7 @@ void CPDSDK_PageOrgnaizer::CopyReservedPages(fz_context* ctx, const std::vector<
 
 // The copies are appended to the target's root node: after its last leaf whatever the shape of
 // its tree, so pages already open keep their numbers.
-void CPDSDK_PageOrgnaizer::AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources) {
+void PageOrganizer::AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources) {
     pdf_obj* rootRef = pdf_dict_getp(ctx, pdf_trailer(ctx, To()), "Root/Pages");
     pdf_obj* kids = pdf_dict_get(ctx, rootRef, PDF_NAME(Kids));
     if (!pdf_is_indirect(ctx, rootRef) || !pdf_is_array(ctx, kids))
@@ -301,7 +301,7 @@ void CPDSDK_PageOrgnaizer::AppendPages(fz_context* ctx, const std::vector<pdf_ob
     fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
-bool CPDSDK_PageOrgnaizer::AppendAllSourcePages() {
+bool PageOrganizer::AppendAllSourcePages() {
     if (!other_ || mode_ != Mode::kImport)
         return false;
     fz_context* ctx = Ctx();
@@ -313,7 +313,7 @@ bool CPDSDK_PageOrgnaizer::AppendAllSourcePages() {
     return TryMu(ctx, [&] { AppendPages(ctx, sources); });
 }
 
-pdf_obj* CPDSDK_PageOrgnaizer::ImportPageAt(int toIndex, int fromIndex) {
+pdf_obj* PageOrganizer::ImportPageAt(int toIndex, int fromIndex) {
     if (!other_)
         return nullptr;
     fz_context* ctx = Ctx();
@@ -336,7 +336,7 @@ pdf_obj* CPDSDK_PageOrgnaizer::ImportPageAt(int toIndex, int fromIndex) {
     return result;
 }
 
-int CPDSDK_PageOrgnaizer::AppendSourcePage(int fromIndex) {
+int PageOrganizer::AppendSourcePage(int fromIndex) {
     if (!other_)
         return 0;
     fz_context* ctx = Ctx();
@@ -345,15 +345,15 @@ int CPDSDK_PageOrgnaizer::AppendSourcePage(int fromIndex) {
     return ImportPageAt(count, fromIndex) ? 1 : 0;
 }
 
-std::pair<pdf_obj*, pdf_obj*> CPDSDK_PageOrgnaizer::PagePair(fz_context* ctx, int toIndex, int fromIndex) {
+std::pair<pdf_obj*, pdf_obj*> PageOrganizer::PagePair(fz_context* ctx, int toIndex, int fromIndex) {
     if (fromIndex < 0 || fromIndex >= pdf_count_pages(ctx, From()) || toIndex < 0 ||
         toIndex >= pdf_count_pages(ctx, To()))
         return {nullptr, nullptr};
     return {pdf_lookup_page_obj(ctx, From(), fromIndex), pdf_lookup_page_obj(ctx, To(), toIndex)};
 }
 
-void CPDSDK_PageOrgnaizer::ImportPages(const std::vector<int>& places, const std::vector<int>& fromIndexes,
-                                       IPDF_Progress* progress) {
+void PageOrganizer::ImportPages(const std::vector<int>& places, const std::vector<int>& fromIndexes,
+                                IPDF_Progress* progress) {
     if (!other_ || mode_ != Mode::kImport)
         return;
     fz_context* ctx = Ctx();
@@ -379,7 +379,7 @@ void CPDSDK_PageOrgnaizer::ImportPages(const std::vector<int>& places, const std
         pdf_drop_obj(ctx, entry.second);
 }
 
-void CPDSDK_PageOrgnaizer::ReplacePages(int start, const std::vector<int>& fromIndexes) {
+void PageOrganizer::ReplacePages(int start, const std::vector<int>& fromIndexes) {
     if (!other_ || mode_ != Mode::kImport)
         return;
     fz_context* ctx = Ctx();
@@ -404,7 +404,7 @@ void CPDSDK_PageOrgnaizer::ReplacePages(int start, const std::vector<int>& fromI
     });
 }
 
-void CPDSDK_PageOrgnaizer::BuildExtractDocument() {
+void PageOrganizer::BuildExtractDocument() {
     if (!other_ || mode_ != Mode::kExtract)
         return;
     const ExtractInfo info = CurrentExtractInfo();

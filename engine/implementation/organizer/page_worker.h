@@ -1,4 +1,4 @@
-// CPDSDK_PageOrgnaizer: the short-lived worker behind one page operation (and behind one
+// PageOrganizer: the short-lived worker behind one page operation (and behind one
 // input file of the document combiner). It copies pages between two documents, remapping
 // everything a page refers to, and reorders or deletes pages of its target.
 #pragma once
@@ -12,17 +12,17 @@
 
 class IPDF_Progress;
 
-class CPDSDK_PageOrgnaizer {
+class PageOrganizer {
 public:
     enum class Mode {
         kImport,   // pages come from the other document into the target
         kExtract,  // pages go from the target into the other document
     };
 
-    explicit CPDSDK_PageOrgnaizer(pdf_document* target);
-    ~CPDSDK_PageOrgnaizer();
-    CPDSDK_PageOrgnaizer(const CPDSDK_PageOrgnaizer&) = delete;
-    CPDSDK_PageOrgnaizer& operator=(const CPDSDK_PageOrgnaizer&) = delete;
+    explicit PageOrganizer(pdf_document* target);
+    ~PageOrganizer();
+    PageOrganizer(const PageOrganizer&) = delete;
+    PageOrganizer& operator=(const PageOrganizer&) = delete;
 
     // Starts a copy with a fresh object-number map; false when it cannot be made.
     bool BeginCopy(pdf_document* other, Mode mode);

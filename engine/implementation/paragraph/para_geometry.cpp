@@ -20,11 +20,10 @@ namespace {
 constexpr int kMaxReflowLines = 301;
 
 // A temporary list that shares a holder's document and resources, for generating content.
-class ScratchHolder : public CPDF_PageObjects {
+class ScratchHolder : public ContentObjects {
 public:
-    explicit ScratchHolder(const CPDF_PageObjects& like)
-        : CPDF_PageObjects(like.Fonts(), like.HolderDict(), like.Resources()), form_(like.IsForm()),
-          area_(like.Area()) {}
+    explicit ScratchHolder(const ContentObjects& like)
+        : ContentObjects(like.Fonts(), like.HolderDict(), like.Resources()), form_(like.IsForm()), area_(like.Area()) {}
     bool IsForm() const override { return form_; }
     fz_rect Area() const override { return area_; }
 
@@ -111,10 +110,10 @@ bool SeparateFormFromOtherPages(pdf_document* doc, pdf_obj* stream, pdf_obj* own
 
 }  // namespace
 
-void CPDSDK_ParaImpl::SetMatrix(float a, float b, float c, float d, float e, float f) { matrix_ = {a, b, c, d, e, f}; }
+void ParagraphImpl::SetMatrix(float a, float b, float c, float d, float e, float f) { matrix_ = {a, b, c, d, e, f}; }
 
-std::string CPDSDK_ParaImpl::GenerateContent() const {
-    const CParaTextPiece* first = nullptr;
+std::string ParagraphImpl::GenerateContent() const {
+    const ParaTextPiece* first = nullptr;
     for (const auto& line : block_->lines)
         if (!first && line->FirstPiece())
             first = line->FirstPiece();
@@ -123,25 +122,25 @@ std::string CPDSDK_ParaImpl::GenerateContent() const {
     ScratchHolder scratch(*first->Holder());
     for (const auto& line : block_->lines)
         for (const auto& piece : line->pieces)
-            if (const CPDF_TextObject* text = piece->TextObject()) {
-                std::unique_ptr<CPDF_PageObject> clone = text->Clone();
+            if (const PageTextObject* text = piece->TextObject()) {
+                std::unique_ptr<PageObject> clone = text->Clone();
                 clone->States().clipPath.Reset();
                 scratch.Append(std::move(clone));
             }
     std::string out;
-    CPDF_ContentWriter writer(&scratch);
+    ContentWriter writer(&scratch);
     if (!writer.WriteObjectList(out))
         return {};
     return out;
 }
 
-void CPDSDK_ParaImpl::Move(float dx, float dy, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::Move(float dx, float dy, IPDF_ParaUndoItem* undo) {
     for (auto& line : block_->lines)
         line->Move(dx, dy);
     block_->CalcBBox(true);
     RebuildCharIndex();
     RebuildDecorations();
-    if (CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo)) {
+    if (ModifyParaUndoItem* item = ModifyItemOf(undo)) {
         item->editType = kEditMove;
         item->moveX = dx;
         item->moveY = dy;
@@ -151,7 +150,7 @@ void CPDSDK_ParaImpl::Move(float dx, float dy, IPDF_ParaUndoItem* undo) {
     }
 }
 
-void CPDSDK_ParaImpl::Transform(IPDF_Matrix* matrix, int) {
+void ParagraphImpl::Transform(IPDF_Matrix* matrix, int) {
     if (!matrix)
         return;
     const fz_matrix m =
@@ -163,11 +162,11 @@ void CPDSDK_ParaImpl::Transform(IPDF_Matrix* matrix, int) {
     RebuildDecorations();
 }
 
-void CPDSDK_ParaImpl::ResizeWidth(int edge, float delta, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::ResizeWidth(int edge, float delta, IPDF_ParaUndoItem* undo) {
     if (delta == 0 || (edge != 0 && edge != 1))
         return;
-    CParaUndoRecorder recorder(*this, 0, -1, 0, GetLineCount() - 1);
-    CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
+    ParaUndoRecorder recorder(*this, 0, -1, 0, GetLineCount() - 1);
+    ModifyParaUndoItem* item = ModifyItemOf(undo);
     if (item) {
         item->editType = kEditResizeWidth;
         item->resizeA = edge;
@@ -203,7 +202,7 @@ void CPDSDK_ParaImpl::ResizeWidth(int edge, float delta, IPDF_ParaUndoItem* undo
     selStart = 0;
     if (narrower) {
         for (auto it = block_->lines.begin(); it != block_->lines.end(); ++it) {
-            CParaLine& line = **it;
+            ParaLine& line = **it;
             const ParaQuad& lb = line.Layout(true);
             if (lb.Left() < box.Left() || (lb.Right() > box.Right() && lb.Left() > box.Left()))
                 line.Move(box.Left() - lb.Left(), 0);
@@ -216,7 +215,7 @@ void CPDSDK_ParaImpl::ResizeWidth(int edge, float delta, IPDF_ParaUndoItem* undo
     } else {
         int count = 0;
         for (auto it = block_->lines.begin(); it != block_->lines.end() && count < kMaxReflowLines; ++it, ++count) {
-            CParaLine& line = **it;
+            ParaLine& line = **it;
             if (alignment != kAlignCenter && alignment != kAlignRight ? true : !line.hardBreak)
                 PullUpLines(line, true, false);
         }
@@ -233,11 +232,11 @@ void CPDSDK_ParaImpl::ResizeWidth(int edge, float delta, IPDF_ParaUndoItem* undo
     block_->UpdateBottomFromLastLine();
 }
 
-int CPDSDK_ParaImpl::MoveLines(int start, int end, float dx, float dy) {
+int ParagraphImpl::MoveLines(int start, int end, float dx, float dy) {
     CaretPosition s, e;
     if (!ResolveRange(start, end, s, e))
         return 0;
-    const std::vector<CParaLine*> lines = LinesBetween(s.line, e.line);
+    const std::vector<ParaLine*> lines = LinesBetween(s.line, e.line);
     if (!block_->skewed && !lines.empty()) {
         const ParaQuad& box = block_->box;
         const ParaQuad& a = lines.front()->Layout(false);
@@ -249,14 +248,14 @@ int CPDSDK_ParaImpl::MoveLines(int start, int end, float dx, float dy) {
         }
         if (dx != 0) {
             float f = 0;
-            for (const CParaLine* line : lines) {
+            for (const ParaLine* line : lines) {
                 const float v = dx < 0 ? line->box.Left() + dx - box.Left() : line->box.Right() + dx - box.Right();
                 f = f == 0 ? v : dx < 0 ? std::min(f, v) : std::max(f, v);
             }
             if ((dx < 0 && f < 0) || (dx > 0 && f > 0))
                 dx -= f;
         }
-        for (CParaLine* line : lines)
+        for (ParaLine* line : lines)
             line->Move(dx, dy);
     }
     RebuildCharIndex();
@@ -265,8 +264,8 @@ int CPDSDK_ParaImpl::MoveLines(int start, int end, float dx, float dy) {
     return 1;
 }
 
-int CPDSDK_ParaImpl::ApplyToPage() {
-    std::vector<CPDF_PageObjects*> forms;
+int ParagraphImpl::ApplyToPage() {
+    std::vector<ContentObjects*> forms;
     for (const auto& line : block_->lines)
         for (const auto& piece : line->pieces)
             if (piece->inForm && piece->Holder() &&
@@ -274,12 +273,12 @@ int CPDSDK_ParaImpl::ApplyToPage() {
                 forms.push_back(piece->Holder());
     pdf_obj* ownPage = holder_ && !holder_->IsForm() ? holder_->HolderDict() : nullptr;
     bool written = true;
-    for (CPDF_PageObjects* form : forms) {
+    for (ContentObjects* form : forms) {
         if (!SeparateFormFromOtherPages(form->Document(), form->HolderDict(), ownPage)) {
             written = false;
             continue;
         }
-        written = CPDF_ContentWriter(form).WritePage() && written;
+        written = ContentWriter(form).WritePage() && written;
     }
     return written ? 1 : 0;
 }

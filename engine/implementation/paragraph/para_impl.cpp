@@ -24,15 +24,15 @@ bool IsBlankCode(int c) { return c >= 0 && IsBlank(static_cast<char32_t>(c)); }
 
 // A word gap the text moved over after character i of the piece, with no blank on either
 // side: a reader takes it for a space.
-bool ReadsSpaceAfter(const CParaTextPiece& piece, int i) {
+bool ReadsSpaceAfter(const ParaTextPiece& piece, int i) {
     return piece.HasWordGapAfter(i) && !IsBlankCode(piece.GetUnicodeAt(i)) && !IsBlankCode(piece.GetUnicodeAt(i + 1));
 }
 
 // The line's text as a reader takes it: a word gap the text moved over without a space
 // character, inside a piece or between two pieces (at least half a space wide), reads as one
 // space.
-void AppendReadableText(const CParaLine& line, std::u16string& out) {
-    const CParaTextPiece* previous = nullptr;
+void AppendReadableText(const ParaLine& line, std::u16string& out) {
+    const ParaTextPiece* previous = nullptr;
     const bool upright = !line.skewed && !line.vertical;
     for (const auto& piece : line.pieces) {
         const int count = piece->CountChars();
@@ -70,24 +70,24 @@ bool IsLetterCode(int c) {
 
 // The character before the last one of the line's text: in the last piece, or at the end of the
 // piece before it.
-int CharBeforeLast(const CParaLine& line) {
+int CharBeforeLast(const ParaLine& line) {
     const int n = line.CountPieces();
-    const CParaTextPiece& last = *line.Piece(n - 1);
+    const ParaTextPiece& last = *line.Piece(n - 1);
     if (last.CountChars() >= 2)
         return last.GetUnicodeAt(last.CountChars() - 2);
     if (n < 2 || line.Piece(n - 2)->CountChars() == 0)
         return -1;
-    const CParaTextPiece& before = *line.Piece(n - 2);
+    const ParaTextPiece& before = *line.Piece(n - 2);
     return before.GetUnicodeAt(before.CountChars() - 1);
 }
 
 // A line that ends in a hyphen between two letters, the paragraph going on in the next line,
 // broke a word there.
-void MarkBreakHyphens(CParaBlock& block) {
+void MarkBreakHyphens(ParaBlock& block) {
     for (auto it = block.lines.begin(); it != block.lines.end() && std::next(it) != block.lines.end(); ++it) {
-        const CParaLine& line = **it;
-        CParaTextPiece* last = line.LastPiece();
-        const CParaTextPiece* next = (*std::next(it))->FirstPiece();
+        const ParaLine& line = **it;
+        ParaTextPiece* last = line.LastPiece();
+        const ParaTextPiece* next = (*std::next(it))->FirstPiece();
         if (line.hardBreak || line.skewed || line.vertical || !last || !next || last->CountChars() == 0 ||
             next->CountChars() == 0)
             continue;
@@ -100,36 +100,36 @@ void MarkBreakHyphens(CParaBlock& block) {
 
 }  // namespace
 
-CPDSDK_ParaImpl::CPDSDK_ParaImpl(CPDSDK_DocumentImpl* document, CPDF_PageObjects* holder, CParaBlock& block)
+ParagraphImpl::ParagraphImpl(DocumentImpl* document, ContentObjects* holder, ParaBlock& block)
     : block_(&block), document_(document), holder_(holder) {
     if (!holder_)
         for (const auto& line : block.lines)
-            if (const CParaTextPiece* first = line->FirstPiece(); first && !holder_)
+            if (const ParaTextPiece* first = line->FirstPiece(); first && !holder_)
                 holder_ = first->Holder();
     MarkBreakHyphens(block);
 }
 
-void CPDSDK_ParaImpl::RebuildDecorations() {
+void ParagraphImpl::RebuildDecorations() {
     for (auto& line : block_->lines) {
-        CParaLine::ClearDecorations(line->underlineObjects);
-        CParaLine::ClearDecorations(line->strikeoutObjects);
-        line->BuildDecorations(CParaLine::kUnderline);
-        line->BuildDecorations(CParaLine::kStrikeout);
+        ParaLine::ClearDecorations(line->underlineObjects);
+        ParaLine::ClearDecorations(line->strikeoutObjects);
+        line->BuildDecorations(ParaLine::kUnderline);
+        line->BuildDecorations(ParaLine::kStrikeout);
     }
 }
 
-void CPDSDK_ParaImpl::RebuildCharIndex() {
+void ParagraphImpl::RebuildCharIndex() {
     positions_ = BuildCharIndex(*block_);
     built_ = true;
 }
 
-const CaretPosition* CPDSDK_ParaImpl::PositionAt(int index) const {
+const CaretPosition* ParagraphImpl::PositionAt(int index) const {
     if (!built_ || index < 0 || index >= static_cast<int>(positions_.size()))
         return nullptr;
     return &positions_[static_cast<size_t>(index)];
 }
 
-bool CPDSDK_ParaImpl::ResolveRange(int& start, int& end, CaretPosition& first, CaretPosition& second) {
+bool ParagraphImpl::ResolveRange(int& start, int& end, CaretPosition& first, CaretPosition& second) {
     EnsureCharIndex();
     if (start > end)
         std::swap(start, end);
@@ -144,7 +144,7 @@ bool CPDSDK_ParaImpl::ResolveRange(int& start, int& end, CaretPosition& first, C
     return true;
 }
 
-int CPDSDK_ParaImpl::LineIndexOf(const CParaLine* line) const {
+int ParagraphImpl::LineIndexOf(const ParaLine* line) const {
     int i = 0;
     for (const auto& l : block_->lines) {
         if (l.get() == line)
@@ -154,14 +154,14 @@ int CPDSDK_ParaImpl::LineIndexOf(const CParaLine* line) const {
     return -1;
 }
 
-CParaLine* CPDSDK_ParaImpl::LineAt(int index) const {
+ParaLine* ParagraphImpl::LineAt(int index) const {
     if (index < 0 || index >= static_cast<int>(block_->lines.size()))
         return nullptr;
     return std::next(block_->lines.begin(), index)->get();
 }
 
-void CPDSDK_ParaImpl::RestoreSelection() {
-    const auto find = [this](const CParaTextPiece* piece, int k) {
+void ParagraphImpl::RestoreSelection() {
+    const auto find = [this](const ParaTextPiece* piece, int k) {
         if (!piece)
             return -1;
         int first = -1;
@@ -191,14 +191,14 @@ void CPDSDK_ParaImpl::RestoreSelection() {
     endAnchorMode = 0;
 }
 
-fz_point CPDSDK_ParaImpl::MapIn(fz_point p) const {
+fz_point ParagraphImpl::MapIn(fz_point p) const {
     if (!matrix_)
         return p;
     const auto& m = *matrix_;
     return fz_make_point(m[0] * p.x + m[2] * p.y + m[4], m[1] * p.x + m[3] * p.y + m[5]);
 }
 
-fz_point CPDSDK_ParaImpl::MapOut(fz_point p) const {
+fz_point ParagraphImpl::MapOut(fz_point p) const {
     if (!matrix_)
         return p;
     const auto& m = *matrix_;
@@ -209,7 +209,7 @@ fz_point CPDSDK_ParaImpl::MapOut(fz_point p) const {
     return fz_transform_point(p, inverse);
 }
 
-void CPDSDK_ParaImpl::QuadOut(const ParaQuad& q, float* out) const {
+void ParagraphImpl::QuadOut(const ParaQuad& q, float* out) const {
     const fz_point corners[4] = {{q.x0, q.y0}, {q.x1, q.y1}, {q.x2, q.y2}, {q.x3, q.y3}};
     for (int i = 0; i < 4; ++i) {
         const fz_point p = MapOut(corners[i]);
@@ -218,7 +218,7 @@ void CPDSDK_ParaImpl::QuadOut(const ParaQuad& q, float* out) const {
     }
 }
 
-float* CPDSDK_ParaImpl::GetBBox(float* quad) {
+float* ParagraphImpl::GetBBox(float* quad) {
     if (!quad)
         return quad;
     const ParaQuad& b = block_->box;
@@ -228,14 +228,14 @@ float* CPDSDK_ParaImpl::GetBBox(float* quad) {
     return quad;
 }
 
-void CPDSDK_ParaImpl::GetSelection(int* start, int* end) {
+void ParagraphImpl::GetSelection(int* start, int* end) {
     if (start)
         *start = built_ ? selStart : -1;
     if (end)
         *end = built_ ? selEnd : -1;
 }
 
-std::u16string CPDSDK_ParaImpl::RangeText(const CaretPosition& s, const CaretPosition& e) {
+std::u16string ParagraphImpl::RangeText(const CaretPosition& s, const CaretPosition& e) {
     std::u16string out;
     const int from = static_cast<int>(&s - positions_.data());
     const int to = static_cast<int>(&e - positions_.data());
@@ -249,9 +249,9 @@ std::u16string CPDSDK_ParaImpl::RangeText(const CaretPosition& s, const CaretPos
             continue;
         }
         if (p.piece && p.charIndex >= 0 && p.charIndex < p.piece->CountChars()) {
-            const CPDF_TextObject* text = p.piece->TextObject();
+            const PageTextObject* text = p.piece->TextObject();
             const uint32_t code = text->Chars()[static_cast<size_t>(p.charIndex)].code;
-            const CPDF_Font* font = text->Font();
+            const PdfFont* font = text->Font();
             out += font ? font->UnicodeOf(code) : std::u16string(1, static_cast<char16_t>(code & 0xFFFF));
             // A word gap the text moved over inside the piece reads as a space, when the next
             // character of the range is the one after the gap.
@@ -267,7 +267,7 @@ std::u16string CPDSDK_ParaImpl::RangeText(const CaretPosition& s, const CaretPos
     return out;
 }
 
-const char16_t* CPDSDK_ParaImpl::GetText(int start, int end) {
+const char16_t* ParagraphImpl::GetText(int start, int end) {
     textCache_.clear();
     EnsureCharIndex();
     const int n = GetCharCount();
@@ -294,13 +294,13 @@ const char16_t* CPDSDK_ParaImpl::GetText(int start, int end) {
     return textCache_.c_str();
 }
 
-const char* CPDSDK_ParaImpl::GetTextUtf8(int start, int end) {
+const char* ParagraphImpl::GetTextUtf8(int start, int end) {
     utf8Cache_ = pdsdk::Utf16ToUtf8(std::u16string(GetText(start, end)));
     textCache_.clear();
     return utf8Cache_.c_str();
 }
 
-int CPDSDK_ParaImpl::HitTestIndex(const float* point) {
+int ParagraphImpl::HitTestIndex(const float* point) {
     if (!point)
         return -1;
     const fz_point at = MapIn(fz_make_point(point[0], point[1]));
@@ -313,7 +313,7 @@ int CPDSDK_ParaImpl::HitTestIndex(const float* point) {
     if (at.x < grown.Left() - kBoxMargin || at.x > right || at.y < grown.Bottom() - kBoxMargin ||
         at.y > grown.Top() + kBoxMargin)
         return -1;
-    CParaLine* chosen = nullptr;
+    ParaLine* chosen = nullptr;
     for (const auto& line : block_->lines) {
         ParaQuad b = line->Layout(false);
         float r = b.Right();
@@ -363,7 +363,7 @@ int CPDSDK_ParaImpl::HitTestIndex(const float* point) {
     return result;
 }
 
-int CPDSDK_ParaImpl::GetCaretPoints(int index, float* top, float* bottom) {
+int ParagraphImpl::GetCaretPoints(int index, float* top, float* bottom) {
     const CaretPosition* p = PositionAt(index);
     if (!p)
         return 0;
@@ -376,7 +376,7 @@ int CPDSDK_ParaImpl::GetCaretPoints(int index, float* top, float* bottom) {
     return 1;
 }
 
-int CPDSDK_ParaImpl::MoveIndex(int index, int step) {
+int ParagraphImpl::MoveIndex(int index, int step) {
     const int n = GetCharCount();
     if (n == 0)
         return index;
@@ -393,7 +393,7 @@ int CPDSDK_ParaImpl::MoveIndex(int index, int step) {
     const CaretPosition* here = PositionAt(index);
     if (!here)
         return index;
-    const CParaLine* target = LineAt(LineIndexOf(here->line) + (step < 0 ? -1 : 1));
+    const ParaLine* target = LineAt(LineIndexOf(here->line) + (step < 0 ? -1 : 1));
     if (!target)
         return index;
     int result = index;
@@ -409,7 +409,7 @@ int CPDSDK_ParaImpl::MoveIndex(int index, int step) {
     return result;
 }
 
-int CPDSDK_ParaImpl::GetLineStartIndex(int index) {
+int ParagraphImpl::GetLineStartIndex(int index) {
     const CaretPosition* p = PositionAt(index);
     if (!p)
         return -1;
@@ -418,7 +418,7 @@ int CPDSDK_ParaImpl::GetLineStartIndex(int index) {
     return index;
 }
 
-int CPDSDK_ParaImpl::GetLineEndIndex(int index) {
+int ParagraphImpl::GetLineEndIndex(int index) {
     const CaretPosition* p = PositionAt(index);
     if (!p)
         return -1;
@@ -427,7 +427,7 @@ int CPDSDK_ParaImpl::GetLineEndIndex(int index) {
     return index;
 }
 
-int CPDSDK_ParaImpl::CalcRangeRects(int start, int end) {
+int ParagraphImpl::CalcRangeRects(int start, int end) {
     if (start == end)
         return 0;
     EnsureCharIndex();
@@ -459,7 +459,7 @@ int CPDSDK_ParaImpl::CalcRangeRects(int start, int end) {
     return static_cast<int>(rangeRects_.size());
 }
 
-int CPDSDK_ParaImpl::GetRangeRect(int i, float* quad) {
+int ParagraphImpl::GetRangeRect(int i, float* quad) {
     if (!quad || i < 0 || i >= static_cast<int>(rangeRects_.size()))
         return 0;
     const auto& r = rangeRects_[static_cast<size_t>(i)];
@@ -467,7 +467,7 @@ int CPDSDK_ParaImpl::GetRangeRect(int i, float* quad) {
     return 1;
 }
 
-const CaretPosition* CPDSDK_ParaImpl::StylePosition(int index) const {
+const CaretPosition* ParagraphImpl::StylePosition(int index) const {
     const CaretPosition* p = PositionAt(index);
     if (!p)
         return nullptr;
@@ -500,67 +500,67 @@ int StyleChar(const CaretPosition& p) { return std::min(p.charIndex, p.piece->Co
 
 }  // namespace
 
-int CPDSDK_ParaImpl::IsBold(int index) {
+int ParagraphImpl::IsBold(int index) {
     const CaretPosition* p = StylePosition(index);
     return p && p->piece && p->piece->IsBold();
 }
 
-int CPDSDK_ParaImpl::IsItalic(int index) {
+int ParagraphImpl::IsItalic(int index) {
     const CaretPosition* p = StylePosition(index);
     return p && p->piece && p->piece->IsItalic();
 }
 
-int CPDSDK_ParaImpl::IsUnderline(int index) {
+int ParagraphImpl::IsUnderline(int index) {
     const CaretPosition* p = StylePosition(index);
     return p && p->piece && IsInRanges(p->piece->underlineRanges, StyleChar(*p));
 }
 
-int CPDSDK_ParaImpl::IsStrikeout(int index) {
+int ParagraphImpl::IsStrikeout(int index) {
     const CaretPosition* p = StylePosition(index);
     return p && p->piece && IsInRanges(p->piece->strikeoutRanges, StyleChar(*p));
 }
 
-int CPDSDK_ParaImpl::IsSuperscript(int index) {
+int ParagraphImpl::IsSuperscript(int index) {
     const CaretPosition* p = StylePosition(index);
     return p && p->piece && p->piece->script == kScriptSuper;
 }
 
-int CPDSDK_ParaImpl::IsSubscript(int index) {
+int ParagraphImpl::IsSubscript(int index) {
     const CaretPosition* p = StylePosition(index);
     return p && p->piece && p->piece->script == kScriptSub;
 }
 
-IPDF_Font* CPDSDK_ParaImpl::GetFont(int index) {
+IPDF_Font* ParagraphImpl::GetFont(int index) {
     const CaretPosition* p = StylePosition(index);
     if (!p || !p->piece || !document_)
         return nullptr;
-    const CPDF_Font* font = p->piece->TextObject() ? p->piece->TextObject()->Font() : nullptr;
+    const PdfFont* font = p->piece->TextObject() ? p->piece->TextObject()->Font() : nullptr;
     return document_->WrapLibraryFont(font ? font->Dict() : nullptr);
 }
 
-float CPDSDK_ParaImpl::GetFontSize(int index) {
+float ParagraphImpl::GetFontSize(int index) {
     const CaretPosition* p = StylePosition(index);
     return p && p->piece ? p->piece->GetFontSize() : 0.0f;
 }
 
-uint32_t CPDSDK_ParaImpl::GetColor(int index) {
+uint32_t ParagraphImpl::GetColor(int index) {
     const CaretPosition* p = StylePosition(index);
     return p && p->piece ? p->piece->GetColor() : 0xFF000000u;
 }
 
-float CPDSDK_ParaImpl::GetCharSpacing(int index) {
+float ParagraphImpl::GetCharSpacing(int index) {
     const CaretPosition* p = StylePosition(index);
-    const CPDF_TextObject* text = p && p->piece ? p->piece->TextObject() : nullptr;
+    const PageTextObject* text = p && p->piece ? p->piece->TextObject() : nullptr;
     return text && text->TextState() ? text->TextState()->charSpace : 0.0f;
 }
 
-float CPDSDK_ParaImpl::GetWordSpacing(int index) {
+float ParagraphImpl::GetWordSpacing(int index) {
     const CaretPosition* p = StylePosition(index);
-    const CPDF_TextObject* text = p && p->piece ? p->piece->TextObject() : nullptr;
+    const PageTextObject* text = p && p->piece ? p->piece->TextObject() : nullptr;
     return text && text->TextState() ? text->TextState()->wordSpace : 0.0f;
 }
 
-int CPDSDK_ParaImpl::GetAlignment(int index) {
+int ParagraphImpl::GetAlignment(int index) {
     const CaretPosition* p = StylePosition(index);
     if (!p || !p->line)
         return 0;
@@ -573,24 +573,24 @@ int CPDSDK_ParaImpl::GetAlignment(int index) {
     }
 }
 
-uint16_t CPDSDK_ParaImpl::GetChar(int index) {
+uint16_t ParagraphImpl::GetChar(int index) {
     const CaretPosition* p = StylePosition(index);
     if (!p || !p->piece)
         return 0xFFFF;
-    const CPDF_TextObject* text = p->piece->TextObject();
+    const PageTextObject* text = p->piece->TextObject();
     if (!text || p->charIndex < 0 || p->charIndex >= static_cast<int>(text->CountChars()))
         return u' ';
     const uint32_t code = text->Chars()[static_cast<size_t>(p->charIndex)].code;
-    if (const CPDF_Font* font = text->Font()) {
+    if (const PdfFont* font = text->Font()) {
         const std::u16string unicode = font->UnicodeOf(code);
         return unicode.empty() ? 0 : unicode.front();
     }
     return static_cast<uint16_t>(code & 0xFFFF);
 }
 
-int CPDSDK_ParaImpl::ClassifyChar(int index) { return GetCharsetForChar(GetChar(index)); }
+int ParagraphImpl::ClassifyChar(int index) { return GetCharsetForChar(GetChar(index)); }
 
-int CPDSDK_ParaImpl::GetSentenceRange(int index, int* start, int* end) {
+int ParagraphImpl::GetSentenceRange(int index, int* start, int* end) {
     EnsureCharIndex();
     if (index < 0 || index >= CountChars(positions_))
         return 0;
@@ -602,7 +602,7 @@ int CPDSDK_ParaImpl::GetSentenceRange(int index, int* start, int* end) {
     return 1;
 }
 
-int CPDSDK_ParaImpl::GetHardParagraphRange(int index, int* start, int* end) {
+int ParagraphImpl::GetHardParagraphRange(int index, int* start, int* end) {
     EnsureCharIndex();
     if (index < 0 || index >= CountChars(positions_))
         return 0;
@@ -614,7 +614,7 @@ int CPDSDK_ParaImpl::GetHardParagraphRange(int index, int* start, int* end) {
     return 1;
 }
 
-int CPDSDK_ParaImpl::GetWordRange(int index, int* start, int* end) {
+int ParagraphImpl::GetWordRange(int index, int* start, int* end) {
     EnsureCharIndex();
     const std::optional<CharRangeOfText> range = ::GetWordRange(positions_, index);
     if (!range)
@@ -626,11 +626,11 @@ int CPDSDK_ParaImpl::GetWordRange(int index, int* start, int* end) {
     return 1;
 }
 
-unsigned CPDSDK_ParaImpl::GetMaxLineKey() { return ::GetMaxLineKey(*block_); }
+unsigned ParagraphImpl::GetMaxLineKey() { return ::GetMaxLineKey(*block_); }
 
-int CPDSDK_ParaImpl::CountHardParagraphs() { return ::CountHardParagraphs(*block_); }
+int ParagraphImpl::CountHardParagraphs() { return ::CountHardParagraphs(*block_); }
 
-int CPDSDK_ParaImpl::GetHardParagraphBox(int i, float* quad) {
+int ParagraphImpl::GetHardParagraphBox(int i, float* quad) {
     if (!quad || i < 0)
         return 0;
     int current = 0;

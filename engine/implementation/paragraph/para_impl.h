@@ -1,4 +1,4 @@
-// CPDSDK_ParaImpl: the editable paragraph over one recognised (or built) block of a page or
+// ParagraphImpl: the editable paragraph over one recognised (or built) block of a page or
 // text box: the block, its caret places, the selection, the edits of its text, style and
 // geometry, and the reflow that keeps its lines within the block's width after an edit.
 #pragma once
@@ -12,24 +12,24 @@
 #include "paragraphs/char_index.h"
 #include "paragraphs/para_block.h"
 
-class CPDF_TextObject;
-class CPDSDK_DocumentImpl;
-class CPDSDK_Undo_ModifyParaItem;
+class PageTextObject;
+class DocumentImpl;
+class ModifyParaUndoItem;
 
-class CPDSDK_ParaImpl : public IPDF_Paragraph {
+class ParagraphImpl : public IPDF_Paragraph {
 public:
     // A paragraph over block (not owned) whose text lives in holder (the page, or a text box's
     // form), of the document (null: fonts are not handed out). Without a holder the holder of
     // the block's first piece is taken. The caret places are not built yet.
-    CPDSDK_ParaImpl(CPDSDK_DocumentImpl* document, CPDF_PageObjects* holder, CParaBlock& block);
-    explicit CPDSDK_ParaImpl(CParaBlock& block) : CPDSDK_ParaImpl(nullptr, nullptr, block) {}
-    ~CPDSDK_ParaImpl() override = default;
-    CPDSDK_ParaImpl(const CPDSDK_ParaImpl&) = delete;
-    CPDSDK_ParaImpl& operator=(const CPDSDK_ParaImpl&) = delete;
+    ParagraphImpl(DocumentImpl* document, ContentObjects* holder, ParaBlock& block);
+    explicit ParagraphImpl(ParaBlock& block) : ParagraphImpl(nullptr, nullptr, block) {}
+    ~ParagraphImpl() override = default;
+    ParagraphImpl(const ParagraphImpl&) = delete;
+    ParagraphImpl& operator=(const ParagraphImpl&) = delete;
 
-    CParaBlock& Block() const { return *block_; }
-    CPDF_PageObjects* Holder() const { return holder_; }
-    CPDSDK_DocumentImpl* Document() const { return document_; }
+    ParaBlock& Block() const { return *block_; }
+    ContentObjects* Holder() const { return holder_; }
+    DocumentImpl* Document() const { return document_; }
     const CaretPositions& Positions() const { return positions_; }
 
     // IPDF_Paragraph: queries (para_impl.cpp).
@@ -125,19 +125,19 @@ public:
     // Reflow (para_reflow.cpp, para_pull_up.cpp).
     // Every place where the line must break so that each part fits the block's width; empty for
     // a line that fits (within 0.1 units), a skewed block or a block of another kind than text.
-    std::vector<BreakPosition> CollectWrapPoints(CParaLine& line) const;
+    std::vector<BreakPosition> CollectWrapPoints(ParaLine& line) const;
     // Breaks the line at the points (collected when none are given): the parts become lines of
     // their own below it, or, when the paragraph goes on in the next line, the last part is put in
     // front of that line and flowed on. Answers whether the line was broken.
-    bool WrapLine(CParaLine& line, const std::vector<BreakPosition>* points);
+    bool WrapLine(ParaLine& line, const std::vector<BreakPosition>* points);
     // The distance between the line's baseline and the next one's. descentPart receives the part
     // of the line's box below its baseline; with lastLine set it comes off each distance.
-    float GetLineAdvance(const CParaLine& line, float& descentPart, bool lastLine) const;
+    float GetLineAdvance(const ParaLine& line, float& descentPart, bool lastLine) const;
     // Moves the line across to where the block's alignment puts it.
-    void PlaceLineByAlignment(CParaLine& line) const;
+    void PlaceLineByAlignment(ParaLine& line) const;
     // Places a new line by the block's alignment (centre, right or justified); false for a line
     // without pieces.
-    bool AlignNewLine(CParaLine& line) const;
+    bool AlignNewLine(ParaLine& line) const;
     // Fills the line with text from the next line: the whole next line when it fits the room
     // left (its hard break passing to the line), else its words up to the last break that fits,
     // the rest flowing up from the lines after it. A space goes between the line's last word and
@@ -145,9 +145,9 @@ public:
     // always across the line ends further on; with again set a line that took a whole line tries
     // once more. Answers whether text could be pulled (true without trying for a block that does
     // not reflow).
-    bool PullUpLines(CParaLine& line, bool addSpace, bool again);
+    bool PullUpLines(ParaLine& line, bool addSpace, bool again);
     // Removes lines first through last (their text leaves the page) and closes the gap.
-    void RemoveLines(const CParaLine& first, const CParaLine& last);
+    void RemoveLines(const ParaLine& first, const ParaLine& last);
 
     // Draws every line's underlines and strike-outs again.
     void RebuildDecorations();
@@ -159,8 +159,8 @@ public:
     const CaretPosition* PositionAt(int index) const;
     // Orders the pair and, when both name places, makes it the selection. False otherwise.
     bool ResolveRange(int& start, int& end, CaretPosition& first, CaretPosition& second);
-    int LineIndexOf(const CParaLine* line) const;
-    CParaLine* LineAt(int index) const;
+    int LineIndexOf(const ParaLine* line) const;
+    ParaLine* LineAt(int index) const;
     // Turns the anchors back into the selection after the places were rebuilt.
     void RestoreSelection();
     // Builds the list when it does not exist yet.
@@ -172,9 +172,9 @@ public:
     int selStart = -1;
     int selEnd = -1;
     // Where an edit wants the selection found again once the places are rebuilt.
-    CParaTextPiece* startAnchorPiece = nullptr;
+    ParaTextPiece* startAnchorPiece = nullptr;
     int startAnchorChar = -1;
-    CParaTextPiece* endAnchorPiece = nullptr;
+    ParaTextPiece* endAnchorPiece = nullptr;
     int endAnchorChar = -1;
     // 0 ordinary; 1 the selection end lies at a line's end; -1 at the paragraph's end.
     int endAnchorMode = 0;
@@ -185,21 +185,21 @@ public:
     // A range cut so that it consists of whole pieces: from piece firstPiece of firstLine through
     // piece lastPiece of lastLine.
     struct PieceRange {
-        CParaLine* firstLine = nullptr;
+        ParaLine* firstLine = nullptr;
         int firstPiece = 0;
-        CParaLine* lastLine = nullptr;
+        ParaLine* lastLine = nullptr;
         int lastPiece = -1;
     };
     // Splits the pieces at the ends of the range [start, end) (end excluded); false when the
     // range holds no text.
     bool SplitRangeToPieces(int start, int end, PieceRange& out);
     // Every line from first through last, in order.
-    std::vector<CParaLine*> LinesBetween(const CParaLine* first, const CParaLine* last) const;
+    std::vector<ParaLine*> LinesBetween(const ParaLine* first, const ParaLine* last) const;
     // The text objects of the anchors' pieces: what stays of them while a wrap or a reflow cuts
     // pieces, moves them between lines and drops lines.
     struct AnchorObjects {
-        const CPDF_TextObject* start = nullptr;
-        const CPDF_TextObject* end = nullptr;
+        const PageTextObject* start = nullptr;
+        const PageTextObject* end = nullptr;
     };
     AnchorObjects KeepAnchors() const;
     // Finds the anchors' pieces again by their kept text objects (an anchor whose object no piece
@@ -227,11 +227,11 @@ private:
     // The text of a range as GetText builds it.
     std::u16string RangeText(const CaretPosition& s, const CaretPosition& e);
 
-    CParaBlock* block_;
+    ParaBlock* block_;
     CaretPositions positions_;
     bool built_ = false;
-    CPDSDK_DocumentImpl* document_;
-    CPDF_PageObjects* holder_;
+    DocumentImpl* document_;
+    ContentObjects* holder_;
     std::vector<std::array<float, 8>> rangeRects_;
     std::u16string textCache_;
     std::string utf8Cache_;

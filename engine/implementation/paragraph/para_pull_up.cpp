@@ -14,12 +14,12 @@ constexpr float kRetryRoom = 4;
 // A break may overshoot the room by less than this.
 constexpr float kOvershoot = 0.5f;
 
-CParaBlock::LineList::iterator Find(CParaBlock& block, const CParaLine& line) {
+ParaBlock::LineList::iterator Find(ParaBlock& block, const ParaLine& line) {
     return std::find_if(block.lines.begin(), block.lines.end(),
-                        [&line](const std::unique_ptr<CParaLine>& l) { return l.get() == &line; });
+                        [&line](const std::unique_ptr<ParaLine>& l) { return l.get() == &line; });
 }
 
-bool IsBlankAt(const CParaTextPiece& piece, int i) {
+bool IsBlankAt(const ParaTextPiece& piece, int i) {
     const int c = piece.GetUnicodeAt(i);
     return c >= 0 && IsBlank(static_cast<char32_t>(c));
 }
@@ -32,8 +32,8 @@ struct BreakReach {
     float width = 0;
 };
 
-BreakReach ReachOf(const CParaLine& line, const BreakPosition& at) {
-    const CParaTextPiece& piece = *at.piece;
+BreakReach ReachOf(const ParaLine& line, const BreakPosition& at) {
+    const ParaTextPiece& piece = *at.piece;
     int measured = at.charIndex;
     int last = at.charIndex;
     if (at.charIndex > 0 && IsBlankAt(piece, at.charIndex)) {
@@ -43,7 +43,7 @@ BreakReach ReachOf(const CParaLine& line, const BreakPosition& at) {
         measured = last = at.charIndex - 1;
     } else if (at.charIndex == 0 && at.pieceIndex > 0 && !IsBlankAt(piece, 0)) {
         // A break between pieces: the text up to the end of the piece before.
-        const CParaTextPiece& before = *line.Piece(at.pieceIndex - 1);
+        const ParaTextPiece& before = *line.Piece(at.pieceIndex - 1);
         fz_point start, end;
         before.GetCharTopEdge(before.CountChars() - 1, start, end);
         return {at.pieceIndex - 1, before.CountChars() - 1, end.x - line.box.Left()};
@@ -55,7 +55,7 @@ BreakReach ReachOf(const CParaLine& line, const BreakPosition& at) {
 
 }  // namespace
 
-bool CPDSDK_ParaImpl::PullUpLines(CParaLine& line, bool addSpace, bool again) {
+bool ParagraphImpl::PullUpLines(ParaLine& line, bool addSpace, bool again) {
     if (block_->skewed || block_->kind != 0)
         return true;
     auto here = Find(*block_, line);
@@ -72,13 +72,13 @@ bool CPDSDK_ParaImpl::PullUpLines(CParaLine& line, bool addSpace, bool again) {
     if (block.Right() - line.box.Right() < kMinRoom)
         return false;
     auto nextIt = std::next(here);
-    CParaLine& next = **nextIt;
+    ParaLine& next = **nextIt;
     if (line.box.Left() > block.Left() && !line.hardBreak)
         line.Move(block.Left() - line.box.Left(), 0);
     const float room = block.Right() - line.GetEndAfterSpace().x;
 
     // Takes the emptied next line out and moves the lines after it up into its place.
-    const auto dropNext = [&](CParaBlock::LineList::iterator it) {
+    const auto dropNext = [&](ParaBlock::LineList::iterator it) {
         line.hardBreak = (*it)->hardBreak;
         auto after = std::next(it);
         if (after != block_->lines.end()) {
@@ -120,7 +120,7 @@ bool CPDSDK_ParaImpl::PullUpLines(CParaLine& line, bool addSpace, bool again) {
         }
         if (!chosen)
             chosen = &reaches.back();
-        CParaTextPiece* piece = next.Piece(chosen->pieceIndex);
+        ParaTextPiece* piece = next.Piece(chosen->pieceIndex);
         if (chosen->lastChar + 1 < piece->CountChars())
             next.SplitPieceAt(piece, chosen->lastChar + 1, false);
         line.PullPieces(next, chosen->pieceIndex, addSpace);

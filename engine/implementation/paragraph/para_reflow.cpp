@@ -24,28 +24,28 @@ constexpr float kDefaultBoxFontSize = 12;
 // A joined line moves only when its top came down by more than this.
 constexpr float kJoinShiftThreshold = 1;
 
-bool Reflows(const CParaBlock& block) { return !block.skewed && block.kind == 0; }
+bool Reflows(const ParaBlock& block) { return !block.skewed && block.kind == 0; }
 
 // The baseline of a line: the lowest origin of its text objects; its box bottom without pieces.
-float LineOrigin(const CParaLine& line) {
+float LineOrigin(const ParaLine& line) {
     if (line.pieces.empty())
         return line.box.Bottom();
     float y = std::numeric_limits<float>::max();
     for (const auto& piece : line.pieces)
-        if (const CPDF_TextObject* text = piece->TextObject())
+        if (const PageTextObject* text = piece->TextObject())
             y = std::min(y, text->Origin().y);
     return y == std::numeric_limits<float>::max() ? line.box.Bottom() : y;
 }
 
-CParaBlock::LineList::iterator Find(CParaBlock& block, const CParaLine& line) {
+ParaBlock::LineList::iterator Find(ParaBlock& block, const ParaLine& line) {
     return std::find_if(block.lines.begin(), block.lines.end(),
-                        [&line](const std::unique_ptr<CParaLine>& l) { return l.get() == &line; });
+                        [&line](const std::unique_ptr<ParaLine>& l) { return l.get() == &line; });
 }
 
 // The first size of the paragraph's text, when it is a plausible one.
-float BoxFontSize(const CParaBlock& block) {
+float BoxFontSize(const ParaBlock& block) {
     for (const auto& line : block.lines)
-        if (const CParaTextPiece* piece = line->FirstPiece()) {
+        if (const ParaTextPiece* piece = line->FirstPiece()) {
             const float size = piece->GetFontSize();
             return size > 0.5f && size < 200 ? size : kDefaultBoxFontSize;
         }
@@ -54,7 +54,7 @@ float BoxFontSize(const CParaBlock& block) {
 
 // Cuts the line before character ch of piece p and moves the pieces from there on into a new
 // line. A space that would begin the new line stays behind. Null when nothing is left to move.
-std::unique_ptr<CParaLine> CutLine(CParaLine& line, int p, int ch) {
+std::unique_ptr<ParaLine> CutLine(ParaLine& line, int p, int ch) {
     if (ch >= line.Piece(p)->CountChars()) {
         if (p + 1 >= line.CountPieces())
             return nullptr;
@@ -66,7 +66,7 @@ std::unique_ptr<CParaLine> CutLine(CParaLine& line, int p, int ch) {
             return nullptr;
         ++p;
     }
-    CParaTextPiece& first = *line.Piece(p);
+    ParaTextPiece& first = *line.Piece(p);
     if (first.CountChars() > 0 && IsBlank(static_cast<char32_t>(first.GetUnicodeAt(0)))) {
         if (first.CountChars() > 1 && !line.SplitPieceAt(&first, 1, false))
             return nullptr;
@@ -74,7 +74,7 @@ std::unique_ptr<CParaLine> CutLine(CParaLine& line, int p, int ch) {
     }
     if (p >= line.CountPieces())
         return nullptr;
-    auto cut = std::make_unique<CParaLine>();
+    auto cut = std::make_unique<ParaLine>();
     cut->alignment = line.alignment;
     cut->skewed = line.skewed;
     cut->vertical = line.vertical;
@@ -86,7 +86,7 @@ std::unique_ptr<CParaLine> CutLine(CParaLine& line, int p, int ch) {
 
 }  // namespace
 
-std::vector<BreakPosition> CPDSDK_ParaImpl::CollectWrapPoints(CParaLine& line) const {
+std::vector<BreakPosition> ParagraphImpl::CollectWrapPoints(ParaLine& line) const {
     std::vector<BreakPosition> points;
     if (!Reflows(*block_))
         return points;
@@ -113,16 +113,16 @@ std::vector<BreakPosition> CPDSDK_ParaImpl::CollectWrapPoints(CParaLine& line) c
     return points;
 }
 
-bool CPDSDK_ParaImpl::WrapLine(CParaLine& line, const std::vector<BreakPosition>* given) {
+bool ParagraphImpl::WrapLine(ParaLine& line, const std::vector<BreakPosition>* given) {
     const std::vector<BreakPosition> points = given ? *given : CollectWrapPoints(line);
     if (points.empty())
         return false;
-    std::vector<std::unique_ptr<CParaLine>> parts;
+    std::vector<std::unique_ptr<ParaLine>> parts;
     for (auto it = points.rbegin(); it != points.rend(); ++it) {
         const int p = line.IndexOf(it->piece);
         if (p < 0)
             continue;
-        if (std::unique_ptr<CParaLine> part = CutLine(line, p, it->charIndex))
+        if (std::unique_ptr<ParaLine> part = CutLine(line, p, it->charIndex))
             parts.insert(parts.begin(), std::move(part));
     }
     if (parts.empty())
@@ -132,7 +132,7 @@ bool CPDSDK_ParaImpl::WrapLine(CParaLine& line, const std::vector<BreakPosition>
     // A hard break ends the last part. Otherwise the last part runs on into the next line, or,
     // when that line takes nothing in front of its text (a skewed one), stays a line of its own.
     auto place = std::next(Find(*block_, line));
-    std::unique_ptr<CParaLine> runOn;
+    std::unique_ptr<ParaLine> runOn;
     if (line.hardBreak) {
         parts.back()->hardBreak = line.hardBreak;
         line.hardBreak = 0;
@@ -143,9 +143,9 @@ bool CPDSDK_ParaImpl::WrapLine(CParaLine& line, const std::vector<BreakPosition>
 
     float descent = 0;
     const float advance = GetLineAdvance(line, descent, false);
-    CParaLine* last = &line;
+    ParaLine* last = &line;
     for (size_t j = 0; j < parts.size(); ++j) {
-        CParaLine& part = *parts[j];
+        ParaLine& part = *parts[j];
         part.Move(block_->box.Left() - part.box.Left(), -advance * static_cast<float>(j + 1));
         AlignNewLine(part);
         last = &part;
@@ -156,11 +156,11 @@ bool CPDSDK_ParaImpl::WrapLine(CParaLine& line, const std::vector<BreakPosition>
         for (auto it = place; it != block_->lines.end(); ++it)
             (*it)->Move(0, -pushed);
 
-    CParaLine* joined = last;
+    ParaLine* joined = last;
     if (runOn) {
         if (place == block_->lines.end()) {
             // A line below the last one, as wide as the block and as tall as that line.
-            auto tail = std::make_unique<CParaLine>();
+            auto tail = std::make_unique<ParaLine>();
             const ParaQuad& lastBox = block_->LastLine()->box;
             tail->box = ParaQuad::FromEdges(block_->box.Left(), lastBox.Bottom(), block_->box.Right(), lastBox.Top());
             tail->skewed = block_->skewed;
@@ -193,12 +193,12 @@ bool CPDSDK_ParaImpl::WrapLine(CParaLine& line, const std::vector<BreakPosition>
     return true;
 }
 
-float CPDSDK_ParaImpl::GetLineAdvance(const CParaLine& line, float& descentPart, bool lastLine) const {
+float ParagraphImpl::GetLineAdvance(const ParaLine& line, float& descentPart, bool lastLine) const {
     if (textBoxMode == 0 && block_->lines.size() > 1) {
         if (!Reflows(*block_))
             return kFixedAdvance;
         const auto it = std::find_if(block_->lines.begin(), block_->lines.end(),
-                                     [&line](const std::unique_ptr<CParaLine>& l) { return l.get() == &line; });
+                                     [&line](const std::unique_ptr<ParaLine>& l) { return l.get() == &line; });
         const float origin = LineOrigin(line);
         float before = kNoNeighbour, after = kNoNeighbour;
         if (it != block_->lines.begin() && it != block_->lines.end())
@@ -217,7 +217,7 @@ float CPDSDK_ParaImpl::GetLineAdvance(const CParaLine& line, float& descentPart,
     return (cjk ? kCjkAdvance : kLatinAdvance) * size;
 }
 
-void CPDSDK_ParaImpl::PlaceLineByAlignment(CParaLine& line) const {
+void ParagraphImpl::PlaceLineByAlignment(ParaLine& line) const {
     if (line.pieces.empty() || !Reflows(*block_))
         return;
     const ParaQuad& block = block_->box;
@@ -227,14 +227,14 @@ void CPDSDK_ParaImpl::PlaceLineByAlignment(CParaLine& line) const {
     case kAlignRight: line.Move(block.Right() - box.Right(), 0); break;
     case kAlignLeft:
     case kAlignJustify:
-        if (const CPDF_TextObject* text = line.FirstPiece()->TextObject())
+        if (const PageTextObject* text = line.FirstPiece()->TextObject())
             line.Move(block.Left() - text->Origin().x, 0);
         break;
     default: break;
     }
 }
 
-bool CPDSDK_ParaImpl::AlignNewLine(CParaLine& line) const {
+bool ParagraphImpl::AlignNewLine(ParaLine& line) const {
     if (line.pieces.empty())
         return false;
     if (!Reflows(*block_))
@@ -257,20 +257,20 @@ bool CPDSDK_ParaImpl::AlignNewLine(CParaLine& line) const {
     return true;
 }
 
-void CPDSDK_ParaImpl::RemoveLines(const CParaLine& first, const CParaLine& last) {
+void ParagraphImpl::RemoveLines(const ParaLine& first, const ParaLine& last) {
     auto from = Find(*block_, first);
     if (from == block_->lines.end())
         return;
     const ParaQuad top = first.box;
-    std::vector<const CParaLine*> doomed;
+    std::vector<const ParaLine*> doomed;
     for (auto it = from; it != block_->lines.end(); ++it) {
         doomed.push_back(it->get());
         if (it->get() == &last)
             break;
     }
     auto after = std::next(Find(*block_, *doomed.back()));
-    CParaLine* following = after == block_->lines.end() ? nullptr : after->get();
-    for (const CParaLine* line : doomed)
+    ParaLine* following = after == block_->lines.end() ? nullptr : after->get();
+    for (const ParaLine* line : doomed)
         block_->RemoveLine(line);
     if (following && !block_->skewed) {
         auto it = Find(*block_, *following);

@@ -17,16 +17,16 @@ namespace {
 // A line wider than its block by more than this is wrapped after a font change.
 constexpr float kRewrapTolerance = 1;
 
-CPDF_Color RgbOf(uint32_t color) {
-    return CPDF_Color::Rgb(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+PaintColor RgbOf(uint32_t color) {
+    return PaintColor::Rgb(static_cast<float>((color >> 16) & 0xFF) / 255.0f,
                            static_cast<float>((color >> 8) & 0xFF) / 255.0f, static_cast<float>(color & 0xFF) / 255.0f);
 }
 
-float LineBaseline(const CParaLine& line) {
+float LineBaseline(const ParaLine& line) {
     float y = line.box.y0;
     bool found = false;
     for (const auto& piece : line.pieces)
-        if (const CPDF_TextObject* text = piece->TextObject()) {
+        if (const PageTextObject* text = piece->TextObject()) {
             y = found ? std::min(y, text->Origin().y) : text->Origin().y;
             found = true;
         }
@@ -34,7 +34,7 @@ float LineBaseline(const CParaLine& line) {
 }
 
 // The pieces of a line that a cut range covers: [first, last].
-std::pair<int, int> PiecesOnLine(const CPDSDK_ParaImpl::PieceRange& range, const CParaLine* line) {
+std::pair<int, int> PiecesOnLine(const ParagraphImpl::PieceRange& range, const ParaLine* line) {
     const int first = line == range.firstLine ? range.firstPiece : 0;
     const int last = line == range.lastLine ? range.lastPiece : line->CountPieces() - 1;
     return {first, last};
@@ -47,34 +47,34 @@ namespace {
 // Runs a range style edit: resolve, record, cut, change each line's pieces, let settle place the
 // lines again, rebuild.
 template <typename Change, typename Settle>
-bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem* undo, int editType, bool stopAtLast,
+bool EditRange(ParagraphImpl& paragraph, int start, int end, IPDF_ParaUndoItem* undo, int editType, bool stopAtLast,
                Change&& change, Settle&& settle) {
     CaretPosition s, e;
     if (!paragraph.ResolveRange(start, end, s, e) || start == end)
         return false;
-    CParaUndoRecorder recorder(paragraph, start, end, paragraph.LineIndexOf(s.line), paragraph.LineIndexOf(e.line));
-    CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
+    ParaUndoRecorder recorder(paragraph, start, end, paragraph.LineIndexOf(s.line), paragraph.LineIndexOf(e.line));
+    ModifyParaUndoItem* item = ModifyItemOf(undo);
     if (item) {
         item->editType = editType;
         item->start = start;
         item->end = end;
         recorder.Capture(stopAtLast);
     }
-    CPDSDK_ParaImpl::PieceRange range;
+    ParagraphImpl::PieceRange range;
     if (!paragraph.SplitRangeToPieces(start, end, range))
         return false;
-    const std::vector<CParaLine*> lines = paragraph.LinesBetween(range.firstLine, range.lastLine);
+    const std::vector<ParaLine*> lines = paragraph.LinesBetween(range.firstLine, range.lastLine);
     paragraph.startAnchorPiece = range.firstLine->Piece(range.firstPiece);
     paragraph.startAnchorChar = 0;
-    CParaTextPiece* lastPiece = range.lastLine->Piece(range.lastPiece);
+    ParaTextPiece* lastPiece = range.lastLine->Piece(range.lastPiece);
     paragraph.endAnchorPiece = lastPiece;
     paragraph.endAnchorChar = lastPiece->CountChars();
-    for (CParaLine* line : lines) {
+    for (ParaLine* line : lines) {
         const auto [first, last] = PiecesOnLine(range, line);
         if (first <= last && last < line->CountPieces())
             change(*line, first, last);
     }
-    const CPDSDK_ParaImpl::AnchorObjects kept = paragraph.KeepAnchors();
+    const ParagraphImpl::AnchorObjects kept = paragraph.KeepAnchors();
     settle();
     paragraph.SettleAnchors(kept);
     paragraph.RebuildCharIndex();
@@ -86,32 +86,32 @@ bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem
 }
 
 template <typename Change>
-bool EditRange(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_ParaUndoItem* undo, int editType, bool stopAtLast,
+bool EditRange(ParagraphImpl& paragraph, int start, int end, IPDF_ParaUndoItem* undo, int editType, bool stopAtLast,
                Change&& change) {
     return EditRange(paragraph, start, end, undo, editType, stopAtLast, std::forward<Change>(change), [] {});
 }
 
 }  // namespace
 
-void CPDSDK_ParaImpl::SetStrokeColor(int start, int end, int set, uint32_t color, IPDF_ParaUndoItem* undo) {
-    if (CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo))
+void ParagraphImpl::SetStrokeColor(int start, int end, int set, uint32_t color, IPDF_ParaUndoItem* undo) {
+    if (ModifyParaUndoItem* item = ModifyItemOf(undo))
         item->color = color;
-    EditRange(*this, start, end, undo, kEditColor, true, [&](CParaLine& line, int first, int last) {
+    EditRange(*this, start, end, undo, kEditColor, true, [&](ParaLine& line, int first, int last) {
         if (!set)
             return;
         for (int i = first; i <= last; ++i)
-            if (CPDF_TextObject* text = line.Piece(i)->TextObject())
+            if (PageTextObject* text = line.Piece(i)->TextObject())
                 text->States().colorState.MakePrivate().SetStrokeColor(RgbOf(color));
     });
 }
 
-void CPDSDK_ParaImpl::SetTextColor(int start, int end, uint32_t color, IPDF_ParaUndoItem* undo) {
-    if (CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo))
+void ParagraphImpl::SetTextColor(int start, int end, uint32_t color, IPDF_ParaUndoItem* undo) {
+    if (ModifyParaUndoItem* item = ModifyItemOf(undo))
         item->color = color;
-    EditRange(*this, start, end, undo, kEditColor, true, [&](CParaLine& line, int first, int last) {
+    EditRange(*this, start, end, undo, kEditColor, true, [&](ParaLine& line, int first, int last) {
         for (int i = first; i <= last; ++i)
-            if (CPDF_TextObject* text = line.Piece(i)->TextObject()) {
-                CPDF_ColorStateData& colors = text->States().colorState.MakePrivate();
+            if (PageTextObject* text = line.Piece(i)->TextObject()) {
+                ColorStateData& colors = text->States().colorState.MakePrivate();
                 colors.SetFillColor(RgbOf(color));
                 colors.SetStrokeColor(RgbOf(color));
             }
@@ -123,9 +123,9 @@ namespace {
 // After a font change: lines below a line that grew move down by its growth, lines wider than
 // the block are wrapped, and lines that shrank take words from the lines after them, up to the
 // first hard break from the changed line on.
-void PlaceLinesAfterFontChange(CPDSDK_ParaImpl& paragraph, CParaLine* firstLine,
-                               const std::vector<std::pair<CParaLine*, float>>& bottoms, float width) {
-    CParaBlock& block = paragraph.Block();
+void PlaceLinesAfterFontChange(ParagraphImpl& paragraph, ParaLine* firstLine,
+                               const std::vector<std::pair<ParaLine*, float>>& bottoms, float width) {
+    ParaBlock& block = paragraph.Block();
     // Lines below a line that grew move down by its growth, so lines keep their distances.
     if (!block.skewed) {
         float offset = 0;
@@ -144,7 +144,7 @@ void PlaceLinesAfterFontChange(CPDSDK_ParaImpl& paragraph, CParaLine* firstLine,
     if (block.lines.size() > 1 && !block.skewed && block.kind == 0) {
         bool from = false;
         for (auto it = block.lines.begin(); it != block.lines.end();) {
-            CParaLine& line = **it;
+            ParaLine& line = **it;
             if (&line == firstLine)
                 from = true;
             if (!from) {
@@ -168,27 +168,26 @@ void PlaceLinesAfterFontChange(CPDSDK_ParaImpl& paragraph, CParaLine* firstLine,
     }
 }
 
-void SetRangeFont(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_Font* font, float size,
-                  IPDF_ParaUndoItem* undo) {
-    auto* own = static_cast<CPDSDK_Font*>(font);
-    const std::shared_ptr<CPDF_Font> library = own ? own->LibraryFont() : nullptr;
+void SetRangeFont(ParagraphImpl& paragraph, int start, int end, IPDF_Font* font, float size, IPDF_ParaUndoItem* undo) {
+    auto* own = static_cast<FontImpl*>(font);
+    const std::shared_ptr<PdfFont> library = own ? own->LibraryFont() : nullptr;
     if (font && !library)
         return;
-    CParaBlock& block = paragraph.Block();
+    ParaBlock& block = paragraph.Block();
     const float width = block.box.Width();
-    if (CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo)) {
+    if (ModifyParaUndoItem* item = ModifyItemOf(undo)) {
         item->font = pdsdk::PdfRef::Keep(library ? library->Dict() : nullptr);
         item->size = size;
     }
-    std::vector<std::pair<CParaLine*, float>> bottoms;
+    std::vector<std::pair<ParaLine*, float>> bottoms;
     for (auto& line : block.lines)
         bottoms.emplace_back(line.get(), line->box.Bottom());
-    CParaLine* firstLine = nullptr;
-    const auto change = [&](CParaLine& line, int first, int last) {
+    ParaLine* firstLine = nullptr;
+    const auto change = [&](ParaLine& line, int first, int last) {
         if (!firstLine)
             firstLine = &line;
-        CParaTextPiece* a = line.Piece(first);
-        CParaTextPiece* b = line.Piece(last);
+        ParaTextPiece* a = line.Piece(first);
+        ParaTextPiece* b = line.Piece(last);
         if (library)
             line.SetFontRange(a, b, b->CountChars() - 1, library, -1);
         if (size > 0)
@@ -205,12 +204,12 @@ void SetRangeFont(CPDSDK_ParaImpl& paragraph, int start, int end, IPDF_Font* fon
 
 }  // namespace
 
-void CPDSDK_ParaImpl::SetFont(int start, int end, IPDF_Font* font, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::SetFont(int start, int end, IPDF_Font* font, IPDF_ParaUndoItem* undo) {
     if (font)
         SetRangeFont(*this, start, end, font, -1, undo);
 }
 
-void CPDSDK_ParaImpl::SetFontSize(int start, int end, float size, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::SetFontSize(int start, int end, float size, IPDF_ParaUndoItem* undo) {
     if (size > 0)
         SetRangeFont(*this, start, end, nullptr, size, undo);
 }
@@ -218,7 +217,7 @@ void CPDSDK_ParaImpl::SetFontSize(int start, int end, float size, IPDF_ParaUndoI
 namespace {
 
 // Every character of [start, end) has the style (0 bold, 1 italic).
-bool RangeHasStyle(CPDSDK_ParaImpl& paragraph, int start, int end, int which) {
+bool RangeHasStyle(ParagraphImpl& paragraph, int start, int end, int which) {
     CaretPosition s, e;
     if (!paragraph.ResolveRange(start, end, s, e))
         return false;
@@ -234,16 +233,16 @@ bool RangeHasStyle(CPDSDK_ParaImpl& paragraph, int start, int end, int which) {
 
 }  // namespace
 
-void CPDSDK_ParaImpl::ToggleItalic(int start, int end, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::ToggleItalic(int start, int end, IPDF_ParaUndoItem* undo) {
     const int italic = RangeHasStyle(*this, start, end, 1) ? 0 : 1;
-    EditRange(*this, start, end, undo, kEditItalic, false, [&](CParaLine& line, int first, int last) {
+    EditRange(*this, start, end, undo, kEditItalic, false, [&](ParaLine& line, int first, int last) {
         line.SetBoldItalic(line.Piece(first), line.Piece(last), line.Piece(last)->CountChars() - 1, -1, italic);
     });
 }
 
-void CPDSDK_ParaImpl::ToggleBold(int start, int end, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::ToggleBold(int start, int end, IPDF_ParaUndoItem* undo) {
     const int bold = RangeHasStyle(*this, start, end, 0) ? 0 : 1;
-    EditRange(*this, start, end, undo, kEditBold, false, [&](CParaLine& line, int first, int last) {
+    EditRange(*this, start, end, undo, kEditBold, false, [&](ParaLine& line, int first, int last) {
         line.SetBoldItalic(line.Piece(first), line.Piece(last), line.Piece(last)->CountChars() - 1, bold, -1);
     });
 }
@@ -252,19 +251,19 @@ namespace {
 
 // Adds or removes underline (kind 0) or strike-out (kind 1) over the characters of [start, end):
 // removed when every one of them has it already.
-void ToggleDecoration(CPDSDK_ParaImpl& paragraph, int start, int end, int kind, IPDF_ParaUndoItem* undo) {
+void ToggleDecoration(ParagraphImpl& paragraph, int start, int end, int kind, IPDF_ParaUndoItem* undo) {
     CaretPosition s, e;
     if (!paragraph.ResolveRange(start, end, s, e) || start == end)
         return;
-    CParaUndoRecorder recorder(paragraph, start, end, paragraph.LineIndexOf(s.line), paragraph.LineIndexOf(e.line));
-    CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
+    ParaUndoRecorder recorder(paragraph, start, end, paragraph.LineIndexOf(s.line), paragraph.LineIndexOf(e.line));
+    ModifyParaUndoItem* item = ModifyItemOf(undo);
     if (item) {
         item->editType = kind == 0 ? kEditUnderline : kEditStrikeout;
         item->start = start;
         item->end = end;
         recorder.Capture(true);
     }
-    const auto rangesOf = [kind](CParaTextPiece& piece) -> CharRanges& {
+    const auto rangesOf = [kind](ParaTextPiece& piece) -> CharRanges& {
         return kind == 0 ? piece.underlineRanges : piece.strikeoutRanges;
     };
     bool all = true;
@@ -280,7 +279,7 @@ void ToggleDecoration(CPDSDK_ParaImpl& paragraph, int start, int end, int kind, 
             ++i;
             continue;
         }
-        CParaTextPiece* piece = p->piece;
+        ParaTextPiece* piece = p->piece;
         const int from = p->charIndex;
         int to = from;
         while (i + 1 < end) {
@@ -306,15 +305,15 @@ void ToggleDecoration(CPDSDK_ParaImpl& paragraph, int start, int end, int kind, 
 
 }  // namespace
 
-void CPDSDK_ParaImpl::ToggleUnderline(int start, int end, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::ToggleUnderline(int start, int end, IPDF_ParaUndoItem* undo) {
     ToggleDecoration(*this, start, end, 0, undo);
 }
 
-void CPDSDK_ParaImpl::ToggleStrikeout(int start, int end, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::ToggleStrikeout(int start, int end, IPDF_ParaUndoItem* undo) {
     ToggleDecoration(*this, start, end, 1, undo);
 }
 
-void CPDSDK_ParaImpl::SetScript(int start, int end, int mode, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::SetScript(int start, int end, int mode, IPDF_ParaUndoItem* undo) {
     if (mode < kScriptNormal || mode > kScriptSub)
         return;
     // Asking for the script a range has already turns it off.
@@ -339,9 +338,9 @@ void CPDSDK_ParaImpl::SetScript(int start, int end, int mode, IPDF_ParaUndoItem*
     const int editType = apply == kScriptSuper ? kEditSuperscript
                          : apply == kScriptSub ? kEditSubscript
                                                : kEditNormalScript;
-    std::vector<CParaLine*> touched;
+    std::vector<ParaLine*> touched;
     float offset = 0;
-    const auto change = [&](CParaLine& line, int first, int last) {
+    const auto change = [&](ParaLine& line, int first, int last) {
         const float before = line.Layout(true).Height();
         float size = 0, shift = 0;
         if (scripted && firstScript != apply && apply != kScriptNormal)
@@ -365,7 +364,7 @@ void CPDSDK_ParaImpl::SetScript(int start, int end, int mode, IPDF_ParaUndoItem*
             block_->UpdateBottomFromLastLine();
         }
         for (auto it = touched.rbegin(); it != touched.rend(); ++it) {
-            CParaLine& line = **it;
+            ParaLine& line = **it;
             if (apply == kScriptNormal)
                 WrapLine(line, nullptr);
             else if (line.alignment != kAlignUnset && line.alignment != kAlignCenter && !line.hardBreak)
@@ -377,12 +376,12 @@ void CPDSDK_ParaImpl::SetScript(int start, int end, int mode, IPDF_ParaUndoItem*
 
 namespace {
 
-void SetSpacing(CPDSDK_ParaImpl& paragraph, int start, int end, float value, bool word, IPDF_ParaUndoItem* undo) {
+void SetSpacing(ParagraphImpl& paragraph, int start, int end, float value, bool word, IPDF_ParaUndoItem* undo) {
     CaretPosition s, e;
     if (!paragraph.ResolveRange(start, end, s, e))
         return;
-    CParaUndoRecorder recorder(paragraph, start, end, paragraph.LineIndexOf(s.line), paragraph.LineIndexOf(e.line));
-    CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
+    ParaUndoRecorder recorder(paragraph, start, end, paragraph.LineIndexOf(s.line), paragraph.LineIndexOf(e.line));
+    ModifyParaUndoItem* item = ModifyItemOf(undo);
     if (item) {
         item->editType = word ? kEditWordSpacing : kEditCharSpacing;
         (word ? item->wordSpacing : item->charSpacing) = value;
@@ -390,7 +389,7 @@ void SetSpacing(CPDSDK_ParaImpl& paragraph, int start, int end, float value, boo
         item->end = end;
         recorder.Capture(true);
     }
-    for (CParaLine* line : paragraph.LinesBetween(s.line, e.line)) {
+    for (ParaLine* line : paragraph.LinesBetween(s.line, e.line)) {
         if (line->pieces.empty())
             continue;
         const int first = line == s.line && s.piece ? line->IndexOf(s.piece) : 0;
@@ -401,7 +400,7 @@ void SetSpacing(CPDSDK_ParaImpl& paragraph, int start, int end, float value, boo
             line->SetCharSpacing(line->Piece(first), 0, line->Piece(last), line->Piece(last)->CountChars(), value);
         } else if (last >= 1) {
             line->SetWordSpacing(first, last, value);
-        } else if (CPDF_TextObject* text = line->Piece(0)->TextObject()) {
+        } else if (PageTextObject* text = line->Piece(0)->TextObject()) {
             text->MutableTextState().wordSpace = value;
             text->CalcBoundingBox();
             line->Piece(0)->GetBox(true);
@@ -417,21 +416,21 @@ void SetSpacing(CPDSDK_ParaImpl& paragraph, int start, int end, float value, boo
 
 }  // namespace
 
-void CPDSDK_ParaImpl::SetCharSpacing(int start, int end, float value, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::SetCharSpacing(int start, int end, float value, IPDF_ParaUndoItem* undo) {
     SetSpacing(*this, start, end, value, false, undo);
 }
 
-void CPDSDK_ParaImpl::SetWordSpacing(int start, int end, float value, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::SetWordSpacing(int start, int end, float value, IPDF_ParaUndoItem* undo) {
     SetSpacing(*this, start, end, value, true, undo);
 }
 
-void CPDSDK_ParaImpl::SetLineSpacing(int start, int end, float value, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::SetLineSpacing(int start, int end, float value, IPDF_ParaUndoItem* undo) {
     CaretPosition s, e;
     if (!ResolveRange(start, end, s, e) || s.line == e.line)
         return;
     const int first = LineIndexOf(s.line);
-    CParaUndoRecorder recorder(*this, start, end, first, LineIndexOf(e.line));
-    CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
+    ParaUndoRecorder recorder(*this, start, end, first, LineIndexOf(e.line));
+    ModifyParaUndoItem* item = ModifyItemOf(undo);
     if (item) {
         item->editType = kEditLineSpacing;
         item->lineSpacing = value;
@@ -439,9 +438,9 @@ void CPDSDK_ParaImpl::SetLineSpacing(int start, int end, float value, IPDF_ParaU
         item->end = end;
         recorder.Capture();
     }
-    CParaLine* previous = s.line;
+    ParaLine* previous = s.line;
     for (int i = first + 1; i < GetLineCount(); ++i) {
-        CParaLine* line = LineAt(i);
+        ParaLine* line = LineAt(i);
         line->Move(0, previous->box.Bottom() - value - LineBaseline(*line));
         previous = line;
     }
@@ -452,7 +451,7 @@ void CPDSDK_ParaImpl::SetLineSpacing(int start, int end, float value, IPDF_ParaU
     RebuildDecorations();
 }
 
-void CPDSDK_ParaImpl::SetAlignment(int start, int end, int alignment, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::SetAlignment(int start, int end, int alignment, IPDF_ParaUndoItem* undo) {
     const int word = alignment >= 0 && alignment <= 3 ? alignment + 1 : kAlignUnset;
     CaretPosition s, e;
     if (!ResolveRange(start, end, s, e))
@@ -461,8 +460,8 @@ void CPDSDK_ParaImpl::SetAlignment(int start, int end, int alignment, IPDF_ParaU
     startAnchorChar = s.charIndex;
     endAnchorPiece = e.piece;
     endAnchorChar = e.charIndex;
-    CParaUndoRecorder recorder(*this, start, end, LineIndexOf(s.line), LineIndexOf(e.line));
-    CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
+    ParaUndoRecorder recorder(*this, start, end, LineIndexOf(s.line), LineIndexOf(e.line));
+    ModifyParaUndoItem* item = ModifyItemOf(undo);
     if (item) {
         item->editType = kEditAlignment;
         item->alignment = alignment;
@@ -472,8 +471,8 @@ void CPDSDK_ParaImpl::SetAlignment(int start, int end, int alignment, IPDF_ParaU
     }
     if (word != kAlignUnset && !block_->skewed) {
         const ParaQuad& block = block_->box;
-        const CParaLine* previous = nullptr;
-        for (CParaLine* line : LinesBetween(s.line, e.line)) {
+        const ParaLine* previous = nullptr;
+        for (ParaLine* line : LinesBetween(s.line, e.line)) {
             if (line->alignment != word) {
                 line->alignment = word;
                 const ParaQuad& box = line->Layout(true);

@@ -25,19 +25,19 @@ constexpr float kLoneLineGap = 10;
 uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | (rgb & 0x00FFFFFFu); }
 
 ParaFont ParaFontOf(IPDF_Font* font) {
-    auto* own = static_cast<CPDSDK_Font*>(font);
+    auto* own = static_cast<FontImpl*>(font);
     return ParaFont{own ? own->LibraryFont() : nullptr, own && own->IsBold(), own && own->IsItalic()};
 }
 
-float Baseline(const CParaLine& line) {
-    const CParaTextPiece* first = line.FirstPiece();
+float Baseline(const ParaLine& line) {
+    const ParaTextPiece* first = line.FirstPiece();
     return first && first->TextObject() ? first->TextObject()->Origin().y : line.box.Bottom();
 }
 
 }  // namespace
 
-std::vector<CParaLine*> CPDSDK_ParaImpl::LinesBetween(const CParaLine* first, const CParaLine* last) const {
-    std::vector<CParaLine*> out;
+std::vector<ParaLine*> ParagraphImpl::LinesBetween(const ParaLine* first, const ParaLine* last) const {
+    std::vector<ParaLine*> out;
     bool inside = false;
     for (const auto& line : block_->lines) {
         if (line.get() == first)
@@ -50,13 +50,13 @@ std::vector<CParaLine*> CPDSDK_ParaImpl::LinesBetween(const CParaLine* first, co
     return out;
 }
 
-CPDSDK_ParaImpl::AnchorObjects CPDSDK_ParaImpl::KeepAnchors() const {
+ParagraphImpl::AnchorObjects ParagraphImpl::KeepAnchors() const {
     return {startAnchorPiece ? startAnchorPiece->TextObject() : nullptr,
             endAnchorPiece ? endAnchorPiece->TextObject() : nullptr};
 }
 
-void CPDSDK_ParaImpl::SettleAnchors(const AnchorObjects& kept) {
-    const auto pieceOf = [this](const CPDF_TextObject* object) -> CParaTextPiece* {
+void ParagraphImpl::SettleAnchors(const AnchorObjects& kept) {
+    const auto pieceOf = [this](const PageTextObject* object) -> ParaTextPiece* {
         if (object)
             for (const auto& line : block_->lines)
                 for (const auto& p : line->pieces)
@@ -66,10 +66,10 @@ void CPDSDK_ParaImpl::SettleAnchors(const AnchorObjects& kept) {
     };
     startAnchorPiece = pieceOf(kept.start);
     endAnchorPiece = pieceOf(kept.end);
-    const auto settle = [this](CParaTextPiece*& piece, int& k) {
+    const auto settle = [this](ParaTextPiece*& piece, int& k) {
         while (piece && k > piece->CountChars()) {
-            CParaTextPiece* tail = nullptr;
-            const CPDF_PageObjects::Node next = std::next(piece->Position());
+            ParaTextPiece* tail = nullptr;
+            const ContentObjects::Node next = std::next(piece->Position());
             for (const auto& line : block_->lines)
                 for (const auto& p : line->pieces)
                     if (p->Holder() == piece->Holder() && p->Position() == next)
@@ -84,7 +84,7 @@ void CPDSDK_ParaImpl::SettleAnchors(const AnchorObjects& kept) {
     settle(endAnchorPiece, endAnchorChar);
 }
 
-bool CPDSDK_ParaImpl::SplitRangeToPieces(int start, int end, PieceRange& out) {
+bool ParagraphImpl::SplitRangeToPieces(int start, int end, PieceRange& out) {
     EnsureCharIndex();
     if (start > end)
         std::swap(start, end);
@@ -103,10 +103,10 @@ bool CPDSDK_ParaImpl::SplitRangeToPieces(int start, int end, PieceRange& out) {
         return false;
     const CaretPosition first = positions_[static_cast<size_t>(s)];
     const CaretPosition last = positions_[static_cast<size_t>(e - 1)];  // the range's last character
-    CParaTextPiece* lastPiece = last.piece;
+    ParaTextPiece* lastPiece = last.piece;
     if (last.charIndex + 1 < lastPiece->CountChars())
         last.line->SplitPieceAt(lastPiece, last.charIndex + 1, false);
-    CParaTextPiece* firstPiece = first.piece;
+    ParaTextPiece* firstPiece = first.piece;
     if (first.charIndex > 0) {
         firstPiece = first.line->SplitPieceAt(first.piece, first.charIndex, false);
         if (!firstPiece)
@@ -121,23 +121,23 @@ bool CPDSDK_ParaImpl::SplitRangeToPieces(int start, int end, PieceRange& out) {
     return out.firstPiece >= 0 && out.lastPiece >= 0;
 }
 
-int CPDSDK_ParaImpl::InsertTextUtf8(int index, IPDF_Font* font, float size, uint32_t color, const char* text, int style,
-                                    int decorations, int script, IPDF_ParaUndoItem* undo) {
+int ParagraphImpl::InsertTextUtf8(int index, IPDF_Font* font, float size, uint32_t color, const char* text, int style,
+                                  int decorations, int script, IPDF_ParaUndoItem* undo) {
     const std::u16string wide = pdsdk::Utf8ToUtf16(text ? text : "");
     return InsertText(index, font, size, color, wide.c_str(), style, decorations, script, undo);
 }
 
-int CPDSDK_ParaImpl::InsertText(int index, IPDF_Font* font, float size, uint32_t color, const char16_t* text, int style,
-                                int decorations, int script, IPDF_ParaUndoItem* undo) {
+int ParagraphImpl::InsertText(int index, IPDF_Font* font, float size, uint32_t color, const char16_t* text, int style,
+                              int decorations, int script, IPDF_ParaUndoItem* undo) {
     const ParaFont pf = ParaFontOf(font);
     if (!text || !pf.font)
         return 0;
     return InsertParaText(index, pf, pf.font->Dict(), size, color, text, style, decorations, script, undo);
 }
 
-int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fontDict, float size, uint32_t color,
-                                    const std::u16string& text, int style, int decorations, int script,
-                                    IPDF_ParaUndoItem* undo) {
+int ParagraphImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fontDict, float size, uint32_t color,
+                                  const std::u16string& text, int style, int decorations, int script,
+                                  IPDF_ParaUndoItem* undo) {
     EnsureCharIndex();
     const CaretPosition* at = PositionAt(index);
     if (!at || text.empty() || !font.font)
@@ -149,8 +149,8 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
         return 0;
     const CaretPosition p = *at;
     const int lineIndex = LineIndexOf(p.line);
-    CParaUndoRecorder recorder(*this, index, -1, lineIndex, lineIndex);
-    CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
+    ParaUndoRecorder recorder(*this, index, -1, lineIndex, lineIndex);
+    ModifyParaUndoItem* item = ModifyItemOf(undo);
     if (item) {
         item->editType = kEditInsertText;
         item->start = index;
@@ -165,9 +165,9 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
     }
     selStart = selEnd = index;
     const ParaQuad lineBefore = p.line->box;
-    CParaLine& line = *p.line;
+    ParaLine& line = *p.line;
     const uint32_t argb = Opaque(color);
-    CParaTextPiece* made = nullptr;
+    ParaTextPiece* made = nullptr;
     bool appended = false;
     if (p.piece) {
         const CaretPosition* before = PositionAt(index - 1);
@@ -181,7 +181,7 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
     } else if (!line.pieces.empty()) {
         made = line.InsertTextAtPoint(p.bottom.x, Baseline(line), text, font, size, argb, style);
     } else {
-        CPDF_PageObjects::Node node = holder_ ? holder_->end() : CPDF_PageObjects::Node{};
+        ContentObjects::Node node = holder_ ? holder_->end() : ContentObjects::Node{};
         if (holder_ && !holder_->IsEmpty())
             node = std::prev(holder_->end());
         made = block_->StartTextInLine(line, holder_, node, text, font, size, argb, style);
@@ -251,10 +251,10 @@ int CPDSDK_ParaImpl::InsertParaText(int index, const ParaFont& font, pdf_obj* fo
     return 1;
 }
 
-bool CPDSDK_ParaImpl::DeleteInPiece(int index, int last) {
+bool ParagraphImpl::DeleteInPiece(int index, int last) {
     // A copy: the places are rebuilt below.
     const CaretPosition s = positions_[static_cast<size_t>(index)];
-    CParaLine& line = *s.line;
+    ParaLine& line = *s.line;
     if (!s.piece || s.charIndex >= s.piece->CountChars()) {
         if (line.pieces.empty()) {
             RemoveLines(line, line);
@@ -272,7 +272,7 @@ bool CPDSDK_ParaImpl::DeleteInPiece(int index, int last) {
         selStart = selEnd = std::max(index - 1, 0);
         return true;
     }
-    CParaTextPiece* piece = s.piece;
+    ParaTextPiece* piece = s.piece;
     const int at = line.IndexOf(piece);
     const ParaQuad before = piece->GetBox(true);
     const bool emptied = piece->DeleteChars(s.charIndex, std::min(last, piece->CountChars() - 1));
@@ -296,31 +296,31 @@ bool CPDSDK_ParaImpl::DeleteInPiece(int index, int last) {
     return true;
 }
 
-bool CPDSDK_ParaImpl::DeleteAcrossPieces(int start, int end) {
+bool ParagraphImpl::DeleteAcrossPieces(int start, int end) {
     const float firstHeight = block_->lines.empty() ? 0 : block_->lines.front()->box.Height();
     PieceRange range;
     if (!SplitRangeToPieces(start, end, range))
         return false;
-    const std::vector<CParaLine*> lines = LinesBetween(range.firstLine, range.lastLine);
+    const std::vector<ParaLine*> lines = LinesBetween(range.firstLine, range.lastLine);
     if (range.firstLine != range.lastLine)
         range.firstLine->hardBreak = 0;
     const bool lastBreaksHard = range.lastLine->hardBreak != 0;
-    for (CParaLine* line : lines) {
+    for (ParaLine* line : lines) {
         const int from = line == range.firstLine ? range.firstPiece : 0;
         const int to = line == range.lastLine ? range.lastPiece : line->CountPieces() - 1;
         if (from <= to && to < line->CountPieces()) {
-            CParaTextPiece* last = line->Piece(to);
+            ParaTextPiece* last = line->Piece(to);
             line->DeleteRange(line->Piece(from), last, last->CountChars() - 1);
         }
     }
     const bool firstEmptied = range.firstLine->pieces.empty();
     const bool lastEmptied = range.lastLine->pieces.empty();
     float total = 0;
-    CParaLine* afterRange = LineAt(LineIndexOf(range.lastLine) + 1);
-    for (CParaLine* line : lines) {
+    ParaLine* afterRange = LineAt(LineIndexOf(range.lastLine) + 1);
+    for (ParaLine* line : lines) {
         if (!line->pieces.empty())
             continue;
-        if (const CParaLine* next = LineAt(LineIndexOf(line) + 1); next && !block_->skewed)
+        if (const ParaLine* next = LineAt(LineIndexOf(line) + 1); next && !block_->skewed)
             total += block_->kind == 0 ? line->box.Top() - next->box.Top() : line->box.Right() - next->box.Right();
         if (line == range.firstLine && block_->lines.size() > 1 && !lastEmptied)
             continue;
@@ -353,7 +353,7 @@ bool CPDSDK_ParaImpl::DeleteAcrossPieces(int start, int end) {
         }
     }
     if (block_->lines.empty()) {
-        auto line = std::make_unique<CParaLine>();
+        auto line = std::make_unique<ParaLine>();
         line->box = ParaQuad::FromEdges(block_->box.Left(), block_->box.Top() - firstHeight, block_->box.Right(),
                                         block_->box.Top());
         block_->lines.push_back(std::move(line));
@@ -366,7 +366,7 @@ bool CPDSDK_ParaImpl::DeleteAcrossPieces(int start, int end) {
     return true;
 }
 
-void CPDSDK_ParaImpl::DeleteRange(int start, int end, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::DeleteRange(int start, int end, IPDF_ParaUndoItem* undo) {
     EnsureCharIndex();
     selStart = start;
     selEnd = -1;
@@ -375,8 +375,8 @@ void CPDSDK_ParaImpl::DeleteRange(int start, int end, IPDF_ParaUndoItem* undo) {
         return;
     if (s.line->pieces.empty() || e.line->pieces.empty())
         return;
-    CParaUndoRecorder recorder(*this, start, end, LineIndexOf(s.line), LineIndexOf(e.line));
-    CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
+    ParaUndoRecorder recorder(*this, start, end, LineIndexOf(s.line), LineIndexOf(e.line));
+    ModifyParaUndoItem* item = ModifyItemOf(undo);
     if (item) {
         item->editType = kEditDeleteText;
         recorder.Capture();
@@ -391,16 +391,16 @@ void CPDSDK_ParaImpl::DeleteRange(int start, int end, IPDF_ParaUndoItem* undo) {
         recorder.Fill(*item);
 }
 
-void CPDSDK_ParaImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
+void ParagraphImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
     EnsureCharIndex();
     const CaretPosition* at = PositionAt(index);
-    CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
+    ModifyParaUndoItem* item = ModifyItemOf(undo);
     if (at && at->line->pieces.empty()) {
-        CParaLine* line = at->line;
+        ParaLine* line = at->line;
         const int lineIndex = LineIndexOf(line);
         if (lineIndex <= 0)
             return;
-        CParaUndoRecorder recorder(*this, index, index, lineIndex, lineIndex);
+        ParaUndoRecorder recorder(*this, index, index, lineIndex, lineIndex);
         if (item) {
             item->editType = kEditDeleteText;
             recorder.Capture(true);
@@ -421,7 +421,7 @@ void CPDSDK_ParaImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
         // The character before the caret (a copy: the deletion rebuilds the places).
         const CaretPosition s = positions_[static_cast<size_t>(index - 1)];
         const int lineIndex = LineIndexOf(s.line);
-        CParaUndoRecorder recorder(*this, index, index, lineIndex, lineIndex);
+        ParaUndoRecorder recorder(*this, index, index, lineIndex, lineIndex);
         if (item) {
             item->editType = kEditDeleteText;
             recorder.Capture();
@@ -448,12 +448,12 @@ void CPDSDK_ParaImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
     }
     // The caret opens a line: the line joins the one before it.
     const CaretPosition s = positions_[static_cast<size_t>(index - 1)];
-    CParaLine* upper = s.line;
-    CParaLine* lower = e.line;
+    ParaLine* upper = s.line;
+    ParaLine* lower = e.line;
     const int upperBreak = upper->hardBreak;
     upper->hardBreak = 0;
     const int lineIndex = LineIndexOf(upper);
-    CParaUndoRecorder recorder(*this, index, index, lineIndex, lineIndex + 1);
+    ParaUndoRecorder recorder(*this, index, index, lineIndex, lineIndex + 1);
     if (item) {
         item->editType = kEditDeleteText;
         recorder.Capture();
@@ -469,7 +469,7 @@ void CPDSDK_ParaImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
     startAnchorChar = 0;
     const int linesBefore = static_cast<int>(block_->lines.size());
     const int charsBefore = static_cast<int>(upper->Text().size());
-    CParaTextPiece* tail = upper->LastPiece();
+    ParaTextPiece* tail = upper->LastPiece();
     if (tail->breakAfter) {
         int n = lower->CountPieces() - 1;
         for (int i = 0; i < lower->CountPieces(); ++i)
@@ -512,21 +512,21 @@ void CPDSDK_ParaImpl::DeleteChar(int index, IPDF_ParaUndoItem* undo) {
     selEnd = moved ? -1 : index - 1;
 }
 
-int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
+int ParagraphImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
     EnsureCharIndex();
     const CaretPosition* at = PositionAt(index);
     if (!at || !at->line)
         return 0;
     const CaretPosition p = *at;
-    CParaLine& line = *p.line;
+    ParaLine& line = *p.line;
     const int lineIndex = LineIndexOf(&line);
     if (lineIndex < 0)
         return 0;
     const bool atStart = (line.pieces.empty() && !p.piece) || (p.piece == line.FirstPiece() && p.charIndex == 0);
     const bool atEnd = line.pieces.empty() || (p.piece == line.LastPiece() && p.charIndex >= p.piece->CountChars()) ||
                        (!p.piece && IsLineEndPosition(positions_, index));
-    CParaUndoRecorder recorder(*this, index, -1, lineIndex, lineIndex);
-    CPDSDK_Undo_ModifyParaItem* item = ModifyItemOf(undo);
+    ParaUndoRecorder recorder(*this, index, -1, lineIndex, lineIndex);
+    ModifyParaUndoItem* item = ModifyItemOf(undo);
     if (item) {
         item->editType = kEditSplitLine;
         item->start = index;
@@ -534,7 +534,7 @@ int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
         recorder.Capture();
     }
     const bool vertical = block_->kind != 0;
-    const auto moveLinesFrom = [this, vertical](const CParaLine* from, float distance) {
+    const auto moveLinesFrom = [this, vertical](const ParaLine* from, float distance) {
         bool moving = false;
         for (auto& l : block_->lines) {
             if (l.get() == from)
@@ -544,12 +544,12 @@ int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
         }
     };
     const bool keepsLeft = block_->alignment == kAlignCenter || block_->alignment == kAlignRight;
-    auto fresh = std::make_unique<CParaLine>();
+    auto fresh = std::make_unique<ParaLine>();
     fresh->skewed = block_->skewed;
     fresh->vertical = vertical;
     fresh->alignment = line.alignment;
     fresh->baselineOffset = line.pieces.empty() ? line.baselineOffset : Baseline(line) - line.box.Bottom();
-    CParaLine* made = fresh.get();
+    ParaLine* made = fresh.get();
     auto here =
         std::find_if(block_->lines.begin(), block_->lines.end(), [&line](const auto& l) { return l.get() == &line; });
     float descent = 0;
@@ -609,9 +609,9 @@ int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
         fresh->hardBreak = line.hardBreak;
         line.hardBreak = 1;
         line.Layout(true);
-        const CParaLine* previous = LineAt(lineIndex - 1);
-        const CParaLine* following = LineAt(lineIndex + 1);
-        const auto gap = [vertical](const CParaLine& upper, const CParaLine& lower) {
+        const ParaLine* previous = LineAt(lineIndex - 1);
+        const ParaLine* following = LineAt(lineIndex + 1);
+        const auto gap = [vertical](const ParaLine& upper, const ParaLine& lower) {
             return vertical ? upper.box.Right() - lower.box.Right() : upper.box.Bottom() - lower.box.Bottom();
         };
         float distance = line.box.Height() + kLoneLineGap;
@@ -649,7 +649,7 @@ int CPDSDK_ParaImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
     return 1;
 }
 
-int CPDSDK_ParaImpl::ReplaceText(int start, int end, const char16_t* text, IPDF_ParaUndoItem* undo) {
+int ParagraphImpl::ReplaceText(int start, int end, const char16_t* text, IPDF_ParaUndoItem* undo) {
     EnsureCharIndex();
     if (start > end)
         std::swap(start, end);
@@ -660,17 +660,17 @@ int CPDSDK_ParaImpl::ReplaceText(int start, int end, const char16_t* text, IPDF_
     const CaretPosition* styled = at->piece ? at : PositionAt(start > 0 ? start - 1 : start + 1);
     if (!styled || !styled->piece || !styled->piece->TextObject())
         return 0;
-    CParaTextPiece& piece = *styled->piece;
-    const CPDF_TextObject& object = *piece.TextObject();
-    CPDF_Font* library = object.Font();
+    ParaTextPiece& piece = *styled->piece;
+    const PageTextObject& object = *piece.TextObject();
+    PdfFont* library = object.Font();
     if (!library)
         return 0;
-    std::shared_ptr<CPDF_Font> font = object.TextState()->font;
+    std::shared_ptr<PdfFont> font = object.TextState()->font;
     const ParaFont pf{font, FontIsBold(library), FontIsItalic(library)};
     const float size = piece.GetFontSize();
     const uint32_t color = piece.GetColor() & 0x00FFFFFFu;
     const int style = (piece.IsBold() ? 1 : 0) | (piece.IsItalic() ? 2 : 0);
-    auto* replace = dynamic_cast<CPDSDK_Undo_ReplacetextParaItem*>(undo);
+    auto* replace = dynamic_cast<ReplaceTextParaUndoItem*>(undo);
     if (replace)
         replace->before.editType = kEditDeleteText;
     if (end > start)

@@ -15,21 +15,21 @@ namespace {
 // Edges closer than this are the same edge.
 constexpr float kEdgeTolerance = 0.01f;
 
-int CountLineChars(const CParaLine& line) {
+int CountLineChars(const ParaLine& line) {
     int count = 0;
     for (const auto& piece : line.pieces)
         count += piece->CountChars();
     return count;
 }
 
-CParaLine* LineAt(CParaBlock& block, int index) {
+ParaLine* LineAt(ParaBlock& block, int index) {
     if (index < 0 || index >= static_cast<int>(block.lines.size()))
         return nullptr;
     return std::next(block.lines.begin(), index)->get();
 }
 
 // Where each piece's text object stands in its holder's list (-1: in none).
-std::vector<int> ContentOrder(const CParaLine& line) {
+std::vector<int> ContentOrder(const ParaLine& line) {
     std::vector<int> order;
     for (const auto& piece : line.pieces)
         order.push_back(piece->Holder() ? piece->Holder()->GetIndex(piece->TextObject()) : -1);
@@ -38,13 +38,13 @@ std::vector<int> ContentOrder(const CParaLine& line) {
 
 }  // namespace
 
-CPDSDK_Undo_DeleteParaItem::CPDSDK_Undo_DeleteParaItem(const CParaBlock& block, int objectIndex, int paragraphIndex)
+DeleteParaUndoItem::DeleteParaUndoItem(const ParaBlock& block, int objectIndex, int paragraphIndex)
     : objectIndex(objectIndex), paragraphIndex(paragraphIndex), block_(block.Clone()) {
     editType = kEditDeleteParagraph;
     blockKey = block.key;
 }
 
-void CPDSDK_Undo_DeleteParaItem::Record(const CParaBlock& block, pdf_obj* page, int index, int paragraph) {
+void DeleteParaUndoItem::Record(const ParaBlock& block, pdf_obj* page, int index, int paragraph) {
     block_ = block.Clone();
     blockKey = block.key;
     pageKey = pdsdk::PdfRef::Keep(page);
@@ -52,43 +52,41 @@ void CPDSDK_Undo_DeleteParaItem::Record(const CParaBlock& block, pdf_obj* page, 
     paragraphIndex = paragraph;
 }
 
-int CPDSDK_Undo_DeleteParaItem::Undo(IPDF_LogicalStructAnalyser* owner) {
-    auto* analyser = static_cast<CPDSDK_LogicalStructAnalyser*>(owner);
+int DeleteParaUndoItem::Undo(IPDF_LogicalStructAnalyser* owner) {
+    auto* analyser = static_cast<LogicalStructAnalyser*>(owner);
     if (!analyser || !block_ || !analyser->Holder() || analyser->PageKey() != pageKey.get())
         return 0;
-    std::unique_ptr<CParaBlock> restored = Restore(*analyser->Holder());
+    std::unique_ptr<ParaBlock> restored = Restore(*analyser->Holder());
     if (!restored)
         return 0;
     analyser->InsertBlock(std::move(restored), paragraphIndex);
     return 1;
 }
 
-int CPDSDK_Undo_DeleteParaItem::Redo(IPDF_LogicalStructAnalyser* owner) {
-    auto* analyser = static_cast<CPDSDK_LogicalStructAnalyser*>(owner);
-    CPDSDK_ParaImpl* paragraph = FindParagraphByKey(owner, pageKey.get(), blockKey);
+int DeleteParaUndoItem::Redo(IPDF_LogicalStructAnalyser* owner) {
+    auto* analyser = static_cast<LogicalStructAnalyser*>(owner);
+    ParagraphImpl* paragraph = FindParagraphByKey(owner, pageKey.get(), blockKey);
     return paragraph && analyser->RemoveParagraph(paragraph, nullptr) ? 1 : 0;
 }
 
-CPDSDK_ParaImpl* FindParagraphByKey(IPDF_LogicalStructAnalyser* owner, pdf_obj* pageKey, int blockKey) {
-    auto* analyser = static_cast<CPDSDK_LogicalStructAnalyser*>(owner);
+ParagraphImpl* FindParagraphByKey(IPDF_LogicalStructAnalyser* owner, pdf_obj* pageKey, int blockKey) {
+    auto* analyser = static_cast<LogicalStructAnalyser*>(owner);
     if (!analyser || !analyser->PageKey() || analyser->PageKey() != pageKey)
         return nullptr;
     for (int i = 0; i < analyser->CountParagraphs(); ++i)
-        if (CPDSDK_ParaImpl* paragraph = analyser->Paragraph(i); paragraph && paragraph->Block().key == blockKey)
+        if (ParagraphImpl* paragraph = analyser->Paragraph(i); paragraph && paragraph->Block().key == blockKey)
             return paragraph;
     return nullptr;
 }
 
-CPDSDK_Undo_ModifyParaItem* ModifyItemOf(IPDF_ParaUndoItem* undo) {
-    return dynamic_cast<CPDSDK_Undo_ModifyParaItem*>(undo);
-}
+ModifyParaUndoItem* ModifyItemOf(IPDF_ParaUndoItem* undo) { return dynamic_cast<ModifyParaUndoItem*>(undo); }
 
-std::unique_ptr<CParaBlock> CPDSDK_Undo_DeleteParaItem::Restore(CPDF_PageObjects& holder) const {
+std::unique_ptr<ParaBlock> DeleteParaUndoItem::Restore(ContentObjects& holder) const {
     // The object that stood at the old position is gone with the paragraph: the text goes before
     // the object that has that position now.
-    CPDF_PageObject* now = holder.GetObjectByIndex(objectIndex);
-    const CPDF_PageObjects::Node position = now ? holder.Find(now) : holder.end();
-    std::unique_ptr<CParaBlock> block = block_->Clone();
+    PageObject* now = holder.GetObjectByIndex(objectIndex);
+    const ContentObjects::Node position = now ? holder.Find(now) : holder.end();
+    std::unique_ptr<ParaBlock> block = block_->Clone();
     for (auto& line : block->lines) {
         for (auto& piece : line->pieces) {
             if (piece->Holder() != &holder)
@@ -102,8 +100,8 @@ std::unique_ptr<CParaBlock> CPDSDK_Undo_DeleteParaItem::Restore(CPDF_PageObjects
     return block;
 }
 
-void CPDSDK_Undo_ModifyParaItem::Undo(CPDSDK_ParaImpl& paragraph) const {
-    CParaBlock& block = paragraph.Block();
+void ModifyParaUndoItem::Undo(ParagraphImpl& paragraph) const {
+    ParaBlock& block = paragraph.Block();
     if (editType == kEditMove) {
         paragraph.Move(-moveX, -moveY, nullptr);
         return;
@@ -112,7 +110,7 @@ void CPDSDK_Undo_ModifyParaItem::Undo(CPDSDK_ParaImpl& paragraph) const {
         int i = 0;
         for (auto& line : block.lines) {
             if (i > firstLine && i < static_cast<int>(baselines.size())) {
-                const CParaTextPiece* first = line->FirstPiece();
+                const ParaTextPiece* first = line->FirstPiece();
                 const float now = first && first->TextObject() ? first->TextObject()->Origin().y : line->box.Bottom();
                 line->Move(0, baselines[static_cast<size_t>(i)] - now);
             }
@@ -132,23 +130,23 @@ void CPDSDK_Undo_ModifyParaItem::Undo(CPDSDK_ParaImpl& paragraph) const {
 
     // Where the restored text goes in content order: after the text of the nearest earlier line,
     // else where the first removed line's text began, else before the text of the lines after.
-    CPDF_PageObjects* holder = nullptr;
-    CPDF_PageObjects::Node anchor;
+    ContentObjects* holder = nullptr;
+    ContentObjects::Node anchor;
     bool afterAnchor = false;
     bool atHead = false;
     for (int i = insertAt - 1; i >= 0 && !holder; --i)
-        if (const CParaTextPiece* last = LineAt(block, i)->LastPiece()) {
+        if (const ParaTextPiece* last = LineAt(block, i)->LastPiece()) {
             holder = last->Holder();
             anchor = last->Position();
             afterAnchor = true;
         }
     if (!holder && removes)
-        if (const CParaTextPiece* first = LineAt(block, removeFirst)->FirstPiece()) {
+        if (const ParaTextPiece* first = LineAt(block, removeFirst)->FirstPiece()) {
             // Where the removed lines' text began in content order: the lines may be drawn in
             // any order (bottom-up among them), so the object before the first line's text may
             // be text of another removed line, which leaves the holder with it.
             holder = first->Holder();
-            CPDF_PageObjects::Node earliest = first->Position();
+            ContentObjects::Node earliest = first->Position();
             int earliestIndex = holder->GetIndex(first->TextObject());
             for (int i = removeFirst; i <= removeLast; ++i)
                 for (const auto& piece : LineAt(block, i)->pieces)
@@ -164,36 +162,36 @@ void CPDSDK_Undo_ModifyParaItem::Undo(CPDSDK_ParaImpl& paragraph) const {
             }
         }
 
-    std::vector<const CParaLine*> doomed;
+    std::vector<const ParaLine*> doomed;
     if (removes)
         for (int i = removeFirst; i <= removeLast; ++i)
             doomed.push_back(LineAt(block, i));
-    for (const CParaLine* line : doomed)
+    for (const ParaLine* line : doomed)
         block.RemoveLine(line);
 
-    CParaLine* after = LineAt(block, insertAt);
+    ParaLine* after = LineAt(block, insertAt);
     for (int i = insertAt; i < static_cast<int>(block.lines.size()) && !holder; ++i)
-        if (const CParaTextPiece* first = LineAt(block, i)->FirstPiece()) {
+        if (const ParaTextPiece* first = LineAt(block, i)->FirstPiece()) {
             holder = first->Holder();
             anchor = first->Position();
         }
     if (!holder)
         for (const auto& saved : savedLines)
-            if (const CParaTextPiece* first = saved->FirstPiece(); first && !holder) {
+            if (const ParaTextPiece* first = saved->FirstPiece(); first && !holder) {
                 holder = first->Holder();
                 anchor = holder->end();
             }
     if (!holder)
         return;
-    const CPDF_PageObjects::Node position = atHead ? holder->begin() : afterAnchor ? std::next(anchor) : anchor;
+    const ContentObjects::Node position = atHead ? holder->begin() : afterAnchor ? std::next(anchor) : anchor;
 
     auto place = after ? std::find_if(block.lines.begin(), block.lines.end(),
-                                      [after](const std::unique_ptr<CParaLine>& l) { return l.get() == after; })
+                                      [after](const std::unique_ptr<ParaLine>& l) { return l.get() == after; })
                        : block.lines.end();
     // The copies' text objects go in at that place in the order they were drawn before the edit
     // (line by line where that order is not known).
-    std::vector<std::unique_ptr<CParaLine>> copies;
-    std::vector<std::pair<int, CParaTextPiece*>> drawn;
+    std::vector<std::unique_ptr<ParaLine>> copies;
+    std::vector<std::pair<int, ParaTextPiece*>> drawn;
     for (size_t k = 0; k < savedLines.size(); ++k) {
         if (savedLines[k]->pieces.empty())
             continue;
@@ -217,10 +215,10 @@ void CPDSDK_Undo_ModifyParaItem::Undo(CPDSDK_ParaImpl& paragraph) const {
     paragraph.RebuildCharIndex();
 }
 
-CParaUndoRecorder::CParaUndoRecorder(CPDSDK_ParaImpl& paragraph, int start, int end, int firstLine, int lastLine)
+ParaUndoRecorder::ParaUndoRecorder(ParagraphImpl& paragraph, int start, int end, int firstLine, int lastLine)
     : paragraph_(paragraph), start_(start), end_(end), firstLine_(firstLine), lastLine_(lastLine) {}
 
-int CParaUndoRecorder::Capture(bool stopAtLast) {
+int ParaUndoRecorder::Capture(bool stopAtLast) {
     summaries_.clear();
     copies_.clear();
     copyOrder_.clear();
@@ -230,7 +228,7 @@ int CParaUndoRecorder::Capture(bool stopAtLast) {
     for (auto& line : paragraph_.Block().lines) {
         LineSummary summary;
         summary.box = line->Layout(false);
-        if (const CParaTextPiece* first = line->FirstPiece()) {
+        if (const ParaTextPiece* first = line->FirstPiece()) {
             summary.firstText = first->TextObject();
             summary.chars = CountLineChars(*line);
             summary.originY = summary.firstText ? summary.firstText->Origin().y : summary.box.Bottom();
@@ -252,7 +250,7 @@ int CParaUndoRecorder::Capture(bool stopAtLast) {
     return lastCopied;
 }
 
-bool CParaUndoRecorder::LineChangedSince(const LineSummary& summary, const CParaLine& line) {
+bool ParaUndoRecorder::LineChangedSince(const LineSummary& summary, const ParaLine& line) {
     if (line.pieces.empty())
         return summary.firstText || summary.marker < 0 || summary.marker != line.indexMarker;
     if (!summary.firstText || line.FirstPiece()->TextObject() != summary.firstText ||
@@ -261,10 +259,10 @@ bool CParaUndoRecorder::LineChangedSince(const LineSummary& summary, const CPara
     return !line.skewed && !line.vertical && std::fabs(line.box.Right() - summary.box.Right()) > kEdgeTolerance;
 }
 
-void CParaUndoRecorder::Fill(CPDSDK_Undo_ModifyParaItem& item) {
-    CParaBlock& block = paragraph_.Block();
+void ParaUndoRecorder::Fill(ModifyParaUndoItem& item) {
+    ParaBlock& block = paragraph_.Block();
     item.blockKey = block.key;
-    if (CPDF_PageObjects* holder = paragraph_.Holder())
+    if (ContentObjects* holder = paragraph_.Holder())
         item.pageKey = pdsdk::PdfRef::Keep(holder->HolderDict());
     item.start = start_;
     item.end = end_;
@@ -345,8 +343,8 @@ void CParaUndoRecorder::Fill(CPDSDK_Undo_ModifyParaItem& item) {
     copyOrder_.clear();
 }
 
-int CPDSDK_Undo_ModifyParaItem::Undo(IPDF_LogicalStructAnalyser* owner) {
-    CPDSDK_ParaImpl* paragraph = FindParagraphByKey(owner, pageKey.get(), blockKey);
+int ModifyParaUndoItem::Undo(IPDF_LogicalStructAnalyser* owner) {
+    ParagraphImpl* paragraph = FindParagraphByKey(owner, pageKey.get(), blockKey);
     if (!paragraph)
         return 0;
     Undo(*paragraph);
@@ -355,15 +353,15 @@ int CPDSDK_Undo_ModifyParaItem::Undo(IPDF_LogicalStructAnalyser* owner) {
     return 1;
 }
 
-int CPDSDK_Undo_ModifyParaItem::Redo(IPDF_LogicalStructAnalyser* owner) {
-    CPDSDK_ParaImpl* paragraph = FindParagraphByKey(owner, pageKey.get(), blockKey);
+int ModifyParaUndoItem::Redo(IPDF_LogicalStructAnalyser* owner) {
+    ParagraphImpl* paragraph = FindParagraphByKey(owner, pageKey.get(), blockKey);
     if (!paragraph)
         return 0;
     Redo(*paragraph);
     return 1;
 }
 
-void CPDSDK_Undo_ModifyParaItem::Redo(CPDSDK_ParaImpl& paragraph) const {
+void ModifyParaUndoItem::Redo(ParagraphImpl& paragraph) const {
     // The font of the edit as the document hands it out again.
     const auto savedFont = [&]() -> IPDF_Font* {
         return font && paragraph.Document() ? paragraph.Document()->WrapLibraryFont(font.get()) : nullptr;
@@ -415,25 +413,25 @@ void CPDSDK_Undo_ModifyParaItem::Redo(CPDSDK_ParaImpl& paragraph) const {
     }
 }
 
-int CPDSDK_Undo_ReplacetextParaItem::Undo(IPDF_LogicalStructAnalyser* owner) {
+int ReplaceTextParaUndoItem::Undo(IPDF_LogicalStructAnalyser* owner) {
     const int undone = after.Undo(owner);
     return before.Undo(owner) | undone;
 }
 
-int CPDSDK_Undo_ReplacetextParaItem::Redo(IPDF_LogicalStructAnalyser* owner) {
+int ReplaceTextParaUndoItem::Redo(IPDF_LogicalStructAnalyser* owner) {
     const int redone = before.Redo(owner);
     return after.Redo(owner) | redone;
 }
 
 PDSDK_EXPORT IPDF_ParaUndoItem* PDSDK_CreateParaUndoItem(int kind, unsigned) {
     switch (kind) {
-    case kEditDeleteParagraph: return new CPDSDK_Undo_DeleteParaItem();
-    case kEditReplaceText: return new CPDSDK_Undo_ReplacetextParaItem();
+    case kEditDeleteParagraph: return new DeleteParaUndoItem();
+    case kEditReplaceText: return new ReplaceTextParaUndoItem();
     case kEditNormalScript: return nullptr;
     default:
         if (kind < 0 || kind > kEditResizeWidth)
             return nullptr;
-        auto* item = new CPDSDK_Undo_ModifyParaItem();
+        auto* item = new ModifyParaUndoItem();
         item->editType = kind;
         return item;
     }

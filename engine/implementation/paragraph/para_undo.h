@@ -12,8 +12,8 @@
 #include "core/objects/mu_ref.h"
 #include "paragraphs/para_block.h"
 
-class CPDSDK_ParaImpl;
-class CPDSDK_LogicalStructAnalyser;
+class ParagraphImpl;
+class LogicalStructAnalyser;
 
 // The kinds of paragraph edits: the factory's kinds and the edit types an item records.
 enum ParaEditType : int {
@@ -40,7 +40,7 @@ enum ParaEditType : int {
     kEditResizeWidth = 20,
 };
 
-class CPDSDK_Undo_BaseItem : public IPDF_ParaUndoItem {
+class ParaUndoItemBase : public IPDF_ParaUndoItem {
 public:
     void Release() override { delete this; }
     int Undo(IPDF_LogicalStructAnalyser*) override { return 0; }
@@ -54,22 +54,22 @@ public:
 
 // The paragraph of the analyser's page whose block has the key; null when the analyser's page
 // is another one or no block has it.
-CPDSDK_ParaImpl* FindParagraphByKey(IPDF_LogicalStructAnalyser* analyser, pdf_obj* pageKey, int blockKey);
+ParagraphImpl* FindParagraphByKey(IPDF_LogicalStructAnalyser* analyser, pdf_obj* pageKey, int blockKey);
 
 // A paragraph taken off the page: a copy of its block and where its text stood.
-class CPDSDK_Undo_DeleteParaItem : public CPDSDK_Undo_BaseItem {
+class DeleteParaUndoItem : public ParaUndoItemBase {
 public:
-    CPDSDK_Undo_DeleteParaItem() { editType = kEditDeleteParagraph; }
+    DeleteParaUndoItem() { editType = kEditDeleteParagraph; }
     // objectIndex: the position in the holder's list of the paragraph's first text object before
     // the paragraph left it.
-    CPDSDK_Undo_DeleteParaItem(const CParaBlock& block, int objectIndex, int paragraphIndex);
+    DeleteParaUndoItem(const ParaBlock& block, int objectIndex, int paragraphIndex);
 
     // Records the paragraph before it leaves the page.
-    void Record(const CParaBlock& block, pdf_obj* page, int objectIndex, int paragraphIndex);
+    void Record(const ParaBlock& block, pdf_obj* page, int objectIndex, int paragraphIndex);
     // Puts the paragraph's text back into holder where it stood: before the object that now has
     // its old position (last when there is none), line by line in piece order. Answers the
     // restored block, its pieces over the listed objects.
-    std::unique_ptr<CParaBlock> Restore(CPDF_PageObjects& holder) const;
+    std::unique_ptr<ParaBlock> Restore(ContentObjects& holder) const;
 
     // Puts the paragraph back on the page and into the analysis at its old index.
     int Undo(IPDF_LogicalStructAnalyser* owner) override;
@@ -80,16 +80,16 @@ public:
     int paragraphIndex = -1;
 
 private:
-    std::unique_ptr<CParaBlock> block_;
+    std::unique_ptr<ParaBlock> block_;
 };
 
 // An edit that changed the lines of a paragraph in place.
-class CPDSDK_Undo_ModifyParaItem : public CPDSDK_Undo_BaseItem {
+class ModifyParaUndoItem : public ParaUndoItemBase {
 public:
     // Puts the lines back as they were before the edit.
-    void Undo(CPDSDK_ParaImpl& paragraph) const;
+    void Undo(ParagraphImpl& paragraph) const;
     // Does the edit again through the paragraph's own operations.
-    void Redo(CPDSDK_ParaImpl& paragraph) const;
+    void Redo(ParagraphImpl& paragraph) const;
     int Undo(IPDF_LogicalStructAnalyser* owner) override;
     int Redo(IPDF_LogicalStructAnalyser* owner) override;
 
@@ -101,7 +101,7 @@ public:
     int removeLast = -1;
     float tailShiftY = 0;
     float tailShiftX = 0;
-    std::vector<std::unique_ptr<CParaLine>> savedLines;
+    std::vector<std::unique_ptr<ParaLine>> savedLines;
     // Where each saved piece's text object stood in its holder's list before the edit, line by
     // line.
     std::vector<std::vector<int>> savedOrder;
@@ -130,23 +130,23 @@ public:
 };
 
 // A replacement: the deletion and the insertion it was made of.
-class CPDSDK_Undo_ReplacetextParaItem : public CPDSDK_Undo_BaseItem {
+class ReplaceTextParaUndoItem : public ParaUndoItemBase {
 public:
-    CPDSDK_Undo_ReplacetextParaItem() { editType = kEditReplaceText; }
+    ReplaceTextParaUndoItem() { editType = kEditReplaceText; }
     int Undo(IPDF_LogicalStructAnalyser* owner) override;
     int Redo(IPDF_LogicalStructAnalyser* owner) override;
 
-    CPDSDK_Undo_ModifyParaItem before;
-    CPDSDK_Undo_ModifyParaItem after;
+    ModifyParaUndoItem before;
+    ModifyParaUndoItem after;
 };
 
 // The item an edit records into: a modification item, or null for none or another kind.
-CPDSDK_Undo_ModifyParaItem* ModifyItemOf(IPDF_ParaUndoItem* undo);
+ModifyParaUndoItem* ModifyItemOf(IPDF_ParaUndoItem* undo);
 
 // Records one edit: Capture before it, Fill after it.
-class CParaUndoRecorder {
+class ParaUndoRecorder {
 public:
-    CParaUndoRecorder(CPDSDK_ParaImpl& paragraph, int start, int end, int firstLine, int lastLine);
+    ParaUndoRecorder(ParagraphImpl& paragraph, int start, int end, int firstLine, int lastLine);
 
     // Summarises every line and copies the lines from firstLine on: through the end of the
     // sentence run the edit may reflow (the first line at or after lastLine that breaks hard, the
@@ -156,24 +156,24 @@ public:
     // Writes into item what undo needs: the caret range, the lines the edit produced, the
     // unchanged tail and how far it moved, and the copies. Edits that keep the lines (colour,
     // bold, italic, decorations, line spacing, width) replace exactly the copied lines.
-    void Fill(CPDSDK_Undo_ModifyParaItem& item);
+    void Fill(ModifyParaUndoItem& item);
 
 private:
     struct LineSummary {
-        const CPDF_TextObject* firstText = nullptr;
+        const PageTextObject* firstText = nullptr;
         int chars = 0;
         ParaQuad box;
         float originY = 0;
         int marker = -1;
     };
-    static bool LineChangedSince(const LineSummary& summary, const CParaLine& line);
+    static bool LineChangedSince(const LineSummary& summary, const ParaLine& line);
 
-    CPDSDK_ParaImpl& paragraph_;
+    ParagraphImpl& paragraph_;
     int start_;
     int end_;
     int firstLine_;
     int lastLine_;
     std::vector<LineSummary> summaries_;
-    std::vector<std::unique_ptr<CParaLine>> copies_;
+    std::vector<std::unique_ptr<ParaLine>> copies_;
     std::vector<std::vector<int>> copyOrder_;
 };

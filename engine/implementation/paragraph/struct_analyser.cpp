@@ -15,53 +15,53 @@ constexpr float kHitMargin = 2;
 
 }  // namespace
 
-CPDSDK_LogicalStructAnalyser::~CPDSDK_LogicalStructAnalyser() { DropAnalysis(); }
+LogicalStructAnalyser::~LogicalStructAnalyser() { DropAnalysis(); }
 
-void CPDSDK_LogicalStructAnalyser::DropAnalysis() {
+void LogicalStructAnalyser::DropAnalysis() {
     paragraphs_.clear();
     recognizer_.reset();
 }
 
-int CPDSDK_LogicalStructAnalyser::Analyse(IPDF_Page* page) {
+int LogicalStructAnalyser::Analyse(IPDF_Page* page) {
     DropAnalysis();
-    page_ = static_cast<CPDSDK_PageImpl*>(page);
+    page_ = static_cast<PageImpl*>(page);
     if (!page_)
         return 0;
     page_->ParseContent();
-    recognizer_ = std::make_unique<CParaRecognizer>(&page_->Model(), false);
+    recognizer_ = std::make_unique<ParaRecognizer>(&page_->Model(), false);
     recognizer_->Recognize();
     return 1;
 }
 
-pdf_obj* CPDSDK_LogicalStructAnalyser::PageKey() const { return page_ ? page_->Model().PageDict() : nullptr; }
+pdf_obj* LogicalStructAnalyser::PageKey() const { return page_ ? page_->Model().PageDict() : nullptr; }
 
-CPDF_PageObjects* CPDSDK_LogicalStructAnalyser::Holder() const { return page_ ? &page_->Model() : nullptr; }
+ContentObjects* LogicalStructAnalyser::Holder() const { return page_ ? &page_->Model() : nullptr; }
 
-int CPDSDK_LogicalStructAnalyser::CountParagraphs() {
+int LogicalStructAnalyser::CountParagraphs() {
     return recognizer_ ? static_cast<int>(recognizer_->Blocks().size()) : 0;
 }
 
-CPDSDK_ParaImpl* CPDSDK_LogicalStructAnalyser::ParagraphOf(CParaBlock& block) {
+ParagraphImpl* LogicalStructAnalyser::ParagraphOf(ParaBlock& block) {
     auto& slot = paragraphs_[&block];
     if (!slot) {
-        slot = std::make_unique<CPDSDK_ParaImpl>(page_->Document(), &page_->Model(), block);
+        slot = std::make_unique<ParagraphImpl>(page_->Document(), &page_->Model(), block);
         slot->RebuildCharIndex();
     }
     return slot.get();
 }
 
-CPDSDK_ParaImpl* CPDSDK_LogicalStructAnalyser::Paragraph(int index) {
+ParagraphImpl* LogicalStructAnalyser::Paragraph(int index) {
     if (!recognizer_ || index < 0 || index >= CountParagraphs())
         return nullptr;
     return ParagraphOf(**std::next(recognizer_->Blocks().begin(), index));
 }
 
-IPDF_Paragraph* CPDSDK_LogicalStructAnalyser::GetParagraph(int index) { return Paragraph(index); }
+IPDF_Paragraph* LogicalStructAnalyser::GetParagraph(int index) { return Paragraph(index); }
 
-IPDF_Paragraph* CPDSDK_LogicalStructAnalyser::GetParagraphAtPoint(FloatPoint point) {
+IPDF_Paragraph* LogicalStructAnalyser::GetParagraphAtPoint(FloatPoint point) {
     if (!recognizer_)
         return nullptr;
-    CPDSDK_ParaImpl* best = nullptr;
+    ParagraphImpl* best = nullptr;
     float bestArea = 0;
     for (auto& block : recognizer_->Blocks()) {
         if (block->skewed)
@@ -72,7 +72,7 @@ IPDF_Paragraph* CPDSDK_LogicalStructAnalyser::GetParagraphAtPoint(FloatPoint poi
             continue;
         if (!paragraphs_.contains(block.get()))
             return ParagraphOf(*block);
-        CPDSDK_ParaImpl* paragraph = ParagraphOf(*block);
+        ParagraphImpl* paragraph = ParagraphOf(*block);
         float quad[8];
         paragraph->GetBBox(quad);
         const float area = std::fabs((quad[2] - quad[0]) * (quad[5] - quad[3]));
@@ -84,35 +84,35 @@ IPDF_Paragraph* CPDSDK_LogicalStructAnalyser::GetParagraphAtPoint(FloatPoint poi
     return best;
 }
 
-IPDF_Paragraph* CPDSDK_LogicalStructAnalyser::CreateParagraph(FloatPoint origin, float width, float height) {
+IPDF_Paragraph* LogicalStructAnalyser::CreateParagraph(FloatPoint origin, float width, float height) {
     if (!recognizer_)
         return nullptr;
-    auto block = std::make_unique<CParaBlock>(recognizer_->NextKey());
-    auto line = std::make_unique<CParaLine>();
+    auto block = std::make_unique<ParaBlock>(recognizer_->NextKey());
+    auto line = std::make_unique<ParaLine>();
     line->box = ParaQuad::FromEdges(origin.x, origin.y, origin.x + width, origin.y + height);
     block->AppendLine(std::move(line));
     block->box = ParaQuad::FromEdges(origin.x, origin.y, origin.x + width, origin.y + height);
     block->alignment = kAlignLeft;
-    CParaBlock& added = *recognizer_->Blocks().emplace_back(std::move(block));
+    ParaBlock& added = *recognizer_->Blocks().emplace_back(std::move(block));
     return ParagraphOf(added);
 }
 
-CParaRecognizer::BlockList::iterator CPDSDK_LogicalStructAnalyser::FindBlock(const CParaBlock& block) {
+ParaRecognizer::BlockList::iterator LogicalStructAnalyser::FindBlock(const ParaBlock& block) {
     return std::find_if(recognizer_->Blocks().begin(), recognizer_->Blocks().end(),
-                        [&block](const std::unique_ptr<CParaBlock>& b) { return b.get() == &block; });
+                        [&block](const std::unique_ptr<ParaBlock>& b) { return b.get() == &block; });
 }
 
-bool CPDSDK_LogicalStructAnalyser::RemoveParagraph(CPDSDK_ParaImpl* paragraph, CPDSDK_Undo_DeleteParaItem* record) {
+bool LogicalStructAnalyser::RemoveParagraph(ParagraphImpl* paragraph, DeleteParaUndoItem* record) {
     if (!recognizer_ || !paragraph)
         return false;
-    CParaBlock& block = paragraph->Block();
+    ParaBlock& block = paragraph->Block();
     auto it = FindBlock(block);
     if (it == recognizer_->Blocks().end())
         return false;
     if (record) {
         int objectIndex = -1;
         for (const auto& line : block.lines)
-            if (const CParaTextPiece* first = line->FirstPiece(); first && objectIndex < 0)
+            if (const ParaTextPiece* first = line->FirstPiece(); first && objectIndex < 0)
                 objectIndex = page_->Model().GetIndex(first->TextObject());
         record->Record(block, PageKey(), objectIndex,
                        static_cast<int>(std::distance(recognizer_->Blocks().begin(), it)));
@@ -123,8 +123,8 @@ bool CPDSDK_LogicalStructAnalyser::RemoveParagraph(CPDSDK_ParaImpl* paragraph, C
     return true;
 }
 
-int CPDSDK_LogicalStructAnalyser::RemoveParagraph(IPDF_Paragraph* paragraph, IPDF_ParaUndoItem* record) {
-    auto* deletion = dynamic_cast<CPDSDK_Undo_DeleteParaItem*>(record);
+int LogicalStructAnalyser::RemoveParagraph(IPDF_Paragraph* paragraph, IPDF_ParaUndoItem* record) {
+    auto* deletion = dynamic_cast<DeleteParaUndoItem*>(record);
     if (!paragraph || (record && !deletion))
         return 0;
     // Only a paragraph this analyser handed out.
@@ -135,21 +135,21 @@ int CPDSDK_LogicalStructAnalyser::RemoveParagraph(IPDF_Paragraph* paragraph, IPD
     return RemoveParagraph(own->second.get(), deletion) ? 1 : 0;
 }
 
-CPDSDK_ParaImpl* CPDSDK_LogicalStructAnalyser::InsertBlock(std::unique_ptr<CParaBlock> block, int index) {
+ParagraphImpl* LogicalStructAnalyser::InsertBlock(std::unique_ptr<ParaBlock> block, int index) {
     if (!recognizer_ || !block)
         return nullptr;
     auto& blocks = recognizer_->Blocks();
     auto at = index >= 0 && index < static_cast<int>(blocks.size()) ? std::next(blocks.begin(), index) : blocks.end();
-    CParaBlock& inserted = **blocks.insert(at, std::move(block));
+    ParaBlock& inserted = **blocks.insert(at, std::move(block));
     return ParagraphOf(inserted);
 }
 
-int CPDSDK_LogicalStructAnalyser::GetParagraphInfo(IPDF_Paragraph* paragraph, ParagraphInfo* info) {
-    auto* own = static_cast<CPDSDK_ParaImpl*>(paragraph);
+int LogicalStructAnalyser::GetParagraphInfo(IPDF_Paragraph* paragraph, ParagraphInfo* info) {
+    auto* own = static_cast<ParagraphImpl*>(paragraph);
     if (!recognizer_ || !own)
         return 1;
     if (info) {
-        CParaBlock& block = own->Block();
+        ParaBlock& block = own->Block();
         info->blockCopy = block.Clone().release();
         for (int i = 0; i < CountParagraphs(); ++i)
             if (Paragraph(i) == own)
@@ -161,8 +161,6 @@ int CPDSDK_LogicalStructAnalyser::GetParagraphInfo(IPDF_Paragraph* paragraph, Pa
     return 1;
 }
 
-PDSDK_EXPORT IPDF_LogicalStructAnalyser* PDSDK_CreateLogicalStructAnalyser() {
-    return new CPDSDK_LogicalStructAnalyser();
-}
+PDSDK_EXPORT IPDF_LogicalStructAnalyser* PDSDK_CreateLogicalStructAnalyser() { return new LogicalStructAnalyser(); }
 
-PDSDK_EXPORT void PDSDK_ReleaseParagraphBlock(void* blockCopy) { delete static_cast<CParaBlock*>(blockCopy); }
+PDSDK_EXPORT void PDSDK_ReleaseParagraphBlock(void* blockCopy) { delete static_cast<ParaBlock*>(blockCopy); }

@@ -1,4 +1,4 @@
-// CPDSDK_LogicalStructAnalyser: the paragraphs of one page, recognised for editing and handed
+// LogicalStructAnalyser: the paragraphs of one page, recognised for editing and handed
 // out as paragraph objects that the analyser owns.
 #pragma once
 
@@ -9,13 +9,13 @@
 #include "paragraphs/para_recognizer.h"
 #include "implementation/paragraph/para_impl.h"
 
-class CPDSDK_PageImpl;
-class CPDSDK_Undo_DeleteParaItem;
+class PageImpl;
+class DeleteParaUndoItem;
 
-class CPDSDK_LogicalStructAnalyser : public IPDF_LogicalStructAnalyser {
+class LogicalStructAnalyser : public IPDF_LogicalStructAnalyser {
 public:
-    CPDSDK_LogicalStructAnalyser() = default;
-    ~CPDSDK_LogicalStructAnalyser() override;
+    LogicalStructAnalyser() = default;
+    ~LogicalStructAnalyser() override;
 
     void Release() override { delete this; }
     int Analyse(IPDF_Page* page) override;
@@ -31,21 +31,21 @@ public:
     // The analysed page's dictionary (the page's identity for undo), null before Analyse.
     pdf_obj* PageKey() const;
     // The page's object list, null before Analyse.
-    CPDF_PageObjects* Holder() const;
+    ContentObjects* Holder() const;
     // The paragraph at index as the engine's own class.
-    CPDSDK_ParaImpl* Paragraph(int index);
+    ParagraphImpl* Paragraph(int index);
     // Takes the paragraph out of the analysis and its text off the page (the forms that held some
     // of it are written back). With a record, the record keeps what undo needs first.
-    bool RemoveParagraph(CPDSDK_ParaImpl* paragraph, CPDSDK_Undo_DeleteParaItem* record);
+    bool RemoveParagraph(ParagraphImpl* paragraph, DeleteParaUndoItem* record);
     // Puts a block back into the analysis at index (at the end when the list is shorter).
-    CPDSDK_ParaImpl* InsertBlock(std::unique_ptr<CParaBlock> block, int index);
+    ParagraphImpl* InsertBlock(std::unique_ptr<ParaBlock> block, int index);
 
 private:
-    CPDSDK_ParaImpl* ParagraphOf(CParaBlock& block);
-    CParaRecognizer::BlockList::iterator FindBlock(const CParaBlock& block);
+    ParagraphImpl* ParagraphOf(ParaBlock& block);
+    ParaRecognizer::BlockList::iterator FindBlock(const ParaBlock& block);
     void DropAnalysis();
 
-    CPDSDK_PageImpl* page_ = nullptr;
-    std::unique_ptr<CParaRecognizer> recognizer_;
-    std::unordered_map<const CParaBlock*, std::unique_ptr<CPDSDK_ParaImpl>> paragraphs_;
+    PageImpl* page_ = nullptr;
+    std::unique_ptr<ParaRecognizer> recognizer_;
+    std::unordered_map<const ParaBlock*, std::unique_ptr<ParagraphImpl>> paragraphs_;
 };

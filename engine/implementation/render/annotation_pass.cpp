@@ -46,10 +46,10 @@ pdf_annot* MuAnnotOf(fz_context* ctx, pdf_page* page, const AnnotDraw& draw) {
 }
 
 // The places of the wrappers in MuPDF's two lists (-1 for links and popups).
-std::vector<int> MuPdfOrdinals(const std::vector<CPDSDK_AnnotImpl*>& wrappers) {
+std::vector<int> MuPdfOrdinals(const std::vector<AnnotImpl*>& wrappers) {
     std::vector<int> ordinals;
     int annots = 0, widgets = 0;
-    for (CPDSDK_AnnotImpl* annot : wrappers) {
+    for (AnnotImpl* annot : wrappers) {
         pdf_obj* dict = annot ? annot->Dict() : nullptr;
         if (!dict || !MuPdfLists(dict))
             ordinals.push_back(-1);
@@ -59,7 +59,7 @@ std::vector<int> MuPdfOrdinals(const std::vector<CPDSDK_AnnotImpl*>& wrappers) {
     return ordinals;
 }
 
-AnnotDraw Plan(CPDSDK_AnnotImpl* annot, int mode, const fz_matrix& ctm, int ordinal) {
+AnnotDraw Plan(AnnotImpl* annot, int mode, const fz_matrix& ctm, int ordinal) {
     pdf_obj* dict = annot->Dict();
     // An annotation without an appearance of a type the engine does not build is shown as
     // MuPDF synthesises it for display; the synthesis is never stored.
@@ -68,7 +68,7 @@ AnnotDraw Plan(CPDSDK_AnnotImpl* annot, int mode, const fz_matrix& ctm, int ordi
 }
 
 // Runs the planned drawings on a MuPDF device (inside the caller's MuPDF guard).
-void RunPlanned(fz_context* ctx, fz_device* dev, CPDSDK_PageImpl* page, const std::vector<AnnotDraw>& draws,
+void RunPlanned(fz_context* ctx, fz_device* dev, PageImpl* page, const std::vector<AnnotDraw>& draws,
                 annot::DrawUsage usage) {
     pdf_document* doc = page->Pdf();
     pdf_obj* pageDict = page->PageObj();
@@ -89,7 +89,7 @@ void RunPlanned(fz_context* ctx, fz_device* dev, CPDSDK_PageImpl* page, const st
     }
 }
 
-bool DrawPlanned(RenderDevice& device, CPDSDK_PageImpl* page, const std::vector<AnnotDraw>& draws,
+bool DrawPlanned(RenderDevice& device, PageImpl* page, const std::vector<AnnotDraw>& draws,
                  const RenderOptions* options) {
     if (draws.empty())
         return true;
@@ -99,19 +99,19 @@ bool DrawPlanned(RenderDevice& device, CPDSDK_PageImpl* page, const std::vector<
 }
 
 // The place of the annotation in MuPDF's lists; -1 when it is not on the page's list.
-int OrdinalOf(CPDSDK_PageImpl* page, CPDSDK_AnnotImpl* annot) {
-    const std::vector<CPDSDK_AnnotImpl*>& wrappers = page->Annots()->Wrappers();
+int OrdinalOf(PageImpl* page, AnnotImpl* annot) {
+    const std::vector<AnnotImpl*>& wrappers = page->Annots()->Wrappers();
     const auto at = std::find(wrappers.begin(), wrappers.end(), annot);
     return at == wrappers.end() ? -1 : MuPdfOrdinals(wrappers)[at - wrappers.begin()];
 }
 
-std::vector<AnnotDraw> PlanPage(CPDSDK_AnnotListImpl* list, const fz_matrix& annotMatrix, bool widgets) {
+std::vector<AnnotDraw> PlanPage(AnnotListImpl* list, const fz_matrix& annotMatrix, bool widgets) {
     std::vector<AnnotDraw> draws;
     const auto& wrappers = list->Wrappers();
     const std::vector<int> ordinals = MuPdfOrdinals(wrappers);
     for (int pass = 0; pass < (widgets ? 2 : 1); ++pass) {
         for (size_t i = 0; i < wrappers.size(); ++i) {
-            CPDSDK_AnnotImpl* annot = wrappers[i];
+            AnnotImpl* annot = wrappers[i];
             if (!annot || !annot->Dict() || IsWidget(annot->Dict()) != (pass == 1))
                 continue;
             draws.push_back(Plan(annot, annot::kAppearanceNormal, list->AnnotMatrix(annot, annotMatrix), ordinals[i]));
@@ -122,34 +122,33 @@ std::vector<AnnotDraw> PlanPage(CPDSDK_AnnotListImpl* list, const fz_matrix& ann
 
 }  // namespace
 
-bool DrawPageAnnotations(RenderDevice& device, CPDSDK_PageImpl* page, const fz_matrix& annotMatrix,
+bool DrawPageAnnotations(RenderDevice& device, PageImpl* page, const fz_matrix& annotMatrix,
                          const RenderOptions& options, bool widgets) {
     if (!page)
         return true;
-    CPDSDK_AnnotListImpl* list = page->Annots();
+    AnnotListImpl* list = page->Annots();
     if (!list)
         return true;
     return DrawPlanned(device, page, PlanPage(list, annotMatrix, widgets), &options);
 }
 
-void DrawAnnotationsOnBitmap(CPDSDK_PageImpl* page, CPDSDK_AnnotListImpl* list, IPDF_DIBitmap* bitmap,
-                             const fz_matrix& annotMatrix, bool widgets) {
-    auto* target = dynamic_cast<CPDSDK_DIBitmap*>(bitmap);
+void DrawAnnotationsOnBitmap(PageImpl* page, AnnotListImpl* list, IPDF_DIBitmap* bitmap, const fz_matrix& annotMatrix,
+                             bool widgets) {
+    auto* target = dynamic_cast<EngineBitmap*>(bitmap);
     if (!page || !list || !target)
         return;
     RenderDevice device(PixelTarget::Of(*target));
     DrawPlanned(device, page, PlanPage(list, annotMatrix, widgets), nullptr);
 }
 
-bool DrawAnnotation(RenderDevice& device, CPDSDK_PageImpl* page, CPDSDK_AnnotImpl* annot, int mode,
-                    const fz_matrix& annotMatrix, const RenderOptions* options) {
+bool DrawAnnotation(RenderDevice& device, PageImpl* page, AnnotImpl* annot, int mode, const fz_matrix& annotMatrix,
+                    const RenderOptions* options) {
     if (!page || !annot || !annot->Dict() || !annot::AppearanceStream(annot->Dict(), mode))
         return false;
     return DrawPlanned(device, page, {Plan(annot, mode, annotMatrix, OrdinalOf(page, annot))}, options);
 }
 
-std::optional<RenderLayer> AnnotationLayer(CPDSDK_PageImpl* page, CPDSDK_AnnotImpl* annot, int mode,
-                                           const fz_matrix& annotMatrix) {
+std::optional<RenderLayer> AnnotationLayer(PageImpl* page, AnnotImpl* annot, int mode, const fz_matrix& annotMatrix) {
     if (!page || !annot || !annot->Dict() || !annot::AppearanceStream(annot->Dict(), mode))
         return std::nullopt;
     const std::vector<AnnotDraw> draws = {Plan(annot, mode, fz_identity, OrdinalOf(page, annot))};

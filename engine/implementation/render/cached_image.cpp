@@ -8,7 +8,7 @@ namespace {
 struct CachedImage {
     fz_image super;
     fz_image* source;
-    CPDF_PageRenderCache* cache;
+    PageRenderCache* cache;
 };
 
 // MuPDF asks for the image at a level of detail (l2factor) and possibly only a part of it;
@@ -31,7 +31,7 @@ void CachedImageDrop(fz_context* ctx, fz_image* image) {
     fz_drop_image(ctx, reinterpret_cast<CachedImage*>(image)->source);
 }
 
-fz_image* NewCachedImage(fz_context* ctx, fz_image* source, CPDF_PageRenderCache* cache) {
+fz_image* NewCachedImage(fz_context* ctx, fz_image* source, PageRenderCache* cache) {
     CachedImage* image =
         fz_new_derived_image(ctx, source->w, source->h, source->bpc, source->colorspace, source->xres, source->yres,
                              source->interpolate, source->imagemask, nullptr, nullptr, nullptr, CachedImage,
@@ -45,7 +45,7 @@ fz_image* NewCachedImage(fz_context* ctx, fz_image* source, CPDF_PageRenderCache
 struct CachingDevice {
     fz_device super;
     fz_device* target;
-    CPDF_PageRenderCache* cache;
+    PageRenderCache* cache;
     RecordedBlending* blending;
     bool rgbGroupsAsBgr;
 };
@@ -165,8 +165,8 @@ void EndLayer(fz_context* ctx, fz_device* dev) { fz_end_layer(ctx, Target(dev));
 
 }  // namespace
 
-fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, CPDF_PageRenderCache* cache,
-                                 RecordedBlending* blending, bool rgbGroupsAsBgr) {
+fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, PageRenderCache* cache, RecordedBlending* blending,
+                                 bool rgbGroupsAsBgr) {
     CachingDevice* dev = fz_new_derived_device(ctx, CachingDevice);
     dev->super.hints = target->hints;
     dev->super.flags = target->flags;

@@ -5,7 +5,7 @@
 
 #include <mupdf/fitz.h>
 
-class CPDF_PageRenderCache;
+class PageRenderCache;
 
 namespace pdsdk {
 
@@ -29,7 +29,7 @@ struct RecordedBlending {
 // what the groups do. With rgbGroupsAsBgr, groups in device RGB are recorded in device B G R,
 // the order of the pixels the engine draws on, so that drawing them converts nothing; a
 // recording that turns out not SameInEitherOrder must be made again without.
-fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, CPDF_PageRenderCache* cache,
-                                 RecordedBlending* blending, bool rgbGroupsAsBgr);
+fz_device* NewImageCachingDevice(fz_context* ctx, fz_device* target, PageRenderCache* cache, RecordedBlending* blending,
+                                 bool rgbGroupsAsBgr);
 
 }  // namespace pdsdk

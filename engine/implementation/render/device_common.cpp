@@ -26,7 +26,7 @@ bool DrawHairline(RenderDevice& device, float x1, float y1, float x2, float y2, 
 }
 
 void DrawBitmapOn(RenderDevice* device, IPDF_DIBitmap* bitmap, int left, int top, int blendType) {
-    const auto* source = dynamic_cast<CPDSDK_DIBitmap*>(bitmap);
+    const auto* source = dynamic_cast<EngineBitmap*>(bitmap);
     if (device && source)
         device->DrawBitmap(*source, left, top, blendType);
 }

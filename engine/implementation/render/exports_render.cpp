@@ -5,10 +5,10 @@
 #include "implementation/render/render_context.h"
 #include "implementation/render/windows_device.h"
 
-PDSDK_EXPORT IPDF_RenderContext* PDSDK_NewRenderContext() { return new CPDSDK_RenderContext; }
+PDSDK_EXPORT IPDF_RenderContext* PDSDK_NewRenderContext() { return new RenderContext; }
 
-PDSDK_EXPORT IPDF_ProgressiveRenderer* PDSDK_NewProgressiveRenderer() { return new CPDSDK_ProgressiveRenderer; }
+PDSDK_EXPORT IPDF_ProgressiveRenderer* PDSDK_NewProgressiveRenderer() { return new ProgressiveRenderer; }
 
-PDSDK_EXPORT IPDF_FxgeDevice* PDSDK_CreateFxgeDevice() { return new CPDSDK_FxgeDevice; }
+PDSDK_EXPORT IPDF_FxgeDevice* PDSDK_CreateFxgeDevice() { return new BitmapDevice; }
 
-PDSDK_EXPORT IPDF_WindowsDevice* PDSDK_CreateWindowsDevice() { return new CPDSDK_WindowsDevice; }
+PDSDK_EXPORT IPDF_WindowsDevice* PDSDK_CreateWindowsDevice() { return new PixelBufferDevice; }

@@ -2,8 +2,8 @@
 
 #include "implementation/dibitmap.h"
 
-int CPDSDK_FxgeDevice::AttachBitmap(IPDF_DIBitmap* bitmap) {
-    const auto* engineBitmap = dynamic_cast<CPDSDK_DIBitmap*>(bitmap);
+int BitmapDevice::AttachBitmap(IPDF_DIBitmap* bitmap) {
+    const auto* engineBitmap = dynamic_cast<EngineBitmap*>(bitmap);
     if (!engineBitmap)
         return 0;
     const pdsdk::PixelTarget target = pdsdk::PixelTarget::Of(*engineBitmap);
@@ -13,7 +13,7 @@ int CPDSDK_FxgeDevice::AttachBitmap(IPDF_DIBitmap* bitmap) {
     return 1;
 }
 
-int CPDSDK_FxgeDevice::SetPixel(int x, int y, uint32_t argb, int) {
+int BitmapDevice::SetPixel(int x, int y, uint32_t argb, int) {
     if (!device_)
         return 0;
     if (device_->SetPixel(x, y, argb))
@@ -21,6 +21,6 @@ int CPDSDK_FxgeDevice::SetPixel(int x, int y, uint32_t argb, int) {
     return device_->FillRect(fz_make_irect(x, y, x + 1, y + 1), argb) ? 1 : 0;
 }
 
-int CPDSDK_FxgeDevice::FillRect(const IntRect& rect, uint32_t argb, int) {
+int BitmapDevice::FillRect(const IntRect& rect, uint32_t argb, int) {
     return device_ && device_->FillRect(fz_make_irect(rect.left, rect.top, rect.right, rect.bottom), argb) ? 1 : 0;
 }

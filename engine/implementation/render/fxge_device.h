@@ -1,9 +1,9 @@
-// CPDSDK_FxgeDevice: draws on the engine bitmap attached last.
+// BitmapDevice: draws on the engine bitmap attached last.
 #pragma once
 
 #include "implementation/render/device_common.h"
 
-class CPDSDK_FxgeDevice : public pdsdk::CommonDevice<IPDF_FxgeDevice> {
+class BitmapDevice : public pdsdk::CommonDevice<IPDF_FxgeDevice> {
 public:
     void Release() override { delete this; }
     int AttachBitmap(IPDF_DIBitmap* bitmap) override;

@@ -62,7 +62,7 @@ bool PageRenderState::NeedsBackgroundAlpha() {
 
 }  // namespace pdsdk
 
-pdsdk::PageRenderState& CPDSDK_PageImpl::RenderState() {
+pdsdk::PageRenderState& PageImpl::RenderState() {
     if (!render_)
         render_.reset(new pdsdk::PageRenderState(this));
     return *render_;

@@ -1,6 +1,6 @@
 // What rendering keeps of one page: the display list of its content, recorded once in page
 // space (PDF units, y upwards), and its render image cache. The page owns it
-// (CPDSDK_PageImpl::RenderState) and drops it when its content changes.
+// (PageImpl::RenderState) and drops it when its content changes.
 #pragma once
 
 #include <mupdf/fitz.h>
@@ -11,7 +11,7 @@
 #include "core/mupdf_guard.h"
 #include "implementation/render/cached_image.h"
 
-class CPDSDK_PageImpl;
+class PageImpl;
 
 namespace pdsdk {
 
@@ -19,8 +19,7 @@ using DisplayListPtr = MuPtr<fz_display_list, fz_drop_display_list>;
 
 class PageRenderState {
 public:
-    explicit PageRenderState(CPDSDK_PageImpl* page)
-        : page_(page), imageCache_(std::make_shared<CPDF_PageRenderCache>()) {}
+    explicit PageRenderState(PageImpl* page) : page_(page), imageCache_(std::make_shared<PageRenderCache>()) {}
 
     // The page's content as a display list in page space; recorded on first use. Null when
     // the page cannot be interpreted at all (a page with damaged content keeps what could be
@@ -31,18 +30,18 @@ public:
     bool NeedsBackgroundAlpha();
     // The images of the content list draw from this cache; whoever keeps the list for a
     // drawing keeps the cache too.
-    const std::shared_ptr<CPDF_PageRenderCache>& ImageCache() const { return imageCache_; }
+    const std::shared_ptr<PageRenderCache>& ImageCache() const { return imageCache_; }
 
 private:
     // The content recorded, groups in device RGB recorded in B G R when rgbGroupsAsBgr; null
     // when the page cannot be interpreted.
     fz_display_list* Record(bool rgbGroupsAsBgr, RecordedBlending* blending);
 
-    CPDSDK_PageImpl* page_;
+    PageImpl* page_;
     bool recorded_ = false;
     bool needsBackgroundAlpha_ = false;
     // Declared before the list: the list's images refer to the cache, so the list goes first.
-    std::shared_ptr<CPDF_PageRenderCache> imageCache_;
+    std::shared_ptr<PageRenderCache> imageCache_;
     DisplayListPtr contentList_;
 };
 

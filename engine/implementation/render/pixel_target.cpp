@@ -19,7 +19,7 @@ int BytesPerPixel(int type) { return BitmapBitsPerPixel(type) / 8; }
 
 }  // namespace
 
-PixelTarget PixelTarget::Of(const CPDSDK_DIBitmap& bitmap) {
+PixelTarget PixelTarget::Of(const EngineBitmap& bitmap) {
     PixelTarget target;
     target.buffer = bitmap.GetBuffer();
     target.width = bitmap.GetWidth();
@@ -189,7 +189,7 @@ void CopyOpaquePixels(const PixelTarget& target, int left, int top, const PixelT
     }
 }
 
-fz_pixmap* NewPixmapOf(fz_context* ctx, const CPDSDK_DIBitmap& bitmap) {
+fz_pixmap* NewPixmapOf(fz_context* ctx, const EngineBitmap& bitmap) {
     const PixelTarget source = PixelTarget::Of(bitmap);
     if (!source.IsValid())
         return nullptr;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class CPDSDK_DIBitmap;
+class EngineBitmap;
 
 namespace pdsdk {
 
@@ -19,7 +19,7 @@ struct PixelTarget {
     int type = -1;
     uint8_t* alphaMask = nullptr;  // the separate mask of an RGBA bitmap, width bytes a row
 
-    static PixelTarget Of(const CPDSDK_DIBitmap& bitmap);
+    static PixelTarget Of(const EngineBitmap& bitmap);
     // The rectangle's pixels as a target of their own, sharing this one's rows; invalid when
     // the rectangle does not lie wholly inside or the pixels have a separate mask.
     PixelTarget Part(const fz_irect& rect) const;
@@ -58,6 +58,6 @@ bool IsOpaque(const PixelTarget& source);
 void CopyOpaquePixels(const PixelTarget& target, int left, int top, const PixelTarget& source, const fz_irect& from);
 
 // A premultiplied B G R (A) copy of a bitmap, for MuPDF to draw; null when it is empty.
-fz_pixmap* NewPixmapOf(fz_context* ctx, const CPDSDK_DIBitmap& bitmap);
+fz_pixmap* NewPixmapOf(fz_context* ctx, const EngineBitmap& bitmap);
 
 }  // namespace pdsdk

@@ -4,31 +4,30 @@
 #include "implementation/render/device_common.h"
 #include "implementation/render/render_context.h"
 
-bool CRenderPause::NeedToPauseNow() { return handler_ && handler_->ShouldPause() != 0; }
+bool RenderPause::NeedToPauseNow() { return handler_ && handler_->ShouldPause() != 0; }
 
-int CPDSDK_ProgressiveRenderer::GetStatus() {
+int ProgressiveRenderer::GetStatus() {
     const int status = render_.Status();
     return status == kRenderReady || status == kRenderToBeContinued || status == kRenderFailed ? status : kRenderDone;
 }
 
-void CPDSDK_ProgressiveRenderer::Start(IPDF_RenderContext* context, IPDF_Device* device,
-                                       const RenderOptionRecord& record, IPDF_PauseHandler* pause, int) {
+void ProgressiveRenderer::Start(IPDF_RenderContext* context, IPDF_Device* device, const RenderOptionRecord& record,
+                                IPDF_PauseHandler* pause, int) {
     // Rendering reads the recorded content, never the page objects, so nothing is dropped.
-    const pdsdk::RenderLayerList* layers = context ? CPDSDK_RenderContext::From(context)->Layers() : nullptr;
-    CRenderPause adapter(pause);
+    const pdsdk::RenderLayerList* layers = context ? RenderContext::From(context)->Layers() : nullptr;
+    RenderPause adapter(pause);
     render_.Start(layers, pdsdk::BoundDeviceOf(device),
                   pdsdk::RenderOptions::FromRecord(record, pdsdk::kDefaultImageCacheLimit), &adapter);
 }
 
-void CPDSDK_ProgressiveRenderer::StartOnBitmap(IPDF_RenderContext* context, IPDF_Device* device,
-                                               const RenderOptionRecord& options, IPDF_PauseHandler* pause,
-                                               int dropObjects) {
+void ProgressiveRenderer::StartOnBitmap(IPDF_RenderContext* context, IPDF_Device* device,
+                                        const RenderOptionRecord& options, IPDF_PauseHandler* pause, int dropObjects) {
     Start(context, device, options, pause, dropObjects);
 }
 
-void CPDSDK_ProgressiveRenderer::Continue(IPDF_PauseHandler* pause) {
-    CRenderPause adapter(pause);
+void ProgressiveRenderer::Continue(IPDF_PauseHandler* pause) {
+    RenderPause adapter(pause);
     render_.Continue(&adapter);
 }
 
-void CPDSDK_ProgressiveRenderer::Stop() { render_.Clear(); }
+void ProgressiveRenderer::Stop() { render_.Clear(); }

@@ -1,4 +1,4 @@
-// CPDSDK_ProgressiveRenderer: renders a render context's layers onto a device in steps that
+// ProgressiveRenderer: renders a render context's layers onto a device in steps that
 // the caller's pause handler bounds.
 #pragma once
 
@@ -7,16 +7,16 @@
 #include "implementation/render/render_pause.h"
 
 // Asks the caller's pause handler whether a rendering should return control now.
-class CRenderPause final : public IFX_Pause {
+class RenderPause final : public IFX_Pause {
 public:
-    explicit CRenderPause(IPDF_PauseHandler* handler) : handler_(handler) {}
+    explicit RenderPause(IPDF_PauseHandler* handler) : handler_(handler) {}
     bool NeedToPauseNow() override;
 
 private:
     IPDF_PauseHandler* handler_;
 };
 
-class CPDSDK_ProgressiveRenderer : public IPDF_ProgressiveRenderer {
+class ProgressiveRenderer : public IPDF_ProgressiveRenderer {
 public:
     void Release() override { delete this; }
     int GetStatus() override;

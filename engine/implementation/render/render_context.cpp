@@ -16,48 +16,47 @@ namespace {
 // One-shot renders keep at most this many bytes of decoded images when the options ask.
 constexpr uint32_t kOneShotImageCacheLimit = 30000000;
 
-const CPDF_Form* FormOf(IPDF_FormObject* form) {
-    const CPDF_PageObject* object = static_cast<CPDSDK_PageObject*>(form)->Object();
-    if (!object || object->GetType() != CPDF_PageObject::kForm)
+const FormContentObjects* FormOf(IPDF_FormObject* form) {
+    const PageObject* object = static_cast<PageObjectImpl*>(form)->Object();
+    if (!object || object->GetType() != PageObject::kForm)
         return nullptr;
-    return static_cast<const CPDF_FormObject*>(object)->Form();
+    return static_cast<const PageFormObject*>(object)->Form();
 }
 
 }  // namespace
 
-void CPDSDK_RenderContext::AddPageLayer(IPDF_Page* page, IPDF_Matrix* matrix) {
-    auto* enginePage = dynamic_cast<CPDSDK_PageImpl*>(page);
+void RenderContext::AddPageLayer(IPDF_Page* page, IPDF_Matrix* matrix) {
+    auto* enginePage = dynamic_cast<PageImpl*>(page);
     if (!enginePage || !matrix)
         return;
     page_ = enginePage;
     if (layers_)
         return;
     auto layers = std::make_unique<pdsdk::RenderLayerList>();
-    layers->layers.push_back(pdsdk::PageContentLayer(enginePage, CPDSDK_Matrix::ValueOf(*matrix)));
+    layers->layers.push_back(pdsdk::PageContentLayer(enginePage, MatrixImpl::ValueOf(*matrix)));
     layers->pageCache = layers->layers.back().imageCache;
     layers_ = std::move(layers);
 }
 
-void CPDSDK_RenderContext::AddFormLayer(IPDF_FormObject* form, IPDF_Matrix* matrix) {
+void RenderContext::AddFormLayer(IPDF_FormObject* form, IPDF_Matrix* matrix) {
     if (!form || !matrix || layers_)
         return;
-    const CPDF_Form* contents = FormOf(form);
+    const FormContentObjects* contents = FormOf(form);
     if (!contents)
         return;
     auto layers = std::make_unique<pdsdk::RenderLayerList>();
-    layers->layers.push_back(pdsdk::FormContentLayer(*contents, CPDSDK_Matrix::ValueOf(*matrix)));
+    layers->layers.push_back(pdsdk::FormContentLayer(*contents, MatrixImpl::ValueOf(*matrix)));
     layers_ = std::move(layers);
 }
 
-void CPDSDK_RenderContext::AddLayer(pdsdk::RenderLayer layer) {
+void RenderContext::AddLayer(pdsdk::RenderLayer layer) {
     if (!layers_)
         layers_ = std::make_unique<pdsdk::RenderLayerList>();
     layers_->layers.push_back(std::move(layer));
 }
 
-void CPDSDK_RenderContext::RenderToBitmap(IPDF_DIBitmap* target, IPDF_Matrix* annotMatrix,
-                                          const RenderOptionRecord& record) {
-    auto* bitmap = dynamic_cast<CPDSDK_DIBitmap*>(target);
+void RenderContext::RenderToBitmap(IPDF_DIBitmap* target, IPDF_Matrix* annotMatrix, const RenderOptionRecord& record) {
+    auto* bitmap = dynamic_cast<EngineBitmap*>(target);
     if (!layers_ || !bitmap || !annotMatrix)
         return;
     const pdsdk::RenderOptions options = pdsdk::RenderOptions::FromRecord(record, kOneShotImageCacheLimit);
@@ -66,5 +65,5 @@ void CPDSDK_RenderContext::RenderToBitmap(IPDF_DIBitmap* target, IPDF_Matrix* an
     // The same bands as a progressive rendering, without pauses: both give the same pixels.
     pdsdk::ProgressiveRender render;
     render.Start(layers.get(), &device, options, nullptr);
-    pdsdk::DrawPageAnnotations(device, page_, CPDSDK_Matrix::ValueOf(*annotMatrix), options);
+    pdsdk::DrawPageAnnotations(device, page_, MatrixImpl::ValueOf(*annotMatrix), options);
 }

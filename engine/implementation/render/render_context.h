@@ -1,4 +1,4 @@
-// CPDSDK_RenderContext: collects one layer and renders it into a bitmap, followed by the
+// RenderContext: collects one layer and renders it into a bitmap, followed by the
 // annotations of the page it was last given.
 #pragma once
 
@@ -7,9 +7,9 @@
 #include "IPDF_RenderContext.h"
 #include "implementation/render/render_layers.h"
 
-class CPDSDK_PageImpl;
+class PageImpl;
 
-class CPDSDK_RenderContext : public IPDF_RenderContext {
+class RenderContext : public IPDF_RenderContext {
 public:
     void Release() override { delete this; }
     void AddFormLayer(IPDF_FormObject* form, IPDF_Matrix* matrix) override;
@@ -21,11 +21,9 @@ public:
     // Adds a layer after those collected, starting the list when there is none.
     void AddLayer(pdsdk::RenderLayer layer);
 
-    static CPDSDK_RenderContext* From(IPDF_RenderContext* context) {
-        return static_cast<CPDSDK_RenderContext*>(context);
-    }
+    static RenderContext* From(IPDF_RenderContext* context) { return static_cast<RenderContext*>(context); }
 
 private:
-    CPDSDK_PageImpl* page_ = nullptr;  // whose annotations are drawn; kept after renders
+    PageImpl* page_ = nullptr;  // whose annotations are drawn; kept after renders
     std::unique_ptr<pdsdk::RenderLayerList> layers_;
 };

@@ -126,7 +126,7 @@ bool RenderDevice::DrawPath(const fz_path* path, const fz_matrix& ctm, int fillM
     });
 }
 
-bool RenderDevice::DrawBitmap(const CPDSDK_DIBitmap& bitmap, int left, int top, int blendType) {
+bool RenderDevice::DrawBitmap(const EngineBitmap& bitmap, int left, int top, int blendType) {
     const int blend = MuBlendMode(blendType);
     const PixelTarget source = PixelTarget::Of(bitmap);
     if (blend == FZ_BLEND_NORMAL && source.IsValid() && IsOpaque(source) && target_.IsValid()) {

@@ -13,7 +13,7 @@
 #include "implementation/render/render_layers.h"
 #include "implementation/render/render_options.h"
 
-class CPDSDK_DIBitmap;
+class EngineBitmap;
 
 namespace pdsdk {
 
@@ -39,7 +39,7 @@ public:
     bool DrawPath(const fz_path* path, const fz_matrix& ctm, int fillMode, uint32_t fillArgb,
                   const fz_stroke_state* stroke, uint32_t strokeArgb);
     // Composites a bitmap at (left, top); blendType as IPDF_FxgeDevice::DrawBitmap.
-    bool DrawBitmap(const CPDSDK_DIBitmap& bitmap, int left, int top, int blendType);
+    bool DrawBitmap(const EngineBitmap& bitmap, int left, int top, int blendType);
     // Draws a layer on the part of the device inside area.
     bool DrawLayer(const RenderLayer& layer, const fz_irect& area, const RenderOptions& options, fz_cookie* cookie);
 

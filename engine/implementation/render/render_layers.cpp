@@ -19,7 +19,7 @@ RenderLayerList ShareLayers(const RenderLayerList& layers) {
     return shared;
 }
 
-RenderLayer PageContentLayer(CPDSDK_PageImpl* page, const fz_matrix& matrix) {
+RenderLayer PageContentLayer(PageImpl* page, const fz_matrix& matrix) {
     PageRenderState& state = page->RenderState();
     RenderLayer layer;
     if (fz_display_list* list = state.ContentList())
@@ -29,7 +29,7 @@ RenderLayer PageContentLayer(CPDSDK_PageImpl* page, const fz_matrix& matrix) {
     return layer;
 }
 
-RenderLayer FormContentLayer(const CPDF_Form& form, const fz_matrix& matrix) {
+RenderLayer FormContentLayer(const FormContentObjects& form, const fz_matrix& matrix) {
     fz_context* ctx = Ctx();
     const fz_rect box = form.BBox();  // in the stream's own space, before /Matrix
     const bool clipped = !fz_is_empty_rect(box);

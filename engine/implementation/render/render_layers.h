@@ -10,20 +10,20 @@
 #include "pdf-extensions/render_image_cache.h"
 #include "implementation/render/page_render_state.h"
 
-class CPDSDK_PageImpl;
-class CPDF_Form;
+class PageImpl;
+class FormContentObjects;
 
 namespace pdsdk {
 
 struct RenderLayer {
-    DisplayListPtr list;                               // kept for as long as the layer lives
-    std::shared_ptr<CPDF_PageRenderCache> imageCache;  // what the list's images draw from
-    fz_matrix matrix = fz_identity;                    // from the list's space to device pixels
+    DisplayListPtr list;                          // kept for as long as the layer lives
+    std::shared_ptr<PageRenderCache> imageCache;  // what the list's images draw from
+    fz_matrix matrix = fz_identity;               // from the list's space to device pixels
 };
 
 struct RenderLayerList {
     // The page cache of a page layer's list, trimmed after renders that limit it; null for forms.
-    std::shared_ptr<CPDF_PageRenderCache> pageCache;
+    std::shared_ptr<PageRenderCache> pageCache;
     std::vector<RenderLayer> layers;
 };
 
@@ -32,11 +32,11 @@ RenderLayerList ShareLayers(const RenderLayerList& layers);
 
 // The page's content under matrix (page space to device pixels); a layer without a list
 // when the page cannot be interpreted.
-RenderLayer PageContentLayer(CPDSDK_PageImpl* page, const fz_matrix& matrix);
+RenderLayer PageContentLayer(PageImpl* page, const fz_matrix& matrix);
 
 // The content of a form XObject, clipped to its box, under matrix (from the space of the
 // form's objects, after the form's own /Matrix, to device pixels). Recorded for this layer
 // only; a layer without a list when the form cannot be interpreted.
-RenderLayer FormContentLayer(const CPDF_Form& form, const fz_matrix& matrix);
+RenderLayer FormContentLayer(const FormContentObjects& form, const fz_matrix& matrix);
 
 }  // namespace pdsdk

@@ -8,7 +8,7 @@
 #include "implementation/render/device_paths.h"
 #include "implementation/render/styled_stroke.h"
 
-int CPDSDK_WindowsDevice::AttachDC(const PDSDK_DeviceContext* dc) {
+int PixelBufferDevice::AttachDC(const PDSDK_DeviceContext* dc) {
     if (!dc)
         return 0;
     pdsdk::PixelTarget target;
@@ -23,15 +23,15 @@ int CPDSDK_WindowsDevice::AttachDC(const PDSDK_DeviceContext* dc) {
     return 1;
 }
 
-IPDF_DIBitmap* CPDSDK_WindowsDevice::GetBitmap() {
+IPDF_DIBitmap* PixelBufferDevice::GetBitmap() {
     if (!device_)
         return nullptr;
     const pdsdk::PixelTarget& t = device_->Target();
-    return CPDSDK_DIBitmap::Borrow(t.type, t.width, t.height, t.pitch, t.buffer);
+    return EngineBitmap::Borrow(t.type, t.width, t.height, t.pitch, t.buffer);
 }
 
-int CPDSDK_WindowsDevice::DrawPolygon(const PathPoint* points, int count, int lineWidth, uint32_t strokeArgb,
-                                      uint32_t fillArgb, int fillMode) {
+int PixelBufferDevice::DrawPolygon(const PathPoint* points, int count, int lineWidth, uint32_t strokeArgb,
+                                   uint32_t fillArgb, int fillMode) {
     if (!device_ || !points || count < 1)
         return 0;
     fz_context* ctx = pdsdk::Ctx();
@@ -47,24 +47,24 @@ int CPDSDK_WindowsDevice::DrawPolygon(const PathPoint* points, int count, int li
     return built && device_->DrawPath(path, fz_identity, fillMode, fillArgb, stroke, strokeArgb) ? 1 : 0;
 }
 
-int CPDSDK_WindowsDevice::DrawStyledLine(FloatPoint from, FloatPoint to, uint32_t argb, int scale, int kind,
-                                         int dashStyle, int, int, int, float width, IPDF_Matrix* matrix) {
+int PixelBufferDevice::DrawStyledLine(FloatPoint from, FloatPoint to, uint32_t argb, int scale, int kind, int dashStyle,
+                                      int, int, int, float width, IPDF_Matrix* matrix) {
     const FloatPoint* points[2] = {&from, &to};
     return StrokeStyled(points, 2, argb, scale, kind, dashStyle, width, matrix);
 }
 
-int CPDSDK_WindowsDevice::DrawStyledPolyline(const FloatPoint* const* points, int count, uint32_t argb, int scale,
-                                             int kind, int dashStyle, int, int, int, float width, IPDF_Matrix* matrix) {
+int PixelBufferDevice::DrawStyledPolyline(const FloatPoint* const* points, int count, uint32_t argb, int scale,
+                                          int kind, int dashStyle, int, int, int, float width, IPDF_Matrix* matrix) {
     return StrokeStyled(points, count, argb, scale, kind, dashStyle, width, matrix);
 }
 
-int CPDSDK_WindowsDevice::StrokeStyled(const FloatPoint* const* points, int count, uint32_t argb, int scale, int kind,
-                                       int dashStyle, float width, IPDF_Matrix* matrix) {
+int PixelBufferDevice::StrokeStyled(const FloatPoint* const* points, int count, uint32_t argb, int scale, int kind,
+                                    int dashStyle, float width, IPDF_Matrix* matrix) {
     pdsdk::StyledStroke style;
     if (!device_ || !points || count < 2 || !pdsdk::StyledStrokeFor(kind, dashStyle, width, scale, &style))
         return 0;
     // The points go to device pixels first, so that widths and dashes are device units.
-    const fz_matrix toDevice = matrix ? CPDSDK_Matrix::ValueOf(*matrix) : fz_identity;
+    const fz_matrix toDevice = matrix ? MatrixImpl::ValueOf(*matrix) : fz_identity;
     std::vector<PathPoint> path;
     for (int i = 0; i < count; ++i) {
         if (!points[i])

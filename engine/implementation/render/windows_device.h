@@ -1,10 +1,10 @@
-// CPDSDK_WindowsDevice: draws on pixels the caller owns, with polygons and styled (dashed)
+// PixelBufferDevice: draws on pixels the caller owns, with polygons and styled (dashed)
 // lines on top of what both devices do.
 #pragma once
 
 #include "implementation/render/device_common.h"
 
-class CPDSDK_WindowsDevice : public pdsdk::CommonDevice<IPDF_WindowsDevice> {
+class PixelBufferDevice : public pdsdk::CommonDevice<IPDF_WindowsDevice> {
 public:
     void Release() override { delete this; }
     int AttachDC(const PDSDK_DeviceContext* dc) override;

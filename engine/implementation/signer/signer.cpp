@@ -20,12 +20,12 @@ std::u16string TextOrEmpty(const char16_t* text) { return text ? std::u16string(
 
 PDSDK_EXPORT IPDF_Signer* PDSDK_CreateSigner() {
     StartEngine();
-    return new CPDSDK_SignerImpl;
+    return new SignerImpl;
 }
 
-void CPDSDK_SignerImpl::SetSignInfo(const char16_t* name, const char16_t* location, const char16_t* text3,
-                                    const char16_t* text4, const char16_t* text5, const char16_t* reason,
-                                    const char16_t* imagePath) {
+void SignerImpl::SetSignInfo(const char16_t* name, const char16_t* location, const char16_t* text3,
+                             const char16_t* text4, const char16_t* text5, const char16_t* reason,
+                             const char16_t* imagePath) {
     if (!info_)
         info_ = std::make_unique<PdfSignInfo>();
     info_->name = TextOrEmpty(name);
@@ -37,67 +37,67 @@ void CPDSDK_SignerImpl::SetSignInfo(const char16_t* name, const char16_t* locati
     info_->imagePath = TextOrEmpty(imagePath);
 }
 
-void CPDSDK_SignerImpl::SetInfoScale(float scale) {
+void SignerImpl::SetInfoScale(float scale) {
     if (info_)
         info_->scale = scale;
 }
 
-void CPDSDK_SignerImpl::SetInfoFlag1(int flag) {
+void SignerImpl::SetInfoFlag1(int flag) {
     if (info_)
         info_->flag1 = flag;
 }
 
-void CPDSDK_SignerImpl::SetInfoFlag2(int flag) {
+void SignerImpl::SetInfoFlag2(int flag) {
     if (info_)
         info_->flag2 = flag;
 }
 
-void CPDSDK_SignerImpl::SetInfoFlag3(int flag) {
+void SignerImpl::SetInfoFlag3(int flag) {
     if (info_)
         info_->flag3 = flag;
 }
 
-void CPDSDK_SignerImpl::SetDocMDPPermission(int permission) {
+void SignerImpl::SetDocMDPPermission(int permission) {
     if (info_)
         info_->docMdpPermission = permission;
 }
 
-void CPDSDK_SignerImpl::SetSignCallback(IPDF_SignCallback* callback) {
+void SignerImpl::SetSignCallback(IPDF_SignCallback* callback) {
     if (info_)
         info_->callback = callback;
 }
 
-int CPDSDK_SignerImpl::PrepareDocument(const char16_t* imagePath, IPDF_Document* document) {
+int SignerImpl::PrepareDocument(const char16_t* imagePath, IPDF_Document* document) {
     return imagePath ? PrepareDocumentAt(Utf16ToUtf8(imagePath), document) : 0;
 }
 
-int CPDSDK_SignerImpl::PrepareDocumentUtf8(const char* imagePath, IPDF_Document* document) {
+int SignerImpl::PrepareDocumentUtf8(const char* imagePath, IPDF_Document* document) {
     return imagePath ? PrepareDocumentAt(imagePath, document) : 0;
 }
 
-int CPDSDK_SignerImpl::PrepareDocumentAt(const std::string& imagePath, IPDF_Document* document) {
-    auto* target = dynamic_cast<CPDSDK_DocumentImpl*>(document);
+int SignerImpl::PrepareDocumentAt(const std::string& imagePath, IPDF_Document* document) {
+    auto* target = dynamic_cast<DocumentImpl*>(document);
     // A new, empty PDF (catalog and page tree) only for a document that holds none yet.
     if (!target || !target->CreateNew(1, 1, 0))
         return 0;
     return BuildSignatureDocument(&target->ModelFonts(), target->Pdf(), imagePath) ? 1 : 0;
 }
 
-IPDF_PageObject* CPDSDK_SignerImpl::AddFillSignObject(IPDF_Page* page, float x, float y, int width, int height,
-                                                      IPDF_Document* signatureDocument) {
-    auto* target = dynamic_cast<CPDSDK_PageImpl*>(page);
-    auto* source = dynamic_cast<CPDSDK_DocumentImpl*>(signatureDocument);
+IPDF_PageObject* SignerImpl::AddFillSignObject(IPDF_Page* page, float x, float y, int width, int height,
+                                               IPDF_Document* signatureDocument) {
+    auto* target = dynamic_cast<PageImpl*>(page);
+    auto* source = dynamic_cast<DocumentImpl*>(signatureDocument);
     if (!target || !target->Pdf() || !source || !source->Pdf())
         return nullptr;
     target->ParseContent();
     // Content read only in part would lose the rest when the page is written back.
-    CPDF_Page& model = target->Model();
+    PageContentObjects& model = target->Model();
     if (!model.IsComplete())
         return nullptr;
-    CPDF_FormObject* placed = AddFillSignForms(model, source->Pdf(), &source->ModelFonts(), x, y, width, height);
+    PageFormObject* placed = AddFillSignForms(model, source->Pdf(), &source->ModelFonts(), x, y, width, height);
     if (!placed)
         return nullptr;
-    if (!CPDF_ContentWriter(&model).WritePage()) {
+    if (!ContentWriter(&model).WritePage()) {
         model.Remove(model.Find(placed));
         return nullptr;
     }

@@ -1,4 +1,4 @@
-// CPDSDK_SignerImpl: the engine's signer over one sign-information record, which the first
+// SignerImpl: the engine's signer over one sign-information record, which the first
 // SetSignInfo makes.
 #pragma once
 
@@ -8,9 +8,9 @@
 #include "IPDF_Signer.h"
 #include "document-tools/sign_info.h"
 
-class CPDSDK_DocumentImpl;
+class DocumentImpl;
 
-class CPDSDK_SignerImpl : public IPDF_Signer {
+class SignerImpl : public IPDF_Signer {
 public:
     void Release() override { delete this; }
     int PrepareDocument(const char16_t* imagePath, IPDF_Document* document) override;

@@ -33,7 +33,7 @@ struct SignRequest {
 
 // Whether the document has a file of its own to append an update to. A file repaired on
 // opening has none that can be trusted: the whole document is written instead.
-bool CanAppend(CPDSDK_DocumentImpl& document) {
+bool CanAppend(DocumentImpl& document) {
     pdf_document* doc = document.Pdf();
     fz_context* ctx = Ctx();
     bool can = false;
@@ -60,7 +60,7 @@ bool WriteWhole(FILE* file, const std::string& bytes) {
 // MuPDF takes an update it has written for the end of the document's file from then on, and
 // would chain the next update to it; this one went to another file (or nowhere, when the
 // signing fails), so the document goes on chaining to its own file.
-bool WriteDocument(CPDSDK_DocumentImpl& document, FILE* file) {
+bool WriteDocument(DocumentImpl& document, FILE* file) {
     pdf_document* doc = document.Pdf();
     SaveSteps steps(nullptr, nullptr, false, 1);
     MuPdfPassOptions options;
@@ -71,7 +71,7 @@ bool WriteDocument(CPDSDK_DocumentImpl& document, FILE* file) {
     return written && ReadsWithPageTree(file, document.Password(), PageTreeCount(doc));
 }
 
-int WriteSigned(CPDSDK_DocumentImpl& document, const SignRequest& request) {
+int WriteSigned(DocumentImpl& document, const SignRequest& request) {
     const std::unique_ptr<ReplacementFile> file = ReplacementFile::Create(request.output);
     if (!file || !WriteDocument(document, file->File()))
         return kSignWriteFailed;
@@ -95,9 +95,9 @@ fz_rect Normalized(float left, float bottom, float right, float top) {
 }
 
 // Brings every page of the document showing the signed page up to date with its "Annots".
-void FollowAnnots(CPDSDK_DocumentImpl& document, int pageNumber) {
+void FollowAnnots(DocumentImpl& document, int pageNumber) {
     fz_context* ctx = Ctx();
-    for (CPDSDK_PageImpl* page : document.LivePages()) {
+    for (PageImpl* page : document.LivePages()) {
         int number = 0;
         TryMu(ctx, [&] { number = pdf_to_num(ctx, page->PageObj()); });
         if (number == pageNumber)
@@ -107,14 +107,13 @@ void FollowAnnots(CPDSDK_DocumentImpl& document, int pageNumber) {
 
 }  // namespace
 
-int CPDSDK_SignerImpl::Sign(IPDF_Page* page, float left, float bottom, float right, float top,
-                            const char16_t* outputPath) {
+int SignerImpl::Sign(IPDF_Page* page, float left, float bottom, float right, float top, const char16_t* outputPath) {
     if (!info_ || !info_->callback)
         return kSignNoInfoOrCallback;
-    auto* target = dynamic_cast<CPDSDK_PageImpl*>(page);
+    auto* target = dynamic_cast<PageImpl*>(page);
     if (!target)
         return kSignNoPage;
-    CPDSDK_DocumentImpl* document = target->Document();
+    DocumentImpl* document = target->Document();
     if (!document || !document->Pdf())
         return kSignNoDocument;
     // The appearance is scaled by the rectangle's sides: a rectangle without area has none.

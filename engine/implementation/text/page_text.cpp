@@ -34,7 +34,7 @@ fz_rect ToRect(const PageRect& r) {
 
 }  // namespace
 
-bool CPDSDK_PageTextImpl::WholeText(std::u16string* out) const {
+bool PageTextImpl::WholeText(std::u16string* out) const {
     if (loaded_) {
         *out = chars_.Text();
         return true;
@@ -46,27 +46,27 @@ bool CPDSDK_PageTextImpl::WholeText(std::u16string* out) const {
     return true;
 }
 
-int CPDSDK_PageTextImpl::GetPageTextA(char* buffer, int* length) {
+int PageTextImpl::GetPageTextA(char* buffer, int* length) {
     std::u16string text;
     if (!WholeText(&text))
         return 0;
     return CopyOut(pdsdk::Utf16ToUtf8(text), buffer, length);
 }
 
-int CPDSDK_PageTextImpl::GetPageTextW(char16_t* buffer, int* length) {
+int PageTextImpl::GetPageTextW(char16_t* buffer, int* length) {
     std::u16string text;
     if (!WholeText(&text))
         return 0;
     return CopyOut(text, buffer, length);
 }
 
-int CPDSDK_PageTextImpl::Load() {
+int PageTextImpl::Load() {
     if (!loaded_)
         loaded_ = chars_.Build(page_->MuPage());
     return loaded_ ? 1 : 0;
 }
 
-int CPDSDK_PageTextImpl::LoadMarkingInventedSpaces() {
+int PageTextImpl::LoadMarkingInventedSpaces() {
     if (!loaded_ || !inventedMarked_) {
         loaded_ = chars_.Build(page_->MuPage(), true);
         inventedMarked_ = loaded_;
@@ -74,15 +74,15 @@ int CPDSDK_PageTextImpl::LoadMarkingInventedSpaces() {
     return loaded_ ? 1 : 0;
 }
 
-int CPDSDK_PageTextImpl::CountChars() { return loaded_ ? chars_.Count() : 0; }
+int PageTextImpl::CountChars() { return loaded_ ? chars_.Count() : 0; }
 
-int CPDSDK_PageTextImpl::GetCharIndexAtPos(float x, float y, float xTolerance, float yTolerance) {
+int PageTextImpl::GetCharIndexAtPos(float x, float y, float xTolerance, float yTolerance) {
     if (!loaded_)
         return -1;
     return chars_.HitTest(fz_make_point(x, y), std::max(xTolerance, 0.0f), std::max(yTolerance, 0.0f));
 }
 
-int CPDSDK_PageTextImpl::GetCharBox(int index, FloatPoint* topLeft, FloatPoint* bottomRight) {
+int PageTextImpl::GetCharBox(int index, FloatPoint* topLeft, FloatPoint* bottomRight) {
     if (!loaded_ || !chars_.IsValid(index) || chars_.At(index).generated)
         return 0;
     const fz_rect& box = chars_.At(index).box;
@@ -93,11 +93,11 @@ int CPDSDK_PageTextImpl::GetCharBox(int index, FloatPoint* topLeft, FloatPoint* 
     return 1;
 }
 
-int CPDSDK_PageTextImpl::GetCharIndexByDirection(int index, int direction) {
+int PageTextImpl::GetCharIndexByDirection(int index, int direction) {
     return loaded_ ? chars_.Neighbour(index, direction) : -1;
 }
 
-std::u16string CPDSDK_PageTextImpl::RangeText(int a, int b) const {
+std::u16string PageTextImpl::RangeText(int a, int b) const {
     const int first = std::max(std::min(a, b), 0);
     const int last = std::min(std::max(a, b), chars_.Count() - 1);
     if (!loaded_ || first > last)
@@ -105,35 +105,35 @@ std::u16string CPDSDK_PageTextImpl::RangeText(int a, int b) const {
     return chars_.Text().substr(first, last - first + 1);
 }
 
-const char16_t* CPDSDK_PageTextImpl::GetRangeText(int a, int b) { return Wide(RangeText(a, b)); }
+const char16_t* PageTextImpl::GetRangeText(int a, int b) { return Wide(RangeText(a, b)); }
 
-const char* CPDSDK_PageTextImpl::GetRangeTextUtf8(int a, int b) { return Utf8(RangeText(a, b)); }
+const char* PageTextImpl::GetRangeTextUtf8(int a, int b) { return Utf8(RangeText(a, b)); }
 
-int CPDSDK_PageTextImpl::CountRects(int a, int b) {
+int PageTextImpl::CountRects(int a, int b) {
     rects_.clear();
     if (loaded_)
         rects_ = chars_.RangeRects(std::min(a, b), std::max(a, b));
     return static_cast<int>(rects_.size());
 }
 
-int CPDSDK_PageTextImpl::GetRect(int index, PageRect* rect) {
+int PageTextImpl::GetRect(int index, PageRect* rect) {
     if (!rect || index < 0 || static_cast<size_t>(index) >= rects_.size())
         return 0;
     *rect = ToPageRect(rects_[index]);
     return 1;
 }
 
-const char16_t* CPDSDK_PageTextImpl::GetTextInRect(const PageRect* rect) {
+const char16_t* PageTextImpl::GetTextInRect(const PageRect* rect) {
     return Wide(loaded_ && rect ? chars_.TextInRect(ToRect(*rect)) : std::u16string());
 }
 
-const char* CPDSDK_PageTextImpl::GetTextInRectUtf8(const PageRect* rect) {
+const char* PageTextImpl::GetTextInRectUtf8(const PageRect* rect) {
     return Utf8(loaded_ && rect ? chars_.TextInRect(ToRect(*rect)) : std::u16string());
 }
 
 // A letter of a word-forming script extends its word; anything else (a space, punctuation,
 // an ideograph) is a word by itself.
-int CPDSDK_PageTextImpl::GetWordBreak(int index, int direction) {
+int PageTextImpl::GetWordBreak(int index, int direction) {
     if (!loaded_ || !chars_.IsValid(index) || (direction != -1 && direction != 1))
         return -1;
     const std::u16string& text = chars_.Text();
@@ -145,7 +145,7 @@ int CPDSDK_PageTextImpl::GetWordBreak(int index, int direction) {
     return i + direction;
 }
 
-void CPDSDK_PageTextImpl::GetCharInfo(int index, PageCharInfo* info) {
+void PageTextImpl::GetCharInfo(int index, PageCharInfo* info) {
     if (!info)
         return;
     std::memset(info, 0, sizeof *info);
@@ -165,33 +165,33 @@ void CPDSDK_PageTextImpl::GetCharInfo(int index, PageCharInfo* info) {
     info->fontSize = c.fontSize;
 }
 
-int CPDSDK_PageTextImpl::FindStart(const char16_t* text, int flags, int startIndex) {
+int PageTextImpl::FindStart(const char16_t* text, int flags, int startIndex) {
     if (!loaded_)
         return 0;
     const std::u16string needle = text ? std::u16string(text) : std::u16string();
     return finder_.Start(chars_.Text(), needle, flags, startIndex) ? 1 : 0;
 }
 
-int CPDSDK_PageTextImpl::FindNext() { return finder_.Next() ? 1 : 0; }
+int PageTextImpl::FindNext() { return finder_.Next() ? 1 : 0; }
 
-int CPDSDK_PageTextImpl::FindPrev() { return finder_.Prev() ? 1 : 0; }
+int PageTextImpl::FindPrev() { return finder_.Prev() ? 1 : 0; }
 
-int CPDSDK_PageTextImpl::GetMatchIndex() {
+int PageTextImpl::GetMatchIndex() {
     const auto* match = finder_.Current();
     return match ? match->index : -1;
 }
 
-int CPDSDK_PageTextImpl::GetMatchLength() {
+int PageTextImpl::GetMatchLength() {
     const auto* match = finder_.Current();
     return match ? match->length : 0;
 }
 
-int CPDSDK_PageTextImpl::CountMatchRects() {
+int PageTextImpl::CountMatchRects() {
     const auto* match = finder_.Current();
     return match ? static_cast<int>(chars_.RangeRects(match->index, match->index + match->length - 1).size()) : 0;
 }
 
-void CPDSDK_PageTextImpl::GetMatchRect(int index, PageRect* rect) {
+void PageTextImpl::GetMatchRect(int index, PageRect* rect) {
     const auto* match = finder_.Current();
     if (!match || !rect || index < 0)
         return;
@@ -202,7 +202,7 @@ void CPDSDK_PageTextImpl::GetMatchRect(int index, PageRect* rect) {
 
 // From the character after the nearest separator behind index (at most reach back) to the
 // character before the nearest separator ahead (at most reach, or 1, forward).
-std::u16string CPDSDK_PageTextImpl::TextAround(int index, int reach) const {
+std::u16string PageTextImpl::TextAround(int index, int reach) const {
     if (!loaded_ || !chars_.IsValid(index) || reach < 0)
         return {};
     const std::u16string& text = chars_.Text();
@@ -224,12 +224,12 @@ std::u16string CPDSDK_PageTextImpl::TextAround(int index, int reach) const {
     return start <= end ? text.substr(start, end - start + 1) : std::u16string();
 }
 
-const char* CPDSDK_PageTextImpl::GetTextAroundUtf8(int index, int reach) { return Utf8(TextAround(index, reach)); }
+const char* PageTextImpl::GetTextAroundUtf8(int index, int reach) { return Utf8(TextAround(index, reach)); }
 
-const char16_t* CPDSDK_PageTextImpl::GetTextAround(int index, int reach) { return Wide(TextAround(index, reach)); }
+const char16_t* PageTextImpl::GetTextAround(int index, int reach) { return Wide(TextAround(index, reach)); }
 
 // Separators end runs, except an ASCII comma or full stop between two digits (3.14, 1,000).
-bool CPDSDK_PageTextImpl::BelongsToRun(int index) const {
+bool PageTextImpl::BelongsToRun(int index) const {
     const std::u16string& text = chars_.Text();
     const char16_t c = text[index];
     if (!IsSeparator(c))
@@ -238,7 +238,7 @@ bool CPDSDK_PageTextImpl::BelongsToRun(int index) const {
            IsAsciiDigit(text[index + 1]);
 }
 
-const char16_t* CPDSDK_PageTextImpl::GetSentenceAt(int index, int* start, int* end) {
+const char16_t* PageTextImpl::GetSentenceAt(int index, int* start, int* end) {
     if (!loaded_ || !chars_.IsValid(index))
         return nullptr;
     int first = index;
@@ -254,12 +254,12 @@ const char16_t* CPDSDK_PageTextImpl::GetSentenceAt(int index, int* start, int* e
     return Wide(chars_.Text().substr(first, last - first + 1));
 }
 
-const char16_t* CPDSDK_PageTextImpl::Wide(std::u16string text) {
+const char16_t* PageTextImpl::Wide(std::u16string text) {
     wideCache_ = std::move(text);
     return wideCache_.c_str();
 }
 
-const char* CPDSDK_PageTextImpl::Utf8(const std::u16string& text) {
+const char* PageTextImpl::Utf8(const std::u16string& text) {
     utf8Cache_ = pdsdk::Utf16ToUtf8(text);
     return utf8Cache_.c_str();
 }

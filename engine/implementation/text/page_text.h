@@ -1,4 +1,4 @@
-// CPDSDK_PageTextImpl: the text of one page, its rectangles, runs and search.
+// PageTextImpl: the text of one page, its rectangles, runs and search.
 #pragma once
 
 #include <string>
@@ -8,11 +8,11 @@
 #include "implementation/text/text_char_list.h"
 #include "implementation/text/text_finder.h"
 
-class CPDSDK_PageImpl;
+class PageImpl;
 
-class CPDSDK_PageTextImpl : public IPDF_PageText {
+class PageTextImpl : public IPDF_PageText {
 public:
-    explicit CPDSDK_PageTextImpl(CPDSDK_PageImpl* page) : page_(page) {}
+    explicit PageTextImpl(PageImpl* page) : page_(page) {}
 
     void Release() override { delete this; }
     int GetPageTextA(char* buffer, int* length) override;
@@ -52,7 +52,7 @@ private:
     const char16_t* Wide(std::u16string text);
     const char* Utf8(const std::u16string& text);
 
-    CPDSDK_PageImpl* page_;
+    PageImpl* page_;
     bool loaded_ = false;
     bool inventedMarked_ = false;
     pdsdk::text::CharList chars_;

@@ -12,32 +12,32 @@ constexpr double kLargestCoordinate = 2147483648.0;
 
 }  // namespace
 
-CPDSDK_LayoutImpl::CPDSDK_LayoutImpl(CPDE_ViewerImpl* viewer) : viewer_(viewer) { OnPageCountChanged(); }
+DocumentLayout::DocumentLayout(InnerViewer* viewer) : viewer_(viewer) { OnPageCountChanged(); }
 
-ViewState& CPDSDK_LayoutImpl::State() const { return viewer_->State(); }
+ViewState& DocumentLayout::State() const { return viewer_->State(); }
 
-bool CPDSDK_LayoutImpl::OneRow() const { return State().layoutMode == 0 || State().layoutMode == 2; }
+bool DocumentLayout::OneRow() const { return State().layoutMode == 0 || State().layoutMode == 2; }
 
-int CPDSDK_LayoutImpl::Columns() const {
+int DocumentLayout::Columns() const {
     if (!State().multiColumn)
         return 1;
     return std::max(1, std::min(State().columns, pageCount_));
 }
 
-int CPDSDK_LayoutImpl::PageWidth(int pageIndex) const {
-    const CPDSDK_PageViewImpl* view = viewer_->LaidOutView(pageIndex);
+int DocumentLayout::PageWidth(int pageIndex) const {
+    const PageViewImpl* view = viewer_->LaidOutView(pageIndex);
     return view ? view->PixelWidth() : 0;
 }
 
-int CPDSDK_LayoutImpl::PageHeight(int pageIndex) const {
-    const CPDSDK_PageViewImpl* view = viewer_->LaidOutView(pageIndex);
+int DocumentLayout::PageHeight(int pageIndex) const {
+    const PageViewImpl* view = viewer_->LaidOutView(pageIndex);
     return view ? view->PixelHeight() : 0;
 }
 
-int CPDSDK_LayoutImpl::ClientWidth() const { return viewer_->ClientRect().x1; }
-int CPDSDK_LayoutImpl::ClientHeight() const { return viewer_->ClientRect().y1; }
+int DocumentLayout::ClientWidth() const { return viewer_->ClientRect().x1; }
+int DocumentLayout::ClientHeight() const { return viewer_->ClientRect().y1; }
 
-int CPDSDK_LayoutImpl::GetRowCount() {
+int DocumentLayout::GetRowCount() {
     const int columns = Columns();
     if (pageCount_ == 0)
         return 1;
@@ -47,7 +47,7 @@ int CPDSDK_LayoutImpl::GetRowCount() {
     return rows;
 }
 
-void CPDSDK_LayoutImpl::OnPageCountChanged() {
+void DocumentLayout::OnPageCountChanged() {
     pageCount_ = viewer_->CountPages();
     pageRow_.assign(static_cast<size_t>(pageCount_), 0);
     pageColumn_.assign(static_cast<size_t>(pageCount_), 0);
@@ -55,7 +55,7 @@ void CPDSDK_LayoutImpl::OnPageCountChanged() {
     gridDirty_ = true;
 }
 
-void CPDSDK_LayoutImpl::EnsureGrid() {
+void DocumentLayout::EnsureGrid() {
     const int columns = Columns();
     const int rows = GetRowCount();
     if (!gridDirty_ && columns == gridColumns_ && rows == gridRows_)
@@ -95,13 +95,13 @@ void CPDSDK_LayoutImpl::EnsureGrid() {
     }
 }
 
-double CPDSDK_LayoutImpl::RowStart(int row) const {
+double DocumentLayout::RowStart(int row) const {
     if (OneRow())
         return RowTop(row);
     return cumulative_[static_cast<size_t>(row)] * State().zoom + row * State().rowGap;
 }
 
-void CPDSDK_LayoutImpl::OnPageSizeChanged() {
+void DocumentLayout::OnPageSizeChanged() {
     // The grid as it stands is the one the view's position was taken in: the anchor is
     // taken there, once for a run of changes until the grid is made again.
     const bool gridValid = !cumulative_.empty() && gridRows_ == GetRowCount() &&
@@ -119,7 +119,7 @@ void CPDSDK_LayoutImpl::OnPageSizeChanged() {
     gridDirty_ = true;
 }
 
-void CPDSDK_LayoutImpl::RefitZoom() {
+void DocumentLayout::RefitZoom() {
     const ViewState& s = State();
     if (pageCount_ == 0 || !laidOutOnce_ || s.zoomMode < 3 || s.zoomMode == 6)
         return;
@@ -130,20 +130,20 @@ void CPDSDK_LayoutImpl::RefitZoom() {
     viewer_->MarkDirty(true);
 }
 
-int CPDSDK_LayoutImpl::CurrentRow() const {
+int DocumentLayout::CurrentRow() const {
     if (currentPage_ < 0 || currentPage_ >= pageCount_)
         return 0;
     return pageRow_[static_cast<size_t>(currentPage_)];
 }
 
-int CPDSDK_LayoutImpl::FirstPageOfRow(int row) const {
+int DocumentLayout::FirstPageOfRow(int row) const {
     for (int i = 0; i < pageCount_; ++i)
         if (pageRow_[static_cast<size_t>(i)] == row)
             return i;
     return std::clamp(row * Columns(), 0, std::max(0, pageCount_ - 1));
 }
 
-double CPDSDK_LayoutImpl::RowWidth(int columns) const {
+double DocumentLayout::RowWidth(int columns) const {
     if (pageCount_ == 0 || columns <= 0)
         return 0;
     const ViewState& s = State();
@@ -163,7 +163,7 @@ double CPDSDK_LayoutImpl::RowWidth(int columns) const {
     return width;
 }
 
-double CPDSDK_LayoutImpl::RowHeight() const {
+double DocumentLayout::RowHeight() const {
     if (rowHeights_.empty())
         return 0;
     if (OneRow())
@@ -171,7 +171,7 @@ double CPDSDK_LayoutImpl::RowHeight() const {
     return *std::max_element(rowHeights_.begin(), rowHeights_.end());
 }
 
-int CPDSDK_LayoutImpl::RowOffsetX() const {
+int DocumentLayout::RowOffsetX() const {
     const ViewState& s = State();
     const int columns = Columns();
     const int w = static_cast<int>(RowWidth(columns) * s.zoom + (columns - 1) * s.sideMargin);
@@ -180,7 +180,7 @@ int CPDSDK_LayoutImpl::RowOffsetX() const {
     return s.sideMargin + s.horizontalPageGap;
 }
 
-double CPDSDK_LayoutImpl::Slack() const {
+double DocumentLayout::Slack() const {
     const ViewState& s = State();
     const double content =
         OneRow() ? static_cast<int>(RowHeight() * s.zoom) : (gridRows_ - 1) * s.rowGap + cumulative_.back() * s.zoom;
@@ -188,7 +188,7 @@ double CPDSDK_LayoutImpl::Slack() const {
     return ClientHeight() <= base + content ? base : ClientHeight() - content;
 }
 
-int CPDSDK_LayoutImpl::TopOffset() const {
+int DocumentLayout::TopOffset() const {
     const ViewState& s = State();
     const double base = s.topMargin + s.rowGap + 2 * s.verticalPageGap;
     const double slack = Slack();
@@ -197,13 +197,13 @@ int CPDSDK_LayoutImpl::TopOffset() const {
     return static_cast<int>(static_cast<int>(slack) / 2 + 0.5);
 }
 
-double CPDSDK_LayoutImpl::ColumnOrPageWidth(int pageIndex) const {
+double DocumentLayout::ColumnOrPageWidth(int pageIndex) const {
     if (OneRow())
         return PageWidth(pageIndex);
     return columnWidths_[static_cast<size_t>(pageColumn_[static_cast<size_t>(pageIndex)])];
 }
 
-int CPDSDK_LayoutImpl::PageX(int pageIndex) const {
+int DocumentLayout::PageX(int pageIndex) const {
     const ViewState& s = State();
     const double z = s.zoom;
     const int column = pageColumn_[static_cast<size_t>(pageIndex)];
@@ -221,7 +221,7 @@ int CPDSDK_LayoutImpl::PageX(int pageIndex) const {
     return static_cast<int>(RowWidth(column) * z + column * s.sideMargin + RowOffsetX() + inColumn);
 }
 
-int CPDSDK_LayoutImpl::PageY(int pageIndex) const {
+int DocumentLayout::PageY(int pageIndex) const {
     const ViewState& s = State();
     const double z = s.zoom;
     const int row = pageRow_[static_cast<size_t>(pageIndex)];
@@ -235,11 +235,11 @@ int CPDSDK_LayoutImpl::PageY(int pageIndex) const {
     return y > kLargestCoordinate ? 0 : static_cast<int>(y);
 }
 
-int CPDSDK_LayoutImpl::RowTop(int row) const {
+int DocumentLayout::RowTop(int row) const {
     return static_cast<int>(cumulative_[static_cast<size_t>(row)] * State().zoom + Slack() * row);
 }
 
-IntRect CPDSDK_LayoutImpl::GetPageViewRect(int pageIndex) {
+IntRect DocumentLayout::GetPageViewRect(int pageIndex) {
     if (pageIndex < 0 || pageIndex >= pageCount_)
         return {};
     EnsureGrid();
@@ -255,7 +255,7 @@ IntRect CPDSDK_LayoutImpl::GetPageViewRect(int pageIndex) {
                    static_cast<int32_t>(bottom)};
 }
 
-IntRect CPDSDK_LayoutImpl::GetPageDocRect(int pageIndex) {
+IntRect DocumentLayout::GetPageDocRect(int pageIndex) {
     if (pageIndex < 0 || pageIndex >= pageCount_)
         return {};
     EnsureGrid();
@@ -291,7 +291,7 @@ IntRect CPDSDK_LayoutImpl::GetPageDocRect(int pageIndex) {
     return IntRect{left - scrollX_, top - scrollY_, left + width - scrollX_, top + height - scrollY_};
 }
 
-int CPDSDK_LayoutImpl::GetDocWidth() {
+int DocumentLayout::GetDocWidth() {
     EnsureGrid();
     const ViewState& s = State();
     const int columns = Columns();
@@ -299,19 +299,19 @@ int CPDSDK_LayoutImpl::GetDocWidth() {
                             2 * (s.horizontalPageGap + s.sideMargin));
 }
 
-int CPDSDK_LayoutImpl::GetDocHeight() {
+int DocumentLayout::GetDocHeight() {
     EnsureGrid();
     return GridHeight();
 }
 
-int CPDSDK_LayoutImpl::GridHeight() const {
+int DocumentLayout::GridHeight() const {
     const ViewState& s = State();
     if (OneRow())
         return static_cast<int>(cumulative_.back() * s.zoom + Slack() * gridRows_);
     return static_cast<int>(cumulative_.back() * s.zoom + gridRows_ * s.rowGap + 2 * s.verticalPageGap + s.topMargin);
 }
 
-bool CPDSDK_LayoutImpl::IsCurrentPageCandidate(int pageIndex) {
+bool DocumentLayout::IsCurrentPageCandidate(int pageIndex) {
     if (pageIndex < 0 || pageIndex >= pageCount_)
         return false;
     EnsureGrid();
@@ -336,7 +336,7 @@ bool CPDSDK_LayoutImpl::IsCurrentPageCandidate(int pageIndex) {
     return pageIndex < pageCount_ - 1 || right < ClientWidth() - x;
 }
 
-int CPDSDK_LayoutImpl::GetCurrentPage(int y) {
+int DocumentLayout::GetCurrentPage(int y) {
     if (!OneRow() || pageCount_ == 0)
         return 0;
     EnsureGrid();
@@ -350,7 +350,7 @@ int CPDSDK_LayoutImpl::GetCurrentPage(int y) {
     return currentPage_;
 }
 
-double CPDSDK_LayoutImpl::ZoomFor(int zoomMode, double zoom, float rectWidth, float rectHeight, bool fit) {
+double DocumentLayout::ZoomFor(int zoomMode, double zoom, float rectWidth, float rectHeight, bool fit) {
     EnsureGrid();
     const ViewState& s = State();
     const int columns = Columns();
@@ -376,7 +376,7 @@ double CPDSDK_LayoutImpl::ZoomFor(int zoomMode, double zoom, float rectWidth, fl
         if (!fit || s.multiColumn)
             return zoom;
         if (s.layoutMode == 0) {
-            CPDSDK_PageViewImpl* view = viewer_->PageView(currentPage_);
+            PageViewImpl* view = viewer_->PageView(currentPage_);
             const VisibleContent* content = view ? &view->GetVisibleContent(s.rotation) : nullptr;
             if (!content || !content->hasContent)
                 return 1.0;
@@ -389,15 +389,15 @@ double CPDSDK_LayoutImpl::ZoomFor(int zoomMode, double zoom, float rectWidth, fl
     }
 }
 
-double CPDSDK_LayoutImpl::GetZoomForMode(int zoomMode) {
+double DocumentLayout::GetZoomForMode(int zoomMode) {
     if (zoomMode < 2 || zoomMode == 6 || zoomMode > 7 || (zoomMode == 7 && State().multiColumn))
         return 0.0;
     return ZoomFor(zoomMode, State().zoom, -1, -1, true);
 }
 
-void CPDSDK_LayoutImpl::SetZoomMode(int zoomMode) { State().zoomMode = zoomMode; }
+void DocumentLayout::SetZoomMode(int zoomMode) { State().zoomMode = zoomMode; }
 
-void CPDSDK_LayoutImpl::SetZoom(int zoomMode, double zoom, int rectHeight, int rectWidth, bool fit) {
+void DocumentLayout::SetZoom(int zoomMode, double zoom, int rectHeight, int rectWidth, bool fit) {
     ViewState& s = State();
     if (zoomMode == 1)
         zoom = std::clamp(zoom, s.minZoom, s.maxZoom);
@@ -406,7 +406,7 @@ void CPDSDK_LayoutImpl::SetZoom(int zoomMode, double zoom, int rectHeight, int r
     viewer_->MarkDirty(true);
 }
 
-void CPDSDK_LayoutImpl::ApplyZoom(double zoom) {
+void DocumentLayout::ApplyZoom(double zoom) {
     ViewState& s = State();
     const double before = s.zoom;
     double x = scrollX_;
@@ -438,15 +438,15 @@ void CPDSDK_LayoutImpl::ApplyZoom(double zoom) {
     scrollYf_ = static_cast<float>(scrollY_);
 }
 
-int CPDSDK_LayoutImpl::ClampX(double x) {
+int DocumentLayout::ClampX(double x) {
     return static_cast<int>(std::clamp(x, 0.0, static_cast<double>(std::max(0, GetDocWidth() - ClientWidth()))));
 }
 
-int CPDSDK_LayoutImpl::ClampY(double y) {
+int DocumentLayout::ClampY(double y) {
     return static_cast<int>(std::clamp(y, 0.0, static_cast<double>(std::max(0, GetDocHeight() - ClientHeight()))));
 }
 
-void CPDSDK_LayoutImpl::MoveTo(int x, int y) {
+void DocumentLayout::MoveTo(int x, int y) {
     if (x == scrollX_ && y == scrollY_)
         return;
     viewer_->MarkScrolled(x - scrollX_, y - scrollY_);
@@ -456,23 +456,23 @@ void CPDSDK_LayoutImpl::MoveTo(int x, int y) {
     scrollYf_ = static_cast<float>(y);
 }
 
-void CPDSDK_LayoutImpl::SetScrollX(int x) {
+void DocumentLayout::SetScrollX(int x) {
     if (x < 0)
         return;
     MoveTo(ClampX(x), scrollY_);
 }
 
-void CPDSDK_LayoutImpl::SetScrollY(int y, bool pageFlip, bool rowLock) {
+void DocumentLayout::SetScrollY(int y, bool pageFlip, bool rowLock) {
     if (y < 0)
         return;
     ScrollVertical(scrollX_, y, pageFlip, rowLock);
 }
 
-void CPDSDK_LayoutImpl::ScrollBy(int dx, int dy, bool rowLock) {
+void DocumentLayout::ScrollBy(int dx, int dy, bool rowLock) {
     ScrollVertical(ClampX(static_cast<double>(scrollX_) + dx), scrollY_ + dy, true, rowLock);
 }
 
-void CPDSDK_LayoutImpl::ScrollVertical(int x, int y, bool pageFlip, bool rowLock) {
+void DocumentLayout::ScrollVertical(int x, int y, bool pageFlip, bool rowLock) {
     EnsureGrid();
     if (!OneRow() || pageCount_ == 0) {
         MoveTo(x, ClampY(y));
@@ -529,7 +529,7 @@ void CPDSDK_LayoutImpl::ScrollVertical(int x, int y, bool pageFlip, bool rowLock
         ChangeRow(newRow);
 }
 
-void CPDSDK_LayoutImpl::ChangeRow(int row) {
+void DocumentLayout::ChangeRow(int row) {
     row = std::clamp(row, 0, std::max(0, gridRows_ - 1));
     currentPage_ = FirstPageOfRow(row);
     firstVisiblePage_ = currentPage_;
@@ -538,7 +538,7 @@ void CPDSDK_LayoutImpl::ChangeRow(int row) {
         viewer_->Events()->OnVisiblePageChanged(currentPage_);
 }
 
-void CPDSDK_LayoutImpl::SetPageLayout(int layoutMode, int columns) {
+void DocumentLayout::SetPageLayout(int layoutMode, int columns) {
     ViewState& s = State();
     s.columns = columns;
     const bool fewPages = pageCount_ < 2;
@@ -555,17 +555,17 @@ void CPDSDK_LayoutImpl::SetPageLayout(int layoutMode, int columns) {
     gridDirty_ = true;
 }
 
-void CPDSDK_LayoutImpl::SetRotation(int quarterTurns) {
+void DocumentLayout::SetRotation(int quarterTurns) {
     State().rotation = ((quarterTurns % 4) + 4) % 4;
     gridDirty_ = true;
 }
 
-void CPDSDK_LayoutImpl::SetRightToLeft(bool on) {
+void DocumentLayout::SetRightToLeft(bool on) {
     State().rightToLeft = on ? 1 : 0;
     gridDirty_ = true;
 }
 
-void CPDSDK_LayoutImpl::OnResize(int, int) {
+void DocumentLayout::OnResize(int, int) {
     if (laidOutOnce_)
         SetZoom(State().zoomMode, State().zoom, -1, -1, true);
 }

@@ -1,4 +1,4 @@
-// CPDSDK_LayoutImpl: the document layout of the page view. Single page, continuous, facing
+// DocumentLayout: the document layout of the page view. Single page, continuous, facing
 // and continuous facing modes with cover page and right-to-left order; eight zoom modes;
 // scrolling with one-row paging; pages, points and PDF destinations; the view history.
 //
@@ -13,11 +13,11 @@
 #include "core/page_geometry.h"
 #include "implementation/viewer/viewer_interfaces.h"
 
-class CPDE_ViewerImpl;
+class InnerViewer;
 
-class CPDSDK_LayoutImpl final : public IPDF_ViewerLayout {
+class DocumentLayout final : public IPDF_ViewerLayout {
 public:
-    explicit CPDSDK_LayoutImpl(CPDE_ViewerImpl* viewer);
+    explicit DocumentLayout(InnerViewer* viewer);
 
     IntRect GetPageViewRect(int pageIndex) override;
     IntRect GetPageDocRect(int pageIndex) override;
@@ -104,7 +104,7 @@ private:
     // The page-to-pixel matrix at zoom 1 with the view rotation, from the document's page.
     bool PageMatrix(int pageIndex, fz_matrix* matrix, pdsdk::PageGeometry* geometry);
 
-    CPDE_ViewerImpl* viewer_;
+    InnerViewer* viewer_;
     int scrollX_ = 0;
     int scrollY_ = 0;
     ViewAnchor anchor_;

@@ -27,7 +27,7 @@ bool IsMissing(fz_context* ctx, pdf_obj* array, int index) {
 
 }  // namespace
 
-bool CPDSDK_LayoutImpl::PageMatrix(int pageIndex, fz_matrix* matrix, pdsdk::PageGeometry* geometry) {
+bool DocumentLayout::PageMatrix(int pageIndex, fz_matrix* matrix, pdsdk::PageGeometry* geometry) {
     pdf_document* document = viewer_->Provider()->GetDocument();
     if (!document || pageIndex < 0 || pageIndex >= pageCount_)
         return false;
@@ -41,7 +41,7 @@ bool CPDSDK_LayoutImpl::PageMatrix(int pageIndex, fz_matrix* matrix, pdsdk::Page
     return true;
 }
 
-void CPDSDK_LayoutImpl::Relayout() {
+void DocumentLayout::Relayout() {
     if (pageCount_ == 0)
         return;
     currentPage_ = std::clamp(anchor_.page, 0, pageCount_ - 1);
@@ -56,7 +56,7 @@ void CPDSDK_LayoutImpl::Relayout() {
     laidOutOnce_ = true;
 }
 
-void CPDSDK_LayoutImpl::PositionOnPage(int pageIndex) {
+void DocumentLayout::PositionOnPage(int pageIndex) {
     const ViewState& s = State();
     const int x0 = PageX(pageIndex);
     const int y0 = PageY(pageIndex);
@@ -80,7 +80,7 @@ void CPDSDK_LayoutImpl::PositionOnPage(int pageIndex) {
     scrollYf_ = static_cast<float>(y);
 }
 
-void CPDSDK_LayoutImpl::GoToPage(int pageIndex, bool fit) {
+void DocumentLayout::GoToPage(int pageIndex, bool fit) {
     anchor_.page = pageIndex;
     anchor_.pointValid = false;
     anchor_.useAnchor = false;  // the page from its top, not the last position
@@ -91,7 +91,7 @@ void CPDSDK_LayoutImpl::GoToPage(int pageIndex, bool fit) {
         FitVisibleAdjust(pageIndex, true);
 }
 
-void CPDSDK_LayoutImpl::GoToPoint(int pageIndex, float x, float y) {
+void DocumentLayout::GoToPoint(int pageIndex, float x, float y) {
     fz_matrix matrix;
     pdsdk::PageGeometry geometry;
     if (!PageMatrix(pageIndex, &matrix, &geometry))
@@ -105,7 +105,7 @@ void CPDSDK_LayoutImpl::GoToPoint(int pageIndex, float x, float y) {
     FitVisibleAdjust(pageIndex, false);
 }
 
-void CPDSDK_LayoutImpl::GoToDest(pdf_obj* destination) {
+void DocumentLayout::GoToDest(pdf_obj* destination) {
     fz_context* ctx = pdsdk::Ctx();
     pdf_document* document = viewer_->Provider()->GetDocument();
     anchor_.pointValid = anchor_.useAnchor = false;
@@ -183,9 +183,9 @@ void CPDSDK_LayoutImpl::GoToDest(pdf_obj* destination) {
     Relayout();
 }
 
-void CPDSDK_LayoutImpl::FitVisibleAdjust(int pageIndex, bool reposition) {
+void DocumentLayout::FitVisibleAdjust(int pageIndex, bool reposition) {
     ViewState& s = State();
-    CPDSDK_PageViewImpl* view = viewer_->PageView(pageIndex);
+    PageViewImpl* view = viewer_->PageView(pageIndex);
     if (s.zoomMode != 7 || !view)
         return;
     const VisibleContent& content = view->GetVisibleContent(s.rotation);

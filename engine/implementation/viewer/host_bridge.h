@@ -6,12 +6,12 @@
 #include "IPDF_Viewer.h"
 #include "implementation/viewer/viewer_interfaces.h"
 
-class CPDSDK_ContentProvider final : public IPDF_ContentProvider {
+class ContentProvider final : public IPDF_ContentProvider {
 public:
-    explicit CPDSDK_ContentProvider(IPDF_ViewerHost* host) : host_(host) {}
+    explicit ContentProvider(IPDF_ViewerHost* host) : host_(host) {}
 
     pdf_document* GetDocument() override;
-    CPDSDK_PageImpl* GetPage(int pageIndex) override;
+    PageImpl* GetPage(int pageIndex) override;
     // Pages that leave the view release their decoded images.
     bool KeepPageCache(int) override { return false; }
 
@@ -20,14 +20,14 @@ private:
 };
 
 // Bitmaps reach the host as borrowed wrappers valid for the call, pages as their index.
-class CPDSDK_ViewEvents final : public IPDF_ViewEvents {
+class ViewEvents final : public IPDF_ViewEvents {
 public:
-    explicit CPDSDK_ViewEvents(IPDF_ViewerHost* host) : host_(host) {}
+    explicit ViewEvents(IPDF_ViewerHost* host) : host_(host) {}
 
-    void OnBeginDraw(CPDSDK_DIBitmap* viewBitmap) override;
-    void OnEndDraw(CPDSDK_DIBitmap* viewBitmap) override;
-    void OnDrawBackground(CPDSDK_DIBitmap* viewBitmap) override;
-    void OnDrawPage(CPDSDK_DIBitmap* viewBitmap, IPDF_PageView* page) override;
+    void OnBeginDraw(EngineBitmap* viewBitmap) override;
+    void OnEndDraw(EngineBitmap* viewBitmap) override;
+    void OnDrawBackground(EngineBitmap* viewBitmap) override;
+    void OnDrawPage(EngineBitmap* viewBitmap, IPDF_PageView* page) override;
     void OnPageVisibilityChanged(IPDF_PageView* page, bool visible) override;
     void OnCurrentPageFound(IPDF_PageView* page) override;
     void StartRenderTimer() override { host_->StartRenderTimer(); }

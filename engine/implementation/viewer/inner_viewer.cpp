@@ -14,25 +14,25 @@ constexpr int kSizesPerSlice = 128;
 
 }  // namespace
 
-CPDE_ViewerImpl::CPDE_ViewerImpl(IPDF_ContentProvider* provider, int layoutKind) : provider_(provider) {
+InnerViewer::InnerViewer(IPDF_ContentProvider* provider, int layoutKind) : provider_(provider) {
     options_.flags |= kRenderClearType | kRenderForceDownsample | kRenderLimitedImageCache;
     options_.imageCacheLimit = kViewerImageCacheLimit;
     pageCount_ = ReadPageCount();
     if (layoutKind == 1)
-        layout_ = std::make_unique<CPDSDK_PanelViewLayout>(this);
+        layout_ = std::make_unique<PanelLayout>(this);
     else
-        layout_ = std::make_unique<CPDSDK_LayoutImpl>(this);
+        layout_ = std::make_unique<DocumentLayout>(this);
     // The thumbnail grid shows every page's shape at once; the document layout shows a screen.
     estimateSizes_ = layoutKind != 1;
     LayoutPages();
 }
 
-CPDE_ViewerImpl::~CPDE_ViewerImpl() {
+InnerViewer::~InnerViewer() {
     // Tiles may draw on the view's pixels: they go before the view's bitmap does.
     pageViews_.clear();
 }
 
-int CPDE_ViewerImpl::ReadPageCount() {
+int InnerViewer::ReadPageCount() {
     pdf_document* document = provider_->GetDocument();
     if (!document)
         return 0;
@@ -42,28 +42,28 @@ int CPDE_ViewerImpl::ReadPageCount() {
     return count;
 }
 
-CPDSDK_PageViewImpl* CPDE_ViewerImpl::LaidOutView(int pageIndex) {
+PageViewImpl* InnerViewer::LaidOutView(int pageIndex) {
     if (pageIndex < 0 || pageIndex >= pageCount_)
         return nullptr;
     if (pageViews_.size() != static_cast<size_t>(pageCount_))
         pageViews_.resize(static_cast<size_t>(pageCount_));
-    std::unique_ptr<CPDSDK_PageViewImpl>& view = pageViews_[static_cast<size_t>(pageIndex)];
+    std::unique_ptr<PageViewImpl>& view = pageViews_[static_cast<size_t>(pageIndex)];
     if (!view) {
-        view = std::make_unique<CPDSDK_PageViewImpl>(this, pageIndex);
+        view = std::make_unique<PageViewImpl>(this, pageIndex);
         view->ReadSize(LookUpPage(pageIndex));
         view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
     }
     return view.get();
 }
 
-CPDSDK_PageViewImpl* CPDE_ViewerImpl::PageView(int pageIndex) {
-    CPDSDK_PageViewImpl* view = LaidOutView(pageIndex);
+PageViewImpl* InnerViewer::PageView(int pageIndex) {
+    PageViewImpl* view = LaidOutView(pageIndex);
     if (view && view->SizeEstimated())
         ReadRealSize(view);
     return view;
 }
 
-bool CPDE_ViewerImpl::ReadRealSize(CPDSDK_PageViewImpl* view) {
+bool InnerViewer::ReadRealSize(PageViewImpl* view) {
     const int index = view->GetPageIndex();
     const float width = view->PointWidth();
     const float height = view->PointHeight();
@@ -77,7 +77,7 @@ bool CPDE_ViewerImpl::ReadRealSize(CPDSDK_PageViewImpl* view) {
     return true;
 }
 
-pdf_obj* CPDE_ViewerImpl::LookUpPage(int pageIndex) {
+pdf_obj* InnerViewer::LookUpPage(int pageIndex) {
     pdf_document* document = provider_->GetDocument();
     if (!document)
         return nullptr;
@@ -87,7 +87,7 @@ pdf_obj* CPDE_ViewerImpl::LookUpPage(int pageIndex) {
     return dict;
 }
 
-void CPDE_ViewerImpl::SetClientSize(int width, int height) {
+void InnerViewer::SetClientSize(int width, int height) {
     if (width <= 0 || height <= 0 || (width == client_.x1 && height == client_.y1 && !fz_is_empty_irect(client_)))
         return;
     client_ = fz_make_irect(0, 0, width, height);
@@ -95,13 +95,13 @@ void CPDE_ViewerImpl::SetClientSize(int width, int height) {
     layout_->OnResize(width, height);
 }
 
-void CPDE_ViewerImpl::SetResolution(int dpiX, int dpiY) {
+void InnerViewer::SetResolution(int dpiX, int dpiY) {
     dpiX_ = dpiX;
     dpiY_ = dpiY;
     InvalidateView();
 }
 
-void CPDE_ViewerImpl::SetViewOptions(const ViewState& state) {
+void InnerViewer::SetViewOptions(const ViewState& state) {
     state_ = state;
     state_.multiColumn = state_.layoutMode == 2 || state_.layoutMode == 3 ? 1 : 0;
     for (int i = 0; i < pageCount_; ++i)
@@ -110,54 +110,54 @@ void CPDE_ViewerImpl::SetViewOptions(const ViewState& state) {
     InvalidateView();
 }
 
-void CPDE_ViewerImpl::SetRotation(int quarterTurns) {
+void InnerViewer::SetRotation(int quarterTurns) {
     layout_->SetRotation(quarterTurns);
     LayoutPages();
     InvalidateView();
 }
 
-void CPDE_ViewerImpl::SetDisplayFlag(bool on) {
+void InnerViewer::SetDisplayFlag(bool on) {
     if ((state_.displayFlag != 0) == on)
         return;
     state_.displayFlag = on ? 1 : 0;
     InvalidateView();
 }
 
-void CPDE_ViewerImpl::SetViewMargins(int side, int top, int rowGap) {
+void InnerViewer::SetViewMargins(int side, int top, int rowGap) {
     state_.sideMargin = side;
     state_.topMargin = top;
     state_.rowGap = rowGap;
 }
 
-void CPDE_ViewerImpl::SetPageGaps(int horizontal, int vertical) {
+void InnerViewer::SetPageGaps(int horizontal, int vertical) {
     state_.horizontalPageGap = horizontal;
     state_.verticalPageGap = vertical;
 }
 
-void CPDE_ViewerImpl::SetCoverPageMode(bool on) {
+void InnerViewer::SetCoverPageMode(bool on) {
     state_.coverPage = on ? 1 : 0;
     layout_->Invalidate();
 }
 
-void CPDE_ViewerImpl::InvalidateView() {
+void InnerViewer::InvalidateView() {
     dirty_ = true;
     previousFrame_.reset();
     lastFrameFinished_ = false;
 }
 
-void CPDE_ViewerImpl::MarkDirty(bool zoomChanged) {
+void InnerViewer::MarkDirty(bool zoomChanged) {
     dirty_ = true;
     zoomChanged_ = zoomChanged_ || zoomChanged;
 }
 
-void CPDE_ViewerImpl::MarkScrolled(int dx, int dy) {
+void InnerViewer::MarkScrolled(int dx, int dy) {
     previousX_ -= dx;
     previousY_ -= dy;
     scrolled_ = true;
     dirty_ = true;
 }
 
-void CPDE_ViewerImpl::ReloadPages(bool rebuild) {
+void InnerViewer::ReloadPages(bool rebuild) {
     // Estimated sizes belong to the pages as they were: they are read again with the others.
     rebuild = rebuild || estimated_ > 0;
     if (rebuild)
@@ -169,20 +169,20 @@ void CPDE_ViewerImpl::ReloadPages(bool rebuild) {
     InvalidateView();
 }
 
-void CPDE_ViewerImpl::ForgetPage(int pageIndex) {
+void InnerViewer::ForgetPage(int pageIndex) {
     if (pageIndex >= 0 && static_cast<size_t>(pageIndex) < pageViews_.size() &&
         pageViews_[static_cast<size_t>(pageIndex)])
         pageViews_[static_cast<size_t>(pageIndex)]->ForgetPage();
 }
 
-IPDF_PageView* CPDE_ViewerImpl::InvalidatePage(int pageIndex) {
-    CPDSDK_PageViewImpl* view = PageView(pageIndex);
+IPDF_PageView* InnerViewer::InvalidatePage(int pageIndex) {
+    PageViewImpl* view = PageView(pageIndex);
     if (view)
         view->InvalidateContent();
     return view;
 }
 
-void CPDE_ViewerImpl::LayoutPages() {
+void InnerViewer::LayoutPages() {
     if (stopFlag_ || pageCount_ <= 0)
         return;
     pdf_document* document = provider_->GetDocument();
@@ -201,9 +201,9 @@ void CPDE_ViewerImpl::LayoutPages() {
     estimated_ = 0;
     nextEstimated_ = 0;
     for (int i = 0; i < pageCount_ && !stopFlag_; ++i) {
-        std::unique_ptr<CPDSDK_PageViewImpl>& view = pageViews_[static_cast<size_t>(i)];
+        std::unique_ptr<PageViewImpl>& view = pageViews_[static_cast<size_t>(i)];
         if (!view)
-            view = std::make_unique<CPDSDK_PageViewImpl>(this, i);
+            view = std::make_unique<PageViewImpl>(this, i);
         if (estimate && i > 0)
             view->EstimateSize(pageViews_[0]->PointWidth(), pageViews_[0]->PointHeight());
         else if (!view->SizeEstimated())
@@ -215,11 +215,11 @@ void CPDE_ViewerImpl::LayoutPages() {
     pageList_ = estimated_ > 0 ? std::move(pages) : nullptr;
 }
 
-int CPDE_ViewerImpl::ContinueLayout() {
+int InnerViewer::ContinueLayout() {
     if (estimated_ == 0)
         return 0;
     for (int read = 0; estimated_ > 0 && nextEstimated_ < pageCount_ && read < kSizesPerSlice; ++nextEstimated_) {
-        CPDSDK_PageViewImpl* view = LaidOutView(nextEstimated_);
+        PageViewImpl* view = LaidOutView(nextEstimated_);
         if (view->SizeEstimated()) {
             ReadRealSize(view);
             ++read;
@@ -228,7 +228,7 @@ int CPDE_ViewerImpl::ContinueLayout() {
     layout_->RefitZoom();
     // The pages in view keep their places unless the slice changed the zoom or the width of
     // the pages' column, which moves them.
-    for (const std::unique_ptr<CPDSDK_PageViewImpl>& view : pageViews_) {
+    for (const std::unique_ptr<PageViewImpl>& view : pageViews_) {
         if (!view || !view->IsVisible())
             continue;
         const IntRect now = layout_->GetPageViewRect(view->GetPageIndex());
@@ -241,12 +241,12 @@ int CPDE_ViewerImpl::ContinueLayout() {
     return estimated_;
 }
 
-bool CPDE_ViewerImpl::ReadSizesInView() {
+bool InnerViewer::ReadSizesInView() {
     bool changed = false;
     while (estimated_ > 0) {
-        std::vector<CPDSDK_PageViewImpl*> unread;
+        std::vector<PageViewImpl*> unread;
         for (int i = 0; i < pageCount_; ++i) {
-            CPDSDK_PageViewImpl* view = LaidOutView(i);
+            PageViewImpl* view = LaidOutView(i);
             if (view->SizeEstimated() &&
                 !fz_is_empty_irect(fz_intersect_irect(ToIrect(layout_->GetPageViewRect(i)), client_)))
                 unread.push_back(view);
@@ -254,13 +254,13 @@ bool CPDE_ViewerImpl::ReadSizesInView() {
         if (unread.empty())
             break;
         // Each read corrects the layout around the row at the view's top, which stays put.
-        for (CPDSDK_PageViewImpl* view : unread)
+        for (PageViewImpl* view : unread)
             changed = ReadRealSize(view) || changed;
     }
     return changed;
 }
 
-CPDSDK_DIBitmap* CPDE_ViewerImpl::RenderView(bool oneStep) {
+EngineBitmap* InnerViewer::RenderView(bool oneStep) {
     if (!dirty_)
         return viewBitmap_.get();
     if (!PreparePass())
@@ -272,9 +272,9 @@ CPDSDK_DIBitmap* CPDE_ViewerImpl::RenderView(bool oneStep) {
     return viewBitmap_.get();
 }
 
-void CPDE_ViewerImpl::UpdateVisibility() {
+void InnerViewer::UpdateVisibility() {
     for (int i = 0; i < pageCount_; ++i) {
-        CPDSDK_PageViewImpl* view = LaidOutView(i);
+        PageViewImpl* view = LaidOutView(i);
         IntRect rect{};
         view->GetViewRect(&rect, true);
         const bool visible = !fz_is_empty_irect(fz_intersect_irect(ToIrect(rect), client_));
@@ -286,11 +286,11 @@ void CPDE_ViewerImpl::UpdateVisibility() {
     }
 }
 
-void CPDE_ViewerImpl::FillPages() {
+void InnerViewer::FillPages() {
     pdsdk::RenderDevice device(pdsdk::PixelTarget::Of(*viewBitmap_));
     const uint32_t color = PageFillColor(options_, state_);
     for (int i = 0; i < pageCount_; ++i) {
-        CPDSDK_PageViewImpl* view = LaidOutView(i);
+        PageViewImpl* view = LaidOutView(i);
         const fz_irect page = ToIrect(view->StoredViewRect());
         const fz_irect frame = fz_make_irect(page.x0 - 1, page.y0 - 1, page.x1 + 3, page.y1 + 3);
         if (fz_is_empty_irect(fz_intersect_irect(frame, client_)))
@@ -301,25 +301,25 @@ void CPDE_ViewerImpl::FillPages() {
     }
 }
 
-bool CPDE_ViewerImpl::PreparePass() {
+bool InnerViewer::PreparePass() {
     if (fz_is_empty_irect(client_))
         return false;
     // A page whose size differs from its estimate moves what the previous frame shows.
     if (ReadSizesInView())
         zoomChanged_ = true;
     // The last pass's tiles may draw on the bitmap that is about to be reused or let go.
-    for (const std::unique_ptr<CPDSDK_PageViewImpl>& view : pageViews_)
+    for (const std::unique_ptr<PageViewImpl>& view : pageViews_)
         if (view)
             view->DropTiles();
     // The frame a finished pass drew becomes the previous frame, which a scroll shifts into
     // the new one; the new pass paints over the bitmap no frame needs any more when it has
     // the client's size. Its pixels are painted once, by the host's background or white.
-    std::unique_ptr<CPDSDK_DIBitmap>& reusable = lastFrameFinished_ ? previousFrame_ : viewBitmap_;
-    std::unique_ptr<CPDSDK_DIBitmap> bitmap;
+    std::unique_ptr<EngineBitmap>& reusable = lastFrameFinished_ ? previousFrame_ : viewBitmap_;
+    std::unique_ptr<EngineBitmap> bitmap;
     if (reusable && reusable->GetWidth() == client_.x1 && reusable->GetHeight() == client_.y1)
         bitmap = std::move(reusable);
     else
-        bitmap.reset(CPDSDK_DIBitmap::CreateUnfilled(kBitmapRgb, client_.x1, client_.y1));
+        bitmap.reset(EngineBitmap::CreateUnfilled(kBitmapRgb, client_.x1, client_.y1));
     if (!bitmap->HasPixels())
         return false;
     if (lastFrameFinished_)
@@ -344,10 +344,10 @@ bool CPDE_ViewerImpl::PreparePass() {
     bool currentFound = false;
     pending_ = 0;
     for (int i = 0; i < pageCount_; ++i) {
-        CPDSDK_PageViewImpl* view = LaidOutView(i);
+        PageViewImpl* view = LaidOutView(i);
         if (!view->IsVisible()) {
             view->DropTiles();
-            CPDSDK_PageImpl* page = view->LoadedPage();
+            PageImpl* page = view->LoadedPage();
             if (page && !provider_->KeepPageCache(i))
                 page->RenderState().ImageCache()->ClearAll();
             continue;
@@ -377,14 +377,14 @@ bool CPDE_ViewerImpl::PreparePass() {
     return true;
 }
 
-bool CPDE_ViewerImpl::ContinueRender() {
+bool InnerViewer::ContinueRender() {
     if (!passRunning_ || !viewBitmap_)
         return false;
     if (events_)
         events_->OnBeginDraw(viewBitmap_.get());
     int pending = 0;
     for (int i = 0; i < pageCount_; ++i) {
-        CPDSDK_PageViewImpl* view = LaidOutView(i);
+        PageViewImpl* view = LaidOutView(i);
         if (!view->IsVisible())
             continue;
         if (!view->Finished())
@@ -407,9 +407,9 @@ bool CPDE_ViewerImpl::ContinueRender() {
     return false;
 }
 
-const CPDSDK_DIBitmap& CPDE_ViewerImpl::Checkerboard() {
+const EngineBitmap& InnerViewer::Checkerboard() {
     if (!checkerboard_) {
-        checkerboard_.reset(CPDSDK_DIBitmap::Create(kBitmapRgb, 10, 10));
+        checkerboard_.reset(EngineBitmap::Create(kBitmapRgb, 10, 10));
         checkerboard_->Clear(0);
         pdsdk::RenderDevice device(pdsdk::PixelTarget::Of(*checkerboard_));
         device.FillRect(fz_make_irect(0, 0, 5, 5), 0xFFFCFCFC);

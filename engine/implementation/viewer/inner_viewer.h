@@ -1,4 +1,4 @@
-// CPDE_ViewerImpl: the inner viewer. It owns the view state, the page views and the page
+// InnerViewer: the inner viewer. It owns the view state, the page views and the page
 // layout, and renders the visible pages into one view bitmap: each render pass prepares the
 // bitmap (background, page frames and fills, the reusable part of the previous frame) and
 // gives every visible page its tiles, which the following steps render progressively, at
@@ -19,16 +19,16 @@
 #include "implementation/viewer/page_view.h"
 #include "implementation/viewer/viewer_interfaces.h"
 
-class CPDE_ViewerImpl final : public IPDF_InnerViewer {
+class InnerViewer final : public IPDF_InnerViewer {
 public:
-    CPDE_ViewerImpl(IPDF_ContentProvider* provider, int layoutKind);
-    ~CPDE_ViewerImpl() override;
+    InnerViewer(IPDF_ContentProvider* provider, int layoutKind);
+    ~InnerViewer() override;
 
     void Release() override { delete this; }
     void SetClientSize(int width, int height) override;
     void SetResolution(int dpiX, int dpiY) override;
     void SetViewOptions(const ViewState& state) override;
-    CPDSDK_DIBitmap* RenderView(bool oneStep) override;
+    EngineBitmap* RenderView(bool oneStep) override;
     bool ContinueRender() override;
     int CountPages() override { return pageCount_; }
     IPDF_PageView* GetPageView(int pageIndex) override { return PageView(pageIndex); }
@@ -98,9 +98,9 @@ public:
     IPDF_ViewerLayout* Layout() const { return layout_.get(); }
     IPDF_ViewEvents* Events() const { return events_; }
     // The page view with its real size, read now when the layout only estimated it.
-    CPDSDK_PageViewImpl* PageView(int pageIndex);
+    PageViewImpl* PageView(int pageIndex);
     // The page view as laid out, its size perhaps still the estimate.
-    CPDSDK_PageViewImpl* LaidOutView(int pageIndex);
+    PageViewImpl* LaidOutView(int pageIndex);
     const fz_irect& ClientRect() const { return client_; }
     int DpiX() const { return dpiX_; }
     int DpiY() const { return dpiY_; }
@@ -109,14 +109,14 @@ public:
     // The view only moved by (dx, dy): the previous frame moves the other way.
     void MarkScrolled(int dx, int dy);
     // The 10 x 10 grey-and-white tile of the transparency grid.
-    const CPDSDK_DIBitmap& Checkerboard();
+    const EngineBitmap& Checkerboard();
 
 private:
     int ReadPageCount();
     // The page's dictionary, looked up from the root of the tree; null when there is none.
     pdf_obj* LookUpPage(int pageIndex);
     // Replaces the view's estimated size with the page's own; true when that moved the layout.
-    bool ReadRealSize(CPDSDK_PageViewImpl* view);
+    bool ReadRealSize(PageViewImpl* view);
     // The pages in view get their real sizes before a pass places them; true when the layout
     // moved.
     bool ReadSizesInView();
@@ -129,7 +129,7 @@ private:
     IPDF_ViewEvents* events_ = nullptr;
     std::unique_ptr<IPDF_ViewerLayout> layout_;
     pdsdk::RenderOptions options_;
-    std::vector<std::unique_ptr<CPDSDK_PageViewImpl>> pageViews_;
+    std::vector<std::unique_ptr<PageViewImpl>> pageViews_;
     int pageCount_ = 0;
     // Only the first layout of the document layout estimates sizes.
     bool estimateSizes_ = false;
@@ -144,13 +144,13 @@ private:
     int pending_ = 0;
     bool scrolled_ = false;
     bool zoomChanged_ = false;
-    std::unique_ptr<CPDSDK_DIBitmap> viewBitmap_;
-    std::unique_ptr<CPDSDK_DIBitmap> previousFrame_;
+    std::unique_ptr<EngineBitmap> viewBitmap_;
+    std::unique_ptr<EngineBitmap> previousFrame_;
     // The view bitmap holds a finished frame, the previous one of the next pass.
     bool lastFrameFinished_ = false;
     int previousX_ = 0;
     int previousY_ = 0;
     int dpiX_ = 96;
     int dpiY_ = 96;
-    std::unique_ptr<CPDSDK_DIBitmap> checkerboard_;
+    std::unique_ptr<EngineBitmap> checkerboard_;
 };

@@ -15,26 +15,26 @@ constexpr std::chrono::milliseconds kPageStepBudget{100};
 
 }  // namespace
 
-void CPDSDK_ViewPauseImpl::Start(std::chrono::milliseconds limit) {
+void ViewPause::Start(std::chrono::milliseconds limit) {
     start_ = std::chrono::steady_clock::now();
     limit_ = limit;
 }
 
-bool CPDSDK_ViewPauseImpl::NeedToPauseNow() { return std::chrono::steady_clock::now() - start_ > limit_; }
+bool ViewPause::NeedToPauseNow() { return std::chrono::steady_clock::now() - start_ > limit_; }
 
-void CPDSDK_PageViewImpl::GetViewRect(IntRect* out, bool recompute) {
+void PageViewImpl::GetViewRect(IntRect* out, bool recompute) {
     if (recompute)
         viewRect_ = viewer_->Layout()->GetPageViewRect(index_);
     if (out)
         *out = viewRect_;
 }
 
-void CPDSDK_PageViewImpl::GetDocRect(IntRect* out) {
+void PageViewImpl::GetDocRect(IntRect* out) {
     if (out)
         *out = viewer_->Layout()->GetPageDocRect(index_);
 }
 
-void CPDSDK_PageViewImpl::ReadSize(pdf_obj* dict) {
+void PageViewImpl::ReadSize(pdf_obj* dict) {
     estimated_ = false;
     if (!dict) {
         pointWidth_ = pointHeight_ = 0;
@@ -45,13 +45,13 @@ void CPDSDK_PageViewImpl::ReadSize(pdf_obj* dict) {
     pointHeight_ = std::max(0.0f, geometry.height * geometry.userUnit);
 }
 
-void CPDSDK_PageViewImpl::EstimateSize(float pointWidth, float pointHeight) {
+void PageViewImpl::EstimateSize(float pointWidth, float pointHeight) {
     pointWidth_ = pointWidth;
     pointHeight_ = pointHeight;
     estimated_ = true;
 }
 
-void CPDSDK_PageViewImpl::UpdatePixelSize(int dpiX, int dpiY, int rotation) {
+void PageViewImpl::UpdatePixelSize(int dpiX, int dpiY, int rotation) {
     const bool sideways = rotation % 2 != 0;
     const float width = sideways ? pointHeight_ : pointWidth_;
     const float height = sideways ? pointWidth_ : pointHeight_;
@@ -59,23 +59,23 @@ void CPDSDK_PageViewImpl::UpdatePixelSize(int dpiX, int dpiY, int rotation) {
     pixelHeight_ = std::max(0, static_cast<int>(dpiY * height / 72));
 }
 
-CPDSDK_PageImpl* CPDSDK_PageViewImpl::Page() {
+PageImpl* PageViewImpl::Page() {
     if (!page_)
         page_ = viewer_->Provider()->GetPage(index_);
     return page_;
 }
 
-void CPDSDK_PageViewImpl::DropTiles() {
+void PageViewImpl::DropTiles() {
     tiles_.clear();
     status_ = kNotStarted;
 }
 
-void CPDSDK_PageViewImpl::ForgetPage() {
+void PageViewImpl::ForgetPage() {
     DropTiles();
     page_ = nullptr;
 }
 
-bool CPDSDK_PageViewImpl::PrepareTiles(const fz_irect& client, const fz_irect* previousFrame) {
+bool PageViewImpl::PrepareTiles(const fz_irect& client, const fz_irect* previousFrame) {
     DropTiles();
     const fz_irect visible = fz_intersect_irect(ToIrect(viewRect_), client);
     if (fz_is_empty_irect(visible))
@@ -109,14 +109,14 @@ bool CPDSDK_PageViewImpl::PrepareTiles(const fz_irect& client, const fz_irect* p
     return true;
 }
 
-void CPDSDK_PageViewImpl::FillBackground(ViewTile& tile, const pdsdk::RenderOptions& options, const ViewState& state) {
-    CPDSDK_DIBitmap& bitmap = *tile.bitmap;
+void PageViewImpl::FillBackground(ViewTile& tile, const pdsdk::RenderOptions& options, const ViewState& state) {
+    EngineBitmap& bitmap = *tile.bitmap;
     if (!state.transparencyGrid) {
         bitmap.Clear(bitmap.Type() == kBitmapArgb ? 0 : PageFillColor(options, state));
         return;
     }
     // The grid is aligned to the page's top-left corner whatever part of the page the tile shows.
-    const CPDSDK_DIBitmap& grid = viewer_->Checkerboard();
+    const EngineBitmap& grid = viewer_->Checkerboard();
     const int offsetX = tile.rect.x0 - viewRect_.left;
     const int offsetY = tile.rect.y0 - viewRect_.top;
     const int bytes = bitmap.GetBpp() / 8;
@@ -132,8 +132,8 @@ void CPDSDK_PageViewImpl::FillBackground(ViewTile& tile, const pdsdk::RenderOpti
     }
 }
 
-bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, CPDSDK_DIBitmap* view,
-                                    const pdsdk::RenderOptions& options, const ViewState& state) {
+bool PageViewImpl::StartTile(ViewTile& tile, PageImpl* page, EngineBitmap* view, const pdsdk::RenderOptions& options,
+                             const ViewState& state) {
     // The display list draws the page; whether it needs a transparent backdrop is learnt
     // while recording it, so the page's objects are not built just to show it.
     const bool transparentBackdrop = page->RenderState().NeedsBackgroundAlpha();
@@ -147,8 +147,8 @@ bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, CPDSD
         tile.device = std::make_unique<pdsdk::RenderDevice>(viewPart);
         tile.device->FillRect(viewPart.Bounds(), PageFillColor(options, state));
     } else {
-        tile.bitmap.reset(CPDSDK_DIBitmap::Create(transparentBackdrop ? kBitmapArgb : kBitmapRgb,
-                                                  tile.rect.x1 - tile.rect.x0, tile.rect.y1 - tile.rect.y0));
+        tile.bitmap.reset(EngineBitmap::Create(transparentBackdrop ? kBitmapArgb : kBitmapRgb,
+                                               tile.rect.x1 - tile.rect.x0, tile.rect.y1 - tile.rect.y0));
         if (!tile.bitmap->HasPixels())
             return false;
         FillBackground(tile, options, state);
@@ -164,10 +164,9 @@ bool CPDSDK_PageViewImpl::StartTile(ViewTile& tile, CPDSDK_PageImpl* page, CPDSD
     return true;
 }
 
-int CPDSDK_PageViewImpl::RenderTiles(CPDSDK_DIBitmap* view, const pdsdk::RenderOptions& options,
-                                     const ViewState& state) {
+int PageViewImpl::RenderTiles(EngineBitmap* view, const pdsdk::RenderOptions& options, const ViewState& state) {
     pause_.Start(kPageStepBudget);
-    CPDSDK_PageImpl* page = Page();
+    PageImpl* page = Page();
     bool previousDone = true;
     int result = kDone;
     for (const std::unique_ptr<ViewTile>& tile : tiles_) {
@@ -201,7 +200,7 @@ int CPDSDK_PageViewImpl::RenderTiles(CPDSDK_DIBitmap* view, const pdsdk::RenderO
     return status_;
 }
 
-bool CPDSDK_PageViewImpl::Finished() const {
+bool PageViewImpl::Finished() const {
     if (status_ == kDone)
         return true;
     return std::all_of(tiles_.begin(), tiles_.end(), [](const std::unique_ptr<ViewTile>& tile) {
@@ -209,15 +208,15 @@ bool CPDSDK_PageViewImpl::Finished() const {
     });
 }
 
-const VisibleContent& CPDSDK_PageViewImpl::GetVisibleContent(int rotation) {
+const VisibleContent& PageViewImpl::GetVisibleContent(int rotation) {
     if (contentComputed_)
         return content_;
     contentComputed_ = true;
     content_ = VisibleContent{};
-    CPDSDK_PageImpl* page = Page();
+    PageImpl* page = Page();
     if (!page || pixelWidth_ < 1 || pixelHeight_ < 1)
         return content_;
-    std::unique_ptr<CPDSDK_DIBitmap> bitmap(CPDSDK_DIBitmap::Create(kBitmapRgb, pixelWidth_, pixelHeight_));
+    std::unique_ptr<EngineBitmap> bitmap(EngineBitmap::Create(kBitmapRgb, pixelWidth_, pixelHeight_));
     if (!bitmap->HasPixels())
         return content_;
     bitmap->Clear(0xFFFFFFFF);

@@ -1,4 +1,4 @@
-// CPDSDK_PageViewImpl: one page of the viewer: its size, where the last render pass placed
+// PageViewImpl: one page of the viewer: its size, where the last render pass placed
 // it, and the tiles through which its visible part is rendered progressively.
 #pragma once
 
@@ -11,10 +11,10 @@
 #include "implementation/render/render_pause.h"
 #include "implementation/viewer/viewer_interfaces.h"
 
-class CPDE_ViewerImpl;
+class InnerViewer;
 
 // Asks for a pause once a time budget has run out.
-class CPDSDK_ViewPauseImpl final : public IFX_Pause {
+class ViewPause final : public IFX_Pause {
 public:
     void Start(std::chrono::milliseconds limit);
     bool NeedToPauseNow() override;
@@ -27,8 +27,8 @@ private:
 // A part of a page's view rectangle, rendered on its own bitmap and copied onto the view, or
 // drawn on the view's pixels themselves.
 struct ViewTile {
-    fz_irect rect = fz_empty_irect;           // view pixels
-    std::unique_ptr<CPDSDK_DIBitmap> bitmap;  // null while the tile draws on the view
+    fz_irect rect = fz_empty_irect;        // view pixels
+    std::unique_ptr<EngineBitmap> bitmap;  // null while the tile draws on the view
     std::unique_ptr<pdsdk::RenderDevice> device;
     pdsdk::RenderLayerList layers;
     pdsdk::ProgressiveRender renderer;   // declared after the device it draws on
@@ -48,12 +48,12 @@ struct VisibleContent {
     fz_point topLeft = {0, 0};      // the box's top-left corner in page space
 };
 
-class CPDSDK_PageViewImpl final : public IPDF_PageView {
+class PageViewImpl final : public IPDF_PageView {
 public:
     // Render status.
     enum Status { kNotStarted = 0, kInProgress = 1, kDone = 2, kFailed = 3 };
 
-    CPDSDK_PageViewImpl(CPDE_ViewerImpl* viewer, int index) : viewer_(viewer), index_(index) {}
+    PageViewImpl(InnerViewer* viewer, int index) : viewer_(viewer), index_(index) {}
 
     void GetViewRect(IntRect* out, bool recompute) override;
     bool IsVisible() const override { return visible_; }
@@ -74,8 +74,8 @@ public:
     float PointHeight() const { return pointHeight_; }
 
     // The engine page, asked of the content provider on first need; null when there is none.
-    CPDSDK_PageImpl* Page();
-    CPDSDK_PageImpl* LoadedPage() const { return page_; }
+    PageImpl* Page();
+    PageImpl* LoadedPage() const { return page_; }
 
     const IntRect& StoredViewRect() const { return viewRect_; }
     void StoreViewRect(const IntRect& rect) { viewRect_ = rect; }
@@ -92,7 +92,7 @@ public:
     // Renders the tiles in order within the page's time budget, copying each into view;
     // with the view state's display flag, a tile whose content is done gets the page's
     // annotations and form fields drawn over it. Answers the page's render status.
-    int RenderTiles(CPDSDK_DIBitmap* view, const pdsdk::RenderOptions& options, const ViewState& state);
+    int RenderTiles(EngineBitmap* view, const pdsdk::RenderOptions& options, const ViewState& state);
     // Every tile has ended, done or failed.
     bool Finished() const;
 
@@ -101,19 +101,19 @@ public:
     void InvalidateContent() { contentComputed_ = false; }
 
 private:
-    bool StartTile(ViewTile& tile, CPDSDK_PageImpl* page, CPDSDK_DIBitmap* view, const pdsdk::RenderOptions& options,
+    bool StartTile(ViewTile& tile, PageImpl* page, EngineBitmap* view, const pdsdk::RenderOptions& options,
                    const ViewState& state);
     void FillBackground(ViewTile& tile, const pdsdk::RenderOptions& options, const ViewState& state);
 
-    CPDE_ViewerImpl* viewer_;
+    InnerViewer* viewer_;
     int index_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     float pointWidth_ = 0;
     float pointHeight_ = 0;
     bool estimated_ = false;
-    CPDSDK_PageImpl* page_ = nullptr;
-    CPDSDK_ViewPauseImpl pause_;
+    PageImpl* page_ = nullptr;
+    ViewPause pause_;
     bool visible_ = false;
     IntRect viewRect_{};
     std::vector<std::unique_ptr<ViewTile>> tiles_;

@@ -15,23 +15,23 @@ IntRect ViewRectOf(IPDF_PageView* view, bool recompute) {
 
 }  // namespace
 
-CPDSDK_PageViewer::~CPDSDK_PageViewer() = default;
+PageViewer::~PageViewer() = default;
 
-void CPDSDK_PageViewer::Initialize(IPDF_ViewerHost* host, int layoutKind) {
+void PageViewer::Initialize(IPDF_ViewerHost* host, int layoutKind) {
     if (!host)
         return;
-    provider_ = std::make_unique<CPDSDK_ContentProvider>(host);
-    events_ = std::make_unique<CPDSDK_ViewEvents>(host);
-    inner_ = std::make_unique<CPDE_ViewerImpl>(provider_.get(), layoutKind);
+    provider_ = std::make_unique<ContentProvider>(host);
+    events_ = std::make_unique<ViewEvents>(host);
+    inner_ = std::make_unique<InnerViewer>(provider_.get(), layoutKind);
     inner_->SetViewEvents(events_.get());
 }
 
-void CPDSDK_PageViewer::SetClientSize(int width, int height) {
+void PageViewer::SetClientSize(int width, int height) {
     if (inner_)
         inner_->SetClientSize(width, height);
 }
 
-void CPDSDK_PageViewer::SetupView(int dpiX, int dpiY, const ViewSetupRecord& setup) {
+void PageViewer::SetupView(int dpiX, int dpiY, const ViewSetupRecord& setup) {
     if (!inner_)
         return;
     inner_->SetResolution(dpiX, dpiY);
@@ -62,113 +62,113 @@ void CPDSDK_PageViewer::SetupView(int dpiX, int dpiY, const ViewSetupRecord& set
     options.flags |= kRenderClearType;
 }
 
-void CPDSDK_PageViewer::SetPageLayout(int layoutMode, int columns) {
+void PageViewer::SetPageLayout(int layoutMode, int columns) {
     if (inner_)
         inner_->SetPageLayout(layoutMode, columns);
 }
 
-void CPDSDK_PageViewer::GetPageLayout(int* layoutMode, int* columns) {
+void PageViewer::GetPageLayout(int* layoutMode, int* columns) {
     if (layoutMode)
         *layoutMode = inner_ ? inner_->GetPageLayout() : 0;
     if (columns)
         *columns = inner_ ? inner_->GetColumnSetting() : 0;
 }
 
-void CPDSDK_PageViewer::SetZoomMode(int zoomMode) {
+void PageViewer::SetZoomMode(int zoomMode) {
     if (inner_)
         inner_->SetZoomMode(zoomMode);
 }
 
-int CPDSDK_PageViewer::GetZoomMode() { return inner_ ? inner_->GetZoomMode() : 0; }
+int PageViewer::GetZoomMode() { return inner_ ? inner_->GetZoomMode() : 0; }
 
-void CPDSDK_PageViewer::SetRotation(int quarterTurns) {
+void PageViewer::SetRotation(int quarterTurns) {
     if (inner_)
         inner_->SetRotation(quarterTurns);
 }
 
-int CPDSDK_PageViewer::GetRotation() { return inner_ ? inner_->GetRotation() : 0; }
+int PageViewer::GetRotation() { return inner_ ? inner_->GetRotation() : 0; }
 
-void CPDSDK_PageViewer::SetRightToLeft(int flag) {
+void PageViewer::SetRightToLeft(int flag) {
     if (inner_)
         inner_->SetRightToLeft(flag == 1);
 }
 
-void CPDSDK_PageViewer::SetCoverPageMode(int flag) {
+void PageViewer::SetCoverPageMode(int flag) {
     if (inner_)
         inner_->SetCoverPageMode(flag == 1);
 }
 
-int CPDSDK_PageViewer::GetCoverPageMode() { return inner_ && inner_->GetCoverPageMode() ? 1 : 0; }
+int PageViewer::GetCoverPageMode() { return inner_ && inner_->GetCoverPageMode() ? 1 : 0; }
 
-void CPDSDK_PageViewer::SetDisplayFlag(int flag) {
+void PageViewer::SetDisplayFlag(int flag) {
     if (inner_)
         inner_->SetDisplayFlag(flag == 1);
 }
 
-IPDF_DIBitmap* CPDSDK_PageViewer::RenderView(int untilDone) {
-    CPDSDK_DIBitmap* bitmap = inner_ ? inner_->RenderView(untilDone != 0) : nullptr;
+IPDF_DIBitmap* PageViewer::RenderView(int untilDone) {
+    EngineBitmap* bitmap = inner_ ? inner_->RenderView(untilDone != 0) : nullptr;
     if (!bitmap)
         return nullptr;
-    const std::unique_ptr<CPDSDK_DIBitmap> view(CPDSDK_DIBitmap::Borrow(
+    const std::unique_ptr<EngineBitmap> view(EngineBitmap::Borrow(
         bitmap->Type(), bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPitch(), bitmap->GetBuffer()));
     // One wrapper for the viewer's life: the caller may keep the pointer across renders.
     if (viewWrapper_)
         *viewWrapper_ = std::move(*view);
     else
-        viewWrapper_.reset(CPDSDK_DIBitmap::Borrow(view->Type(), view->GetWidth(), view->GetHeight(), view->GetPitch(),
-                                                   view->GetBuffer()));
+        viewWrapper_.reset(EngineBitmap::Borrow(view->Type(), view->GetWidth(), view->GetHeight(), view->GetPitch(),
+                                                view->GetBuffer()));
     return viewWrapper_.get();
 }
 
-int CPDSDK_PageViewer::ContinueRender() { return inner_ && inner_->ContinueRender() ? 1 : 0; }
+int PageViewer::ContinueRender() { return inner_ && inner_->ContinueRender() ? 1 : 0; }
 
-int CPDSDK_PageViewer::ContinueLayout() { return inner_ ? inner_->ContinueLayout() : 0; }
+int PageViewer::ContinueLayout() { return inner_ ? inner_->ContinueLayout() : 0; }
 
-int CPDSDK_PageViewer::GetLastRenderedPage() { return inner_ ? inner_->GetLastRenderedPage() : 0; }
+int PageViewer::GetLastRenderedPage() { return inner_ ? inner_->GetLastRenderedPage() : 0; }
 
-IntRect CPDSDK_PageViewer::GetPageViewRect(int pageIndex, int recompute) {
+IntRect PageViewer::GetPageViewRect(int pageIndex, int recompute) {
     return inner_ ? ViewRectOf(inner_->GetPageView(pageIndex), recompute != 0) : IntRect{};
 }
 
-IntRect CPDSDK_PageViewer::GetPageDocRect(int pageIndex) {
+IntRect PageViewer::GetPageDocRect(int pageIndex) {
     IntRect rect{};
     if (IPDF_PageView* view = inner_ ? inner_->GetPageView(pageIndex) : nullptr)
         view->GetDocRect(&rect);
     return rect;
 }
 
-int CPDSDK_PageViewer::IsPageVisible(int pageIndex) {
+int PageViewer::IsPageVisible(int pageIndex) {
     IPDF_PageView* view = inner_ ? inner_->GetPageView(pageIndex) : nullptr;
     return view && view->IsVisible() ? 1 : 0;
 }
 
-void CPDSDK_PageViewer::GetDocSize(int* width, int* height) {
+void PageViewer::GetDocSize(int* width, int* height) {
     if (width)
         *width = inner_ ? inner_->GetDocWidth() : 0;
     if (height)
         *height = inner_ ? inner_->GetDocHeight() : 0;
 }
 
-int CPDSDK_PageViewer::GetScrollX() { return inner_ ? inner_->GetScrollX() : 0; }
+int PageViewer::GetScrollX() { return inner_ ? inner_->GetScrollX() : 0; }
 
-int CPDSDK_PageViewer::GetScrollY() { return inner_ ? inner_->GetScrollY() : 0; }
+int PageViewer::GetScrollY() { return inner_ ? inner_->GetScrollY() : 0; }
 
-void CPDSDK_PageViewer::SetScrollX(int x) {
+void PageViewer::SetScrollX(int x) {
     if (inner_)
         inner_->SetScrollX(x);
 }
 
-void CPDSDK_PageViewer::SetScrollY(int y) {
+void PageViewer::SetScrollY(int y) {
     if (inner_)
         inner_->SetScrollY(y, true, false);
 }
 
-void CPDSDK_PageViewer::ScrollBy(int dx, int dy, int rowLock) {
+void PageViewer::ScrollBy(int dx, int dy, int rowLock) {
     if (inner_)
         inner_->ScrollBy(dx, dy, rowLock != 0);
 }
 
-void CPDSDK_PageViewer::GoToXYZ(int pageIndex, int, float left, float top, float zoom) {
+void PageViewer::GoToXYZ(int pageIndex, int, float left, float top, float zoom) {
     pdf_document* document = provider_ ? provider_->GetDocument() : nullptr;
     if (!inner_ || !document)
         return;
@@ -187,80 +187,80 @@ void CPDSDK_PageViewer::GoToXYZ(int pageIndex, int, float left, float top, float
         inner_->GoToDest(destination);
 }
 
-void CPDSDK_PageViewer::GoToPoint(int pageIndex, float x, float y) {
+void PageViewer::GoToPoint(int pageIndex, float x, float y) {
     if (inner_)
         inner_->GoToPoint(pageIndex, x, y);
 }
 
-void CPDSDK_PageViewer::GoToPage(int pageIndex, int fit) {
+void PageViewer::GoToPage(int pageIndex, int fit) {
     if (inner_)
         inner_->GoToPage(pageIndex, fit != 0);
 }
 
-void CPDSDK_PageViewer::SetZoom(int zoomMode, float zoom, int rectHeight, int rectWidth, int fit) {
+void PageViewer::SetZoom(int zoomMode, float zoom, int rectHeight, int rectWidth, int fit) {
     if (inner_)
         inner_->SetZoom(zoomMode, zoom, rectHeight, rectWidth, fit != 0);
 }
 
-float CPDSDK_PageViewer::GetZoom() { return inner_ ? static_cast<float>(inner_->GetZoom()) : 0.0f; }
+float PageViewer::GetZoom() { return inner_ ? static_cast<float>(inner_->GetZoom()) : 0.0f; }
 
-float CPDSDK_PageViewer::GetZoomForMode(int zoomMode) {
+float PageViewer::GetZoomForMode(int zoomMode) {
     return inner_ ? static_cast<float>(inner_->GetZoomForMode(zoomMode)) : 0.0f;
 }
 
-void CPDSDK_PageViewer::ScrollToPage(int pageIndex) {
+void PageViewer::ScrollToPage(int pageIndex) {
     if (inner_)
         inner_->ScrollToPage(pageIndex);
 }
 
-int CPDSDK_PageViewer::GetCurrentPage(int y) { return inner_ ? inner_->GetCurrentPage(y) : 0; }
+int PageViewer::GetCurrentPage(int y) { return inner_ ? inner_->GetCurrentPage(y) : 0; }
 
-void CPDSDK_PageViewer::ClearHistory() {
+void PageViewer::ClearHistory() {
     if (inner_)
         inner_->ClearHistory();
 }
 
-void CPDSDK_PageViewer::PushHistory() {
+void PageViewer::PushHistory() {
     if (inner_)
         inner_->PushHistory();
 }
 
-void CPDSDK_PageViewer::GoBack() {
+void PageViewer::GoBack() {
     if (inner_)
         inner_->GoBack();
 }
 
-void CPDSDK_PageViewer::GoForward() {
+void PageViewer::GoForward() {
     if (inner_)
         inner_->GoForward();
 }
 
-int CPDSDK_PageViewer::CanGoBack() { return inner_ && inner_->CanGoBack() ? 1 : 0; }
+int PageViewer::CanGoBack() { return inner_ && inner_->CanGoBack() ? 1 : 0; }
 
-int CPDSDK_PageViewer::CanGoForward() { return inner_ && inner_->CanGoForward() ? 1 : 0; }
+int PageViewer::CanGoForward() { return inner_ && inner_->CanGoForward() ? 1 : 0; }
 
-void CPDSDK_PageViewer::InvalidateView() {
+void PageViewer::InvalidateView() {
     if (inner_)
         inner_->InvalidateView();
 }
 
-void CPDSDK_PageViewer::ReloadPages() {
+void PageViewer::ReloadPages() {
     if (inner_)
         inner_->ReloadPages(true);
 }
 
-int CPDSDK_PageViewer::GetColumnSetting() { return inner_ ? inner_->GetColumnSetting() : 0; }
+int PageViewer::GetColumnSetting() { return inner_ ? inner_->GetColumnSetting() : 0; }
 
-int CPDSDK_PageViewer::GetRowCount() { return inner_ ? inner_->GetRowCount() : 0; }
+int PageViewer::GetRowCount() { return inner_ ? inner_->GetRowCount() : 0; }
 
-int CPDSDK_PageViewer::GetColumnCount() { return inner_ ? inner_->GetColumnCount() : 0; }
+int PageViewer::GetColumnCount() { return inner_ ? inner_->GetColumnCount() : 0; }
 
-void CPDSDK_PageViewer::ForgetPage(int pageIndex) {
+void PageViewer::ForgetPage(int pageIndex) {
     if (inner_)
         inner_->ForgetPage(pageIndex);
 }
 
-int CPDSDK_PageViewer::GoToLinkAt(int pageIndex, float x, float y) {
+int PageViewer::GoToLinkAt(int pageIndex, float x, float y) {
     pdf_document* document = provider_ ? provider_->GetDocument() : nullptr;
     if (!inner_ || !document || pageIndex < 0 || pageIndex >= inner_->CountPages())
         return 0;

@@ -1,4 +1,4 @@
-// CPDSDK_PageViewer: the viewer as the program sees it, a thin facade over the inner viewer.
+// PageViewer: the viewer as the program sees it, a thin facade over the inner viewer.
 #pragma once
 
 #include <memory>
@@ -8,9 +8,9 @@
 #include "implementation/viewer/host_bridge.h"
 #include "implementation/viewer/inner_viewer.h"
 
-class CPDSDK_PageViewer final : public IPDF_Viewer {
+class PageViewer final : public IPDF_Viewer {
 public:
-    ~CPDSDK_PageViewer() override;
+    ~PageViewer() override;
 
     void Initialize(IPDF_ViewerHost* host, int layoutKind) override;
     void SetClientSize(int width, int height) override;
@@ -63,8 +63,8 @@ public:
     void ForgetPage(int pageIndex);
 
 private:
-    std::unique_ptr<CPDSDK_ContentProvider> provider_;
-    std::unique_ptr<CPDSDK_ViewEvents> events_;
+    std::unique_ptr<ContentProvider> provider_;
+    std::unique_ptr<ViewEvents> events_;
     std::unique_ptr<IPDF_InnerViewer> inner_;
-    std::unique_ptr<CPDSDK_DIBitmap> viewWrapper_;  // re-pointed at the view bitmap by every RenderView
+    std::unique_ptr<EngineBitmap> viewWrapper_;  // re-pointed at the view bitmap by every RenderView
 };

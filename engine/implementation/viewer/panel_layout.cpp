@@ -15,25 +15,23 @@ int Pixels(int dpi, double zoom, double points) { return static_cast<int>(dpi * 
 
 }  // namespace
 
-CPDSDK_PanelViewLayout::CPDSDK_PanelViewLayout(CPDE_ViewerImpl* viewer) : viewer_(viewer) {
-    pageCount_ = viewer_->CountPages();
-}
+PanelLayout::PanelLayout(InnerViewer* viewer) : viewer_(viewer) { pageCount_ = viewer_->CountPages(); }
 
-void CPDSDK_PanelViewLayout::OnPageCountChanged() {
+void PanelLayout::OnPageCountChanged() {
     pageCount_ = viewer_->CountPages();
     LayoutGrid();
 }
 
-void CPDSDK_PanelViewLayout::SetZoom(int zoomMode, double zoom, int, int, bool) {
+void PanelLayout::SetZoom(int zoomMode, double zoom, int, int, bool) {
     if (zoomMode != 1)
         return;
     viewer_->State().zoom = zoom;
     LayoutGrid();
 }
 
-void CPDSDK_PanelViewLayout::SetRotation(int quarterTurns) { viewer_->State().rotation = ((quarterTurns % 4) + 4) % 4; }
+void PanelLayout::SetRotation(int quarterTurns) { viewer_->State().rotation = ((quarterTurns % 4) + 4) % 4; }
 
-void CPDSDK_PanelViewLayout::LayoutGrid() {
+void PanelLayout::LayoutGrid() {
     const ViewState& s = viewer_->State();
     const int clientWidth = viewer_->ClientRect().x1;
     int cellWidth = Pixels(viewer_->DpiX(), s.zoom, kCellPageWidth) + 20;
@@ -63,14 +61,14 @@ void CPDSDK_PanelViewLayout::LayoutGrid() {
     viewer_->MarkDirty(true);
 }
 
-IntRect CPDSDK_PanelViewLayout::GetPageDocRect(int pageIndex) {
+IntRect PanelLayout::GetPageDocRect(int pageIndex) {
     if (pageIndex < 0 || pageIndex >= static_cast<int>(cells_.size()))
         return {};
     const fz_irect& cell = cells_[static_cast<size_t>(pageIndex)];
     return IntRect{cell.x0 - scrollX_, cell.y0 - scrollY_, cell.x1 - scrollX_, cell.y1 - scrollY_};
 }
 
-IntRect CPDSDK_PanelViewLayout::GetPageViewRect(int pageIndex) {
+IntRect PanelLayout::GetPageViewRect(int pageIndex) {
     if (pageIndex < 0 || pageIndex >= static_cast<int>(cells_.size()))
         return {};
     const ViewState& s = viewer_->State();
@@ -78,7 +76,7 @@ IntRect CPDSDK_PanelViewLayout::GetPageViewRect(int pageIndex) {
     const fz_irect inset = fz_make_irect(cell.x0 + 10, cell.y0 + 5, cell.x1 - 10, cell.y1 - 26);
     const int insetWidth = inset.x1 - inset.x0;
     const int insetHeight = inset.y1 - inset.y0;
-    const CPDSDK_PageViewImpl* view = viewer_->PageView(pageIndex);
+    const PageViewImpl* view = viewer_->PageView(pageIndex);
     double width = view ? view->PointWidth() : 20;
     double height = view ? view->PointHeight() : 20;
     if (s.rotation % 2 != 0)
@@ -94,15 +92,11 @@ IntRect CPDSDK_PanelViewLayout::GetPageViewRect(int pageIndex) {
     return IntRect{left, top, left + thumbWidth, top + thumbHeight};
 }
 
-int CPDSDK_PanelViewLayout::LimitX(int x) const {
-    return std::clamp(x, 0, std::max(0, docWidth_ - viewer_->ClientRect().x1));
-}
+int PanelLayout::LimitX(int x) const { return std::clamp(x, 0, std::max(0, docWidth_ - viewer_->ClientRect().x1)); }
 
-int CPDSDK_PanelViewLayout::LimitY(int y) const {
-    return std::clamp(y, 0, std::max(0, docHeight_ - viewer_->ClientRect().y1));
-}
+int PanelLayout::LimitY(int y) const { return std::clamp(y, 0, std::max(0, docHeight_ - viewer_->ClientRect().y1)); }
 
-void CPDSDK_PanelViewLayout::MoveTo(int x, int y) {
+void PanelLayout::MoveTo(int x, int y) {
     if (x == scrollX_ && y == scrollY_)
         return;
     viewer_->MarkScrolled(x - scrollX_, y - scrollY_);
@@ -110,8 +104,8 @@ void CPDSDK_PanelViewLayout::MoveTo(int x, int y) {
     scrollY_ = y;
 }
 
-void CPDSDK_PanelViewLayout::SetScrollX(int x) { MoveTo(LimitX(x), scrollY_); }
+void PanelLayout::SetScrollX(int x) { MoveTo(LimitX(x), scrollY_); }
 
-void CPDSDK_PanelViewLayout::SetScrollY(int y, bool, bool) { MoveTo(scrollX_, LimitY(y)); }
+void PanelLayout::SetScrollY(int y, bool, bool) { MoveTo(scrollX_, LimitY(y)); }
 
-void CPDSDK_PanelViewLayout::ScrollBy(int dx, int dy, bool) { MoveTo(LimitX(scrollX_ + dx), LimitY(scrollY_ + dy)); }
+void PanelLayout::ScrollBy(int dx, int dy, bool) { MoveTo(LimitX(scrollX_ + dx), LimitY(scrollY_ + dy)); }

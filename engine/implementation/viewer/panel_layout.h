@@ -1,4 +1,4 @@
-// CPDSDK_PanelViewLayout: the thumbnail grid. Every page gets a cell of the same size, a
+// PanelLayout: the thumbnail grid. Every page gets a cell of the same size, a
 // Letter page at the current zoom plus a border; cells fill rows left to right with as many
 // columns as fit the client width below the setup's top margin, and each thumbnail is scaled to fit inside its cell. It
 // keeps no history and understands no destinations.
@@ -8,11 +8,11 @@
 
 #include "implementation/viewer/viewer_interfaces.h"
 
-class CPDE_ViewerImpl;
+class InnerViewer;
 
-class CPDSDK_PanelViewLayout final : public IPDF_ViewerLayout {
+class PanelLayout final : public IPDF_ViewerLayout {
 public:
-    explicit CPDSDK_PanelViewLayout(CPDE_ViewerImpl* viewer);
+    explicit PanelLayout(InnerViewer* viewer);
 
     IntRect GetPageViewRect(int pageIndex) override;
     IntRect GetPageDocRect(int pageIndex) override;
@@ -41,7 +41,7 @@ private:
     int LimitX(int x) const;
     int LimitY(int y) const;
 
-    CPDE_ViewerImpl* viewer_;
+    InnerViewer* viewer_;
     int scrollX_ = 0;
     int scrollY_ = 0;
     int docWidth_ = 0;

@@ -2,7 +2,7 @@
 #include "implementation/viewer/document_layout.h"
 #include "implementation/viewer/inner_viewer.h"
 
-ViewStateSnapshot* CPDSDK_LayoutImpl::SaveViewState() {
+ViewStateSnapshot* DocumentLayout::SaveViewState() {
     auto* snapshot = new ViewStateSnapshot;
     snapshot->state = State();
     snapshot->anchor = anchor_;
@@ -11,7 +11,7 @@ ViewStateSnapshot* CPDSDK_LayoutImpl::SaveViewState() {
     return snapshot;
 }
 
-bool CPDSDK_LayoutImpl::IsSameViewState(const ViewStateSnapshot* a, const ViewStateSnapshot* b) {
+bool DocumentLayout::IsSameViewState(const ViewStateSnapshot* a, const ViewStateSnapshot* b) {
     if (!a || !b)
         return false;
     const ViewState& x = a->state;
@@ -22,7 +22,7 @@ bool CPDSDK_LayoutImpl::IsSameViewState(const ViewStateSnapshot* a, const ViewSt
            x.zoom == y.zoom && a->scrollX == b->scrollX && a->scrollY == b->scrollY;
 }
 
-void CPDSDK_LayoutImpl::RestoreViewState(const ViewStateSnapshot* snapshot) {
+void DocumentLayout::RestoreViewState(const ViewStateSnapshot* snapshot) {
     if (snapshot) {
         const int rotation = State().rotation;
         State() = snapshot->state;
@@ -36,7 +36,7 @@ void CPDSDK_LayoutImpl::RestoreViewState(const ViewStateSnapshot* snapshot) {
     Relayout();
 }
 
-void CPDSDK_LayoutImpl::PushHistory() {
+void DocumentLayout::PushHistory() {
     std::unique_ptr<ViewStateSnapshot> snapshot(SaveViewState());
     if (!history_.empty() && IsSameViewState(snapshot.get(), history_[static_cast<size_t>(historyIndex_)].get()))
         return;
@@ -46,21 +46,21 @@ void CPDSDK_LayoutImpl::PushHistory() {
     historyIndex_ = static_cast<int>(history_.size()) - 1;
 }
 
-void CPDSDK_LayoutImpl::GoBack() {
+void DocumentLayout::GoBack() {
     if (!CanGoBack())
         return;
     --historyIndex_;
     RestoreViewState(history_[static_cast<size_t>(historyIndex_)].get());
 }
 
-void CPDSDK_LayoutImpl::GoForward() {
+void DocumentLayout::GoForward() {
     if (!CanGoForward())
         return;
     ++historyIndex_;
     RestoreViewState(history_[static_cast<size_t>(historyIndex_)].get());
 }
 
-void CPDSDK_LayoutImpl::ClearHistory() {
+void DocumentLayout::ClearHistory() {
     history_.clear();
     historyIndex_ = 0;
 }

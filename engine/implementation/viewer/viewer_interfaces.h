@@ -7,8 +7,8 @@
 #include "pdsdk_types.h"
 #include "implementation/viewer/view_state.h"
 
-class CPDSDK_PageImpl;
-class CPDSDK_DIBitmap;
+class PageImpl;
+class EngineBitmap;
 namespace pdsdk {
 struct RenderOptions;
 }
@@ -32,7 +32,7 @@ class IPDF_ContentProvider {
 public:
     virtual pdf_document* GetDocument() = 0;
     // The engine page of the index; null when the host has none.
-    virtual CPDSDK_PageImpl* GetPage(int pageIndex) = 0;
+    virtual PageImpl* GetPage(int pageIndex) = 0;
     // Whether a page that leaves the view keeps its decoded images.
     virtual bool KeepPageCache(int pageIndex) = 0;
 
@@ -43,10 +43,10 @@ protected:
 // What the inner viewer tells the host.
 class IPDF_ViewEvents {
 public:
-    virtual void OnBeginDraw(CPDSDK_DIBitmap* viewBitmap) = 0;
-    virtual void OnEndDraw(CPDSDK_DIBitmap* viewBitmap) = 0;
-    virtual void OnDrawBackground(CPDSDK_DIBitmap* viewBitmap) = 0;
-    virtual void OnDrawPage(CPDSDK_DIBitmap* viewBitmap, IPDF_PageView* page) = 0;
+    virtual void OnBeginDraw(EngineBitmap* viewBitmap) = 0;
+    virtual void OnEndDraw(EngineBitmap* viewBitmap) = 0;
+    virtual void OnDrawBackground(EngineBitmap* viewBitmap) = 0;
+    virtual void OnDrawPage(EngineBitmap* viewBitmap, IPDF_PageView* page) = 0;
     virtual void OnPageVisibilityChanged(IPDF_PageView* page, bool visible) = 0;
     virtual void OnCurrentPageFound(IPDF_PageView* page) = 0;
     virtual void StartRenderTimer() = 0;
@@ -117,7 +117,7 @@ public:
     virtual void SetResolution(int dpiX, int dpiY) = 0;
     virtual void SetViewOptions(const ViewState& state) = 0;
     // Starts a render pass when the view changed; renders it to the end unless oneStep.
-    virtual CPDSDK_DIBitmap* RenderView(bool oneStep) = 0;
+    virtual EngineBitmap* RenderView(bool oneStep) = 0;
     virtual bool ContinueRender() = 0;
     virtual int CountPages() = 0;
     virtual IPDF_PageView* GetPageView(int pageIndex) = 0;

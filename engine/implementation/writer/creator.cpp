@@ -48,11 +48,11 @@ constexpr int kAes256Version = 17;
 
 PDSDK_EXPORT IPDF_Creator* PDSDK_NewCreator() {
     StartEngine();
-    return new CPDSDK_CreatorImpl;
+    return new CreatorImpl;
 }
 
-int CPDSDK_CreatorImpl::Attach(IPDF_Document* document, uint32_t flags) {
-    document_ = dynamic_cast<CPDSDK_DocumentImpl*>(document);
+int CreatorImpl::Attach(IPDF_Document* document, uint32_t flags) {
+    document_ = dynamic_cast<DocumentImpl*>(document);
     if (!document_ || !document_->Pdf()) {
         document_ = nullptr;
         return 0;
@@ -64,7 +64,7 @@ int CPDSDK_CreatorImpl::Attach(IPDF_Document* document, uint32_t flags) {
     return 1;
 }
 
-int CPDSDK_CreatorImpl::SetStandardSecurity(PDSDK_StandardSecurityInfo info) {
+int CreatorImpl::SetStandardSecurity(PDSDK_StandardSecurityInfo info) {
     security_ = OutputSecurity::kStandard;
     standard_.permissions = info.permissions;
     standard_.userPassword = PasswordText(info.userPassword);
@@ -75,8 +75,8 @@ int CPDSDK_CreatorImpl::SetStandardSecurity(PDSDK_StandardSecurityInfo info) {
     return 1;
 }
 
-int CPDSDK_CreatorImpl::SetAES256Security(int32_t permissions, const char* ownerPassword, const char* userPassword, int,
-                                          int, int encryptMetadata) {
+int CreatorImpl::SetAES256Security(int32_t permissions, const char* ownerPassword, const char* userPassword, int, int,
+                                   int encryptMetadata) {
     security_ = OutputSecurity::kAes256Update;
     aes256_.permissions = permissions;
     aes256_.encryptMetadata = encryptMetadata != 0;
@@ -87,22 +87,22 @@ int CPDSDK_CreatorImpl::SetAES256Security(int32_t permissions, const char* owner
     return 1;
 }
 
-int CPDSDK_CreatorImpl::RemoveSecurity() {
+int CreatorImpl::RemoveSecurity() {
     security_ = OutputSecurity::kNone;
     return 1;
 }
 
-int CPDSDK_CreatorImpl::AppendsUpdate() { return document_ && document_->Pdf() && PlanSave().incremental ? 1 : 0; }
+int CreatorImpl::AppendsUpdate() { return document_ && document_->Pdf() && PlanSave().incremental ? 1 : 0; }
 
-int CPDSDK_CreatorImpl::SaveToFile(const char* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
+int CreatorImpl::SaveToFile(const char* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
     return path ? Save(path, pause, progress) : kSaveFailed;
 }
 
-int CPDSDK_CreatorImpl::SaveToFileW(const char16_t* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
+int CreatorImpl::SaveToFileW(const char16_t* path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
     return path ? Save(Utf16ToUtf8(path), pause, progress) : kSaveFailed;
 }
 
-CPDSDK_CreatorImpl::SavePlan CPDSDK_CreatorImpl::PlanSave() const {
+CreatorImpl::SavePlan CreatorImpl::PlanSave() const {
     SavePlan plan;
     pdf_document* doc = document_->Pdf();
     fz_context* ctx = Ctx();
@@ -132,7 +132,7 @@ CPDSDK_CreatorImpl::SavePlan CPDSDK_CreatorImpl::PlanSave() const {
     return plan;
 }
 
-PassResult CPDSDK_CreatorImpl::WriteDirectly(const SavePlan& plan, FILE* output, SaveSteps& steps) const {
+PassResult CreatorImpl::WriteDirectly(const SavePlan& plan, FILE* output, SaveSteps& steps) const {
     pdf_document* doc = document_->Pdf();
     PrepareFullRewrite(doc);
     OnePassOptions options;
@@ -151,7 +151,7 @@ PassResult CPDSDK_CreatorImpl::WriteDirectly(const SavePlan& plan, FILE* output,
     return WriteInOnePass(doc, output, options, step);
 }
 
-PassResult CPDSDK_CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSteps& steps) const {
+PassResult CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSteps& steps) const {
     if (plan.onePass)
         return WriteDirectly(plan, output, steps);
     MuPdfPassOptions first;
@@ -183,7 +183,7 @@ PassResult CPDSDK_CreatorImpl::Write(const SavePlan& plan, FILE* output, SaveSte
     return pass(between.get(), output, second, step);
 }
 
-std::string CPDSDK_CreatorImpl::PasswordAfterSave(const SavePlan& plan) const {
+std::string CreatorImpl::PasswordAfterSave(const SavePlan& plan) const {
     switch (plan.security) {
     case OutputSecurity::kNone: return {};
     case OutputSecurity::kStandard:
@@ -199,7 +199,7 @@ std::string CPDSDK_CreatorImpl::PasswordAfterSave(const SavePlan& plan) const {
     return document_->Password();
 }
 
-int CPDSDK_CreatorImpl::Save(const std::string& path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
+int CreatorImpl::Save(const std::string& path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
     saveError_ = 0;
     if (!document_ || !document_->Pdf() || path.empty())
         return kSaveFailed;

@@ -1,4 +1,4 @@
-// CPDSDK_CreatorImpl: writes an engine document to a file. A full rewrite with object streams,
+// CreatorImpl: writes an engine document to a file. A full rewrite with object streams,
 // or with new AES-256 security, is the engine's own one pass over the document's objects
 // (one_pass_writer.h). Otherwise MuPDF writes the document, in full or as an appended update,
 // and libqpdf rewrites that output when it is to be encrypted (or keep its encryption with
@@ -11,10 +11,10 @@
 #include "IPDF_Creator.h"
 #include "pdf-extensions/qpdf_pass.h"
 
-class CPDSDK_DocumentImpl;
+class DocumentImpl;
 class SaveSteps;
 
-class CPDSDK_CreatorImpl : public IPDF_Creator {
+class CreatorImpl : public IPDF_Creator {
 public:
     void Release() override { delete this; }
     int Attach(IPDF_Document* document, uint32_t flags) override;
@@ -45,7 +45,7 @@ private:
     pdfext::PassResult WriteDirectly(const SavePlan& plan, FILE* output, SaveSteps& steps) const;
     std::string PasswordAfterSave(const SavePlan& plan) const;
 
-    CPDSDK_DocumentImpl* document_ = nullptr;
+    DocumentImpl* document_ = nullptr;
     uint32_t flags_ = 0;
     pdfext::OutputSecurity security_ = pdfext::OutputSecurity::kKeep;
     pdfext::StandardSecuritySettings standard_;

@@ -6,7 +6,7 @@
 
 // The caller's objects answer from inside the writer, where nothing may unwind: an
 // exception from them counts as "no pause" or, from the cancel question, as a cancel.
-bool CCreatorPause::NeedToPauseNow() const {
+bool WriterPause::NeedToPauseNow() const {
     try {
         return handler_ && handler_->ShouldPause() != 0;
     } catch (...) {

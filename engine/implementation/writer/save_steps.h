@@ -6,9 +6,9 @@ class IPDF_PauseHandler;
 class IPDF_Progress;
 
 // Asks the caller's pause handler whether the writer should give control back now.
-class CCreatorPause {
+class WriterPause {
 public:
-    explicit CCreatorPause(IPDF_PauseHandler* handler) : handler_(handler) {}
+    explicit WriterPause(IPDF_PauseHandler* handler) : handler_(handler) {}
     bool NeedToPauseNow() const;
 
 private:
@@ -38,7 +38,7 @@ private:
     bool IsCancelled();
     void SetPos(float position);
 
-    CCreatorPause pause_;
+    WriterPause pause_;
     IPDF_Progress* progress_;
     bool hasPauseHandler_;
     bool paused_;

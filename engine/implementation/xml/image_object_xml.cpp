@@ -109,7 +109,7 @@ pdf_obj* AddJpegImage(fz_context* ctx, pdf_document* doc, const std::string& jpe
     return stream;
 }
 
-std::shared_ptr<CPDF_Image> ReadImage(pdf_document* doc, const std::string& colourPath, const std::string& maskPath) {
+std::shared_ptr<PdfImage> ReadImage(pdf_document* doc, const std::string& colourPath, const std::string& maskPath) {
     const std::string colours = ReadEngineJpeg(colourPath);
     if (colours.empty())
         return nullptr;
@@ -139,14 +139,14 @@ std::shared_ptr<CPDF_Image> ReadImage(pdf_document* doc, const std::string& colo
         // from the JPEG alone, so it takes the mask over.
         image->mask = maskImage;
     }
-    std::shared_ptr<CPDF_Image> result = CPDF_Image::FromStream(stream, image);
+    std::shared_ptr<PdfImage> result = PdfImage::FromStream(stream, image);
     fz_drop_image(ctx, image);
     return result;
 }
 
 }  // namespace
 
-IPDF_XmlElement* WriteImageObjectXml(const CPDF_Image& image, const fz_matrix& pageMatrix, const ImageLook& look,
+IPDF_XmlElement* WriteImageObjectXml(const PdfImage& image, const fz_matrix& pageMatrix, const ImageLook& look,
                                      const std::string& fileName) {
     XmlElement* element = XmlElement::Own(std::make_unique<xml::Element>(xml::QualifiedName{{}, kTag}));
     element->SetAttributeInteger("Type", kTypeValue);
@@ -182,7 +182,7 @@ IPDF_XmlElement* WriteImageObjectXml(const CPDF_Image& image, const fz_matrix& p
     return element;
 }
 
-std::unique_ptr<CPDF_ImageObject> ReadImageObjectXml(IPDF_XmlElement* element, pdf_document* doc, float x, float y) {
+std::unique_ptr<PageImageObject> ReadImageObjectXml(IPDF_XmlElement* element, pdf_document* doc, float x, float y) {
     auto* handle = static_cast<XmlElement*>(element);
     if (!handle || !handle->Element() || !doc || handle->Element()->Tag().local != kTag)
         return nullptr;
@@ -190,13 +190,13 @@ std::unique_ptr<CPDF_ImageObject> ReadImageObjectXml(IPDF_XmlElement* element, p
     if (colourPath.empty())
         return nullptr;
     const std::string maskPath = Utf16ToUtf8(handle->GetAttribute("ImgMask"));
-    std::shared_ptr<CPDF_Image> image = ReadImage(doc, colourPath, maskPath);
+    std::shared_ptr<PdfImage> image = ReadImage(doc, colourPath, maskPath);
     if (!image)
         return nullptr;
-    auto object = std::make_unique<CPDF_ImageObject>();
-    object->States().graphState = CPDF_GraphState::Make(CPDF_GraphStateData{});
-    object->States().generalState = CPDF_GeneralState::Make(CPDF_GeneralStateData{});
-    object->States().colorState = CPDF_ColorState::Make(CPDF_ColorStateData{});
+    auto object = std::make_unique<PageImageObject>();
+    object->States().graphState = SharedGraphState::Make(GraphStateData{});
+    object->States().generalState = SharedGeneralState::Make(GeneralStateData{});
+    object->States().colorState = SharedColorState::Make(ColorStateData{});
     object->SetImage(std::move(image));
     object->SetMatrix(fz_make_matrix(handle->GetAttributeFloat("a"), handle->GetAttributeFloat("b"),
                                      handle->GetAttributeFloat("c"), handle->GetAttributeFloat("d"), x, y));

@@ -17,19 +17,19 @@
 
 #include "implementation/xml/image_pixels.h"
 
-class CPDF_Image;
-class CPDF_ImageObject;
+class PdfImage;
+class PageImageObject;
 class IPDF_XmlElement;
 
 namespace pdsdk {
 
 // The element of an image drawn with the page-space matrix; null when the image files
 // cannot be written (an image that cannot be decoded gives an element without ImgData).
-IPDF_XmlElement* WriteImageObjectXml(const CPDF_Image& image, const fz_matrix& pageMatrix, const ImageLook& look,
+IPDF_XmlElement* WriteImageObjectXml(const PdfImage& image, const fz_matrix& pageMatrix, const ImageLook& look,
                                      const std::string& fileName);
 
 // A new image object of doc on no page, with the matrix (a, b, c, d, x, y); null when the
 // element is not an "ImageObject" element or its image files cannot be read.
-std::unique_ptr<CPDF_ImageObject> ReadImageObjectXml(IPDF_XmlElement* element, pdf_document* doc, float x, float y);
+std::unique_ptr<PageImageObject> ReadImageObjectXml(IPDF_XmlElement* element, pdf_document* doc, float x, float y);
 
 }  // namespace pdsdk

@@ -57,7 +57,7 @@ fz_pixmap* DrawImage(fz_context* ctx, fz_image* image, int width, int height, co
 
 // The image's soft mask: the one its decoded image carries, or else the one its dictionary
 // names. Kept for the caller; null when it has none.
-fz_image* SoftMaskOf(fz_context* ctx, const CPDF_Image& image) {
+fz_image* SoftMaskOf(fz_context* ctx, const PdfImage& image) {
     if (fz_image* mask = image.Decoded()->mask)
         return fz_keep_image(ctx, mask);
     fz_image* mask = nullptr;
@@ -82,7 +82,7 @@ bool RgbaPixels::IsOpaque() const {
     return true;
 }
 
-std::optional<RgbaPixels> RenderImagePixels(const CPDF_Image& image, const ImageLook& look) {
+std::optional<RgbaPixels> RenderImagePixels(const PdfImage& image, const ImageLook& look) {
     fz_image* decoded = image.Decoded();
     if (!decoded || image.Width() <= 0 || image.Height() <= 0)
         return std::nullopt;

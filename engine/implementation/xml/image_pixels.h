@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-class CPDF_Image;
+class PdfImage;
 
 namespace pdsdk {
 
@@ -28,6 +28,6 @@ struct ImageLook {
 };
 
 // Nothing when the image has no pixels or cannot be decoded.
-std::optional<RgbaPixels> RenderImagePixels(const CPDF_Image& image, const ImageLook& look);
+std::optional<RgbaPixels> RenderImagePixels(const PdfImage& image, const ImageLook& look);
 
 }  // namespace pdsdk

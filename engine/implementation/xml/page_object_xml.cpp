@@ -9,11 +9,11 @@
 #include "core/text_encoding.h"
 #include "implementation/xml/image_object_xml.h"
 
-IPDF_XmlElement* CPDSDK_PageObject::ToXml(const char16_t* path) {
-    const CPDF_ImageObject* image = Image();
+IPDF_XmlElement* PageObjectImpl::ToXml(const char16_t* path) {
+    const PageImageObject* image = Image();
     if (!image || !image->Image() || !path)
         return nullptr;
-    const CPDF_GeneralStateData* general = image->GeneralState();
+    const GeneralStateData* general = image->GeneralState();
     const pdsdk::ImageLook look{static_cast<uint32_t>(std::max(GetFillColor(), 0)),
                                 general ? general->fillAlpha : 1.0f};
     try {
@@ -25,12 +25,12 @@ IPDF_XmlElement* CPDSDK_PageObject::ToXml(const char16_t* path) {
 }
 
 PDSDK_EXPORT IPDF_PageObject* PDSDK_NewPageObjectFromXML(IPDF_XmlElement* element, IPDF_Page* page, float x, float y) {
-    auto* impl = dynamic_cast<CPDSDK_PageImpl*>(page);
+    auto* impl = dynamic_cast<PageImpl*>(page);
     if (!element || !impl || !impl->Pdf())
         return nullptr;
     try {
-        std::unique_ptr<CPDF_ImageObject> object = pdsdk::ReadImageObjectXml(element, impl->Pdf(), x, y);
-        return object ? CPDSDK_PageObject::Owning(std::move(object), 0) : nullptr;
+        std::unique_ptr<PageImageObject> object = pdsdk::ReadImageObjectXml(element, impl->Pdf(), x, y);
+        return object ? PageObjectImpl::Owning(std::move(object), 0) : nullptr;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

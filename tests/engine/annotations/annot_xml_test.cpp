@@ -116,10 +116,10 @@ TEST(AnnotXml, KeysThatAreNoTagsAreEncoded) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CPDSDK_AnnotXML::EncodeKey(c.key), c.tag) << c.key;
-        EXPECT_EQ(CPDSDK_AnnotXML::DecodeKey(c.tag), c.key) << c.tag;
+        EXPECT_EQ(AnnotXml::EncodeKey(c.key), c.tag) << c.key;
+        EXPECT_EQ(AnnotXml::DecodeKey(c.tag), c.key) << c.tag;
     }
-    EXPECT_EQ(CPDSDK_AnnotXML::DecodeKey("Annot_Vkt_Seed..+3"), "Annot_Vkt_Seed..+3");  // odd digits stay
+    EXPECT_EQ(AnnotXml::DecodeKey("Annot_Vkt_Seed..+3"), "Annot_Vkt_Seed..+3");  // odd digits stay
 }
 
 // Only elements under the root "Annots" that name a known subtype become annotations.

@@ -57,18 +57,18 @@ TEST(EmbeddedFilesTree, KeysAreWholeNamesAndNumberingEnds) {
     DocumentPtr document = OpenPdf(PageWithAnnots({}, "tree.pdf"));
     Owned<IPDF_Page> page(document->LoadPage(0));
     pdf_document* doc = DocOf(page.get());
-    da::CAttachmentAnnot_FileAttachment files(doc);
+    da::DocumentAttachments files(doc);
     EXPECT_EQ(files.GetEmbeddedFilesRoot(false), nullptr);
     pdf_obj* root = files.GetEmbeddedFilesRoot(true);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(da::CAttachmentAnnot_NameTree::MakeKey(u"\u62A5 a.pdf"), std::string("\xFE\xFF\x62\xA5\x00 \x00"
-                                                                                   "a\x00.\x00p\x00"
-                                                                                   "d\x00"
-                                                                                   "f",
-                                                                                   16));
+    EXPECT_EQ(da::EmbeddedFilesTree::MakeKey(u"\u62A5 a.pdf"), std::string("\xFE\xFF\x62\xA5\x00 \x00"
+                                                                           "a\x00.\x00p\x00"
+                                                                           "d\x00"
+                                                                           "f",
+                                                                           16));
 
     // Names outside PDFDocEncoding that share their first character are different keys.
-    da::CAttachmentAnnot_NameTree tree(doc, root);
+    da::EmbeddedFilesTree tree(doc, root);
     pdf_obj* one = pdf_new_int(pdsdk::Ctx(), 1);
     pdf_obj* two = pdf_new_int(pdsdk::Ctx(), 2);
     EXPECT_TRUE(tree.Insert(u"\u62A5 a.pdf", one));
@@ -104,8 +104,8 @@ TEST(EmbeddedFilesTree, KidsLimitsAndCycles) {
     DocumentPtr document = OpenPdf(path);
     Owned<IPDF_Page> page(document->LoadPage(0));
     pdf_document* doc = DocOf(page.get());
-    da::CAttachmentAnnot_FileAttachment files(doc);
-    da::CAttachmentAnnot_NameTree tree(doc, files.GetEmbeddedFilesRoot(false));
+    da::DocumentAttachments files(doc);
+    da::EmbeddedFilesTree tree(doc, files.GetEmbeddedFilesRoot(false));
     std::vector<std::u16string> names;
     tree.Enumerate(names, nullptr);
     EXPECT_EQ(names, (std::vector<std::u16string>{u"a", u"b", u"d", u"f"}));
@@ -181,10 +181,10 @@ TEST(Attachments, AddListExtractAndRemoveRoundTripByteForByte) {
 }
 
 TEST(Attachments, MimeTypesByExactExtension) {
-    EXPECT_STREQ(CPDSDK_AttachmentMgr::GetMimeType("mp3"), "audio/mpeg");
-    EXPECT_STREQ(CPDSDK_AttachmentMgr::GetMimeType("JPG"), "text/plain");
-    EXPECT_STREQ(CPDSDK_AttachmentMgr::GetMimeType("pdf"), "text/plain");
-    EXPECT_STREQ(CPDSDK_AttachmentMgr::GetMimeType(""), "text/plain");
+    EXPECT_STREQ(AttachmentManager::GetMimeType("mp3"), "audio/mpeg");
+    EXPECT_STREQ(AttachmentManager::GetMimeType("JPG"), "text/plain");
+    EXPECT_STREQ(AttachmentManager::GetMimeType("pdf"), "text/plain");
+    EXPECT_STREQ(AttachmentManager::GetMimeType(""), "text/plain");
 }
 
 // A file attachment annotation: read through its /FS, and removed with its annotation (the

@@ -96,12 +96,12 @@ TEST(FreeTextColor, DefaultAppearanceColourOperators) {
     };
     for (const Case& c : cases) {
         int color = -1, kind = -1;
-        EXPECT_TRUE(da::CMarkupAnnot_DefaultAppearance(c.da).GetColor(color, kind)) << c.da;
+        EXPECT_TRUE(da::DefaultAppearanceText(c.da).GetColor(color, kind)) << c.da;
         EXPECT_EQ(color, c.color) << c.da;
         EXPECT_EQ(kind, c.kind) << c.da;
     }
     int untouched = 7, kind = 7;
-    EXPECT_FALSE(da::CMarkupAnnot_DefaultAppearance("/Helv 12 Tf").GetColor(untouched, kind));
+    EXPECT_FALSE(da::DefaultAppearanceText("/Helv 12 Tf").GetColor(untouched, kind));
     EXPECT_EQ(untouched, 7);
 
     DocumentPtr document = BoxPage("/Rect [10 10 100 60] /DA (/Helv 12 Tf 0 g)", "da.pdf");
@@ -137,7 +137,7 @@ TEST(FreeTextColor, DefaultAppearanceFontOperator) {
         {"", "/F2 9.5 Tf"},
     };
     for (const auto& c : cases) {
-        da::CMarkupAnnot_DefaultAppearance appearance(c.da);
+        da::DefaultAppearanceText appearance(c.da);
         appearance.SetFont("F2", 9.5f);
         EXPECT_EQ(appearance.Text(), c.written) << c.da;
         std::string name;
@@ -148,7 +148,7 @@ TEST(FreeTextColor, DefaultAppearanceFontOperator) {
     }
     std::string name = "kept";
     float size = 3;
-    EXPECT_FALSE(da::CMarkupAnnot_DefaultAppearance("0 g 12 Tf").GetFont(name, size));
+    EXPECT_FALSE(da::DefaultAppearanceText("0 g 12 Tf").GetFont(name, size));
     EXPECT_EQ(name, "kept");
 }
 

@@ -200,7 +200,7 @@ TEST(AppearanceStorage, StatesJoinAndStreamsAreReused) {
         "states.pdf",
         {pelcaro_test::RawStream("0 g 0 0 10 10 re f\n", "/Type /XObject /Subtype /Form /BBox [0 0 10 10]")}));
     Owned<IPDF_Page> page(document->LoadPage(0));
-    pdf_document* doc = dynamic_cast<CPDSDK_PageImpl*>(page.get())->Pdf();
+    pdf_document* doc = dynamic_cast<PageImpl*>(page.get())->Pdf();
     IPDF_AnnotList* list = page->GetAnnotList();
     pdf_obj* widget = list->GetAnnot(0)->GetDict();
     const da::Box box{0, 0, 10, 10};

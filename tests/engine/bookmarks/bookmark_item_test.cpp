@@ -22,7 +22,7 @@ protected:
     }
 
     pdf_obj* Dict() const {
-        pdf_document* doc = static_cast<CPDSDK_DocumentImpl*>(document_.get())->Pdf();
+        pdf_document* doc = static_cast<DocumentImpl*>(document_.get())->Pdf();
         return pdf_dict_getp(pdsdk::Ctx(), pdf_trailer(pdsdk::Ctx(), doc), "Root/Outlines/First");
     }
 
@@ -57,7 +57,7 @@ TEST_F(BookmarkItem, StyleAndTitle) {
 
 TEST_F(BookmarkItem, DestinationRoundTrip) {
     fz_context* ctx = pdsdk::Ctx();
-    pdf_document* doc = static_cast<CPDSDK_DocumentImpl*>(document_.get())->Pdf();
+    pdf_document* doc = static_cast<DocumentImpl*>(document_.get())->Pdf();
     const struct {
         PDSDK_Destination written;
         const char* array;  // as MuPDF prints it, tight, with "P" for the reference to the page
@@ -100,7 +100,7 @@ TEST_F(BookmarkItem, DestinationRoundTrip) {
 
 TEST_F(BookmarkItem, DestinationsThroughPagesNamesAndActions) {
     fz_context* ctx = pdsdk::Ctx();
-    pdf_document* doc = static_cast<CPDSDK_DocumentImpl*>(document_.get())->Pdf();
+    pdf_document* doc = static_cast<DocumentImpl*>(document_.get())->Pdf();
     pdf_obj* array = pdf_new_array(ctx, doc, 3);
     pdf_array_push(ctx, array, pdf_lookup_page_obj(ctx, doc, 2));
     pdf_array_push(ctx, array, PDF_NAME(FitV));

@@ -130,7 +130,7 @@ TEST(OutlineEdit, RemovingTheLastTopLevelItemRemovesTheOutline) {
     for (const char* title : {"One", "Two", "Three"})
         tree->RemoveBookmark(Find(tree.get(), nullptr, title).get());
     EXPECT_FALSE(tree->GetFirstChild(nullptr));
-    pdf_document* doc = static_cast<CPDSDK_DocumentImpl*>(document.get())->Pdf();
+    pdf_document* doc = static_cast<DocumentImpl*>(document.get())->Pdf();
     EXPECT_FALSE(pdf_dict_getp(pdsdk::Ctx(), pdf_trailer(pdsdk::Ctx(), doc), "Root/Outlines"));
 }
 
@@ -149,7 +149,7 @@ TEST(OutlineEdit, InsertingIntoADocumentWithoutOutlineMakesTheRoot) {
     ASSERT_EQ(Save(document.get(), saved), kSaveDone);
     EXPECT_EQ(MutoolOutline(saved), (std::vector<std::string>{"First", "Second", "\tChild"}));
     DocumentPtr reopened = Open(saved);
-    pdf_document* doc = static_cast<CPDSDK_DocumentImpl*>(reopened.get())->Pdf();
+    pdf_document* doc = static_cast<DocumentImpl*>(reopened.get())->Pdf();
     EXPECT_TRUE(pdf_name_eq(pdsdk::Ctx(),
                             pdf_dict_getp(pdsdk::Ctx(), pdf_trailer(pdsdk::Ctx(), doc), "Root/Outlines/Type"),
                             PDF_NAME(Outlines)));

@@ -49,7 +49,7 @@ int Check(pdf_obj* node, bool isRoot, std::string& fault) {
 }  // namespace
 
 std::string OutlineFault(IPDF_Document* document) {
-    pdf_document* doc = static_cast<CPDSDK_DocumentImpl*>(document)->Pdf();
+    pdf_document* doc = static_cast<DocumentImpl*>(document)->Pdf();
     pdf_obj* root = pdf_dict_getp(Ctx(), pdf_trailer(Ctx(), doc), "Root/Outlines");
     if (!root)
         return {};

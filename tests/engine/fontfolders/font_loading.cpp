@@ -18,7 +18,7 @@ std::string PdfWithFonts(const std::vector<std::string>& fontDicts) {
 }
 
 std::string LoadedFaceName(const std::string& pdf, int objectNumber) {
-    CPDSDK_DocumentImpl document;
+    DocumentImpl document;
     if (document.LoadFromMemory(pdf.data(), static_cast<uint32_t>(pdf.size())) != kLoadSuccess)
         return {};
     fz_context* ctx = pdsdk::Ctx();

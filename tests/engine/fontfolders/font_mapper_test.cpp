@@ -34,7 +34,7 @@ TEST(ExternalFontMapper, LooksFacesUpUnderNormalisedNames) {
         {"Helvetica-Oblique", false, "helveticaoblique"},
     };
     for (const LookupCase& c : cases)
-        EXPECT_EQ(CPDSDK_MobileFontMapper::LookupName(c.requested, c.bold), c.expected) << c.requested;
+        EXPECT_EQ(ExternalFontMapper::LookupName(c.requested, c.bold), c.expected) << c.requested;
 }
 
 std::string TrueTypeFont(const std::string& baseFont, int flags) {

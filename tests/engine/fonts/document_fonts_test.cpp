@@ -95,7 +95,7 @@ TEST(DocumentFonts, UnreadableFilesGiveNoFont) {
         EXPECT_EQ(doc->LoadFontFromFile(path.c_str(), 0, 0), nullptr) << path;
     EXPECT_EQ(doc->LoadFontFromFile(nullptr, 0, 0), nullptr);
 
-    CPDSDK_DocumentImpl empty;
+    DocumentImpl empty;
     EXPECT_EQ(empty.LoadFontFromFile(kDejaVuSans, 0, 0), nullptr);
     EXPECT_EQ(empty.AddStandardFont("Helvetica", 1), nullptr);
 }
@@ -241,7 +241,7 @@ TEST(DocumentFonts, CjkFontsMapUnicodeThroughTheirCMap) {
     auto doc = NewDocument();
     IPDF_Font* font = doc->LoadFontFromFile(kNotoSansCjk, 134, 0);
     ASSERT_NE(font, nullptr);
-    const std::shared_ptr<CPDF_Font> library = static_cast<CPDSDK_Font*>(font)->LibraryFont();
+    const std::shared_ptr<PdfFont> library = static_cast<FontImpl*>(font)->LibraryFont();
     const struct {
         char32_t unicode;
         int64_t code;

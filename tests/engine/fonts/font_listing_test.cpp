@@ -100,7 +100,7 @@ FontInfo InfoOf(IPDF_Document* doc, int index) {
 
 TEST(FontListing, EachFontOnceFromPagesAndForms) {
     const std::string pdf = FontsPdf();
-    CPDSDK_DocumentImpl doc;
+    DocumentImpl doc;
     ASSERT_EQ(doc.LoadFromMemory(pdf.data(), static_cast<uint32_t>(pdf.size())), 0);
     ASSERT_EQ(doc.CountFonts(), 5);
 
@@ -133,13 +133,13 @@ TEST(FontListing, PageTreeWithACycleEnds) {
         {4, "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>"},
         {10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
     });
-    CPDSDK_DocumentImpl doc;
+    DocumentImpl doc;
     ASSERT_EQ(doc.LoadFromMemory(pdf.data(), static_cast<uint32_t>(pdf.size())), 0);
     EXPECT_EQ(doc.CountFonts(), 1);
 }
 
 TEST(FontListing, DocumentsWithoutFonts) {
-    CPDSDK_DocumentImpl empty;
+    DocumentImpl empty;
     EXPECT_EQ(empty.CountFonts(), 0);
     auto created = font_test::NewDocument();
     EXPECT_EQ(created->CountFonts(), 0);
@@ -170,7 +170,7 @@ TEST(FontListing, EmbeddedFlagAgreesWithAnIndependentReader) {
         }
         ASSERT_FALSE(expected.empty()) << file;
 
-        CPDSDK_DocumentImpl doc;
+        DocumentImpl doc;
         ASSERT_EQ(doc.LoadFromFile(path.c_str(), 0), 0) << file;
         int compared = 0;
         for (int i = 0; i < doc.CountFonts(); ++i) {

@@ -7,12 +7,12 @@ namespace font_test {
 using pdsdk::Ctx;
 
 DocumentPtr NewDocument() {
-    DocumentPtr doc(new CPDSDK_DocumentImpl());
+    DocumentPtr doc(new DocumentImpl());
     doc->CreateNew(612, 792, 1);
     return doc;
 }
 
-pdf_obj* DictOf(IPDF_Font* font) { return font ? static_cast<CPDSDK_Font*>(font)->FontDict() : nullptr; }
+pdf_obj* DictOf(IPDF_Font* font) { return font ? static_cast<FontImpl*>(font)->FontDict() : nullptr; }
 
 pdf_obj* DescendantOf(pdf_obj* font) { return pdf_array_get(Ctx(), pdf_dict_gets(Ctx(), font, "DescendantFonts"), 0); }
 

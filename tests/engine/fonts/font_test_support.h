@@ -19,9 +19,9 @@ inline const char* kNotoSansCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Re
 inline const char* kInter = "/usr/share/fonts/opentype/inter/Inter-Regular.otf";
 
 struct DocumentDeleter {
-    void operator()(CPDSDK_DocumentImpl* d) const { delete d; }
+    void operator()(DocumentImpl* d) const { delete d; }
 };
-using DocumentPtr = std::unique_ptr<CPDSDK_DocumentImpl, DocumentDeleter>;
+using DocumentPtr = std::unique_ptr<DocumentImpl, DocumentDeleter>;
 
 // A new document of one blank US Letter page.
 DocumentPtr NewDocument();

@@ -35,7 +35,7 @@ std::string Hex(const std::vector<unsigned>& codes) {
 
 // The text as a hex string of the codes the font itself maps it to.
 std::string Shown(IPDF_Font* font, const std::u32string& text) {
-    const std::shared_ptr<CPDF_Font> library = static_cast<CPDSDK_Font*>(font)->LibraryFont();
+    const std::shared_ptr<PdfFont> library = static_cast<FontImpl*>(font)->LibraryFont();
     std::string bytes;
     for (char32_t c : text) {
         const int64_t code = library->CodeOf(c);
@@ -67,7 +67,7 @@ struct Line {
 };
 
 // Puts the fonts in the page's resources and shows one line per font.
-void ShowLines(CPDSDK_DocumentImpl* doc, const std::vector<Line>& lines) {
+void ShowLines(DocumentImpl* doc, const std::vector<Line>& lines) {
     std::string content;
     float y = 700;
     for (const Line& line : lines) {
@@ -81,7 +81,7 @@ void ShowLines(CPDSDK_DocumentImpl* doc, const std::vector<Line>& lines) {
         pdf_obj* page = pdf_lookup_page_obj(ctx, pdf, 0);
         pdf_obj* fonts = pdf_dict_put_dict(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)), PDF_NAME(Font), 4);
         for (const Line& line : lines)
-            pdf_dict_puts(ctx, fonts, line.resource, static_cast<CPDSDK_Font*>(line.font)->FontDict());
+            pdf_dict_puts(ctx, fonts, line.resource, static_cast<FontImpl*>(line.font)->FontDict());
         fz_buffer* buffer =
             fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(content.data()), content.size());
         pdf_dict_put_drop(ctx, page, PDF_NAME(Contents), pdf_add_stream(ctx, pdf, buffer, nullptr, 0));
@@ -89,7 +89,7 @@ void ShowLines(CPDSDK_DocumentImpl* doc, const std::vector<Line>& lines) {
     }));
 }
 
-void Save(CPDSDK_DocumentImpl* doc, const std::string& path) {
+void Save(DocumentImpl* doc, const std::string& path) {
     fz_context* ctx = Ctx();
     ASSERT_TRUE(TryMu(ctx, [&] {
         pdf_write_options options = pdf_default_write_options;
@@ -175,7 +175,7 @@ TEST(FontText, StandardTrueTypeAndCjkTextReadsBack) {
         EXPECT_GT(InkInBand(path, 700.0f - 50.0f * static_cast<float>(i)), 50) << lines[i].expected;
 
     // The saved file lists the five fonts again.
-    CPDSDK_DocumentImpl reopened;
+    DocumentImpl reopened;
     ASSERT_EQ(reopened.LoadFromFile(path.c_str(), 0), 0);
     EXPECT_EQ(reopened.CountFonts(), static_cast<int>(lines.size()));
 }
@@ -189,20 +189,20 @@ TEST(FontText, TextObjectsShareTheDocumentsFonts) {
 
     pdf_obj* pageDict = nullptr;
     ASSERT_TRUE(TryMu(Ctx(), [&] { pageDict = pdf_lookup_page_obj(Ctx(), doc->Pdf(), 0); }));
-    CPDF_Page page(&doc->ModelFonts(), pageDict);
+    PageContentObjects page(&doc->ModelFonts(), pageDict);
     page.ParseContent();
     ASSERT_EQ(page.CountObjects(), 2);
     IPDF_Font* const added[] = {helvetica, cjk};
     for (int i = 0; i < 2; ++i) {
-        const std::shared_ptr<CPDF_Font>& font = page.GetObjectByIndex(i)->TextState()->font;
-        EXPECT_EQ(font, static_cast<CPDSDK_Font*>(added[i])->LibraryFont());
+        const std::shared_ptr<PdfFont>& font = page.GetObjectByIndex(i)->TextState()->font;
+        EXPECT_EQ(font, static_cast<FontImpl*>(added[i])->LibraryFont());
         EXPECT_EQ(doc->WrapLibraryFont(font->Dict()), added[i]);
     }
 }
 
 // Saves the document over its file (renumbering its objects with garbage level 3, which
 // also drops what nothing uses) and has it read the file again.
-void SaveAndReload(CPDSDK_DocumentImpl& doc, const std::filesystem::path& folder, int garbage) {
+void SaveAndReload(DocumentImpl& doc, const std::filesystem::path& folder, int garbage) {
     const std::string saved = (folder / "saved.pdf").string();
     fz_context* ctx = Ctx();
     ASSERT_TRUE(TryMu(ctx, [&] {
@@ -221,7 +221,7 @@ TEST(FontText, FontsFollowTheDocumentWhenItReadsItsFileAgain) {
         const std::string path = (folder / "doc.pdf").string();
         Save(NewDocument().get(), path);
 
-        CPDSDK_DocumentImpl doc;
+        DocumentImpl doc;
         ASSERT_EQ(doc.LoadFromFile(path.c_str(), 0), 0);
         IPDF_Font* used = doc.LoadFontFromFile(kDejaVuSans, 0, 0);
         IPDF_Font* unused = doc.AddStandardFont("Courier", 1);
@@ -235,7 +235,7 @@ TEST(FontText, FontsFollowTheDocumentWhenItReadsItsFileAgain) {
         pdf_obj* named = nullptr;
         ASSERT_TRUE(TryMu(
             ctx, [&] { named = pdf_dict_getp(ctx, pdf_lookup_page_obj(ctx, doc.Pdf(), 0), "Resources/Font/F1"); }));
-        pdf_obj* dict = static_cast<CPDSDK_Font*>(used)->FontDict();
+        pdf_obj* dict = static_cast<FontImpl*>(used)->FontDict();
         EXPECT_EQ(pdf_get_bound_document(ctx, dict), doc.Pdf());
         EXPECT_EQ(pdf_to_num(ctx, dict), pdf_to_num(ctx, named));
         EXPECT_EQ(doc.WrapLibraryFont(named), used);
@@ -248,7 +248,7 @@ TEST(FontText, FontsFollowTheDocumentWhenItReadsItsFileAgain) {
 }
 
 TEST(FontText, SavedFileWithCjkTextStaysSmall) {
-    CPDSDK_DocumentImpl doc;
+    DocumentImpl doc;
     doc.CreateNew(300, 300, 1);
     IPDF_Page* page = doc.LoadPage(0);
     ASSERT_NE(page, nullptr);

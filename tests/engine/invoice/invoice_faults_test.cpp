@@ -12,9 +12,9 @@
 #include "core/objects/pdf_page.h"
 #include "core/objects/text_object.h"
 #include "hand_made_pdf.h"
-#include "invoice/fapiao_numbers.h"
-#include "invoice/fapiao_recognizer.h"
-#include "invoice/fapiao_text.h"
+#include "invoice/invoice_numbers.h"
+#include "invoice/invoice_recognizer.h"
+#include "invoice/invoice_text.h"
 #include "invoice_cases.h"
 #include "pdsdk.h"
 #include "support/test_env.h"
@@ -23,8 +23,8 @@ using namespace invoice_test;
 
 namespace {
 
-const CFapiaoField& FieldOf(IPDF_InvoiceRecognizer& recognizer, int field) {
-    return static_cast<CPDSDK_FaPiaoRecognizer&>(recognizer).Field(field);
+const InvoiceFieldValue& FieldOf(IPDF_InvoiceRecognizer& recognizer, int field) {
+    return static_cast<InvoiceRecognizer&>(recognizer).Field(field);
 }
 
 // A page opened from the file, its content parsed or not.
@@ -105,7 +105,7 @@ TEST(InvoiceFaults, NumbersReadThousandsSeparatorsAndBothYenSigns) {
         {u"", 0},
     };
     for (const NumberCase& c : numbers)
-        EXPECT_FLOAT_EQ(ReadFapiaoNumber(c.text), c.number) << Utf8(c.text);
+        EXPECT_FLOAT_EQ(ReadPrintedNumber(c.text), c.number) << Utf8(c.text);
     struct IntegerCase {
         std::u16string text;
         int32_t integer;
@@ -120,7 +120,7 @@ TEST(InvoiceFaults, NumbersReadThousandsSeparatorsAndBothYenSigns) {
         {u"", 0},
     };
     for (const IntegerCase& c : integers)
-        EXPECT_EQ(ReadFapiaoInteger(c.text), c.integer) << Utf8(c.text);
+        EXPECT_EQ(ReadPrintedInteger(c.text), c.integer) << Utf8(c.text);
 }
 
 TEST(InvoiceFaults, EachRecognitionStartsFromAnEmptyTable) {
@@ -134,7 +134,7 @@ TEST(InvoiceFaults, EachRecognitionStartsFromAnEmptyTable) {
         EXPECT_EQ(Utf8(recognizer->GetField1Text()), read ? "24312000000012345678" : "");
         EXPECT_EQ(Utf8(recognizer->GetField11Item(1)), read ? "大床房" : "");
         EXPECT_EQ(recognizer->GetField18Number(), read ? 500 : 0);
-        EXPECT_EQ(FieldOf(*recognizer, kFapiaoTotalRow).items.size(), read ? 2u : 0u);
+        EXPECT_EQ(FieldOf(*recognizer, kInvoiceTotalRow).items.size(), read ? 2u : 0u);
     }
     // Nothing to read: no page, or a page whose content was not parsed.
     OpenedInvoice unparsed(PlainInvoiceFile(), false);
@@ -159,10 +159,10 @@ TEST(InvoiceFaults, AFontWithoutHeightSpansCharactersAtItsSize) {
     };
     objects_test::OpenedPage opened(page);
     ASSERT_TRUE(opened.Loaded());
-    const CPDF_TextObject* text = opened.Model().begin()->get()->AsText();
+    const PageTextObject* text = opened.Model().begin()->get()->AsText();
     ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->Font()->Ascent(), text->Font()->Descent());
-    const FapiaoCharSpan span = GetCharSpan(*text, 1);
+    const InvoiceCharSpan span = GetCharSpan(*text, 1);
     EXPECT_FLOAT_EQ(span.x0, 26);
     EXPECT_FLOAT_EQ(span.x1, 32);
     EXPECT_FLOAT_EQ(span.y0, 110);
@@ -177,16 +177,16 @@ TEST(InvoiceFaults, HeadersWithoutTheirOwnCharactersAreNotLocatedByPosition) {
     // With fewer than two runs the object stays an ordinary text: here the issuer's name.
     layout.Text(420, 40, u"开票人：").After(7, u"单\u3000价金\u3000额");
     RecognizedInvoice invoice(WriteInvoice(layout, "spaced_headers"));
-    const CFapiaoField& model = FieldOf(invoice.Recognizer(), kFapiaoModel);
-    const CFapiaoField& quantity = FieldOf(invoice.Recognizer(), kFapiaoQuantity);
+    const InvoiceFieldValue& model = FieldOf(invoice.Recognizer(), kInvoiceModel);
+    const InvoiceFieldValue& quantity = FieldOf(invoice.Recognizer(), kInvoiceQuantity);
     ASSERT_TRUE(model.located && quantity.located);
     EXPECT_FLOAT_EQ(model.keywordBox.left, 150);
     EXPECT_FLOAT_EQ(model.keywordBox.right, 186);
     EXPECT_FLOAT_EQ(quantity.keywordBox.left, 255);
     EXPECT_FLOAT_EQ(quantity.keywordBox.right, 273);
-    EXPECT_FALSE(FieldOf(invoice.Recognizer(), kFapiaoUnit).located);
-    EXPECT_FALSE(FieldOf(invoice.Recognizer(), kFapiaoUnitPrice).located);
-    EXPECT_EQ(Utf8(FieldOf(invoice.Recognizer(), kFapiaoIssuer).value), "单价金额");
+    EXPECT_FALSE(FieldOf(invoice.Recognizer(), kInvoiceUnit).located);
+    EXPECT_FALSE(FieldOf(invoice.Recognizer(), kInvoiceUnitPrice).located);
+    EXPECT_EQ(Utf8(FieldOf(invoice.Recognizer(), kInvoiceIssuer).value), "单价金额");
 }
 
 TEST(InvoiceFaults, TextTurnedAQuarterAtUnitScaleIsIgnored) {
@@ -208,6 +208,6 @@ TEST(InvoiceFaults, TextTurnedAQuarterAtUnitScaleIsIgnored) {
         total->Rotate(c.degrees);
         pelcaro_test::Released<IPDF_InvoiceRecognizer> recognizer(PDSDK_CreateFapiaoRecg());
         recognizer->Recognize(invoice.page.get());
-        EXPECT_EQ(FieldOf(*recognizer, kFapiaoTotalRow).located, c.located);
+        EXPECT_EQ(FieldOf(*recognizer, kInvoiceTotalRow).located, c.located);
     }
 }

@@ -28,14 +28,14 @@ namespace {
 constexpr float kPageWidth = 600;
 constexpr float kPageHeight = 400;
 
-CPDF_TextObject* LibraryText(IPDF_PageObject* object) {
-    return static_cast<CPDSDK_PageObject*>(object)->Object()->AsText();
+PageTextObject* LibraryText(IPDF_PageObject* object) {
+    return static_cast<PageObjectImpl*>(object)->Object()->AsText();
 }
 
 // Where the text's characters start and end along the baseline (its bounds hold each
 // glyph's whole font box).
 std::pair<float, float> Span(IPDF_PageObject* object) {
-    const CPDF_TextObject* text = LibraryText(object);
+    const PageTextObject* text = LibraryText(object);
     return {text->Origin().x, text->Origin().x + text->Advance()};
 }
 
@@ -43,9 +43,9 @@ std::pair<float, float> Span(IPDF_PageObject* object) {
 // the room before a column goes into the adjustment after the previous column's last
 // character, as a TJ array holds it.
 void SpreadColumns(IPDF_PageObject* object, const PrintedText& header) {
-    CPDF_TextObject* text = LibraryText(object);
+    PageTextObject* text = LibraryText(object);
     ASSERT_NE(text, nullptr);
-    std::vector<CPDF_TextChar> chars = text->Chars();
+    std::vector<TextObjectChar> chars = text->Chars();
     size_t end = 0;
     for (size_t k = 0; k + 1 < header.columns.size(); ++k) {
         end += header.columns[k].second.size();

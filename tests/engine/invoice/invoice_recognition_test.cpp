@@ -6,7 +6,7 @@
 
 #include "IPDF_Page.h"
 #include "IPDF_PageObject.h"
-#include "invoice/fapiao_recognizer.h"
+#include "invoice/invoice_recognizer.h"
 #include "invoice_cases.h"
 
 using namespace invoice_test;

@@ -8,10 +8,10 @@
 #include "core/objects/pdf_page.h"
 #include "core/objects/text_object.h"
 #include "hand_made_pdf.h"
-#include "invoice/fapiao_recognizer.h"
-#include "invoice/fapiao_text.h"
-#include "invoice/fapiao_text_line.h"
-#include "invoice/fapiao_text_fragment.h"
+#include "invoice/invoice_recognizer.h"
+#include "invoice/invoice_text.h"
+#include "invoice/invoice_text_line.h"
+#include "invoice/invoice_text_piece.h"
 #include "invoice_cases.h"
 #include "implementation/page.h"
 
@@ -24,24 +24,24 @@ class LayoutPieces {
 public:
     explicit LayoutPieces(const InvoiceLayout& layout, const std::string& name = "rules")
         : invoice_(WriteInvoice(layout, name)) {
-        for (const auto& object : static_cast<CPDSDK_PageImpl*>(invoice_.Page())->Model())
-            if (const CPDF_TextObject* text = object->AsText())
-                pieces_.push_back(std::make_unique<CFapiaoTextPiece>(*text, std::nullopt));
+        for (const auto& object : static_cast<PageImpl*>(invoice_.Page())->Model())
+            if (const PageTextObject* text = object->AsText())
+                pieces_.push_back(std::make_unique<InvoiceTextPiece>(*text, std::nullopt));
     }
 
-    CFapiaoTextPiece& operator[](size_t i) { return *pieces_.at(i); }
+    InvoiceTextPiece& operator[](size_t i) { return *pieces_.at(i); }
     size_t size() const { return pieces_.size(); }
 
 private:
     RecognizedInvoice invoice_;
-    std::vector<std::unique_ptr<CFapiaoTextPiece>> pieces_;
+    std::vector<std::unique_ptr<InvoiceTextPiece>> pieces_;
 };
 
 // The recogniser's table after reading the page written from the layout.
 struct RecognizedLayout {
     explicit RecognizedLayout(const InvoiceLayout& layout) : invoice(WriteInvoice(layout, "layout")) {}
-    const CFapiaoField& Field(int field) {
-        return static_cast<CPDSDK_FaPiaoRecognizer&>(invoice.Recognizer()).Field(field);
+    const InvoiceFieldValue& Field(int field) {
+        return static_cast<InvoiceRecognizer&>(invoice.Recognizer()).Field(field);
     }
     RecognizedInvoice invoice;
 };
@@ -91,7 +91,7 @@ TEST(InvoicePieces, CodesWithoutUnicodeStandForThemselves) {
     };
     objects_test::OpenedPage opened(page);
     ASSERT_TRUE(opened.Loaded());
-    const CPDF_TextObject* text = opened.Model().begin()->get()->AsText();
+    const PageTextObject* text = opened.Model().begin()->get()->AsText();
     ASSERT_NE(text, nullptr);
     std::u16string read;
     GetTextObjectText(read, *text, true);
@@ -107,13 +107,13 @@ TEST(InvoicePieces, TrimmedBoxLeavesOutTheRoomOfOuterSpaces) {
         .Text(40, 240, u"名称", 10);
     LayoutPieces pieces(layout);
     ASSERT_EQ(pieces.size(), 4u);
-    const FapiaoBox leading = pieces[0].GetTrimmedBox();
+    const InvoiceBox leading = pieces[0].GetTrimmedBox();
     EXPECT_FLOAT_EQ(leading.left, pieces[0].Box().right - 20);
     EXPECT_FLOAT_EQ(leading.right, pieces[0].Box().right);
-    const FapiaoBox trailing = pieces[1].GetTrimmedBox();
+    const InvoiceBox trailing = pieces[1].GetTrimmedBox();
     EXPECT_FLOAT_EQ(trailing.left, 40);
     EXPECT_FLOAT_EQ(trailing.right, 60);
-    const FapiaoBox blank = pieces[2].GetTrimmedBox();
+    const InvoiceBox blank = pieces[2].GetTrimmedBox();
     EXPECT_FLOAT_EQ(blank.left, pieces[2].Box().left);
     EXPECT_FLOAT_EQ(blank.right, pieces[2].Box().right);
     EXPECT_EQ(leading.bottom, pieces[0].Box().bottom);
@@ -154,9 +154,9 @@ TEST(InvoiceLines, PiecesJoinByBaselineGapStyleAndKeyword) {
         layout.Text(100, 300, c.first, 10).Text(c.secondX, c.secondY, c.second, 10, c.secondColor);
         LayoutPieces pieces(layout);
         ASSERT_EQ(pieces.size(), 2u);
-        CFapiaoTextLine line;
-        ASSERT_TRUE(line.AddPiece(&pieces[0], CFapiaoTextLine::kJoinHorizontal));
-        EXPECT_EQ(line.AddPiece(&pieces[1], CFapiaoTextLine::kJoinHorizontal), c.joins);
+        InvoiceTextLine line;
+        ASSERT_TRUE(line.AddPiece(&pieces[0], InvoiceTextLine::kJoinHorizontal));
+        EXPECT_EQ(line.AddPiece(&pieces[1], InvoiceTextLine::kJoinHorizontal), c.joins);
     }
 }
 
@@ -166,13 +166,13 @@ TEST(InvoiceLines, AKeywordLineTakesNoPieceOnItsRight) {
     layout.Text(151, 300, u"甲", 10).Text(89, 300, u"乙", 10);
     LayoutPieces pieces(layout);
     ASSERT_EQ(pieces.size(), 4u);
-    CFapiaoTextLine line;
-    line.AddPiece(&pieces[0], CFapiaoTextLine::kJoinHorizontal);
+    InvoiceTextLine line;
+    line.AddPiece(&pieces[0], InvoiceTextLine::kJoinHorizontal);
     EXPECT_FALSE(line.keywordLine);
-    ASSERT_TRUE(line.AddPiece(&pieces[1], CFapiaoTextLine::kJoinHorizontal));
+    ASSERT_TRUE(line.AddPiece(&pieces[1], InvoiceTextLine::kJoinHorizontal));
     EXPECT_TRUE(line.keywordLine);
-    EXPECT_FALSE(line.AddPiece(&pieces[2], CFapiaoTextLine::kJoinHorizontal));
-    EXPECT_TRUE(line.AddPiece(&pieces[3], CFapiaoTextLine::kJoinHorizontal));
+    EXPECT_FALSE(line.AddPiece(&pieces[2], InvoiceTextLine::kJoinHorizontal));
+    EXPECT_TRUE(line.AddPiece(&pieces[3], InvoiceTextLine::kJoinHorizontal));
     EXPECT_EQ(Utf8(line.GetText()), "乙发票号码:");
 }
 
@@ -182,12 +182,12 @@ TEST(InvoiceLines, StackedCharactersJoinIntoOneColumnTopToBottom) {
     layout.Text(20, 260, u"区").Text(21, 275, u"码").Text(20, 290, u"密").Text(20, 235, u"备");
     LayoutPieces pieces(layout);
     ASSERT_EQ(pieces.size(), 4u);
-    CFapiaoTextLine column;
-    column.AddPiece(&pieces[0], CFapiaoTextLine::kJoinVertical);
-    EXPECT_TRUE(column.AddPiece(&pieces[1], CFapiaoTextLine::kJoinVertical));
-    EXPECT_TRUE(column.AddPiece(&pieces[2], CFapiaoTextLine::kJoinVertical));
+    InvoiceTextLine column;
+    column.AddPiece(&pieces[0], InvoiceTextLine::kJoinVertical);
+    EXPECT_TRUE(column.AddPiece(&pieces[1], InvoiceTextLine::kJoinVertical));
+    EXPECT_TRUE(column.AddPiece(&pieces[2], InvoiceTextLine::kJoinVertical));
     // 25 units below the bottom character and 55 below the top one: too far.
-    EXPECT_FALSE(column.AddPiece(&pieces[3], CFapiaoTextLine::kJoinVertical));
+    EXPECT_FALSE(column.AddPiece(&pieces[3], InvoiceTextLine::kJoinVertical));
     EXPECT_EQ(Utf8(column.GetText()), "密码区");
 }
 
@@ -199,9 +199,9 @@ TEST(InvoiceKeywords, APartysKeywordsStartLessThan25UnitsRightOfItsLabel) {
         layout.Stacked(22, 302, 12, u"购买方信息");
         layout.Text(x, 292, u"名称：").After(7, u"北京示例科技有限公司");
         RecognizedLayout page(layout);
-        EXPECT_TRUE(page.Field(kFapiaoBuyerLabel).located);
-        EXPECT_EQ(page.Field(kFapiaoBuyerName).located, located);
-        EXPECT_EQ(page.Field(kFapiaoBuyerName).value.empty(), !located);
+        EXPECT_TRUE(page.Field(kInvoiceBuyerLabel).located);
+        EXPECT_EQ(page.Field(kInvoiceBuyerName).located, located);
+        EXPECT_EQ(page.Field(kInvoiceBuyerName).value.empty(), !located);
     }
 }
 
@@ -214,13 +214,13 @@ TEST(InvoiceValues, AValueStandsRightOfItsKeywordOrJustOverItsEnd) {
         bool read;
     };
     const Case cases[] = {
-        {kFapiaoInvoiceNumber, 462, 350, true},   // starts 3 units before the keyword's end
-        {kFapiaoInvoiceNumber, 460, 350, false},  // 5 units before it
-        {kFapiaoInvoiceNumber, 474.5f, 350, true}, {kFapiaoInvoiceNumber, 475, 350, false},  // 10 units right of it
-        {kFapiaoInvoiceNumber, 470, 341, true},                                              // a baseline 9 lower
-        {kFapiaoInvoiceNumber, 470, 340, false},                                             // 10 lower
-        {kFapiaoTotalInFigures, 536, 140, true},  // the grand total may stand up to 120 right
-        {kFapiaoTotalInFigures, 556, 140, false},
+        {kInvoiceNumber, 462, 350, true},   // starts 3 units before the keyword's end
+        {kInvoiceNumber, 460, 350, false},  // 5 units before it
+        {kInvoiceNumber, 474.5f, 350, true},       {kInvoiceNumber, 475, 350, false},  // 10 units right of it
+        {kInvoiceNumber, 470, 341, true},                                              // a baseline 9 lower
+        {kInvoiceNumber, 470, 340, false},                                             // 10 lower
+        {kInvoiceTotalInFigures, 536, 140, true},  // the grand total may stand up to 120 right
+        {kInvoiceTotalInFigures, 556, 140, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -245,6 +245,6 @@ TEST(InvoiceValues, TheCandidateNearerBothWaysWins) {
         InvoiceLayout layout;
         layout.Text(420, 350, u"发票号码：").Text(c.firstX, c.firstY, u"甲").Text(c.secondX, c.secondY, u"乙");
         RecognizedLayout page(layout);
-        EXPECT_EQ(Utf8(page.Field(kFapiaoInvoiceNumber).value), c.read);
+        EXPECT_EQ(Utf8(page.Field(kInvoiceNumber).value), c.read);
     }
 }

@@ -22,7 +22,7 @@ namespace {
 constexpr int kAnyColor = -2;
 
 struct Expected {
-    CPDF_PageObject::Type type;
+    PageObject::Type type;
     fz_rect visible;
     int fillRGB = kAnyColor;
 };
@@ -56,11 +56,11 @@ TEST_P(ContentParse, GivesTheObjectsWithTheirBoundsAndColours) {
     const ParseCase& c = GetParam();
     OpenedPage opened(c.page);
     ASSERT_TRUE(opened.Loaded());
-    CPDF_Page& page = opened.Model();
+    PageContentObjects& page = opened.Model();
     ASSERT_EQ(page.CountObjects(), static_cast<int>(c.objects.size()));
     for (int i = 0; i < page.CountObjects(); ++i) {
         SCOPED_TRACE(i);
-        const CPDF_PageObject* object = page.GetObjectByIndex(i);
+        const PageObject* object = page.GetObjectByIndex(i);
         const Expected& want = c.objects[i];
         EXPECT_EQ(object->GetType(), want.type);
         const fz_rect got = object->GetVisibleBounds();
@@ -78,34 +78,33 @@ TEST_P(ContentParse, GivesTheObjectsWithTheirBoundsAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     HandMadePages, ContentParse,
-    testing::Values(ParseCase{"PathUnderAClip",
-                              {"q 10 10 50 50 re W n 0 0 1 rg 0 0 100 100 re f Q 20 20 m 40 40 l S"},
-                              {{CPDF_PageObject::kPath, {10, 10, 60, 60}, 0xFF0000},
-                               {CPDF_PageObject::kPath, {19.5, 19.5, 40.5, 40.5}, 0}}},
-                    ParseCase{"InlineImage",
-                              {"q 20 0 0 10 5 5 cm BI /W 2 /H 1 /CS /RGB /BPC 8 ID \x01\x02\x03\x04\x05\x06 EI Q"},
-                              {{CPDF_PageObject::kImage, {5, 5, 25, 15}}}},
-                    ParseCase{"FormInsideForm",
-                              {"q 1 0 0 1 20 20 cm /Fm1 Do Q", "/XObject << /Fm1 6 0 R >>", {kOuterForm, kInnerForm}},
-                              {{CPDF_PageObject::kForm, {30, 30, 50, 50}}}},
-                    ParseCase{"ShadingFillsItsClip",
-                              {"q 10 10 80 40 re W n /Sh0 sh Q", "/Shading << /Sh0 6 0 R >>", {kAxial}},
-                              {{CPDF_PageObject::kShading, {10, 10, 90, 50}}}},
-                    ParseCase{"SpotAndDeviceColours",
-                              {"/CS0 cs 0.5 scn 0 0 10 10 re f 0 1 0 RG 1 0 0 rg 0 0 5 5 re B",
-                               "/ColorSpace << /CS0 6 0 R >>",
-                               {kSpot}},
-                              {{CPDF_PageObject::kPath, {0, 0, 10, 10}, 0xFF | 0x80 << 8 | 0x80 << 16},
-                               {CPDF_PageObject::kPath, {-0.5, -0.5, 5.5, 5.5}, 0x0000FF}}},
-                    ParseCase{"BlendModeThatNeedsAlpha",
-                              {"/G1 gs 0 0 10 10 re f", "/ExtGState << /G1 6 0 R >>", {kExtGState}},
-                              {{CPDF_PageObject::kPath, {0, 0, 10, 10}, 0}},
-                              true}),
+    testing::Values(
+        ParseCase{"PathUnderAClip",
+                  {"q 10 10 50 50 re W n 0 0 1 rg 0 0 100 100 re f Q 20 20 m 40 40 l S"},
+                  {{PageObject::kPath, {10, 10, 60, 60}, 0xFF0000}, {PageObject::kPath, {19.5, 19.5, 40.5, 40.5}, 0}}},
+        ParseCase{"InlineImage",
+                  {"q 20 0 0 10 5 5 cm BI /W 2 /H 1 /CS /RGB /BPC 8 ID \x01\x02\x03\x04\x05\x06 EI Q"},
+                  {{PageObject::kImage, {5, 5, 25, 15}}}},
+        ParseCase{"FormInsideForm",
+                  {"q 1 0 0 1 20 20 cm /Fm1 Do Q", "/XObject << /Fm1 6 0 R >>", {kOuterForm, kInnerForm}},
+                  {{PageObject::kForm, {30, 30, 50, 50}}}},
+        ParseCase{"ShadingFillsItsClip",
+                  {"q 10 10 80 40 re W n /Sh0 sh Q", "/Shading << /Sh0 6 0 R >>", {kAxial}},
+                  {{PageObject::kShading, {10, 10, 90, 50}}}},
+        ParseCase{
+            "SpotAndDeviceColours",
+            {"/CS0 cs 0.5 scn 0 0 10 10 re f 0 1 0 RG 1 0 0 rg 0 0 5 5 re B", "/ColorSpace << /CS0 6 0 R >>", {kSpot}},
+            {{PageObject::kPath, {0, 0, 10, 10}, 0xFF | 0x80 << 8 | 0x80 << 16},
+             {PageObject::kPath, {-0.5, -0.5, 5.5, 5.5}, 0x0000FF}}},
+        ParseCase{"BlendModeThatNeedsAlpha",
+                  {"/G1 gs 0 0 10 10 re f", "/ExtGState << /G1 6 0 R >>", {kExtGState}},
+                  {{PageObject::kPath, {0, 0, 10, 10}, 0}},
+                  true}),
     pelcaro_test::CaseName());
 
 TEST(ContentParse, InlineImageKeepsItsDictionaryAndData) {
     OpenedPage opened(HandMadePage{"BI /W 2 /H 1 /CS /RGB /BPC 8 /F /AHx ID 010203040506> EI"});
-    const CPDF_ImageObject* image = opened.Model().GetObjectByIndex(0)->AsImage();
+    const PageImageObject* image = opened.Model().GetObjectByIndex(0)->AsImage();
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(image->Image()->IsInline());
     fz_context* ctx = pdsdk::Ctx();
@@ -122,16 +121,16 @@ TEST(ContentParse, InlineImageKeepsItsDictionaryAndData) {
 TEST(ContentParse, NestedFormsKeepTheirObjectListsAndMatrices) {
     OpenedPage opened(
         HandMadePage{"q 1 0 0 1 20 20 cm /Fm1 Do Q", "/XObject << /Fm1 6 0 R >>", {kOuterForm, kInnerForm}});
-    const CPDF_FormObject* outer = opened.Model().GetObjectByIndex(0)->AsForm();
+    const PageFormObject* outer = opened.Model().GetObjectByIndex(0)->AsForm();
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(outer->Matrix().e, 20);
     EXPECT_EQ(outer->Form()->FormMatrix().e, 10);
     ASSERT_EQ(outer->Form()->CountObjects(), 1);
-    const CPDF_FormObject* inner = outer->Form()->GetObjectByIndex(0)->AsForm();
+    const PageFormObject* inner = outer->Form()->GetObjectByIndex(0)->AsForm();
     ASSERT_NE(inner, nullptr);
     // Objects of a form are in its space after /Matrix: the CTM starts at the form's matrix.
     EXPECT_EQ(inner->Matrix().e, 10);
-    const CPDF_PathObject* path = inner->Form()->GetObjectByIndex(0)->AsPath();
+    const PagePathObject* path = inner->Form()->GetObjectByIndex(0)->AsPath();
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->Matrix().a, 2);
     EXPECT_EQ(path->ColorState()->fillRGB, 0x0000FF);
@@ -143,13 +142,13 @@ TEST(ContentParse, EveryRenderModeIsKeptAndClippingModesClipWhatFollows) {
         SCOPED_TRACE(mode);
         OpenedPage opened(
             HandMadePage{"BT /F1 10 Tf " + std::to_string(mode) + " Tr 20 100 Td (Hi) Tj ET 0 0 200 200 re f"});
-        CPDF_Page& page = opened.Model();
+        PageContentObjects& page = opened.Model();
         ASSERT_EQ(page.CountObjects(), 2);
-        const CPDF_TextObject* text = page.GetObjectByIndex(0)->AsText();
+        const PageTextObject* text = page.GetObjectByIndex(0)->AsText();
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->RenderMode(), mode);
         EXPECT_EQ(text->GetUnicodeText(), u"Hi");
-        const CPDF_ClipPathData* clip = page.GetObjectByIndex(1)->ClipPath();
+        const ClipPathData* clip = page.GetObjectByIndex(1)->ClipPath();
         if (mode < 4) {
             EXPECT_EQ(clip, nullptr);
         } else {
@@ -165,18 +164,18 @@ TEST(ContentParse, MarkedContentEnclosesItsObjects) {
         "/Span <</MCID 3>> BDC 0 0 10 10 re f EMC /OC /oc1 BDC /Tag BMC 10 10 5 5 re f EMC EMC 20 20 5 5 re f",
         "/Properties << /oc1 6 0 R >>",
         {kOcg}});
-    CPDF_Page& page = opened.Model();
+    PageContentObjects& page = opened.Model();
     ASSERT_EQ(page.CountObjects(), 3);
-    using Kind = CPDF_ContentMarkItem::ParamKind;
+    using Kind = ContentMarkItem::ParamKind;
 
-    const CPDF_ContentMarkData* first = page.GetObjectByIndex(0)->Marks().get();
+    const ContentMarkData* first = page.GetObjectByIndex(0)->Marks().get();
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->items.size(), 1u);
     EXPECT_EQ(first->items[0]->tag, "Span");
     EXPECT_EQ(first->items[0]->kind, Kind::kMCID);
     EXPECT_EQ(first->items[0]->mcid, 3);
 
-    const CPDF_ContentMarkData* second = page.GetObjectByIndex(1)->Marks().get();
+    const ContentMarkData* second = page.GetObjectByIndex(1)->Marks().get();
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->items.size(), 2u);
     EXPECT_EQ(second->items[0]->kind, Kind::kPropertiesResource);
@@ -190,7 +189,7 @@ TEST(ContentParse, MarkedContentEnclosesItsObjects) {
 
 TEST(ContentParse, ExtGStateValuesReachTheObject) {
     OpenedPage opened(HandMadePage{"2 0 0 2 0 0 cm /G1 gs 0 0 10 10 re B", "/ExtGState << /G1 6 0 R >>", {kExtGState}});
-    const CPDF_PageObject* object = opened.Model().GetObjectByIndex(0);
+    const PageObject* object = opened.Model().GetObjectByIndex(0);
     ASSERT_NE(object->GeneralState(), nullptr);
     EXPECT_FLOAT_EQ(object->GeneralState()->fillAlpha, 0.5f);
     EXPECT_FLOAT_EQ(object->GeneralState()->strokeAlpha, 0.25f);
@@ -200,11 +199,11 @@ TEST(ContentParse, ExtGStateValuesReachTheObject) {
 
 TEST(ContentParse, NeighboursShareUnchangedStateRecords) {
     OpenedPage opened(HandMadePage{"1 0 0 rg 0 0 5 5 re f 10 0 5 5 re f 0 0 1 rg 20 0 5 5 re f"});
-    CPDF_Page& page = opened.Model();
+    PageContentObjects& page = opened.Model();
     ASSERT_EQ(page.CountObjects(), 3);
-    const CPDF_GraphicStates& a = page.GetObjectByIndex(0)->States();
-    const CPDF_GraphicStates& b = page.GetObjectByIndex(1)->States();
-    const CPDF_GraphicStates& c = page.GetObjectByIndex(2)->States();
+    const GraphicStates& a = page.GetObjectByIndex(0)->States();
+    const GraphicStates& b = page.GetObjectByIndex(1)->States();
+    const GraphicStates& c = page.GetObjectByIndex(2)->States();
     EXPECT_TRUE(a.colorState == b.colorState);
     EXPECT_FALSE(b.colorState == c.colorState);
     EXPECT_TRUE(a.graphState == c.graphState);
@@ -229,31 +228,31 @@ TEST(ContentParse, ColourOperatorsReachOnlyTheObjectsDrawnAfterThem) {
                      "0.5 0.4 0.3 0.2 0.1 scn 0 0 5 5 re f",
                      "/ColorSpace << /CS0 6 0 R >>",
                      {fiveInks, firstInk}});
-    CPDF_Page& page = opened.Model();
-    const CPDF_Color red = CPDF_Color::Rgb(1, 0, 0);
-    const CPDF_Color green = CPDF_Color::Rgb(0, 1, 0);
-    const CPDF_Color blue = CPDF_Color::Rgb(0, 0, 1);
-    const std::vector<std::pair<CPDF_Color, CPDF_Color>> deviceColours = {
+    PageContentObjects& page = opened.Model();
+    const PaintColor red = PaintColor::Rgb(1, 0, 0);
+    const PaintColor green = PaintColor::Rgb(0, 1, 0);
+    const PaintColor blue = PaintColor::Rgb(0, 0, 1);
+    const std::vector<std::pair<PaintColor, PaintColor>> deviceColours = {
         {red, blue},
         {green, blue},
         {green, red},
-        {CPDF_Color::Gray(0.5f), red},
-        {CPDF_Color::Gray(0.25f), red},
-        {CPDF_Color::Cmyk(0, 0, 0, 1), red},
-        {CPDF_Color::Cmyk(0, 1, 1, 0), red},
+        {PaintColor::Gray(0.5f), red},
+        {PaintColor::Gray(0.25f), red},
+        {PaintColor::Cmyk(0, 0, 0, 1), red},
+        {PaintColor::Cmyk(0, 1, 1, 0), red},
     };
-    const std::vector<CPDF_ColorComponents> inks = {{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}};
+    const std::vector<ColorComponentList> inks = {{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}};
     ASSERT_EQ(page.CountObjects(), static_cast<int>(deviceColours.size() + inks.size()));
     for (int i = 0; i < page.CountObjects(); ++i) {
         SCOPED_TRACE(i);
-        const CPDF_ColorStateData* colours = page.GetObjectByIndex(i)->ColorState();
+        const ColorStateData* colours = page.GetObjectByIndex(i)->ColorState();
         ASSERT_NE(colours, nullptr);
         if (static_cast<size_t>(i) < deviceColours.size()) {
             const auto& [fill, stroke] = deviceColours[i];
             EXPECT_TRUE(colours->fill == fill);
             EXPECT_TRUE(colours->stroke == stroke);
         } else {
-            EXPECT_EQ(colours->fill.space.family, CPDF_ColorFamily::kOther);
+            EXPECT_EQ(colours->fill.space.family, ColorFamily::kOther);
             EXPECT_EQ(colours->fill.components, inks[i - deviceColours.size()]);
         }
         EXPECT_EQ(colours->fillRGB, ColorToColorRef(colours->fill));
@@ -263,9 +262,9 @@ TEST(ContentParse, ColourOperatorsReachOnlyTheObjectsDrawnAfterThem) {
 
 TEST(ContentParse, BrokenContentKeepsWhatWasReadBeforeTheFault) {
     OpenedPage opened(HandMadePage{"0 0 5 5 re f (unterminated BT /F1 12 Tf ) ] >> /Nothing Do 10 10 5 5 re f"});
-    CPDF_Page& page = opened.Model();
+    PageContentObjects& page = opened.Model();
     EXPECT_GE(page.CountObjects(), 1);
-    EXPECT_EQ(page.GetObjectByIndex(0)->GetType(), CPDF_PageObject::kPath);
+    EXPECT_EQ(page.GetObjectByIndex(0)->GetType(), PageObject::kPath);
 }
 
 }  // namespace

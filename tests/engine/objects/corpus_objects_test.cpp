@@ -39,11 +39,11 @@ std::string WithoutSpace(const std::u16string& text) {
 }
 
 // The Unicode text of the list's text objects in order, forms included.
-void JoinText(const CPDF_PageObjects& list, std::u16string& out) {
+void JoinText(const ContentObjects& list, std::u16string& out) {
     for (const auto& object : list) {
-        if (const CPDF_TextObject* text = object->AsText())
+        if (const PageTextObject* text = object->AsText())
             out += text->GetUnicodeText();
-        else if (const CPDF_FormObject* form = object->AsForm())
+        else if (const PageFormObject* form = object->AsForm())
             JoinText(*form->Form(), out);
     }
 }
@@ -103,8 +103,8 @@ fz_rect DrawnBounds(const std::string& path, int pageIndex) {
 }
 
 // An object its clip hides entirely (whose bounds are then its unclipped ones).
-bool ClippedAway(const CPDF_PageObject& object) {
-    const CPDF_ClipPathData* clip = object.ClipPath();
+bool ClippedAway(const PageObject& object) {
+    const ClipPathData* clip = object.ClipPath();
     return clip && !pdsdk::HoldsBox(fz_intersect_rect(object.GetRect(), clip->Bounds()));
 }
 

@@ -14,26 +14,26 @@ using namespace objects_test;
 
 namespace {
 
-const CPDF_TextObject* TextAt(CPDF_Page& page, int index) { return page.GetObjectByIndex(index)->AsText(); }
+const PageTextObject* TextAt(PageContentObjects& page, int index) { return page.GetObjectByIndex(index)->AsText(); }
 
 TEST(ModelFont, OneFontPerDictionaryComparedByIdentity) {
     const std::string copy = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
     OpenedPage opened(HandMadePage{
         "BT /F1 10 Tf (a) Tj /F1 12 Tf (b) Tj /F2 10 Tf (c) Tj ET", "/Font << /F1 5 0 R /F2 6 0 R >>", {copy}});
-    CPDF_Page& page = opened.Model();
+    PageContentObjects& page = opened.Model();
     ASSERT_EQ(page.CountObjects(), 3);
     EXPECT_EQ(TextAt(page, 0)->Font(), TextAt(page, 1)->Font());
     EXPECT_NE(TextAt(page, 0)->Font(), TextAt(page, 2)->Font());
     // Another parse of the page, as another view of it would make, finds the same fonts.
-    auto* document = static_cast<CPDSDK_DocumentImpl*>(opened.Document());
-    CPDF_Page again(&document->ModelFonts(), opened.Page()->GetPageDict());
+    auto* document = static_cast<DocumentImpl*>(opened.Document());
+    PageContentObjects again(&document->ModelFonts(), opened.Page()->GetPageDict());
     again.ParseContent();
     EXPECT_EQ(TextAt(again, 0)->Font(), TextAt(page, 0)->Font());
 }
 
 TEST(ModelFont, SimpleFontCodesUnicodeAndMetrics) {
     OpenedPage opened(HandMadePage{"BT /F1 10 Tf (A\x80) Tj ET"});
-    const CPDF_Font* font = TextAt(opened.Model(), 0)->Font();
+    const PdfFont* font = TextAt(opened.Model(), 0)->Font();
     EXPECT_EQ(font->BaseFontName(), "Helvetica");
     EXPECT_EQ(font->UnicodeOf('A'), u"A");
     EXPECT_EQ(font->UnicodeOf(0x80), u"\u20AC");  // WinAnsi euro
@@ -53,11 +53,11 @@ TEST(ModelFont, SimpleFontCodesUnicodeAndMetrics) {
     EXPECT_FALSE(fz_is_empty_rect(font->GlyphBox('A')));
 }
 
-void CollectFonts(const CPDF_PageObjects& list, std::set<const CPDF_TextObject*>& texts) {
+void CollectFonts(const ContentObjects& list, std::set<const PageTextObject*>& texts) {
     for (const auto& object : list) {
-        if (const CPDF_TextObject* text = object->AsText())
+        if (const PageTextObject* text = object->AsText())
             texts.insert(text);
-        else if (const CPDF_FormObject* form = object->AsForm())
+        else if (const PageFormObject* form = object->AsForm())
             CollectFonts(*form->Form(), texts);
     }
 }
@@ -73,16 +73,16 @@ TEST(ModelFont, CorpusCodesRoundTrip) {
         SCOPED_TRACE(name);
         OpenedPage opened(pelcaro_test::ReadFile(pelcaro_test::CorpusDir() / name));
         ASSERT_TRUE(opened.Loaded());
-        std::set<const CPDF_TextObject*> texts;
+        std::set<const PageTextObject*> texts;
         CollectFonts(opened.Model(), texts);
         ASSERT_FALSE(texts.empty());
-        for (const CPDF_TextObject* text : texts) {
-            const CPDF_Font* font = text->Font();
+        for (const PageTextObject* text : texts) {
+            const PdfFont* font = text->Font();
             std::string bytes;
-            for (const CPDF_TextChar& c : text->Chars())
+            for (const TextObjectChar& c : text->Chars())
                 font->AppendCode(bytes, c.code);
             std::vector<uint32_t> codes;
-            for (const CPDF_TextChar& c : text->Chars())
+            for (const TextObjectChar& c : text->Chars())
                 codes.push_back(c.code);
             EXPECT_EQ(font->DecodeString(bytes), codes);
             for (uint32_t code : codes) {

@@ -72,17 +72,17 @@ std::vector<CyclePage> CyclePages() {
 }
 
 // The text objects of the list and of the forms inside it, as the parse made them.
-void CollectTexts(const CPDF_PageObjects& list, std::vector<std::u16string>& texts) {
+void CollectTexts(const ContentObjects& list, std::vector<std::u16string>& texts) {
     for (const auto& object : list) {
-        if (const CPDF_TextObject* text = object->AsText())
+        if (const PageTextObject* text = object->AsText())
             texts.push_back(text->GetUnicodeText());
-        else if (const CPDF_FormObject* form = object->AsForm())
+        else if (const PageFormObject* form = object->AsForm())
             CollectTexts(*form->Form(), texts);
     }
 }
 
 // The objects of the list and of the forms inside it, as the parse made them.
-int CountTree(const CPDF_PageObjects& list) {
+int CountTree(const ContentObjects& list) {
     int count = 0;
     for (const auto& object : list)
         count += 1 + (object->AsForm() ? CountTree(*object->AsForm()->Form()) : 0);
@@ -150,10 +150,10 @@ TEST(FormCycles, AFormReadOnItsOwnIsNotEnteredAgainFromInside) {
         Form("BT /F1 12 Tf 20 120 Td (Form text) Tj ET /X Do", "/Font << /F1 5 0 R >> /XObject << /X 6 0 R >>")};
     OpenedPage opened(page.Bytes());
     ASSERT_TRUE(opened.Loaded());
-    auto* document = static_cast<CPDSDK_DocumentImpl*>(opened.Document());
+    auto* document = static_cast<DocumentImpl*>(opened.Document());
     fz_context* ctx = pdsdk::Ctx();
     const pdsdk::PdfObjPtr stream(pdf_new_indirect(ctx, document->Pdf(), 6, 0));
-    CPDF_Form form(&document->ModelFonts(), stream.get(), nullptr);
+    FormContentObjects form(&document->ModelFonts(), stream.get(), nullptr);
     form.ParseContent();
     form.ParseContent();
     std::vector<std::u16string> texts;

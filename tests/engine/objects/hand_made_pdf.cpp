@@ -46,10 +46,10 @@ OpenedPage::~OpenedPage() {
     PDSDK_ReleaseDocument(document_);
 }
 
-CPDF_Page& OpenedPage::Model() {
+PageContentObjects& OpenedPage::Model() {
     if (!model_) {
-        auto* document = static_cast<CPDSDK_DocumentImpl*>(document_);
-        model_ = std::make_unique<CPDF_Page>(&document->ModelFonts(), page_->GetPageDict());
+        auto* document = static_cast<DocumentImpl*>(document_);
+        model_ = std::make_unique<PageContentObjects>(&document->ModelFonts(), page_->GetPageDict());
         model_->ParseContent();
     }
     return *model_;

@@ -42,13 +42,13 @@ public:
     IPDF_Document* Document() const { return document_; }
     IPDF_Page* Page() const { return page_; }
     // An object list of the page, parsed.
-    CPDF_Page& Model();
+    PageContentObjects& Model();
 
 private:
     std::string bytes_;  // the document reads from them until it is released
     IPDF_Document* document_;
     IPDF_Page* page_ = nullptr;
-    std::unique_ptr<CPDF_Page> model_;
+    std::unique_ptr<PageContentObjects> model_;
 };
 
 }  // namespace objects_test

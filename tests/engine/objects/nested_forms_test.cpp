@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kDraws = kNestedFormDraws;
 
-const CPDF_Form* FormAt(const CPDF_PageObjects& list, int index) {
-    const CPDF_PageObject* object = list.GetObjectByIndex(index);
+const FormContentObjects* FormAt(const ContentObjects& list, int index) {
+    const PageObject* object = list.GetObjectByIndex(index);
     return object && object->AsForm() ? object->AsForm()->Form() : nullptr;
 }
 
@@ -37,13 +37,13 @@ TEST(NestedForms, RepeatedDrawingsShareOneListPerFormAndLevel) {
     constexpr int kLevels = 6;
     OpenedPage opened(NestedForms(kLevels));
     ASSERT_TRUE(opened.Loaded());
-    const CPDF_Page& page = opened.Model();
+    const PageContentObjects& page = opened.Model();
     EXPECT_TRUE(page.IsComplete());
-    const CPDF_PageObjects* list = &page;
+    const ContentObjects* list = &page;
     for (int level = 1; level <= kLevels; ++level) {
         SCOPED_TRACE(level);
         ASSERT_EQ(list->CountObjects(), kDraws);
-        const CPDF_Form* form = FormAt(*list, 0);
+        const FormContentObjects* form = FormAt(*list, 0);
         ASSERT_NE(form, nullptr);
         for (int i = 1; i < kDraws; ++i)
             EXPECT_EQ(FormAt(*list, i), form);
@@ -82,7 +82,7 @@ TEST(NestedForms, AFormDrawnUnderAnotherStateGetsItsOwnList) {
     OpenedPage opened(
         HandMadePage{"/Fm Do q 1 0 0 1 20 0 cm /Fm Do Q 1 0 0 rg /Fm Do", "/XObject << /Fm 6 0 R >>", {form}});
     ASSERT_TRUE(opened.Loaded());
-    const CPDF_Page& page = opened.Model();
+    const PageContentObjects& page = opened.Model();
     ASSERT_EQ(page.CountObjects(), 3);
     EXPECT_EQ(FormAt(page, 0), FormAt(page, 1));
     ASSERT_NE(FormAt(page, 2), FormAt(page, 0));

@@ -70,11 +70,11 @@ TEST(PageObject, GeometryOperationsOfImages) {
     IPDF_PageObject* object = First(opened);
     IPDF_ImageObject* image = object->AsImageObject();
     ASSERT_NE(image, nullptr);
-    const fz_matrix before = static_cast<CPDSDK_PageObject*>(object)->Object()->AsImage()->Matrix();
+    const fz_matrix before = static_cast<PageObjectImpl*>(object)->Object()->AsImage()->Matrix();
     image->FlipHorizontal();
     ExpectRect(Bounds(object), 20, 30, 120, 80);
     image->FlipHorizontal();
-    const fz_matrix after = static_cast<CPDSDK_PageObject*>(object)->Object()->AsImage()->Matrix();
+    const fz_matrix after = static_cast<PageObjectImpl*>(object)->Object()->AsImage()->Matrix();
     EXPECT_FLOAT_EQ(after.a, before.a);
     EXPECT_FLOAT_EQ(after.e, before.e);
 
@@ -133,9 +133,9 @@ TEST(PageObject, ColourSettersChangeTheColourItself) {
     EXPECT_EQ(object->GetStrokeColor(), 0xFF0000);
     EXPECT_EQ(object->SetFillColor(0x00FF00), 1);
     EXPECT_EQ(object->GetFillColor(), 0x00FF00);
-    const CPDF_Color& fill = static_cast<CPDSDK_PageObject*>(object)->Object()->ColorState()->fill;
-    EXPECT_EQ(fill.space.family, CPDF_ColorFamily::kDeviceRGB);
-    EXPECT_EQ(fill.components, (CPDF_ColorComponents{0, 1, 0}));
+    const PaintColor& fill = static_cast<PageObjectImpl*>(object)->Object()->ColorState()->fill;
+    EXPECT_EQ(fill.space.family, ColorFamily::kDeviceRGB);
+    EXPECT_EQ(fill.components, (ColorComponentList{0, 1, 0}));
     EXPECT_EQ(object->GetStrokeColor(), 0xFF0000);
 }
 

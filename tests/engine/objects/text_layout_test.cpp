@@ -60,15 +60,15 @@ std::vector<PlacedChar> ExtractedChars(const std::string& pdf, int pageIndex) {
     return chars;
 }
 
-void CollectChars(const CPDF_PageObjects& list, const fz_matrix& toPage, std::vector<PlacedChar>& out) {
+void CollectChars(const ContentObjects& list, const fz_matrix& toPage, std::vector<PlacedChar>& out) {
     for (const auto& object : list) {
-        if (const CPDF_TextObject* text = object->AsText()) {
+        if (const PageTextObject* text = object->AsText()) {
             for (size_t i = 0; i < text->CountChars(); ++i) {
                 const std::u16string unicode = text->Font()->UnicodeOf(text->Chars()[i].code);
                 if (unicode.size() == 1)
                     out.push_back({unicode[0], fz_transform_point(text->CharOrigin(i), toPage)});
             }
-        } else if (const CPDF_FormObject* form = object->AsForm()) {
+        } else if (const PageFormObject* form = object->AsForm()) {
             CollectChars(*form->Form(), fz_concat(form->Matrix(), toPage), out);
         }
     }
@@ -119,9 +119,9 @@ TEST(TextPlacement, VerticalTextRunsDownwards) {
     const HandMadePage hand{
         "BT /F2 10 Tf 100 150 Td 2 Tc <0011 0012> Tj [<0013> 300 <0014>] TJ ET", "/Font << /F2 6 0 R >>", {font}};
     OpenedPage opened(hand);
-    CPDF_Page& page = opened.Model();
+    PageContentObjects& page = opened.Model();
     ASSERT_EQ(page.CountObjects(), 2);
-    const CPDF_TextObject* first = page.GetObjectByIndex(0)->AsText();
+    const PageTextObject* first = page.GetObjectByIndex(0)->AsText();
     ASSERT_TRUE(first->IsVertical());
     ASSERT_EQ(first->CountChars(), 2u);
     EXPECT_LT(first->CharOrigin(1).y, first->CharOrigin(0).y);
@@ -154,10 +154,10 @@ TEST(TextPlacement, CorpusTextStandsWhereMuPdfDrawsIt) {
 
 TEST(TextLayout, AdjustmentsStayWithTheirCharacters) {
     OpenedPage opened(HandMadePage{"BT /F1 10 Tf 20 100 Td [(A) -500 (B)] TJ (C) Tj ET"});
-    CPDF_Page& page = opened.Model();
+    PageContentObjects& page = opened.Model();
     ASSERT_EQ(page.CountObjects(), 2);
-    const CPDF_TextObject* ab = page.GetObjectByIndex(0)->AsText();
-    const CPDF_TextObject* c = page.GetObjectByIndex(1)->AsText();
+    const PageTextObject* ab = page.GetObjectByIndex(0)->AsText();
+    const PageTextObject* c = page.GetObjectByIndex(1)->AsText();
     ASSERT_EQ(ab->CountChars(), 2u);
     EXPECT_FLOAT_EQ(ab->Chars()[0].adjustAfter, -500);
     const float widthA = ab->Font()->HorizontalWidth('A') / 100;
@@ -169,7 +169,7 @@ TEST(TextLayout, AdjustmentsStayWithTheirCharacters) {
 
 TEST(TextLayout, EditsRecomputePositionsAndBounds) {
     OpenedPage opened(HandMadePage{"BT /F1 10 Tf 20 100 Td [(AC) -200 (D)] TJ ET"});
-    CPDF_TextObject* text = opened.Model().GetObjectByIndex(0)->AsText();
+    PageTextObject* text = opened.Model().GetObjectByIndex(0)->AsText();
     const float before = text->GetRect().x1;
     const float widthB = text->Font()->HorizontalWidth('B') / 100;
     text->ReplaceChars(1, 0, {{'B', 0}});
@@ -190,7 +190,7 @@ TEST(TextLayout, EditsRecomputePositionsAndBounds) {
 
 TEST(TextLayout, BlankTextHasABoxOfNoWidthAtItsOrigin) {
     OpenedPage opened(HandMadePage{"BT /F1 10 Tf 20 100 Td (   ) Tj ET"});
-    const CPDF_TextObject* text = opened.Model().GetObjectByIndex(0)->AsText();
+    const PageTextObject* text = opened.Model().GetObjectByIndex(0)->AsText();
     EXPECT_FLOAT_EQ(text->GetRect().x0, 20);
     EXPECT_FLOAT_EQ(text->GetRect().x1, 20);
     EXPECT_LT(text->GetRect().y0, 100);

@@ -21,7 +21,7 @@ namespace {
 
 using OrganizerPtr = Released<IPDF_PageOrganizer>;
 
-pdf_document* PdfOf(const DocumentPtr& document) { return static_cast<CPDSDK_DocumentImpl*>(document.get())->Pdf(); }
+pdf_document* PdfOf(const DocumentPtr& document) { return static_cast<DocumentImpl*>(document.get())->Pdf(); }
 
 pdf_obj* PageObj(const DocumentPtr& document, int index) {
     return pdf_lookup_page_obj(pdsdk::Ctx(), PdfOf(document), index);

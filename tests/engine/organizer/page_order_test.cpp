@@ -137,7 +137,7 @@ TEST(PageBoxes, RotationAndBoxesAreWrittenToThePage) {
 
     EXPECT_EQ(QpdfCheck(saved), 0);
     DocumentPtr reopened = Open(saved);
-    auto* impl = static_cast<CPDSDK_DocumentImpl*>(reopened.get());
+    auto* impl = static_cast<DocumentImpl*>(reopened.get());
     fz_context* ctx = pdsdk::Ctx();
     const auto rotate = [&](int i) {
         return pdf_dict_get_int(ctx, pdf_lookup_page_obj(ctx, impl->Pdf(), i), PDF_NAME(Rotate));

@@ -30,7 +30,7 @@ Settings Read(const std::string& xml) {
 }
 
 TEST(BackgroundSettingsXml, NewSettingsWriteTheDefaultText) {
-    EXPECT_EQ(CBackGroundSettings().ToXml(),
+    EXPECT_EQ(BackgroundSettings().ToXml(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><BackgroundSettings version=\"8.0\">"
               "<Scale value=\"-1.00\"/><Rotation value=\"0.00\"/><Opacity value=\"1.00\"/>"
               "<Location ontop=\"1\"/><Color b=\"1.000000\" r=\"1.000000\" g=\"1.000000\"/>"
@@ -40,7 +40,7 @@ TEST(BackgroundSettingsXml, NewSettingsWriteTheDefaultText) {
 }
 
 TEST(BackgroundSettingsXml, VersionBelowEightIsRefused) {
-    CBackGroundSettings settings;
+    BackgroundSettings settings;
     const std::string old = "<BackgroundSettings version=\"7.9\"><Scale value=\"3\"/></BackgroundSettings>";
     EXPECT_EQ(settings.FromXml(old.data(), old.size()), 0);
     EXPECT_EQ(settings.scale, -1.0f);
@@ -52,14 +52,14 @@ TEST(BackgroundSettingsXml, VersionBelowEightIsRefused) {
 }
 
 TEST(BackgroundSettingsXml, AlignmentOffsetsAreWrittenAsSignedMovesAndReadBack) {
-    CBackGroundSettings settings;
-    settings.alignment.horizontal = CMarkAlignment::kFar;
+    BackgroundSettings settings;
+    settings.alignment.horizontal = MarkAlignment::kFar;
     settings.alignment.horizontalOffset = -12.5f;
-    settings.alignment.vertical = CMarkAlignment::kNear;
+    settings.alignment.vertical = MarkAlignment::kNear;
     const std::string xml = settings.ToXml();
     EXPECT_NE(xml.find("horizvalue=\"12.500000\" vertvalue=\"-0.000000\" horizalign=\"2\" vertalign=\"0\""),
               std::string::npos);
-    const auto read = Read<CBackGroundSettings>(xml);
+    const auto read = Read<BackgroundSettings>(xml);
     EXPECT_EQ(read.alignment.horizontalOffset, -12.5f);
     EXPECT_EQ(read.alignment, settings.alignment);
 }
@@ -67,16 +67,16 @@ TEST(BackgroundSettingsXml, AlignmentOffsetsAreWrittenAsSignedMovesAndReadBack) 
 // A source file named in a document is a label: its base name, escaped, never a path to
 // open; and one case-insensitive rule tells a PDF name.
 TEST(BackgroundSettingsXml, SourceFilesAreStoredAsEscapedBaseNames) {
-    CBackGroundSettings settings;
+    BackgroundSettings settings;
     settings.source.path = u"/home/someone/private/a\"b&c.PDF";
-    settings.source.kind = CMarkSource::kPdf;
+    settings.source.kind = MarkSource::kPdf;
     const std::string xml = settings.ToXml();
     EXPECT_NE(xml.find("<SourceFile name=\"a&quot;b&amp;c.PDF\" type=\"\"/>"), std::string::npos) << xml;
     EXPECT_EQ(xml.find("private"), std::string::npos);
 
-    const auto read = Read<CBackGroundSettings>(xml);
+    const auto read = Read<BackgroundSettings>(xml);
     EXPECT_EQ(read.source.path, u"a\"b&c.PDF");
-    EXPECT_EQ(read.source.kind, CMarkSource::kPdf);
+    EXPECT_EQ(read.source.kind, MarkSource::kPdf);
     EXPECT_TRUE(read.source.labelOnly);
     EXPECT_EQ(RoundTrip(settings), xml);
 }
@@ -85,47 +85,47 @@ TEST(MarkSourceNames, PdfNamesAreToldApartWithoutLetterCase) {
     const struct {
         const char16_t* name;
         int kind;
-    } cases[] = {{u"a.pdf", CMarkSource::kPdf},  {u"a.PDF", CMarkSource::kPdf},   {u"a.Pdf", CMarkSource::kPdf},
-                 {u".pdf", CMarkSource::kImage}, {u"a.png", CMarkSource::kImage}, {u"apdf", CMarkSource::kImage}};
+    } cases[] = {{u"a.pdf", MarkSource::kPdf},  {u"a.PDF", MarkSource::kPdf},   {u"a.Pdf", MarkSource::kPdf},
+                 {u".pdf", MarkSource::kImage}, {u"a.png", MarkSource::kImage}, {u"apdf", MarkSource::kImage}};
     for (const auto& c : cases)
-        EXPECT_EQ(CMarkSource::KindOfName(c.name), c.kind);
+        EXPECT_EQ(MarkSource::KindOfName(c.name), c.kind);
 }
 
 // Colour components are written as fractions of 255 and must come back as the same byte:
 // truncating 2/255*255 gave 1, and every save darkened the colour.
 TEST(MarkColourXml, EveryByteReadsBackUnchanged) {
     for (uint32_t byte = 0; byte < 256; ++byte) {
-        CHeaderFooterSettings settings;
+        HeaderFooterSettings settings;
         settings.colour = byte | (byte << 8) | ((255 - byte) << 16);
-        const auto read = Read<CHeaderFooterSettings>(settings.ToXml());
+        const auto read = Read<HeaderFooterSettings>(settings.ToXml());
         ASSERT_EQ(read.colour, settings.colour) << byte;
     }
-    const auto spilled = Read<CBackGroundSettings>("<B version=\"8\"><Color r=\"1.7\" g=\"-0.5\" b=\"0.5\"/></B>");
+    const auto spilled = Read<BackgroundSettings>("<B version=\"8\"><Color r=\"1.7\" g=\"-0.5\" b=\"0.5\"/></B>");
     EXPECT_EQ(spilled.colour, 0x8000FFu);
 }
 
 TEST(HeaderFooterSettingsXml, MarginsKeepTheirFraction) {
-    CHeaderFooterSettings settings;
+    HeaderFooterSettings settings;
     settings.topMargin = 36.5f;
     settings.leftMargin = 72.25f;
-    const auto read = Read<CHeaderFooterSettings>(settings.ToXml());
+    const auto read = Read<HeaderFooterSettings>(settings.ToXml());
     EXPECT_EQ(read.topMargin, 36.5f);
     EXPECT_EQ(RoundTrip(read), read.ToXml());
 }
 
 TEST(HeaderFooterSettingsXml, FontNamesAreEscaped) {
-    CHeaderFooterSettings settings;
+    HeaderFooterSettings settings;
     settings.fontName = u"Odd \"Font\" <&>";
     const std::string xml = settings.ToXml();
     EXPECT_NE(
         xml.find("<Font name=\"Odd &quot;Font&quot; &lt;&amp;&gt;\" size=\"11.0\" charset=\"0\" Embed =\"true\"/>"),
         std::string::npos)
         << xml;
-    EXPECT_EQ(Read<CHeaderFooterSettings>(xml).fontName, settings.fontName);
+    EXPECT_EQ(Read<HeaderFooterSettings>(xml).fontName, settings.fontName);
 }
 
-CHeaderFooterSettings FullHeaderFooter() {
-    CHeaderFooterSettings settings;
+HeaderFooterSettings FullHeaderFooter() {
+    HeaderFooterSettings settings;
     settings.fontName = u"Sans";
     settings.fontSize = 10.5f;
     settings.underline = 1;
@@ -148,10 +148,10 @@ CHeaderFooterSettings FullHeaderFooter() {
 }
 
 TEST(HeaderFooterSettingsXml, FullSettingsRoundTripByteForByte) {
-    const CHeaderFooterSettings settings = FullHeaderFooter();
+    const HeaderFooterSettings settings = FullHeaderFooter();
     const std::string xml = settings.ToXml();
     EXPECT_EQ(RoundTrip(settings), xml);
-    const auto read = Read<CHeaderFooterSettings>(xml);
+    const auto read = Read<HeaderFooterSettings>(xml);
     EXPECT_EQ(read.IsEqual(settings), 1);
     EXPECT_EQ(read.texts, settings.texts);
     EXPECT_NE(xml.find("<Left>Draft <Date><Year format=\"4\" />-<Month format=\"2\" />-<Day format=\"2\" /></Date>"
@@ -161,7 +161,7 @@ TEST(HeaderFooterSettingsXml, FullSettingsRoundTripByteForByte) {
 }
 
 TEST(HeaderFooterSettingsXml, ReadingKeepsWhatTheTextDoesNotMention) {
-    CHeaderFooterSettings settings = FullHeaderFooter();
+    HeaderFooterSettings settings = FullHeaderFooter();
     const std::string partial =
         "<HeaderFooterSettings version=\"10.0\"><Opacity x=\"1\" opacity=\"0.9\"/>"
         "<Font underline=\"false\"/><Header><Center>only</Center></Header></HeaderFooterSettings>";
@@ -173,8 +173,8 @@ TEST(HeaderFooterSettingsXml, ReadingKeepsWhatTheTextDoesNotMention) {
 }
 
 TEST(WatermarkSettingsXml, TextWatermarkRoundTripsByteForByte) {
-    CWatermarkSettings settings;
-    settings.source.kind = CMarkSource::kColourOrText;
+    WatermarkSettings settings;
+    settings.source.kind = MarkSource::kColourOrText;
     settings.text = u"A&B\r\n<second>";
     settings.fontName = u"Serif";
     settings.rotation = 45;
@@ -184,7 +184,7 @@ TEST(WatermarkSettingsXml, TextWatermarkRoundTripsByteForByte) {
                        "A&amp;B&#13;\n&lt;second&gt;<Scale"),
               std::string::npos)
         << xml;
-    const auto read = Read<CWatermarkSettings>(xml);
+    const auto read = Read<WatermarkSettings>(xml);
     EXPECT_EQ(read.text, settings.text);
     EXPECT_EQ(read.IsEqual(settings), 1);
     EXPECT_EQ(RoundTrip(settings), xml);
@@ -193,37 +193,37 @@ TEST(WatermarkSettingsXml, TextWatermarkRoundTripsByteForByte) {
 // Layout white space between the elements of an image watermark's text must not turn it
 // into a text watermark.
 TEST(WatermarkSettingsXml, WhiteSpaceBetweenElementsIsNoText) {
-    const auto read = Read<CWatermarkSettings>(
+    const auto read = Read<WatermarkSettings>(
         "<WatermarkSettings version=\"8.0\">\n  <SourceFile name=\"logo.png\" type=\"\"/>\n  "
         "<Scale value=\"1.00\"/>\n</WatermarkSettings>");
-    EXPECT_EQ(read.source.kind, CMarkSource::kImage);
+    EXPECT_EQ(read.source.kind, MarkSource::kImage);
     EXPECT_TRUE(read.text.empty());
     EXPECT_EQ(read.scale, 1.0f);
 }
 
 TEST(WatermarkSettingsXml, ImageWatermarkRoundTripsByteForByte) {
-    CWatermarkSettings settings;
+    WatermarkSettings settings;
     settings.source.path = u"/tmp/stamp image.png";
-    settings.source.kind = CMarkSource::kImage;
+    settings.source.kind = MarkSource::kImage;
     settings.onTop = 0;
     settings.fixedPrint = 1;
     settings.alignment = {1, 0, 2, 0.25f, 0.1f};
     settings.rangeStart = 1;
     const std::string xml = settings.ToXml();
     EXPECT_EQ(RoundTrip(settings), xml);
-    EXPECT_EQ(RoundTrip(Read<CWatermarkSettings>(xml)), xml);
+    EXPECT_EQ(RoundTrip(Read<WatermarkSettings>(xml)), xml);
 }
 
 // A decimal comma in the process locale changes nothing that is written or read.
 TEST(MarkSettingsLocale, NumbersIgnoreTheProcessLocale) {
-    CHeaderFooterSettings settings;
+    HeaderFooterSettings settings;
     settings.topMargin = 36.5f;
     settings.opacity = 0.25f;
     const std::string expected = settings.ToXml();
     std::optional<pelcaro_test::DecimalCommaLocale> german(std::in_place);
     ASSERT_TRUE(german->Active()) << german->Problem();
     const std::string written = settings.ToXml();
-    const auto read = Read<CHeaderFooterSettings>(written);
+    const auto read = Read<HeaderFooterSettings>(written);
     german.reset();
     EXPECT_EQ(written, expected);
     EXPECT_NE(written.find("top=\"36.5\""), std::string::npos);

@@ -34,7 +34,7 @@ TEST(PageMacros, ExpandForOnePage) {
         {u"<<m/d/yy>> <<mm.dd.yyyy>>", 0, -1, 0, 1, u"", u"12/9/05 12.09.2005"},
     };
     for (const ExpansionCase& c : cases) {
-        CHeaderFooterSettings settings;
+        HeaderFooterSettings settings;
         settings.year = 2005;
         settings.month = 12;
         settings.day = 9;
@@ -56,10 +56,10 @@ TEST(PageMacros, BatesTokenRecognition) {
 TEST(PageMacros, MacrosSurviveTheSettingsText) {
     for (const char16_t* macro :
          {u"<<1 of n>>", u"<<1/n>>", u"<<Page 1>>", u"<<m/d>>", u"<<mm/yyyy>>", u"<<yy-mm-dd>>"}) {
-        CHeaderFooterSettings settings;
+        HeaderFooterSettings settings;
         settings.texts[kFooterLeft] = macro;
         const std::string xml = settings.ToXml();
-        CHeaderFooterSettings read;
+        HeaderFooterSettings read;
         read.FromXml(xml.data(), xml.size());
         EXPECT_EQ(read.texts[kFooterLeft], macro);
     }

@@ -29,7 +29,7 @@ using mark_test::DesignerPtr;
 
 namespace {
 
-pdf_document* PdfOf(IPDF_Document* document) { return static_cast<CPDSDK_DocumentImpl*>(document)->Pdf(); }
+pdf_document* PdfOf(IPDF_Document* document) { return static_cast<DocumentImpl*>(document)->Pdf(); }
 
 DocumentPtr Created(int pages) {
     DocumentPtr document(PDSDK_NewDocument());
@@ -235,9 +235,9 @@ TEST(PageMarkFaults, DrawingsMadeForPreviewsStayOutOfTheDocument) {
         designer->SetPreviewFlag(0);
         ASSERT_EQ(designer->AddToPage(page, 0, type), 1);
         int marks = 0;
-        auto& model = static_cast<CPDSDK_PageImpl*>(page)->Model();
+        auto& model = static_cast<PageImpl*>(page)->Model();
         for (const auto& object : model) {
-            const CPDF_FormObject* form = object->AsForm();
+            const PageFormObject* form = object->AsForm();
             pdf_obj* stream = form && form->Form() ? form->Form()->Stream() : nullptr;
             if (!stream || !pdsdk::HasCompoundTypePrivate(stream, kindName))
                 continue;

@@ -147,9 +147,9 @@ TEST(MarkSource, RenderPageDrawsTheChosenPage) {
     const std::filesystem::path file = NewTempFolder("source") / "source.pdf";
     PdfBuilder().AddPage(TestPage{}).AddPage(second).SetPasswords("user", "owner").WriteTo(file);
 
-    CMarkSource source;
+    MarkSource source;
     source.path = file.u16string();
-    source.kind = CMarkSource::kPdf;
+    source.kind = MarkSource::kPdf;
     source.pageIndex = 1;
     source.password = "user";
     fz_rect box = fz_empty_rect;

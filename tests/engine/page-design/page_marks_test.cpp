@@ -66,10 +66,10 @@ std::vector<fz_irect> MarkAreas(const std::filesystem::path& file, int index) {
     std::vector<fz_rect> boxes;
     DocumentPtr document = Open(file);
     IPDF_Page* page = document->LoadPage(index);
-    auto* impl = static_cast<CPDSDK_PageImpl*>(page);
+    auto* impl = static_cast<PageImpl*>(page);
     impl->ParseContent();
     for (const auto& object : impl->Model()) {
-        const CPDF_FormObject* form = object->AsForm();
+        const PageFormObject* form = object->AsForm();
         if (form && form->Form() && !pdsdk::MarkPrivateOf(form->Form()->Stream()).empty())
             boxes.push_back(object->GetRect());
     }
@@ -100,10 +100,10 @@ std::vector<std::string> StoredSettings(const std::filesystem::path& file, int i
     std::vector<std::string> texts;
     DocumentPtr document = Open(file);
     IPDF_Page* page = document->LoadPage(index);
-    auto* impl = static_cast<CPDSDK_PageImpl*>(page);
+    auto* impl = static_cast<PageImpl*>(page);
     impl->ParseContent();
     for (const auto& object : impl->Model()) {
-        const CPDF_FormObject* form = object->AsForm();
+        const PageFormObject* form = object->AsForm();
         if (form && form->Form() && !pdsdk::MarkPrivateOf(form->Form()->Stream()).empty())
             texts.push_back(pdsdk::ReadDocSettings(form->Form()->Stream()));
     }
@@ -113,13 +113,13 @@ std::vector<std::string> StoredSettings(const std::filesystem::path& file, int i
 
 // The text written again after reading it with the settings class its root names.
 std::string ReadAndWrite(const std::string& xml) {
-    std::unique_ptr<CBaseSettings> settings;
+    std::unique_ptr<MarkSettings> settings;
     if (xml.find("<BackgroundSettings") != std::string::npos)
-        settings = std::make_unique<CBackGroundSettings>();
+        settings = std::make_unique<BackgroundSettings>();
     else if (xml.find("<WatermarkSettings") != std::string::npos)
-        settings = std::make_unique<CWatermarkSettings>();
+        settings = std::make_unique<WatermarkSettings>();
     else
-        settings = std::make_unique<CHeaderFooterSettings>();
+        settings = std::make_unique<HeaderFooterSettings>();
     settings->FromXml(xml.data(), xml.size());
     return settings->ToXml();
 }

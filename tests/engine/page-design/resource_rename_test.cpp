@@ -35,7 +35,7 @@ struct FormFixture {
     // A form with the content and the resources given in PDF syntax.
     FormFixture(const char* content, const char* resources) {
         EXPECT_EQ(document->CreateNew(612, 792, 1), 1);
-        doc = static_cast<CPDSDK_DocumentImpl*>(document.get())->Pdf();
+        doc = static_cast<DocumentImpl*>(document.get())->Pdf();
         fz_context* ctx = pdsdk::Ctx();
         pdsdk::TryMu(ctx, [&] {
             pdf_obj* dict = pdf_new_dict(ctx, doc, 3);

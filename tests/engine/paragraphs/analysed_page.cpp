@@ -26,8 +26,8 @@ IPDF_Paragraph* AnalysedPage::ParagraphStartingWith(const std::u16string& start)
 
 std::u16string AnalysedPage::WrittenText() const {
     std::u16string text;
-    for (const auto& object : static_cast<CPDSDK_PageImpl*>(page.Page())->Model())
-        if (const CPDF_TextObject* t = object->AsText())
+    for (const auto& object : static_cast<PageImpl*>(page.Page())->Model())
+        if (const PageTextObject* t = object->AsText())
             text += t->GetUnicodeText() + u"|";
         else
             text += u"#|";

@@ -71,7 +71,7 @@ TEST(CharIndex, TextMovedFarAlongItsLineCostsPlacesByItsCharacters) {
 
 TEST(CharIndex, HasOnePlacePerCharacterEdgeAndStretchesCaretsToTheLine) {
     Recognized page("BT /F3 10 Tf 20 150 Td (word) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     const CaretPositions index = BuildCharIndex(block);
     ASSERT_EQ(index.size(), 5u);
     const ParaQuad& line = block.lines.front()->box;
@@ -104,8 +104,8 @@ TEST(CharIndex, CaretsInSlantedTextAreUpright) {
 }
 
 TEST(CharIndex, AnEmptyParagraphHasOnePlaceAtItsLeftEdge) {
-    CParaBlock block(0);
-    auto line = std::make_unique<CParaLine>();
+    ParaBlock block(0);
+    auto line = std::make_unique<ParaLine>();
     line->box = ParaQuad::FromEdges(10, 20, 110, 32);
     block.AddLine(std::move(line));
     block.box = ParaQuad::FromEdges(10, 20, 110, 32);

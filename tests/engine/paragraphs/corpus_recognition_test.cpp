@@ -97,13 +97,13 @@ std::string FirstDifference(const std::u16string& ours, const std::u16string& th
 }
 
 // The paragraphs' text, with U+FFFD for a code the font maps to nothing, as MuPDF writes it.
-std::u16string RecognizedText(const CParaRecognizer& recognizer) {
+std::u16string RecognizedText(const ParaRecognizer& recognizer) {
     std::u16string text;
     for (const auto& block : recognizer.Blocks())
         for (const auto& line : block->lines)
             for (const auto& piece : line->pieces) {
-                const CPDF_TextObject* object = piece->TextObject();
-                for (const CPDF_TextChar& c : object->Chars()) {
+                const PageTextObject* object = piece->TextObject();
+                for (const TextObjectChar& c : object->Chars()) {
                     const std::u16string unicode = object->Font()->UnicodeOf(c.code);
                     text += unicode.empty() ? std::u16string(1, u'\uFFFD') : unicode;
                 }
@@ -142,15 +142,15 @@ TEST(CorpusRecognition, ParagraphsHoldTheirCharactersAndTheTextOfThePage) {
             PDSDK_ReleaseDocument(document);  // the password-protected sample
             continue;
         }
-        auto* impl = static_cast<CPDSDK_DocumentImpl*>(document);
+        auto* impl = static_cast<DocumentImpl*>(document);
         for (int index = 0; index < document->GetPageCount(); ++index) {
             SCOPED_TRACE(name + " page " + std::to_string(index));
             IPDF_Page* page = document->LoadPage(index);
             ASSERT_NE(page, nullptr);
             {
-                CPDF_Page model(&impl->ModelFonts(), page->GetPageDict());
+                PageContentObjects model(&impl->ModelFonts(), page->GetPageDict());
                 model.ParseContent();
-                CParaRecognizer recognizer(&model, false);
+                ParaRecognizer recognizer(&model, false);
                 recognizer.Recognize();
                 for (const auto& block : recognizer.Blocks()) {
                     if (!block->lines.front()->skewed) {
@@ -158,8 +158,7 @@ TEST(CorpusRecognition, ParagraphsHoldTheirCharactersAndTheTextOfThePage) {
                     }
                 }
                 const std::u16string ours = WithoutWhitespace(RecognizedText(recognizer));
-                const std::u16string theirs =
-                    WithoutWhitespace(MuPdfText(static_cast<CPDSDK_PageImpl*>(page)->MuPage()));
+                const std::u16string theirs = WithoutWhitespace(MuPdfText(static_cast<PageImpl*>(page)->MuPage()));
                 EXPECT_EQ(CountDifference(ours, theirs), "");
                 if (IsSingleColumnSample(name, index)) {
                     EXPECT_EQ(FirstDifference(ours, theirs), "");

@@ -9,36 +9,36 @@ using namespace paragraphs_test;
 
 namespace {
 
-int CountPaths(const CPDF_PageObjects& holder) {
+int CountPaths(const ContentObjects& holder) {
     int count = 0;
     for (const auto& object : holder)
         count += object->AsPath() ? 1 : 0;
     return count;
 }
 
-const CPDF_PathObject& Path(const DecorationEntry& entry) { return *(*entry.node)->AsPath(); }
+const PagePathObject& Path(const DecorationEntry& entry) { return *(*entry.node)->AsPath(); }
 
 TEST(Decorations, AnUnderlineLiesOnTheBottomEdgeOrBelowItForLargeText) {
     for (const float size : {10.0f, 20.0f}) {
         Recognized page("BT /F1 " + std::to_string(size) + " Tf 20 150 Td (Under) Tj ET");
-        CParaLine& line = *page.Block(0).lines.front();
+        ParaLine& line = *page.Block(0).lines.front();
         SetWholeRange(line.FirstPiece()->underlineRanges, 5);
-        line.BuildDecorations(CParaLine::kUnderline);
+        line.BuildDecorations(ParaLine::kUnderline);
         ASSERT_EQ(line.underlineObjects.size(), 1u);
-        const CPDF_PathObject& path = Path(line.underlineObjects[0]);
+        const PagePathObject& path = Path(line.underlineObjects[0]);
         const float below = size == 10 ? 0 : 2;
         EXPECT_FLOAT_EQ(path.Path().Points()[0].y, line.box.Bottom() - below);
         EXPECT_FLOAT_EQ(path.GraphState()->lineWidth, size / 20);
         EXPECT_TRUE(path.IsStroked());
-        EXPECT_EQ(path.FillRule(), CPDF_FillRule::kNone);
+        EXPECT_EQ(path.FillRule(), PathFillRule::kNone);
     }
 }
 
 TEST(Decorations, AStrikeOutCrossesTheMiddleOfTheLine) {
     Recognized page("BT /F1 20 Tf 20 150 Td (Struck) Tj ET");
-    CParaLine& line = *page.Block(0).lines.front();
+    ParaLine& line = *page.Block(0).lines.front();
     line.FirstPiece()->strikeoutRanges = {{1, 3}};
-    line.BuildDecorations(CParaLine::kStrikeout);
+    line.BuildDecorations(ParaLine::kStrikeout);
     ASSERT_EQ(line.strikeoutObjects.size(), 1u);
     const auto& points = Path(line.strikeoutObjects[0]).Path().Points();
     EXPECT_FLOAT_EQ(points[0].y, line.box.Bottom() + line.box.Height() / 2 + 0.5f);
@@ -51,11 +51,11 @@ TEST(Decorations, AStrikeOutCrossesTheMiddleOfTheLine) {
 
 TEST(Decorations, ARunAcrossTwoPiecesIsOnePathAndGapsMakeSeveral) {
     Recognized page("BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /F1 12 Tf 40 150 Td (cde) Tj ET");
-    CParaLine& line = *page.Block(0).lines.front();
+    ParaLine& line = *page.Block(0).lines.front();
     ASSERT_EQ(line.CountPieces(), 2);
     line.Piece(0)->underlineRanges = {{0, 1}};
     line.Piece(1)->underlineRanges = {{0, 0}};
-    line.BuildDecorations(CParaLine::kUnderline);
+    line.BuildDecorations(ParaLine::kUnderline);
     ASSERT_EQ(line.underlineObjects.size(), 1u);
     const auto& points = Path(line.underlineObjects[0]).Path().Points();
     fz_point start, end;
@@ -64,18 +64,18 @@ TEST(Decorations, ARunAcrossTwoPiecesIsOnePathAndGapsMakeSeveral) {
     line.Piece(1)->GetCharTopEdge(0, start, end);
     EXPECT_FLOAT_EQ(points[1].x, end.x);
 
-    CParaLine::ClearDecorations(line.underlineObjects);
+    ParaLine::ClearDecorations(line.underlineObjects);
     line.Piece(1)->underlineRanges = {{0, 0}, {2, 2}};
-    line.BuildDecorations(CParaLine::kUnderline);
+    line.BuildDecorations(ParaLine::kUnderline);
     EXPECT_EQ(line.underlineObjects.size(), 2u);
 }
 
 TEST(Decorations, MovingALineMovesItsPathsAndDestroyingItRemovesThem) {
     Recognized page("BT /F1 12 Tf 20 150 Td (Moved) Tj ET");
-    CParaBlock& block = page.Block(0);
-    CParaLine& line = *block.lines.front();
+    ParaBlock& block = page.Block(0);
+    ParaLine& line = *block.lines.front();
     SetWholeRange(line.FirstPiece()->underlineRanges, 5);
-    line.BuildDecorations(CParaLine::kUnderline);
+    line.BuildDecorations(ParaLine::kUnderline);
     const float y = Path(line.underlineObjects[0]).GetRect().y0;
     line.Move(0, -30);
     EXPECT_FLOAT_EQ(Path(line.underlineObjects[0]).GetRect().y0, y - 30);

@@ -22,7 +22,7 @@ std::string ReadFile(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-CParaTextPiece& FirstPiece(Recognized& page) { return *page.Block(0).lines.front()->FirstPiece(); }
+ParaTextPiece& FirstPiece(Recognized& page) { return *page.Block(0).lines.front()->FirstPiece(); }
 
 TEST(FontStyle, BoldAndItalicComeFromTheFaceTheNameOrTheDrawing) {
     Recognized bold("BT /F2 12 Tf 20 150 Td (Bold) Tj ET");
@@ -38,8 +38,8 @@ TEST(FontStyle, BoldAndItalicComeFromTheFaceTheNameOrTheDrawing) {
 
 TEST(FontStyle, BoldSwitchesToTheFamilysBoldFaceAndBackToTheSameFont) {
     Recognized page("BT /F1 12 Tf 20 150 Td (Regular) Tj ET");
-    CParaTextPiece& piece = FirstPiece(page);
-    const CPDF_Font* regular = piece.TextObject()->Font();
+    ParaTextPiece& piece = FirstPiece(page);
+    const PdfFont* regular = piece.TextObject()->Font();
     piece.SetBold(true);
     EXPECT_TRUE(piece.IsBold());
     EXPECT_NE(piece.TextObject()->Font(), regular);
@@ -54,8 +54,8 @@ TEST(FontStyle, BoldSwitchesToTheFamilysBoldFaceAndBackToTheSameFont) {
 
 TEST(FontStyle, AFamilyWithoutStyledFacesIsStyledSynthetically) {
     Recognized page("BT /F4 14 Tf 20 150 Td (ab) Tj ET");
-    CParaTextPiece& piece = FirstPiece(page);
-    const CPDF_Font* font = piece.TextObject()->Font();
+    ParaTextPiece& piece = FirstPiece(page);
+    const PdfFont* font = piece.TextObject()->Font();
     piece.SetBold(true);
     EXPECT_EQ(piece.TextObject()->Font(), font);
     EXPECT_EQ(piece.TextObject()->RenderMode(), 2);
@@ -72,14 +72,14 @@ TEST(FontStyle, AFamilyWithoutStyledFacesIsStyledSynthetically) {
 TEST(FontStyle, AVariantFaceMustBeOfTheSameFamily) {
     Recognized page("BT /F1 12 Tf 20 150 Td (Sans) Tj ET BT /F4 12 Tf 20 100 Td (ab) Tj ET");
     ASSERT_EQ(page.recognizer->Blocks().size(), 2u);
-    const CPDF_Font& sans = *page.Block(0).lines.front()->FirstPiece()->TextObject()->Font();
-    const CPDF_Font& dingbats = *page.Block(1).lines.front()->FirstPiece()->TextObject()->Font();
-    const std::shared_ptr<CPDF_Font> bold = FindStyledFont(page.page.Model(), sans, 0, true, false);
+    const PdfFont& sans = *page.Block(0).lines.front()->FirstPiece()->TextObject()->Font();
+    const PdfFont& dingbats = *page.Block(1).lines.front()->FirstPiece()->TextObject()->Font();
+    const std::shared_ptr<PdfFont> bold = FindStyledFont(page.page.Model(), sans, 0, true, false);
     ASSERT_NE(bold, nullptr);
     EXPECT_EQ(bold->FamilyName(), sans.FamilyName());
     EXPECT_TRUE(bold->FaceIsBold());
     // The dingbats family has no bold face: what the system offers for it is not bold.
-    const std::shared_ptr<CPDF_Font> noBold = FindStyledFont(page.page.Model(), dingbats, 0, true, false);
+    const std::shared_ptr<PdfFont> noBold = FindStyledFont(page.page.Model(), dingbats, 0, true, false);
     EXPECT_TRUE(!noBold || !noBold->FaceIsBold());
 }
 
@@ -90,10 +90,10 @@ TEST(FontStyle, AFaceOfAnotherFamilyIsNoVariant) {
         ReadFile((pelcaro_test::CorpusLocation() / "001-trivial/minimal-document.pdf").c_str()));
     if (!document.Loaded())
         GTEST_SKIP() << "the corpus folder " << pelcaro_test::CorpusLocation() << " is absent";
-    CParaRecognizer recognizer(&document.Model(), false);
+    ParaRecognizer recognizer(&document.Model(), false);
     recognizer.Recognize();
     ASSERT_FALSE(recognizer.Blocks().empty());
-    const CPDF_Font& embedded = *recognizer.Blocks().front()->lines.front()->FirstPiece()->TextObject()->Font();
+    const PdfFont& embedded = *recognizer.Blocks().front()->lines.front()->FirstPiece()->TextObject()->Font();
     ASSERT_TRUE(embedded.IsEmbedded());
     EXPECT_EQ(FindStyledFont(document.Model(), embedded, 0, true, false), nullptr);
 }

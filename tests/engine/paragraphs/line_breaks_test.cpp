@@ -12,10 +12,10 @@ using namespace paragraphs_test;
 
 namespace {
 
-CParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
+ParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
 
 // An x in the middle of character i of the line's piece p.
-float InsideChar(const CParaLine& line, int p, int i) {
+float InsideChar(const ParaLine& line, int p, int i) {
     fz_point start, end;
     EXPECT_TRUE(line.Piece(p)->GetCharTopEdge(i, start, end));
     return (start.x + end.x) / 2;
@@ -33,7 +33,7 @@ class WrapPoint : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapPoint, BreaksAtTheExpectedCharacter) {
     Recognized page(GetParam().content);
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     for (int c : GetParam().overflowingChars) {
         BreakPosition at;
         ASSERT_TRUE(line.FindWrapPoint(InsideChar(line, 0, c), at)) << "character " << c;
@@ -79,7 +79,7 @@ TEST(BreakPositions, AWordSpaceMadeByAnAdjustmentBreaksBeforeTheNextWord) {
 
 TEST(WrapPoint, ALineEndingBeforeTheWidthOrInItsFirstCharacterHasNone) {
     Recognized page("BT /F1 12 Tf 20 150 Td (short) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     BreakPosition at;
     EXPECT_FALSE(line.FindWrapPoint(line.box.Right() + 1, at));
     EXPECT_FALSE(line.FindWrapPoint(InsideChar(line, 0, 0), at));
@@ -87,7 +87,7 @@ TEST(WrapPoint, ALineEndingBeforeTheWidthOrInItsFirstCharacterHasNone) {
 
 TEST(WrapPoint, PunctuationEndingAPieceKeepsTheBreakBeforeTheNextPiece) {
     Recognized page("BT /F3 10 Tf 20 150 Td (word,) Tj ET BT /F3 10 Tf 60 150 Td (next) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 2);
     BreakPosition at;
     ASSERT_TRUE(line.FindWrapPoint(InsideChar(line, 0, 4), at));
@@ -98,7 +98,7 @@ TEST(WrapPoint, PunctuationEndingAPieceKeepsTheBreakBeforeTheNextPiece) {
 // 中文」abc: a CJK character may start a line, its closing bracket never does.
 TEST(WrapPoint, CjkTextBreaksBeforeIdeographsAndNeverBeforeClosingPunctuation) {
     Recognized page("BT /C1 12 Tf 20 150 Td <4E2D6587300D006100620063> Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.Text(), u"中文」abc");
     const std::vector<std::pair<int, int>> cases = {{1, 1}, {2, 3}, {3, 3}, {4, 3}, {5, 3}};
     for (const auto& [c, expected] : cases) {
@@ -113,7 +113,7 @@ TEST(Justify, EveryGapBetweenPiecesTakesAnEqualShareAndTheLineEndsAtTheRightEdge
     Recognized page(
         "BT /F3 10 Tf 20 150 Td (ab) Tj ET BT /F3 10 Tf 37 150 Td (cd) Tj ET "
         "BT /F3 10 Tf 54 150 Td (ef) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 3);
     line.Justify(20, 100);
     std::vector<float> origins;
@@ -126,7 +126,7 @@ TEST(Justify, EveryGapBetweenPiecesTakesAnEqualShareAndTheLineEndsAtTheRightEdge
 
 TEST(Justify, WordSpacingSpreadsASingleTextObjectToWithinFourUnits) {
     Recognized page("BT /F1 12 Tf 20 150 Td (one two three) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     line.Justify(20, 150);
     EXPECT_GT(line.FirstPiece()->TextObject()->TextState()->wordSpace, 0);
     EXPECT_LE(150 - line.box.Right(), 4);
@@ -137,7 +137,7 @@ TEST(Justify, ALineWithoutABreakOrWiderThanTheBlockStaysAsItIs) {
     Recognized word("BT /F1 12 Tf 20 150 Td (word) Tj ET");
     Recognized wide("BT /F1 12 Tf 20 150 Td (one two three) Tj ET");
     for (Recognized* page : {&word, &wide}) {
-        CParaLine& line = OnlyLine(*page);
+        ParaLine& line = OnlyLine(*page);
         const float right = line.box.Right();
         line.Justify(20, page == &word ? 150 : 40);
         EXPECT_FLOAT_EQ(line.box.Right(), right);

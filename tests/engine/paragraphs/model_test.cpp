@@ -16,24 +16,24 @@ using namespace paragraphs_test;
 
 namespace {
 
-std::unique_ptr<CParaLine> EmptyLine(float top) {
-    auto line = std::make_unique<CParaLine>();
+std::unique_ptr<ParaLine> EmptyLine(float top) {
+    auto line = std::make_unique<ParaLine>();
     line->box = ParaQuad::FromEdges(10, top - 10, 100, top);
     line->orderKey = static_cast<int>(top);
     return line;
 }
 
 TEST(ParagraphModel, LinesGoInReadingOrderAndATieGoesFirst) {
-    CParaBlock block(1);
-    CParaLine* first = EmptyLine(700).get();
+    ParaBlock block(1);
+    ParaLine* first = EmptyLine(700).get();
     auto a = EmptyLine(700);
     first = a.get();
     block.AddLine(std::move(a));
     block.AddLine(EmptyLine(720));
     auto c = EmptyLine(700);
-    CParaLine* third = c.get();
+    ParaLine* third = c.get();
     block.AddLine(std::move(c));
-    std::vector<CParaLine*> order;
+    std::vector<ParaLine*> order;
     for (auto& line : block.lines)
         order.push_back(line.get());
     ASSERT_EQ(order.size(), 3u);
@@ -46,18 +46,18 @@ TEST(ParagraphModel, LinesGoInReadingOrderAndATieGoesFirst) {
 
 TEST(ParagraphModel, ACloneIsInReadingOrderWithItsOwnTextObjects) {
     Recognized page("BT /F1 12 Tf 20 150 Td (first) Tj ET BT /F1 12 Tf 20 136 Td (second) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 2u);
     // Out of order on purpose.
     block.lines.reverse();
-    CParaLine& source = *block.lines.back();
+    ParaLine& source = *block.lines.back();
     source.FirstPiece()->underlineRanges = {{1, 2}};
     source.FirstPiece()->script = kScriptSub;
     source.orderKey = 7;
-    const std::unique_ptr<CParaBlock> copy = block.Clone();
+    const std::unique_ptr<ParaBlock> copy = block.Clone();
     ASSERT_EQ(copy->lines.size(), 2u);
     EXPECT_EQ(copy->lines.front()->Text(), u"first");
-    const CParaLine& copied = *copy->lines.front();
+    const ParaLine& copied = *copy->lines.front();
     EXPECT_EQ(copied.orderKey, 0);
     EXPECT_TRUE(copied.underlineObjects.empty());
     EXPECT_EQ(copied.FirstPiece()->underlineRanges, (CharRanges{{1, 2}}));
@@ -70,28 +70,28 @@ TEST(ParagraphModel, ACloneIsInReadingOrderWithItsOwnTextObjects) {
 TEST(ParagraphModel, PieceBoxesTakeInTheirLeadingAndTrailingSpaces) {
     Recognized page("BT /F1 10 Tf 20 150 Td ( abc) Tj ET BT /F1 10 Tf 20 100 Td (abc ) Tj ET");
     const float space = 2.78f;
-    const CParaTextPiece& leading = *page.Block(0).lines.front()->FirstPiece();
+    const ParaTextPiece& leading = *page.Block(0).lines.front()->FirstPiece();
     EXPECT_NEAR(leading.Box().Left(), leading.TextObject()->GetRect().x0 - space, 1e-3);
-    const CParaTextPiece& trailing = *page.Block(1).lines.front()->FirstPiece();
+    const ParaTextPiece& trailing = *page.Block(1).lines.front()->FirstPiece();
     EXPECT_NEAR(trailing.Box().Right(), trailing.TextObject()->GetRect().x1 + space, 1e-3);
     // A lone space is a blank piece to recognition; on its own its box is one space wide.
     Recognized blank("BT /F1 10 Tf 20 150 Td (a) Tj ET");
-    CParaTextPiece single(&blank.page.Model(), blank.page.Model().begin());
+    ParaTextPiece single(&blank.page.Model(), blank.page.Model().begin());
     auto* text = (*blank.page.Model().begin())->AsText();
-    text->SetChars({CPDF_TextChar{32, 0}});
+    text->SetChars({TextObjectChar{32, 0}});
     EXPECT_NEAR(single.GetBox(true).Width(), space, 1e-3);
 }
 
 TEST(ParagraphModel, ALineStartsWhereItsFirstGlyphsAdvanceDoes) {
     Recognized page("BT /F1 12 Tf 20 150 Td (Wave) Tj ET");
-    const CParaLine& line = *page.Block(0).lines.front();
+    const ParaLine& line = *page.Block(0).lines.front();
     EXPECT_FLOAT_EQ(line.box.Left(), 20);
 }
 
 TEST(ParagraphModel, MovingLinesFromOneOnMovesTheRestAndTheBlocksBottom) {
     Recognized page(
         "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET BT /F1 12 Tf 20 122 Td (three) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 3u);
     const float top = block.box.Top();
     const float bottom = block.box.Bottom();
@@ -104,7 +104,7 @@ TEST(ParagraphModel, MovingLinesFromOneOnMovesTheRestAndTheBlocksBottom) {
 
 TEST(ParagraphModel, TransformingALineMapsItsTextAndItsBox) {
     Recognized page("BT /F1 12 Tf 20 150 Td (moved) Tj ET");
-    CParaLine& line = *page.Block(0).lines.front();
+    ParaLine& line = *page.Block(0).lines.front();
     const ParaQuad before = line.box;
     line.Transform(fz_translate(5, -40));
     EXPECT_FLOAT_EQ(line.FirstPiece()->TextObject()->Origin().x, 25);
@@ -134,8 +134,8 @@ TEST(ParagraphModel, AGapOfHalfASpaceBetweenPiecesIsABreak) {
 TEST(ParagraphModel, PullingAWordUpAddsASpaceAndPlacesItAfterIt) {
     Recognized page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET BT /F1 12 Tf 20 100 Td (world) Tj ET");
     ASSERT_EQ(page.recognizer->Blocks().size(), 2u);
-    CParaLine& upper = *page.Block(0).lines.front();
-    CParaLine& lower = *page.Block(1).lines.front();
+    ParaLine& upper = *page.Block(0).lines.front();
+    ParaLine& lower = *page.Block(1).lines.front();
     const float end = upper.GetEndPoint().x;
     const float space = upper.FirstPiece()->ScaledSpaceWidth();
     upper.PullPieces(lower, 0, true);
@@ -147,8 +147,8 @@ TEST(ParagraphModel, PullingAWordUpAddsASpaceAndPlacesItAfterIt) {
 
 TEST(ParagraphModel, PrependingALineJoinsItInFront) {
     Recognized page("BT /F1 12 Tf 20 150 Td (first) Tj ET BT /F1 12 Tf 20 100 Td (second) Tj ET");
-    CParaLine& upper = *page.Block(0).lines.front();
-    CParaLine& lower = *page.Block(1).lines.front();
+    ParaLine& upper = *page.Block(0).lines.front();
+    ParaLine& lower = *page.Block(1).lines.front();
     float extent = 0, bottom = 0;
     lower.PrependLine(upper, true, extent, bottom);
     EXPECT_EQ(lower.Text(), u"first second");
@@ -160,15 +160,15 @@ TEST(ParagraphModel, PrependingALineJoinsItInFront) {
 
 TEST(ParagraphModel, FirstTextOfAnEmptyLineFollowsTheLineAbove) {
     Recognized page("BT /F1 12 Tf 20 150 Td (above) Tj ET BT /F1 12 Tf 20 20 Td (elsewhere) Tj ET");
-    CParaBlock& block = page.Block(0);
-    auto empty = std::make_unique<CParaLine>();
+    ParaBlock& block = page.Block(0);
+    auto empty = std::make_unique<ParaLine>();
     empty->box = ParaQuad::FromEdges(20, 130, 100, 142);
-    CParaLine* line = empty.get();
+    ParaLine* line = empty.get();
     block.AppendLine(std::move(empty));
-    CParaTextPiece* upper = block.lines.front()->FirstPiece();
-    const std::shared_ptr<CPDF_Font>& font = upper->TextObject()->TextState()->font;
-    CPDF_PageObjects& holder = page.page.Model();
-    CParaTextPiece* added =
+    ParaTextPiece* upper = block.lines.front()->FirstPiece();
+    const std::shared_ptr<PdfFont>& font = upper->TextObject()->TextState()->font;
+    ContentObjects& holder = page.page.Model();
+    ParaTextPiece* added =
         block.StartTextInLine(*line, &holder, holder.end(), u"below", {font, false, false}, 12, 0xFF000000, 0);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(holder.GetIndex(added->TextObject()), 1);
@@ -179,9 +179,9 @@ TEST(ParagraphModel, FirstTextOfAnEmptyLineFollowsTheLineAbove) {
 TEST(ParagraphModel, RemovingAParagraphFromThePageRewritesTheFormThatHeldIt) {
     Recognized page("q 1 0 0 1 0 0 cm /X1 Do Q");
     ASSERT_EQ(page.recognizer->Blocks().size(), 1u);
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.front()->CountPieces(), 2);
-    CPDF_PageObjects* form = block.lines.front()->FirstPiece()->Holder();
+    ContentObjects* form = block.lines.front()->FirstPiece()->Holder();
     ASSERT_TRUE(form->IsForm());
     block.RemoveFromPage();
     EXPECT_TRUE(block.lines.empty());

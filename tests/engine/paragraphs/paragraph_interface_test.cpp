@@ -24,7 +24,7 @@ namespace {
 
 using UndoPtr = Released<IPDF_ParaUndoItem>;
 
-float BlockLeft(IPDF_Paragraph* paragraph) { return static_cast<CPDSDK_ParaImpl*>(paragraph)->Block().box.Left(); }
+float BlockLeft(IPDF_Paragraph* paragraph) { return static_cast<ParagraphImpl*>(paragraph)->Block().box.Left(); }
 
 int LineCount(IPDF_Paragraph* paragraph) { return paragraph->GetLineCount(); }
 
@@ -35,8 +35,8 @@ std::u16string WithoutSpaces(std::u16string text) {
 
 // The page's first paragraph, left-aligned, every line of it wrapped softly (the paragraph goes
 // on in the next line).
-CPDSDK_ParaImpl* SoftlyWrappedParagraph(const AnalysedPage& page) {
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+ParagraphImpl* SoftlyWrappedParagraph(const AnalysedPage& page) {
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     for (auto& line : paragraph->Block().lines)
         line->hardBreak = 0;
     paragraph->Block().alignment = kAlignLeft;
@@ -64,7 +64,7 @@ TEST(ParagraphQueries, TextOfTheWholeParagraphAndOfARangeWhichBecomesTheSelectio
 
 TEST(ParagraphQueries, LinesEndingHardAreJoinedWithALineFeedAndTheLastOneIsDropped) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /F1 12 Tf 20 136 Td (cd) Tj ET");
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     ASSERT_EQ(paragraph->GetLineCount(), 2);
     paragraph->Block().lines.front()->hardBreak = 1;
     EXPECT_EQ(Text(paragraph), u"ab\ncd");
@@ -212,7 +212,7 @@ TEST(ParagraphTextEdits, DeletingARangeWithinOnePieceRemovesItsCharacters) {
 
 TEST(ParagraphTextEdits, BackspaceDeletesTheCharacterBeforeTheCaretAndJoinsLinesAtALineStart) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET");
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     paragraph->Block().lines.front()->hardBreak = 1;
     paragraph->Block().box.x1 = paragraph->Block().box.x2 = 150;
     paragraph->DeleteChar(0, nullptr);
@@ -250,7 +250,7 @@ TEST(ParagraphTextEdits, LinesComingUpAfterABackspaceKeepTheSpaceTheirLineEndSto
         AnalysedPage page(
             "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two three four) Tj ET "
             "BT /F1 12 Tf 20 122 Td (five six) Tj ET");
-        CPDSDK_ParaImpl* paragraph = SoftlyWrappedParagraph(page);
+        ParagraphImpl* paragraph = SoftlyWrappedParagraph(page);
         ASSERT_EQ(paragraph->GetLineCount(), 3);
         paragraph->Block().box.x1 = paragraph->Block().box.x2 = right;
         paragraph->DeleteChar(paragraph->GetLineStartIndex(4), nullptr);
@@ -263,13 +263,13 @@ TEST(ParagraphTextEdits, LinesComingUpAfterABackspaceKeepTheSpaceTheirLineEndSto
 
 TEST(ParagraphTextEdits, EnterInsideAPieceMovesTheRestToANewLineAtTheLeftEdge) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (abcd) Tj ET");
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     const float height = paragraph->Block().lines.front()->box.Height();
     const float bottom = paragraph->Block().lines.front()->box.Bottom();
     ASSERT_EQ(paragraph->SplitAt(2, nullptr), 1);
     ASSERT_EQ(paragraph->GetLineCount(), 2);
     EXPECT_EQ(Text(paragraph), u"ab\ncd");
-    const CParaLine& second = *paragraph->Block().lines.back();
+    const ParaLine& second = *paragraph->Block().lines.back();
     EXPECT_NEAR(second.box.Left(), 20, 0.01);
     EXPECT_NEAR(bottom - second.box.Bottom(), height + 10, 0.01);
     EXPECT_TRUE(paragraph->Block().lines.front()->hardBreak);
@@ -364,13 +364,13 @@ TEST(ParagraphStyleEdits, TheSelectionKeepsItsTextWhenTheWordsBelowComeUp) {
 
 TEST(ParagraphStyleEdits, AnUnknownAlignmentMovesNothingButIsRecorded) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET");
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
-    const CPDF_TextObject& text = *paragraph->Block().lines.back()->FirstPiece()->TextObject();
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
+    const PageTextObject& text = *paragraph->Block().lines.back()->FirstPiece()->TextObject();
     const float left = text.Origin().x;
     UndoPtr undo(PDSDK_CreateParaUndoItem(16, 0));
     paragraph->SetAlignment(0, paragraph->GetCharCount() - 1, 7, undo.get());
     EXPECT_FLOAT_EQ(text.Origin().x, left);
-    EXPECT_EQ(static_cast<CPDSDK_Undo_BaseItem*>(undo.get())->editType, 16);
+    EXPECT_EQ(static_cast<ParaUndoItemBase*>(undo.get())->editType, 16);
     paragraph->Block().box.x1 = paragraph->Block().box.x2 = 180;
     paragraph->SetAlignment(0, paragraph->GetCharCount() - 1, 2, nullptr);
     EXPECT_NEAR(paragraph->Block().lines.back()->box.Right(), 180, 0.01);
@@ -382,7 +382,7 @@ TEST(ParagraphStyleEdits, LineSpacingWithinOneLineDoesNothingAndAcrossLinesRespa
     AnalysedPage page(
         "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
         "BT /F1 12 Tf 20 122 Td (six) Tj ET");
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     paragraph->SetLineSpacing(0, 2, 5, nullptr);
     EXPECT_FLOAT_EQ(paragraph->Block().lines.back()->FirstPiece()->TextObject()->Origin().y, 122);
     UndoPtr undo(PDSDK_CreateParaUndoItem(15, 0));
@@ -390,7 +390,7 @@ TEST(ParagraphStyleEdits, LineSpacingWithinOneLineDoesNothingAndAcrossLinesRespa
     std::vector<float> baselines;
     for (const auto& line : paragraph->Block().lines)
         baselines.push_back(line->FirstPiece()->TextObject()->Origin().y);
-    const CParaLine& first = *paragraph->Block().lines.front();
+    const ParaLine& first = *paragraph->Block().lines.front();
     EXPECT_NEAR(baselines[1], first.box.Bottom() - 20, 0.01);
     undo->Undo(page.analyser.get());
     EXPECT_FLOAT_EQ(paragraph->Block().lines.back()->FirstPiece()->TextObject()->Origin().y, 122);
@@ -398,7 +398,7 @@ TEST(ParagraphStyleEdits, LineSpacingWithinOneLineDoesNothingAndAcrossLinesRespa
 
 TEST(ParagraphGeometry, ResizingTheRightEdgeWrapsAndWideningPullsWordsBack) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (one two three four) Tj ET BT /F1 12 Tf 20 136 Td (five six) Tj ET");
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     paragraph->Block().alignment = kAlignLeft;
     const float right = paragraph->Block().box.Right();
     paragraph->ResizeWidth(1, 50, nullptr);
@@ -417,18 +417,18 @@ TEST(ParagraphGeometry, ResizingTheRightEdgeWrapsAndWideningPullsWordsBack) {
 TEST(ParagraphGeometry, AWordBrokenAtALineEndJoinsAgainWhenTheBreakMoves) {
     const struct {
         const char* name;
-        std::function<void(CPDSDK_ParaImpl*)> edit;
+        std::function<void(ParagraphImpl*)> edit;
     } cases[] = {
         {"typing at the start",
-         [](CPDSDK_ParaImpl* p) { p->InsertText(0, p->GetFont(1), 12, 0, u"more text ", 0, 0, 0, nullptr); }},
-        {"widening", [](CPDSDK_ParaImpl* p) { p->ResizeWidth(1, -80, nullptr); }},
+         [](ParagraphImpl* p) { p->InsertText(0, p->GetFont(1), 12, 0, u"more text ", 0, 0, 0, nullptr); }},
+        {"widening", [](ParagraphImpl* p) { p->ResizeWidth(1, -80, nullptr); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnalysedPage page(
             "BT /F1 12 Tf 20 150 Td (well-known con-) Tj ET BT /F1 12 Tf 20 136 Td (sectetuer est) Tj ET "
             "BT /F1 12 Tf 20 122 Td (nunc) Tj ET");
-        CPDSDK_ParaImpl* paragraph = SoftlyWrappedParagraph(page);
+        ParagraphImpl* paragraph = SoftlyWrappedParagraph(page);
         ASSERT_EQ(paragraph->GetLineCount(), 3);
         c.edit(paragraph);
         const std::u16string text = Text(paragraph);
@@ -442,13 +442,13 @@ TEST(ParagraphGeometry, MovingLinesStaysInsideTheBlock) {
     AnalysedPage page(
         "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
         "BT /F1 12 Tf 20 122 Td (six) Tj ET");
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     ASSERT_EQ(paragraph->GetLineCount(), 3);
     const float top = paragraph->Block().box.Top();
-    CParaLine& first = *paragraph->Block().lines.front();
+    ParaLine& first = *paragraph->Block().lines.front();
     ASSERT_EQ(paragraph->MoveLines(0, 1, 0, 30), 1);
     EXPECT_NEAR(first.box.Top(), top, 0.01);
-    CParaLine& last = *paragraph->Block().lines.back();
+    ParaLine& last = *paragraph->Block().lines.back();
     const int lastStart = paragraph->GetLineStartIndex(paragraph->GetCharCount() - 1);
     const float left = paragraph->Block().box.Left();
     paragraph->MoveLines(lastStart, lastStart + 1, 5, 0);
@@ -464,16 +464,16 @@ TEST(ParagraphUndoItems, TheFactoryChoosesTheItemByKind) {
     EXPECT_EQ(PDSDK_CreateParaUndoItem(12, 0), nullptr);
     EXPECT_EQ(PDSDK_CreateParaUndoItem(21, 0), nullptr);
     UndoPtr replace(PDSDK_CreateParaUndoItem(19, 0));
-    EXPECT_TRUE(dynamic_cast<CPDSDK_Undo_ReplacetextParaItem*>(replace.get()));
+    EXPECT_TRUE(dynamic_cast<ReplaceTextParaUndoItem*>(replace.get()));
     UndoPtr deleted(PDSDK_CreateParaUndoItem(0, 0));
-    EXPECT_TRUE(dynamic_cast<CPDSDK_Undo_DeleteParaItem*>(deleted.get()));
+    EXPECT_TRUE(dynamic_cast<DeleteParaUndoItem*>(deleted.get()));
     UndoPtr modify(PDSDK_CreateParaUndoItem(5, 0));
-    EXPECT_TRUE(dynamic_cast<CPDSDK_Undo_ModifyParaItem*>(modify.get()));
+    EXPECT_TRUE(dynamic_cast<ModifyParaUndoItem*>(modify.get()));
 }
 
 TEST(ParagraphUndoItems, AMoveUndoneAndRedoneEndsAtTheMovedPlace) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET");
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     const ParaQuad before = paragraph->Block().box;
     UndoPtr undo(PDSDK_CreateParaUndoItem(18, 0));
     paragraph->Move(10, -5, undo.get());
@@ -588,8 +588,8 @@ TEST(ParagraphUndoItems, UndoingAFaceChangeBringsTheOldFaceBack) {
         ASSERT_EQ(undo->Undo(page.analyser.get()), 1);
         EXPECT_EQ(faces(), before);
         EXPECT_EQ(page.WrittenText(), content);
-        for (const auto& object : static_cast<CPDSDK_PageImpl*>(page.page.Page())->Model()) {
-            if (const CPDF_TextObject* text = object->AsText(); text && text->GetUnicodeText() != u"courier") {
+        for (const auto& object : static_cast<PageImpl*>(page.page.Page())->Model()) {
+            if (const PageTextObject* text = object->AsText(); text && text->GetUnicodeText() != u"courier") {
                 EXPECT_EQ(text->Font()->BaseFontName(), "Helvetica");
             }
         }
@@ -626,7 +626,7 @@ namespace {
 
 TEST(ParagraphContent, TextIsGeneratedWithoutItsClipAndThePageStaysAsItWas) {
     AnalysedPage page("q 10 10 150 150 re W n BT /F1 12 Tf 20 150 Td (Hello) Tj ET Q");
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     ASSERT_TRUE(paragraph);
     const std::u16string objects = page.WrittenText();
     const std::string content = paragraph->GenerateContent();
@@ -637,12 +637,12 @@ TEST(ParagraphContent, TextIsGeneratedWithoutItsClipAndThePageStaysAsItWas) {
     EXPECT_EQ(paragraph->GenerateContent(), content);
     EXPECT_EQ(page.WrittenText(), objects);
     IPDF_Paragraph* empty = page.analyser->CreateParagraph({20, 20}, 50, 14);
-    EXPECT_EQ(static_cast<CPDSDK_ParaImpl*>(empty)->GenerateContent(), "");
+    EXPECT_EQ(static_cast<ParagraphImpl*>(empty)->GenerateContent(), "");
 }
 
 TEST(ParagraphContent, TheLastMatrixSetMapsPointsAndBoxes) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     float plain[8], mapped[8];
     paragraph->GetBBox(plain);
     paragraph->SetMatrix(2, 0, 0, 2, 10, 20);

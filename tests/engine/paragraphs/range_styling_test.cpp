@@ -10,15 +10,15 @@ using namespace paragraphs_test;
 
 namespace {
 
-CParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
+ParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
 
 TEST(RangeStyling, ALargerMiddlePiecePushesTheThirdByItsGrowth) {
     Recognized page(
         "BT /F1 12 Tf 20 150 Td (aaa) Tj ET BT /F1 12 Tf 45 150 Td (bbb) Tj ET "
         "BT /F1 12 Tf 70 150 Td (ccc) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 3);
-    CParaTextPiece* middle = line.Piece(1);
+    ParaTextPiece* middle = line.Piece(1);
     const float widthBefore = middle->Box().Width();
     const float thirdBefore = line.Piece(2)->Box().Left();
     line.SetFontRange(middle, middle, middle->CountChars(), nullptr, 18);
@@ -30,13 +30,13 @@ TEST(RangeStyling, AFontThatCannotShowAPieceLeavesThatPieceAlone) {
     Recognized page(
         "BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /C1 12 Tf 36 150 Td <4E2D> Tj ET "
         "BT /F1 12 Tf 50 150 Td (cd) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 3);
     Recognized courier("BT /F3 12 Tf 20 150 Td (x) Tj ET");
-    std::shared_ptr<CPDF_Font> font = courier.Block(0).lines.front()->FirstPiece()->TextObject()->TextState()->font;
+    std::shared_ptr<PdfFont> font = courier.Block(0).lines.front()->FirstPiece()->TextObject()->TextState()->font;
     // Courier of this document (the pieces' own document) has a code for Latin letters only.
-    const std::shared_ptr<CPDF_Font> own = page.page.Model().Fonts()->GetFont(font->Dict());
-    const CPDF_Font* chinese = line.Piece(1)->TextObject()->Font();
+    const std::shared_ptr<PdfFont> own = page.page.Model().Fonts()->GetFont(font->Dict());
+    const PdfFont* chinese = line.Piece(1)->TextObject()->Font();
 
     // The first piece cannot take a font that lacks its text: nothing changes.
     line.SetFontRange(line.Piece(1), line.Piece(2), 2, own, 0);
@@ -52,10 +52,10 @@ TEST(RangeStyling, AFontThatCannotShowAPieceLeavesThatPieceAlone) {
 
 TEST(RangeStyling, CharacterSpacingReplacesTheTextAdjustments) {
     Recognized page("BT /F1 12 Tf 20 150 Td [(a) -300 (b) 200 (c)] TJ ET");
-    CParaLine& line = OnlyLine(page);
-    CParaTextPiece* piece = line.FirstPiece();
+    ParaLine& line = OnlyLine(page);
+    ParaTextPiece* piece = line.FirstPiece();
     line.SetPieceCharSpacing(piece, 0, piece->CountChars(), 2);
-    for (const CPDF_TextChar& c : piece->TextObject()->Chars())
+    for (const TextObjectChar& c : piece->TextObject()->Chars())
         EXPECT_EQ(c.adjustAfter, 0);
     EXPECT_FLOAT_EQ(piece->TextObject()->TextState()->charSpace, 2);
     EXPECT_EQ(line.CountPieces(), 1);
@@ -63,7 +63,7 @@ TEST(RangeStyling, CharacterSpacingReplacesTheTextAdjustments) {
 
 TEST(RangeStyling, CharacterSpacingOfAPartSplitsThePiece) {
     Recognized page("BT /F1 12 Tf 20 150 Td (abcdef) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     line.SetPieceCharSpacing(line.FirstPiece(), 2, 4, 3);
     ASSERT_EQ(line.CountPieces(), 3);
     EXPECT_EQ(Utf8(*line.Piece(1)), "cd");
@@ -73,7 +73,7 @@ TEST(RangeStyling, CharacterSpacingOfAPartSplitsThePiece) {
 
 TEST(RangeStyling, WordSpacingWidensThePieceAndMovesTheRest) {
     Recognized page("BT /F1 12 Tf 20 150 Td (a b c) Tj ET BT /F1 12 Tf 80 150 Td (end) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 2);
     const float before = line.Piece(1)->Box().Left();
     line.SetWordSpacing(0, 1, 5);

@@ -98,7 +98,7 @@ TEST(Recognition, JustifiedLinesMakeAJustifiedBlockThatAShortLineCloses) {
         "BT /F1 12 Tf 20 150 Td (aaaa bbbb) Tj ET BT /F1 12 Tf 20 136 Td (aaaa bbbb) Tj ET "
         "BT /F1 12 Tf 20 122 Td (aa) Tj ET");
     ASSERT_EQ(page.recognizer->Blocks().size(), 1u);
-    const CParaBlock& block = page.Block(0);
+    const ParaBlock& block = page.Block(0);
     EXPECT_EQ(block.alignment, kAlignJustify);
     EXPECT_EQ(block.closed, 1);
     EXPECT_EQ(block.LastLine()->hardBreak, 1);
@@ -116,7 +116,7 @@ TEST(Recognition, SentencesEndLinesButAbbreviationsDoNot) {
 TEST(Recognition, AWideTextAdjustmentAfterANumberMakesAListItem) {
     Recognized wide("BT /F1 12 Tf 20 150 Td [(1.) -1200 (Item)] TJ ET");
     Recognized narrow("BT /F1 12 Tf 20 150 Td [(1.) -500 (Item)] TJ ET");
-    const CParaLine& item = *wide.Block(0).lines.front();
+    const ParaLine& item = *wide.Block(0).lines.front();
     EXPECT_TRUE(item.IsListItem());
     EXPECT_FALSE(narrow.Block(0).lines.front()->IsListItem());
     // The body begins where the item text does, right of the marker.
@@ -134,7 +134,7 @@ TEST(Recognition, EffectiveSizeIsTheGlyphHeightOfRotatedAndTiltedText) {
 
 TEST(Recognition, ATextFormMergesItsStackedLeftAlignedBlocks) {
     Recognized page("BT /F1 12 Tf 20 150 Td (First) Tj ET BT /F1 12 Tf 20 100 Td (Second) Tj ET");
-    CParaRecognizer form(&page.page.Model(), true);
+    ParaRecognizer form(&page.page.Model(), true);
     form.capitalRule = false;
     form.trimBlanks = false;
     form.Recognize();

@@ -7,9 +7,9 @@
 
 namespace paragraphs_test {
 
-std::string Utf8(const CParaTextPiece& piece) { return pdsdk::Utf16ToUtf8(piece.Text()); }
+std::string Utf8(const ParaTextPiece& piece) { return pdsdk::Utf16ToUtf8(piece.Text()); }
 
-std::string Describe(const CParaRecognizer& recognizer) {
+std::string Describe(const ParaRecognizer& recognizer) {
     std::string out;
     for (const auto& block : recognizer.Blocks()) {
         if (!out.empty())
@@ -28,7 +28,7 @@ std::string Describe(const CParaRecognizer& recognizer) {
     return out;
 }
 
-bool BoxEnclosesCharacters(const CParaBlock& block) {
+bool BoxEnclosesCharacters(const ParaBlock& block) {
     constexpr float kSlack = 0.01f;
     const ParaQuad& box = block.box;
     for (const auto& line : block.lines)
@@ -83,15 +83,15 @@ namespace paragraphs_test {
 
 Recognized::Recognized(const std::string& content) : page(PageWithFonts(content)) {
     if (page.Loaded()) {
-        recognizer = std::make_unique<CParaRecognizer>(&page.Model(), false);
+        recognizer = std::make_unique<ParaRecognizer>(&page.Model(), false);
         recognizer->Recognize();
     }
 }
 
-const CParaBlock& Recognized::Block(size_t i) const {
+const ParaBlock& Recognized::Block(size_t i) const {
     return **std::next(recognizer->Blocks().begin(), static_cast<long>(i));
 }
 
-CParaBlock& Recognized::Block(size_t i) { return **std::next(recognizer->Blocks().begin(), static_cast<long>(i)); }
+ParaBlock& Recognized::Block(size_t i) { return **std::next(recognizer->Blocks().begin(), static_cast<long>(i)); }
 
 }  // namespace paragraphs_test

@@ -12,11 +12,11 @@ namespace paragraphs_test {
 
 // The blocks as text: blocks joined by " || ", lines by " / ", each piece in brackets;
 // a skewed line starts with "~".
-std::string Describe(const CParaRecognizer& recognizer);
+std::string Describe(const ParaRecognizer& recognizer);
 // The piece's text as UTF-8.
-std::string Utf8(const CParaTextPiece& piece);
+std::string Utf8(const ParaTextPiece& piece);
 // True when the box holds every glyph box of the block's pieces (with a small tolerance).
-bool BoxEnclosesCharacters(const CParaBlock& block);
+bool BoxEnclosesCharacters(const ParaBlock& block);
 
 }  // namespace paragraphs_test
 
@@ -31,11 +31,11 @@ std::string PageWithFonts(const std::string& content, const std::string& mediaBo
 // A page recognised as the structure analyser does it (page content, default rules).
 struct Recognized {
     explicit Recognized(const std::string& content);
-    const CParaBlock& Block(size_t i) const;
-    CParaBlock& Block(size_t i);
+    const ParaBlock& Block(size_t i) const;
+    ParaBlock& Block(size_t i);
 
     objects_test::OpenedPage page;
-    std::unique_ptr<CParaRecognizer> recognizer;
+    std::unique_ptr<ParaRecognizer> recognizer;
 };
 
 }  // namespace paragraphs_test

@@ -13,46 +13,46 @@ using namespace paragraphs_test;
 
 namespace {
 
-std::vector<std::u16string> LineTexts(const CParaBlock& block) {
+std::vector<std::u16string> LineTexts(const ParaBlock& block) {
     std::vector<std::u16string> texts;
     for (const auto& line : block.lines)
         texts.push_back(line->Text());
     return texts;
 }
 
-std::u16string ContentText(const CPDF_PageObjects& holder) {
+std::u16string ContentText(const ContentObjects& holder) {
     std::u16string text;
     for (const auto& object : holder)
-        if (const CPDF_TextObject* t = object->AsText())
+        if (const PageTextObject* t = object->AsText())
             text += t->GetUnicodeText() + u"|";
     return text;
 }
 
-float Baseline(const CParaLine& line) { return line.FirstPiece()->TextObject()->Origin().y; }
+float Baseline(const ParaLine& line) { return line.FirstPiece()->TextObject()->Origin().y; }
 
 // Narrows the block to [left, right].
-void SetBlockWidth(CParaBlock& block, float left, float right) {
+void SetBlockWidth(ParaBlock& block, float left, float right) {
     block.box = ParaQuad::FromEdges(left, block.box.Bottom(), right, block.box.Top());
 }
 
 TEST(Reflow, ALineThatFitsHasNoWrapPoint) {
     Recognized page("BT /F1 12 Tf 20 150 Td (one two) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     const float right = block.lines.front()->Layout(true).Right();
     SetBlockWidth(block, block.box.Left(), right - 0.05f);
-    CPDSDK_ParaImpl paragraph(block);
+    ParagraphImpl paragraph(block);
     EXPECT_TRUE(paragraph.CollectWrapPoints(*block.lines.front()).empty());
 }
 
 TEST(Reflow, ALineEndingInAHardBreakIsBrokenIntoNewLinesOneAdvanceApart) {
     Recognized page("BT /F1 12 Tf 20 150 Td (one two three four five six) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     block.lines.front()->hardBreak = 1;
     SetBlockWidth(block, 20, 80);
-    CPDSDK_ParaImpl paragraph(block);
+    ParagraphImpl paragraph(block);
     ASSERT_TRUE(paragraph.WrapLine(*block.lines.front(), nullptr));
     EXPECT_EQ(LineTexts(block), (std::vector<std::u16string>{u"one two ", u"three four ", u"five six"}));
-    std::vector<CParaLine*> lines;
+    std::vector<ParaLine*> lines;
     for (auto& line : block.lines) {
         EXPECT_LE(line->Layout(true).Right(), 80 + 0.1f) << std::string(line->Text().begin(), line->Text().end());
         EXPECT_GE(line->box.Left(), 20 - 0.1f);
@@ -71,10 +71,10 @@ TEST(Reflow, TextOfAParagraphThatGoesOnFlowsIntoTheFollowingLines) {
     Recognized page(
         "BT /F1 12 Tf 20 150 Td (one two three) Tj ET BT /F1 12 Tf 20 136 Td (four) Tj ET "
         "BT /F1 12 Tf 20 122 Td (five) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 3u);
     SetBlockWidth(block, 20, 70);
-    CPDSDK_ParaImpl paragraph(block);
+    ParagraphImpl paragraph(block);
     const float secondBaseline = Baseline(**std::next(block.lines.begin()));
     ASSERT_TRUE(paragraph.WrapLine(*block.lines.front(), nullptr));
     EXPECT_EQ(LineTexts(block), (std::vector<std::u16string>{u"one two ", u"three ", u"four five"}));
@@ -87,13 +87,13 @@ TEST(Reflow, RemovingLinesClosesTheGapAndTakesTheirTextOffThePage) {
     Recognized page(
         "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
         "BT /F1 12 Tf 20 122 Td (three) Tj ET BT /F1 12 Tf 20 108 Td (four) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 4u);
-    std::vector<CParaLine*> lines;
+    std::vector<ParaLine*> lines;
     for (auto& line : block.lines)
         lines.push_back(line.get());
     const float secondTop = lines[1]->box.Top();
-    CPDSDK_ParaImpl paragraph(block);
+    ParagraphImpl paragraph(block);
     paragraph.RemoveLines(*lines[1], *lines[2]);
     EXPECT_EQ(LineTexts(block), (std::vector<std::u16string>{u"one", u"four"}));
     EXPECT_FLOAT_EQ(lines[3]->box.Top(), secondTop);
@@ -111,7 +111,7 @@ class TextBoxAdvance : public ::testing::TestWithParam<AdvanceCase> {};
 
 TEST_P(TextBoxAdvance, FollowsTheFontSize) {
     Recognized page(GetParam().content);
-    CPDSDK_ParaImpl paragraph(page.Block(0));
+    ParagraphImpl paragraph(page.Block(0));
     paragraph.textBoxMode = 1;
     float descent = 0;
     EXPECT_FLOAT_EQ(paragraph.GetLineAdvance(*page.Block(0).lines.front(), descent, false), GetParam().advance);
@@ -127,9 +127,9 @@ TEST(Reflow, OnAPageTheAdvanceIsTheNearerBaselineDistance) {
     Recognized page(
         "BT /F1 12 Tf 20 150 Td (one) Tj ET BT /F1 12 Tf 20 136 Td (two) Tj ET "
         "BT /F1 12 Tf 20 124 Td (three) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 3u);
-    CPDSDK_ParaImpl paragraph(block);
+    ParagraphImpl paragraph(block);
     float descent = 0;
     EXPECT_FLOAT_EQ(paragraph.GetLineAdvance(**std::next(block.lines.begin()), descent, false), 12);
     EXPECT_FLOAT_EQ(paragraph.GetLineAdvance(*block.lines.front(), descent, false), 14);
@@ -144,12 +144,12 @@ TEST(PullUp, ANextLineThatFitsIsJoinedAndItsHardBreakPassesOn) {
     Recognized page(
         "BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET "
         "BT /F1 12 Tf 20 122 Td (four) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 3u);
     SetBlockWidth(block, 20, 100);
     (*std::next(block.lines.begin()))->hardBreak = 1;
     const float secondTop = (*std::next(block.lines.begin()))->box.Top();
-    CPDSDK_ParaImpl paragraph(block);
+    ParagraphImpl paragraph(block);
     EXPECT_TRUE(paragraph.PullUpLines(*block.lines.front(), true, true));
     EXPECT_EQ(LineTexts(block), (std::vector<std::u16string>{u"one two three", u"four"}));
     EXPECT_TRUE(block.lines.front()->hardBreak);
@@ -160,10 +160,10 @@ TEST(PullUp, ANextLineThatFitsIsJoinedAndItsHardBreakPassesOn) {
 
 TEST(PullUp, WordsOfALongerNextLineComeUpToTheLastBreakThatFits) {
     Recognized page("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three four five) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 2u);
     SetBlockWidth(block, 20, 100);
-    CPDSDK_ParaImpl paragraph(block);
+    ParagraphImpl paragraph(block);
     EXPECT_TRUE(paragraph.PullUpLines(*block.lines.front(), true, true));
     EXPECT_EQ(LineTexts(block), (std::vector<std::u16string>{u"one two three ", u"four five"}));
     EXPECT_LE(block.lines.front()->Layout(true).Right(), 100);
@@ -187,12 +187,12 @@ TEST(PullUp, ASelectionEndingOnTheNextLineFollowsItsWordsUp) {
         SCOPED_TRACE(c.name);
         Recognized page(std::string("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td ") + c.secondLine +
                         " Tj ET BT /F1 12 Tf 20 122 Td (six) Tj ET");
-        CParaBlock& block = page.Block(0);
+        ParaBlock& block = page.Block(0);
         ASSERT_EQ(block.lines.size(), 3u);
         SetBlockWidth(block, 20, 100);
-        CParaLine& second = **std::next(block.lines.begin());
+        ParaLine& second = **std::next(block.lines.begin());
         second.hardBreak = 1;
-        CPDSDK_ParaImpl paragraph(block);
+        ParagraphImpl paragraph(block);
         paragraph.RebuildCharIndex();
         // From the first character to the end of "three".
         paragraph.startAnchorPiece = block.lines.front()->Piece(0);
@@ -211,8 +211,8 @@ TEST(PullUp, ASelectionEndingOnTheNextLineFollowsItsWordsUp) {
 
 TEST(PullUp, TheLastLineAndALineWithoutRoomTakeNothing) {
     Recognized page("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET");
-    CParaBlock& block = page.Block(0);
-    CPDSDK_ParaImpl paragraph(block);
+    ParaBlock& block = page.Block(0);
+    ParagraphImpl paragraph(block);
     EXPECT_FALSE(paragraph.PullUpLines(*block.lines.back(), true, true));
     SetBlockWidth(block, 20, block.lines.front()->Layout(true).Right() + 1);
     EXPECT_FALSE(paragraph.PullUpLines(*block.lines.front(), true, true));

@@ -26,8 +26,8 @@ TEST_P(ScriptRuns, RaiseLowerAndRestoreTheRun) {
     const float half = c.size / 2;
     for (const int script : {kScriptSuper, kScriptSub}) {
         Recognized page(c.content);
-        CParaLine& line = *page.Block(0).lines.front();
-        CParaTextPiece& piece = *line.FirstPiece();
+        ParaLine& line = *page.Block(0).lines.front();
+        ParaTextPiece& piece = *line.FirstPiece();
         const float baseline = piece.TextObject()->Origin().y;
         float size = 0, offset = 0;
         line.SetScript(0, 0, script, true, size, offset);
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptRuns,
 TEST(ScriptRuns, ARaisedPieceMovesTheRestOfTheLineByItsShrinking) {
     Recognized page(
         "BT /F1 12 Tf 20 150 Td (E=mc) Tj ET BT /F1 12 Tf 54.7 150 Td (2) Tj ET BT /F1 12 Tf 70 150 Td (ok) Tj ET");
-    CParaLine& line = *page.Block(0).lines.front();
+    ParaLine& line = *page.Block(0).lines.front();
     ASSERT_EQ(line.CountPieces(), 3);
     const float widthBefore = line.Piece(1)->Box().Width();
     const float thirdBefore = line.Piece(2)->Box().Left();

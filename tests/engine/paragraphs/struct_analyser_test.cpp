@@ -27,7 +27,7 @@ const std::string kThreeParagraphs =
 TEST(StructAnalyser, APointJustOutsideABlockStillHitsIt) {
     AnalysedPage page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
     ASSERT_EQ(page.analyser->CountParagraphs(), 1);
-    auto* paragraph = static_cast<CPDSDK_ParaImpl*>(page.Paragraph(0));
+    auto* paragraph = static_cast<ParagraphImpl*>(page.Paragraph(0));
     const ParaQuad box = paragraph->Block().box;
     const float middle = (box.Top() + box.Bottom()) / 2;
     EXPECT_EQ(page.analyser->GetParagraphAtPoint({box.Left() - 1.5f, middle}), paragraph);
@@ -45,17 +45,16 @@ TEST(StructAnalyser, TakingOutTheSecondOfThreeParagraphsLeavesTwoAndTheThirdMove
     EXPECT_EQ(info.paragraphIndex, 1);
     EXPECT_EQ(info.objectIndex, 1);
     ASSERT_TRUE(info.blockCopy);
-    EXPECT_EQ(static_cast<CParaBlock*>(info.blockCopy)->Text(), u"second");
+    EXPECT_EQ(static_cast<ParaBlock*>(info.blockCopy)->Text(), u"second");
     PDSDK_ReleaseParagraphBlock(info.blockCopy);
     EXPECT_EQ(page.WrittenText(), u"first|third|");
 }
 
 TEST(StructAnalyser, ADeletedParagraphComesBackAtItsIndexAndGoesAgainOnRedo) {
     AnalysedPage page(kThreeParagraphs);
-    auto* analyser = static_cast<CPDSDK_LogicalStructAnalyser*>(page.analyser.get());
+    auto* analyser = static_cast<LogicalStructAnalyser*>(page.analyser.get());
     pelcaro_test::Released<IPDF_ParaUndoItem> undo(PDSDK_CreateParaUndoItem(0, 0));
-    ASSERT_TRUE(
-        analyser->RemoveParagraph(analyser->Paragraph(1), static_cast<CPDSDK_Undo_DeleteParaItem*>(undo.get())));
+    ASSERT_TRUE(analyser->RemoveParagraph(analyser->Paragraph(1), static_cast<DeleteParaUndoItem*>(undo.get())));
     EXPECT_EQ(page.WrittenText(), u"first|third|");
     ASSERT_EQ(undo->Undo(analyser), 1);
     EXPECT_EQ(page.WrittenText(), u"first|second|third|");

@@ -12,34 +12,34 @@ namespace {
 // A block built into the page's list (after its one text object) in that object's font.
 struct TextBox {
     explicit TextBox(const std::u16string& text) : page("BT /F1 12 Tf 20 150 Td (x) Tj ET"), block(0) {
-        CPDF_PageObjects& holder = page.page.Model();
+        ContentObjects& holder = page.page.Model();
         font = holder.begin()->get()->AsText()->TextState()->font;
         page.recognizer.reset();
         block.BuildFromText(12, text, font, 0xFF000000, holder);
     }
-    std::vector<CParaLine*> Lines() {
-        std::vector<CParaLine*> out;
+    std::vector<ParaLine*> Lines() {
+        std::vector<ParaLine*> out;
         for (auto& line : block.lines)
             out.push_back(line.get());
         return out;
     }
 
     Recognized page;
-    CParaBlock block;
-    std::shared_ptr<CPDF_Font> font;
+    ParaBlock block;
+    std::shared_ptr<PdfFont> font;
 };
 
 TEST(TextBox, OneLineSitsAtTheOrigin) {
     TextBox box(u"Single");
     ASSERT_EQ(box.block.lines.size(), 1u);
-    const CPDF_TextObject& text = *box.block.lines.front()->FirstPiece()->TextObject();
+    const PageTextObject& text = *box.block.lines.front()->FirstPiece()->TextObject();
     EXPECT_EQ(text.Origin().x, 0);
     EXPECT_EQ(text.Origin().y, 0);
 }
 
 TEST(TextBox, LinesRunTopToBottomInTextOrderFourUnitsApart) {
     TextBox box(u"one\ntwo\nthree");
-    const std::vector<CParaLine*> lines = box.Lines();
+    const std::vector<ParaLine*> lines = box.Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]->Text(), u"one");
     EXPECT_EQ(lines[2]->Text(), u"three");
@@ -56,7 +56,7 @@ TEST(TextBox, LinesRunTopToBottomInTextOrderFourUnitsApart) {
 
 TEST(TextBox, TwoLineFeedsMakeAnEmptyLineAsTallAndWideAsTheTextLines) {
     TextBox box(u"short\n\nmuch longer");
-    const std::vector<CParaLine*> lines = box.Lines();
+    const std::vector<ParaLine*> lines = box.Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[1]->pieces.empty());
     const fz_rect widest = lines[2]->FirstPiece()->TextObject()->GetRect();
@@ -68,7 +68,7 @@ TEST(TextBox, TwoLineFeedsMakeAnEmptyLineAsTallAndWideAsTheTextLines) {
 
 TEST(TextBox, ATrailingLineFeedGivesALastLineWithAnEmptyTextObject) {
     TextBox box(u"text\n");
-    const std::vector<CParaLine*> lines = box.Lines();
+    const std::vector<ParaLine*> lines = box.Lines();
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_EQ(lines[1]->CountPieces(), 1);
     EXPECT_EQ(lines[1]->FirstPiece()->CountChars(), 0);
@@ -76,7 +76,7 @@ TEST(TextBox, ATrailingLineFeedGivesALastLineWithAnEmptyTextObject) {
 
 TEST(TextBox, WithoutAFontNothingIsBuilt) {
     Recognized page("BT /F1 12 Tf 20 150 Td (x) Tj ET");
-    CParaBlock block(0);
+    ParaBlock block(0);
     block.BuildFromText(12, u"text", nullptr, 0xFF000000, page.page.Model());
     EXPECT_TRUE(block.lines.empty());
     EXPECT_EQ(page.page.Model().CountObjects(), 1);

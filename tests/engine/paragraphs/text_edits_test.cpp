@@ -14,16 +14,16 @@ using namespace paragraphs_test;
 
 namespace {
 
-ParaFont FontOf(const CParaTextPiece& piece) {
-    const std::shared_ptr<CPDF_Font>& font = piece.TextObject()->TextState()->font;
+ParaFont FontOf(const ParaTextPiece& piece) {
+    const std::shared_ptr<PdfFont>& font = piece.TextObject()->TextState()->font;
     return {font, FontIsBold(font.get()), FontIsItalic(font.get())};
 }
 
 // The texts of the holder's text objects in content order.
-std::vector<std::string> ContentTexts(const CPDF_PageObjects& holder) {
+std::vector<std::string> ContentTexts(const ContentObjects& holder) {
     std::vector<std::string> texts;
     for (const auto& object : holder)
-        if (const CPDF_TextObject* text = object->AsText()) {
+        if (const PageTextObject* text = object->AsText()) {
             std::string utf8;
             for (char16_t c : text->GetUnicodeText())
                 utf8 += static_cast<char>(c);
@@ -32,21 +32,21 @@ std::vector<std::string> ContentTexts(const CPDF_PageObjects& holder) {
     return texts;
 }
 
-std::vector<std::string> LineTexts(const CParaLine& line) {
+std::vector<std::string> LineTexts(const ParaLine& line) {
     std::vector<std::string> texts;
     for (const auto& piece : line.pieces)
         texts.push_back(Utf8(*piece));
     return texts;
 }
 
-CParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
+ParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
 
 TEST(TextEdits, TypingWithTheSameStyleGoesIntoTheSameTextObject) {
     Recognized page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
-    CParaLine& line = OnlyLine(page);
-    CParaTextPiece* piece = line.FirstPiece();
+    ParaLine& line = OnlyLine(page);
+    ParaTextPiece* piece = line.FirstPiece();
     piece->underlineRanges = {{0, 1}};
-    CParaTextPiece* result =
+    ParaTextPiece* result =
         line.InsertText(piece, 2, u"XY", FontOf(*piece), 12, piece->GetColor(), 0, kDecorationUnderline, 0);
     EXPECT_EQ(result, piece);
     EXPECT_EQ(ContentTexts(page.page.Model()), std::vector<std::string>{"HeXYllo"});
@@ -71,15 +71,15 @@ TEST(TextEdits, TextTypedInPlaceOfADeletedWordKeepsTheGapAfterIt) {
     };
     for (const auto& c : cases) {
         Recognized page("BT /F1 12 Tf 20 150 Td [(one)-333(two)-333(three)] TJ ET");
-        CParaLine& line = OnlyLine(page);
-        CParaTextPiece* piece = line.FirstPiece();
+        ParaLine& line = OnlyLine(page);
+        ParaTextPiece* piece = line.FirstPiece();
         ASSERT_EQ(piece->CountChars(), 11) << c.name;
         for (const auto& [from, to] : c.deletions)
             piece->DeleteChars(from, to);
         ASSERT_EQ(line.InsertText(piece, c.insertAt, u"X", FontOf(*piece), 12, piece->GetColor(), 0, 0, 0), piece)
             << c.name;
         std::vector<float> adjustments;
-        for (const CPDF_TextChar& ch : piece->TextObject()->Chars())
+        for (const TextObjectChar& ch : piece->TextObject()->Chars())
             adjustments.push_back(ch.adjustAfter);
         EXPECT_EQ(adjustments, c.expected) << c.name;
     }
@@ -87,13 +87,13 @@ TEST(TextEdits, TextTypedInPlaceOfADeletedWordKeepsTheGapAfterIt) {
 
 TEST(TextEdits, BoldTextInTheMiddleMakesHeadNewTextAndTailInContentOrder) {
     Recognized page("BT /F1 12 Tf 20 150 Td (Hello world) Tj ET BT /F1 12 Tf 120 150 Td (end) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 2);
-    CParaTextPiece* piece = line.FirstPiece();
+    ParaTextPiece* piece = line.FirstPiece();
     SetWholeRange(piece->underlineRanges, 11);
     const float endBefore = line.Piece(1)->Box().Left();
     const float tailBefore = piece->TextObject()->CharPositions()[5].start + 20;
-    CParaTextPiece* bold = line.InsertText(piece, 5, u"NEW", FontOf(*piece), 12, piece->GetColor(), kStyleBold, 0, 0);
+    ParaTextPiece* bold = line.InsertText(piece, 5, u"NEW", FontOf(*piece), 12, piece->GetColor(), kStyleBold, 0, 0);
     ASSERT_NE(bold, nullptr);
     EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"Hello", "NEW", " world", "end"}));
     EXPECT_EQ(LineTexts(line), (std::vector<std::string>{"Hello", "NEW", " world", "end"}));
@@ -110,15 +110,15 @@ TEST(TextEdits, BoldTextInTheMiddleMakesHeadNewTextAndTailInContentOrder) {
 
 TEST(TextEdits, BoldAndItalicWithoutAFaceOfTheFamilyAreSynthesised) {
     Recognized page("BT /F4 10 Tf 20 150 Td (ab) Tj ET");
-    CParaLine& line = OnlyLine(page);
-    CParaTextPiece* piece = line.FirstPiece();
+    ParaLine& line = OnlyLine(page);
+    ParaTextPiece* piece = line.FirstPiece();
     const std::u16string text = piece->Text();
-    CParaTextPiece* bold = line.InsertText(piece, 2, text, FontOf(*piece), 10, piece->GetColor(), kStyleBold, 0, 0);
+    ParaTextPiece* bold = line.InsertText(piece, 2, text, FontOf(*piece), 10, piece->GetColor(), kStyleBold, 0, 0);
     ASSERT_NE(bold, nullptr);
     EXPECT_EQ(bold->TextObject()->Font(), piece->TextObject()->Font());
     EXPECT_EQ(bold->TextObject()->RenderMode(), 2);
     EXPECT_FLOAT_EQ(bold->TextObject()->GraphState()->lineWidth, 10.0f / 35);
-    CParaTextPiece* italic = line.InsertText(bold, 0, text, FontOf(*piece), 10, piece->GetColor(), kStyleItalic, 0, 0);
+    ParaTextPiece* italic = line.InsertText(bold, 0, text, FontOf(*piece), 10, piece->GetColor(), kStyleItalic, 0, 0);
     ASSERT_NE(italic, nullptr);
     EXPECT_FLOAT_EQ(italic->TextObject()->TextState()->matrix.c, 0.3333f);
     EXPECT_TRUE(italic->IsItalic());
@@ -126,10 +126,10 @@ TEST(TextEdits, BoldAndItalicWithoutAFaceOfTheFamilyAreSynthesised) {
 
 TEST(TextEdits, InsertingBeforeAFarPieceMovesNothing) {
     Recognized page("BT /F1 12 Tf 20 150 Td (ab) Tj ET BT /F1 12 Tf 150 150 Td (cd) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 2);
     const float before = line.Piece(1)->Box().Left();
-    CParaTextPiece* piece = line.FirstPiece();
+    ParaTextPiece* piece = line.FirstPiece();
     line.InsertText(piece, 2, u"xyz", FontOf(*piece), 12, piece->GetColor(), 0, 0, 0);
     EXPECT_EQ(line.Piece(1)->Box().Left(), before);
 }
@@ -138,7 +138,7 @@ TEST(TextEdits, DeletingFromTheLineStartIntoTheThirdPieceLeavesItsTailInPlace) {
     Recognized page(
         "BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 44 150 Td (bbb) Tj ET "
         "BT /F3 10 Tf 68 150 Td (cccc) Tj ET BT /F3 10 Tf 98 150 Td (dd) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 4);
     const float dd = line.Piece(3)->Box().Left();
     line.DeleteRange(line.Piece(0), line.Piece(2), 1);
@@ -152,7 +152,7 @@ TEST(TextEdits, DeletingWholePiecesTakesOutTheirExtentAndKeepsTheGapsAround) {
     Recognized page(
         "BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 44 150 Td (bbb) Tj ET "
         "BT /F3 10 Tf 68 150 Td (ccc) Tj ET BT /F3 10 Tf 92 150 Td (ddd) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 4);
     const float gapBefore = line.Piece(1)->Box().Left() - line.Piece(0)->Box().Right();
     const float gapAfter = line.Piece(3)->Box().Left() - line.Piece(2)->Box().Right();
@@ -163,11 +163,11 @@ TEST(TextEdits, DeletingWholePiecesTakesOutTheirExtentAndKeepsTheGapsAround) {
 
 TEST(TextEdits, SplittingAPieceCarriesItsRangesRenumbered) {
     Recognized page("BT /F1 12 Tf 20 150 Td (abcdefghij) Tj ET");
-    CParaLine& line = OnlyLine(page);
-    CParaTextPiece* piece = line.FirstPiece();
+    ParaLine& line = OnlyLine(page);
+    ParaTextPiece* piece = line.FirstPiece();
     piece->underlineRanges = {{2, 8}};
     piece->strikeoutRanges = {{6, 7}};
-    CParaTextPiece* tail = line.SplitPieceAt(piece, 5, false);
+    ParaTextPiece* tail = line.SplitPieceAt(piece, 5, false);
     ASSERT_NE(tail, nullptr);
     EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"abcde", "fghij"}));
     EXPECT_EQ(piece->underlineRanges, (CharRanges{{2, 4}}));
@@ -182,12 +182,12 @@ TEST(TextEdits, SplittingAPieceCarriesItsRangesRenumbered) {
 
 TEST(TextEdits, TextAtAPointGoesBeforeThePieceStartingAfterItAndPushesTheRest) {
     Recognized page("BT /F3 10 Tf 20 150 Td (aaa) Tj ET BT /F3 10 Tf 80 150 Td (ccc) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     ASSERT_EQ(line.CountPieces(), 2);
     const float first = line.Piece(0)->Box().Left();
     const float second = line.Piece(1)->Box().Left();
-    CParaTextPiece* piece = line.FirstPiece();
-    CParaTextPiece* added = line.InsertTextAtPoint(50, 150, u"bb", FontOf(*piece), 10, piece->GetColor(), 0);
+    ParaTextPiece* piece = line.FirstPiece();
+    ParaTextPiece* added = line.InsertTextAtPoint(50, 150, u"bb", FontOf(*piece), 10, piece->GetColor(), 0);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(line.IndexOf(added), 1);
     EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"aaa", "bb", "ccc"}));
@@ -196,18 +196,18 @@ TEST(TextEdits, TextAtAPointGoesBeforeThePieceStartingAfterItAndPushesTheRest) {
     EXPECT_NEAR(line.Piece(0)->Box().Left(), first, 1e-3);
     EXPECT_NEAR(line.Piece(2)->Box().Left(), second + width, 1e-3);
     // Before the line's first piece, the new text opens the line.
-    CParaTextPiece* opening = line.InsertTextAtPoint(5, 150, u"z", FontOf(*piece), 10, piece->GetColor(), 0);
+    ParaTextPiece* opening = line.InsertTextAtPoint(5, 150, u"z", FontOf(*piece), 10, piece->GetColor(), 0);
     EXPECT_EQ(line.IndexOf(opening), 0);
     EXPECT_EQ(ContentTexts(page.page.Model()), (std::vector<std::string>{"z", "aaa", "bb", "ccc"}));
 }
 
 TEST(TextEdits, NewTextInARaisedRunIsRaisedOnItsBaseline) {
     Recognized page("BT /F1 12 Tf 20 150 Td (E=mc) Tj ET BT /F1 12 Tf 54.7 150 Td (2) Tj ET");
-    CParaLine& line = OnlyLine(page);
+    ParaLine& line = OnlyLine(page);
     float size = 0, offset = 0;
     line.SetScript(1, 1, kScriptSuper, true, size, offset);
-    CParaTextPiece* raised = line.Piece(1);
-    CParaTextPiece* added = line.InsertText(raised, 1, u"3", FontOf(*raised), size, 0xFFFF0000, 0, 0, kScriptSuper);
+    ParaTextPiece* raised = line.Piece(1);
+    ParaTextPiece* added = line.InsertText(raised, 1, u"3", FontOf(*raised), size, 0xFFFF0000, 0, 0, kScriptSuper);
     ASSERT_NE(added, raised);
     EXPECT_EQ(added->script, kScriptSuper);
     EXPECT_EQ(added->TextObject()->Origin().y, raised->TextObject()->Origin().y);

@@ -30,7 +30,7 @@ TEST(TextQueries, HardParagraphsEndAtLinesThatBreakHard) {
     Recognized page(
         "BT /F3 10 Tf 20 150 Td (First para ends.) Tj ET BT /F3 10 Tf 20 138 Td (second runs on) Tj ET "
         "BT /F3 10 Tf 20 126 Td (and on) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 3u);
     ASSERT_EQ(block.lines.front()->hardBreak, 1);
     EXPECT_EQ(CountHardParagraphs(block), 2);
@@ -47,10 +47,10 @@ TEST(TextQueries, HardParagraphsEndAtLinesThatBreakHard) {
 }
 
 TEST(TextQueries, TheLargestLineKeyIsComparedUnsigned) {
-    CParaBlock block(0);
+    ParaBlock block(0);
     EXPECT_EQ(GetMaxLineKey(block), 0u);
     for (const int key : {3, -1, 7}) {
-        auto line = std::make_unique<CParaLine>();
+        auto line = std::make_unique<ParaLine>();
         line->orderKey = key;
         block.AppendLine(std::move(line));
     }

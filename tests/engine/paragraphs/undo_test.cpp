@@ -14,15 +14,15 @@ using namespace paragraphs_test;
 
 namespace {
 
-std::u16string ContentText(const CPDF_PageObjects& holder) {
+std::u16string ContentText(const ContentObjects& holder) {
     std::u16string text;
     for (const auto& object : holder)
-        if (const CPDF_TextObject* t = object->AsText())
+        if (const PageTextObject* t = object->AsText())
             text += t->GetUnicodeText() + u"|";
     return text;
 }
 
-std::vector<std::u16string> LineTexts(const CParaBlock& block) {
+std::vector<std::u16string> LineTexts(const ParaBlock& block) {
     std::vector<std::u16string> texts;
     for (const auto& line : block.lines)
         texts.push_back(line->Text());
@@ -37,15 +37,15 @@ struct Placed {
 };
 
 // Every text object with its origin, in content order.
-std::vector<Placed> Placement(const CPDF_PageObjects& holder) {
+std::vector<Placed> Placement(const ContentObjects& holder) {
     std::vector<Placed> out;
     for (const auto& object : holder)
-        if (const CPDF_TextObject* t = object->AsText())
+        if (const PageTextObject* t = object->AsText())
             out.push_back({t->GetUnicodeText(), t->Origin().x, t->Origin().y});
     return out;
 }
 
-CParaBlock& BlockWithText(Recognized& page, const std::u16string& start) {
+ParaBlock& BlockWithText(Recognized& page, const std::u16string& start) {
     for (size_t i = 0;; ++i)
         if (page.Block(i).Text().starts_with(start))
             return page.Block(i);
@@ -56,20 +56,20 @@ TEST(ParagraphUndo, UndoingADeletionThatJoinedLinesRestoresEveryLineInItsContent
     Recognized page(
         "BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET "
         "BT /F1 12 Tf 20 122 Td (four) Tj ET BT /F1 12 Tf 20 40 Td (elsewhere) Tj ET");
-    CParaBlock& block = BlockWithText(page, u"one");
+    ParaBlock& block = BlockWithText(page, u"one");
     ASSERT_EQ(block.lines.size(), 3u);
     block.box = ParaQuad::FromEdges(20, block.box.Bottom(), 100, block.box.Top());
     const std::vector<Placed> before = Placement(page.page.Model());
-    CPDSDK_ParaImpl paragraph(block);
+    ParagraphImpl paragraph(block);
 
-    CParaUndoRecorder recorder(paragraph, 4, 7, 0, 0);
+    ParaUndoRecorder recorder(paragraph, 4, 7, 0, 0);
     EXPECT_EQ(recorder.Capture(), 2);
-    CParaLine& first = *block.lines.front();
+    ParaLine& first = *block.lines.front();
     first.FirstPiece()->DeleteChars(4, 6);
     first.Layout(true);
     ASSERT_TRUE(paragraph.PullUpLines(first, true, true));
     ASSERT_EQ(LineTexts(block), (std::vector<std::u16string>{u"one three four"}));
-    CPDSDK_Undo_ModifyParaItem item;
+    ModifyParaUndoItem item;
     recorder.Fill(item);
 
     item.Undo(paragraph);
@@ -80,18 +80,18 @@ TEST(ParagraphUndo, UndoingADeletionThatJoinedLinesRestoresEveryLineInItsContent
 
 TEST(ParagraphUndo, AnEditInsideOneLineRestoresThatLineAndLeavesTheOthers) {
     Recognized page("BT /F1 12 Tf 20 150 Td (one two) Tj ET BT /F1 12 Tf 20 136 Td (three) Tj ET");
-    CParaBlock& block = page.Block(0);
+    ParaBlock& block = page.Block(0);
     ASSERT_EQ(block.lines.size(), 2u);
     block.lines.front()->hardBreak = 1;
     const std::vector<Placed> before = Placement(page.page.Model());
-    const CPDF_TextObject* untouched = block.lines.back()->FirstPiece()->TextObject();
-    CPDSDK_ParaImpl paragraph(block);
+    const PageTextObject* untouched = block.lines.back()->FirstPiece()->TextObject();
+    ParagraphImpl paragraph(block);
 
-    CParaUndoRecorder recorder(paragraph, 0, 1, 0, 0);
+    ParaUndoRecorder recorder(paragraph, 0, 1, 0, 0);
     EXPECT_EQ(recorder.Capture(), 0);
     block.lines.front()->FirstPiece()->DeleteChars(0, 0);
     block.lines.front()->Layout(true);
-    CPDSDK_Undo_ModifyParaItem item;
+    ModifyParaUndoItem item;
     recorder.Fill(item);
     EXPECT_EQ(item.tailLine, 1);
     EXPECT_EQ(item.removeFirst, 0);
@@ -109,16 +109,16 @@ TEST(ParagraphUndo, ADeletedParagraphComesBackBeforeTheObjectNowAtItsPosition) {
     Recognized page(
         "BT /F1 12 Tf 20 180 Td (above) Tj ET BT /F1 12 Tf 20 110 Td (first) Tj ET "
         "BT /F1 12 Tf 20 96 Td (second) Tj ET BT /F1 12 Tf 20 20 Td (below) Tj ET");
-    CPDF_PageObjects& holder = page.page.Model();
+    ContentObjects& holder = page.page.Model();
     const std::vector<Placed> before = Placement(holder);
-    CParaBlock& block = BlockWithText(page, u"first");
+    ParaBlock& block = BlockWithText(page, u"first");
     const int objectIndex = holder.GetIndex(block.lines.front()->FirstPiece()->TextObject());
     ASSERT_EQ(objectIndex, 1);
-    CPDSDK_Undo_DeleteParaItem item(block, objectIndex, 1);
+    DeleteParaUndoItem item(block, objectIndex, 1);
     block.RemoveFromPage();
     ASSERT_EQ(ContentText(holder), u"above|below|");
 
-    std::unique_ptr<CParaBlock> restored = item.Restore(holder);
+    std::unique_ptr<ParaBlock> restored = item.Restore(holder);
     ASSERT_TRUE(restored);
     EXPECT_EQ(Placement(holder), before);
     EXPECT_EQ(restored->lines.front()->FirstPiece()->TextObject(), holder.GetObjectByIndex(1));
@@ -127,9 +127,9 @@ TEST(ParagraphUndo, ADeletedParagraphComesBackBeforeTheObjectNowAtItsPosition) {
 
 TEST(ParagraphUndo, ADeletedParagraphThatEndedTheContentComesBackAtTheEnd) {
     Recognized page("BT /F1 12 Tf 20 180 Td (above) Tj ET BT /F1 12 Tf 20 110 Td (last) Tj ET");
-    CPDF_PageObjects& holder = page.page.Model();
-    CParaBlock& block = BlockWithText(page, u"last");
-    CPDSDK_Undo_DeleteParaItem item(block, holder.GetIndex(block.lines.front()->FirstPiece()->TextObject()), 1);
+    ContentObjects& holder = page.page.Model();
+    ParaBlock& block = BlockWithText(page, u"last");
+    DeleteParaUndoItem item(block, holder.GetIndex(block.lines.front()->FirstPiece()->TextObject()), 1);
     block.RemoveFromPage();
     ASSERT_TRUE(item.Restore(holder));
     EXPECT_EQ(ContentText(holder), u"above|last|");

@@ -18,7 +18,7 @@ constexpr const char* kCorpusPassword = "openpassword";
 
 // The first pages drawn at a small scale, as RGB bytes.
 std::vector<std::string> Render(IPDF_Document* document) {
-    auto* impl = static_cast<CPDSDK_DocumentImpl*>(document);
+    auto* impl = static_cast<DocumentImpl*>(document);
     fz_context* ctx = pdsdk::Ctx();
     std::vector<std::string> pages;
     const int count = std::min(document->GetPageCount(), 3);

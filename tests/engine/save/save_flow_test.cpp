@@ -145,7 +145,7 @@ TEST(SaveFlags, IncrementalUpdateOfAClassicFileStaysWithoutObjectStreams) {
     DocumentPtr created(PDSDK_NewDocument());
     ASSERT_EQ(created->CreateNew(100, 100, 1), 1);
     for (IPDF_Document* document : {parsed.get(), created.get()}) {
-        CPDSDK_CreatorImpl creator;
+        CreatorImpl creator;
         ASSERT_TRUE(creator.Attach(document, 9));
         EXPECT_EQ(creator.Flags(), 1u);
         ASSERT_TRUE(creator.Attach(document, 12));
@@ -219,7 +219,7 @@ TEST(SaveInPlace, TheDocumentAndItsLoadedPagesRebindToTheWrittenFile) {
     EXPECT_EQ(document->IsEncrypted(), 1);
     EXPECT_EQ(document->IsOwner(), 1);
     EXPECT_STREQ(document->GetTitle(), "Saved in place");
-    auto* impl = static_cast<CPDSDK_DocumentImpl*>(document.get());
+    auto* impl = static_cast<DocumentImpl*>(document.get());
     EXPECT_EQ(pdf_lookup_page_number(pdsdk::Ctx(), impl->Pdf(), page->GetPageDict()), 2);
     page->SetRotation(1);
     ASSERT_EQ(Save(document.get(), folder / "copy.pdf", 0), kSaveDone);

@@ -11,7 +11,7 @@ using namespace writer_test;
 
 namespace {
 
-const CPDF_Color kBlack = CPDF_Color::Gray(0);
+const PaintColor kBlack = PaintColor::Gray(0);
 
 // The operators of interest in the order they appear, separated by spaces.
 std::string Skeleton(const std::string& content) {
@@ -29,23 +29,23 @@ std::string Skeleton(const std::string& content) {
 }
 
 // One "/Artifact BMC" sequence.
-CPDF_ContentMark ArtifactMarks() {
-    CPDF_ContentMarkData marks;
-    auto item = std::make_shared<CPDF_ContentMarkItem>();
+SharedContentMark ArtifactMarks() {
+    ContentMarkData marks;
+    auto item = std::make_shared<ContentMarkItem>();
     item->tag = "Artifact";
     marks.items.push_back(item);
-    return CPDF_ContentMark::Make(std::move(marks));
+    return SharedContentMark::Make(std::move(marks));
 }
 
 }  // namespace
 
 TEST(ContentWriter, WorkedExample) {
     WriterPage page;
-    const CPDF_ColorState pathColors = Colors(CPDF_Color::Rgb(1, 0, 0), kBlack);
+    const SharedColorState pathColors = Colors(PaintColor::Rgb(1, 0, 0), kBlack);
     page.AddRect(10, 10, 100, 50, pathColors);
-    CPDF_ColorStateData textColors = *pathColors;
+    ColorStateData textColors = *pathColors;
     textColors.SetFillColor(kBlack);
-    page.AddText("Hello", 72, 700, 12, CPDF_ColorState::Make(textColors));
+    page.AddText("Hello", 72, 700, 12, SharedColorState::Make(textColors));
 
     EXPECT_EQ(page.Written(),
               "/DeviceRGB cs 1 0 0 scn /DeviceGray CS 0 SCN 10 10 100 50 re\n"
@@ -59,7 +59,7 @@ TEST(ContentWriter, WorkedExample) {
 
 TEST(ContentWriter, TextRunsShareOneBlockUntilAnotherObject) {
     WriterPage page;
-    const CPDF_ColorState colors = Colors(kBlack, kBlack);
+    const SharedColorState colors = Colors(kBlack, kBlack);
     page.AddText("One", 10, 700, 12, colors);
     page.AddText("Two", 10, 686, 12, colors);
     page.AddRect(10, 10, 5, 5, colors);
@@ -69,16 +69,16 @@ TEST(ContentWriter, TextRunsShareOneBlockUntilAnotherObject) {
 
 TEST(ContentWriter, ClipsLiveInTheirOwnLevelsAndAreClosedAtTheEnd) {
     WriterPage page;
-    const CPDF_ColorState colors = Colors(kBlack, kBlack);
+    const SharedColorState colors = Colors(kBlack, kBlack);
     auto clipTo = [](float x) {
-        CPDF_ClipPathData data;
+        ClipPathData data;
         data.paths.push_back({});
         data.paths.back().path.AppendRect(x, 0, 50, 50);
-        return CPDF_ClipPath::Make(std::move(data));
+        return SharedClipPath::Make(std::move(data));
     };
-    const CPDF_ClipPath a = clipTo(0), b = clipTo(100);
-    for (const CPDF_ClipPath* clip : {&a, &a, &b, static_cast<const CPDF_ClipPath*>(nullptr), &b})
-        page.AddRect(10, 10, 5, 5, colors).States().clipPath = clip ? *clip : CPDF_ClipPath();
+    const SharedClipPath a = clipTo(0), b = clipTo(100);
+    for (const SharedClipPath* clip : {&a, &a, &b, static_cast<const SharedClipPath*>(nullptr), &b})
+        page.AddRect(10, 10, 5, 5, colors).States().clipPath = clip ? *clip : SharedClipPath();
     EXPECT_EQ(Skeleton(page.Written()), "q re W re f re f Q q re W re f Q re f q re W re f Q");
 }
 
@@ -88,18 +88,18 @@ TEST(ContentWriter, FormContentUndoesTheFormMatrix) {
     pdf_obj* dict = pdf_resolve_indirect(page.Pdf().Ctx(), stream);
     pdf_dict_put(page.Pdf().Ctx(), dict, PDF_NAME(Matrix), page.Pdf().Parse("[2 0 0 2 10 20]"));
     pdf_dict_put(page.Pdf().Ctx(), dict, PDF_NAME(BBox), page.Pdf().Parse("[0 0 10 10]"));
-    CPDF_Form form(&page.Fonts(), stream, nullptr);
-    CPDF_ContentWriter writer(&form);
+    FormContentObjects form(&page.Fonts(), stream, nullptr);
+    ContentWriter writer(&form);
     ASSERT_TRUE(writer.WritePage());
     EXPECT_EQ(page.Pdf().StreamText(stream), "0.5 0 0 0.5 -5 -10 cm q\r Q ");
 }
 
 TEST(ContentWriter, TextCtmIsWrittenBeforeTheTextObject) {
     WriterPage page;
-    CPDF_TextObject& text = page.AddText("Wide", 72, 700, 12, Colors(kBlack, kBlack));
-    CPDF_TextStateData& state = text.MutableTextState();
-    state.ctm = CPDF_TextMatrix{2, 0, 0, 1};
-    state.matrix = CPDF_TextMatrix{2, 0, 0, 1};
+    PageTextObject& text = page.AddText("Wide", 72, 700, 12, Colors(kBlack, kBlack));
+    TextStateData& state = text.MutableTextState();
+    state.ctm = Matrix2x2{2, 0, 0, 1};
+    state.matrix = Matrix2x2{2, 0, 0, 1};
     state.renderMode = 6;
     text.CalcBoundingBox();
     const std::string out = page.Written();
@@ -109,8 +109,8 @@ TEST(ContentWriter, TextCtmIsWrittenBeforeTheTextObject) {
 
 TEST(ContentWriter, MarkedSequencesCloseBeforeUnmarkedObjects) {
     WriterPage page;
-    const CPDF_ColorState colors = Colors(kBlack, kBlack);
-    const CPDF_ContentMark marks = ArtifactMarks();
+    const SharedColorState colors = Colors(kBlack, kBlack);
+    const SharedContentMark marks = ArtifactMarks();
     page.AddRect(0, 0, 5, 5, colors).Marks() = marks;
     page.AddRect(10, 0, 5, 5, colors);
     page.AddRect(20, 0, 5, 5, colors).Marks() = marks;
@@ -119,8 +119,8 @@ TEST(ContentWriter, MarkedSequencesCloseBeforeUnmarkedObjects) {
 
 TEST(ContentWriter, MarkedSequencesStayOutsideTextObjects) {
     WriterPage page;
-    const CPDF_ColorState colors = Colors(kBlack, kBlack);
-    const CPDF_ContentMark marked = ArtifactMarks();
+    const SharedColorState colors = Colors(kBlack, kBlack);
+    const SharedContentMark marked = ArtifactMarks();
     page.AddText("One", 10, 700, 12, colors).Marks() = marked;
     page.AddText("Two", 10, 686, 12, colors).Marks() = marked;
     page.AddText("Three", 10, 672, 12, colors);
@@ -131,27 +131,27 @@ TEST(ContentWriter, MarkedSequencesStayOutsideTextObjects) {
 
 TEST(ContentWriter, ChangedPackedColourIsWhatIsWritten) {
     WriterPage page;
-    CPDF_ColorStateData colors;
+    ColorStateData colors;
     colors.SetFillColor(kBlack);
     colors.fillRGB = 0x0000FF;  // a setter turned the fill red
-    page.AddRect(0, 0, 5, 5, CPDF_ColorState::Make(colors));
+    page.AddRect(0, 0, 5, 5, SharedColorState::Make(colors));
     EXPECT_EQ(page.Written().rfind("/DeviceRGB cs 1 0 0 scn ", 0), 0u);
 }
 
 TEST(ContentWriter, SoftMaskIsSetInTheCoordinatesOfItsGs) {
     WriterPage page;
-    CPDF_GeneralStateData state;
+    GeneralStateData state;
     state.softMask = pdsdk::PdfRef::Keep(page.Pdf().Parse("<< /S /Luminosity >>"));
     state.softMaskMatrix = fz_scale(2, 2);
-    CPDF_PathObject& rect = page.AddRect(0, 0, 5, 5, Colors(kBlack, kBlack));
-    rect.States().generalState = CPDF_GeneralState::Make(state);
+    PagePathObject& rect = page.AddRect(0, 0, 5, 5, Colors(kBlack, kBlack));
+    rect.States().generalState = SharedGeneralState::Make(state);
     EXPECT_EQ(page.Written().rfind(" 2 0 0 2 0 0 cm /RWE1 gs  0.5 0 0 0.5 0 0 cm ", 0), 0u);
 }
 
 TEST(ContentWriter, EmptyListEmptiesThePage) {
     WriterPage page;
     pdf_dict_put(page.Pdf().Ctx(), page.PageDict(), PDF_NAME(Contents), page.Pdf().AddStream("0 0 10 10 re f"));
-    CPDF_ContentWriter writer(&page.Page());
+    ContentWriter writer(&page.Page());
     ASSERT_TRUE(writer.WritePage());
     EXPECT_EQ(page.StoredContent(), "");
 }
@@ -160,8 +160,8 @@ TEST(ContentWriter, UnregistrableResourceStoresNothing) {
     WriterPage page;
     pdf_dict_put(page.Pdf().Ctx(), page.PageDict(), PDF_NAME(Contents), page.Pdf().AddStream("0 0 10 10 re f"));
     page.AddRect(0, 0, 5, 5, Colors(kBlack, kBlack));
-    page.Page().Append(std::make_unique<CPDF_ShadingObject>());  // names no shading
-    CPDF_ContentWriter writer(&page.Page());
+    page.Page().Append(std::make_unique<PageShadingObject>());  // names no shading
+    ContentWriter writer(&page.Page());
     EXPECT_FALSE(writer.WritePage());
     EXPECT_EQ(page.StoredContent(), "0 0 10 10 re f");
 }

@@ -37,7 +37,7 @@ struct BlankPage {
         return file;
     }
 
-    CPDSDK_DocumentImpl doc;
+    DocumentImpl doc;
     IPDF_Page* page = nullptr;
 };
 

@@ -86,7 +86,7 @@ TEST(PathCutter, ClosedOutlineCutOnceStaysOnePiece) {
 }
 
 TEST(PathCutter, CurvesAreFlattenedThroughTheirEnds) {
-    CPDF_Path path;
+    PathData path;
     path.MoveTo(0, 0);
     path.BezierTo(0, 50, 100, 50, 100, 0);
     path.Close();

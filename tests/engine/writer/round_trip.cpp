@@ -17,7 +17,7 @@
 namespace writer_test {
 
 LoadedDocument::LoadedDocument(const std::filesystem::path& file, const std::string& password)
-    : doc_(std::make_unique<CPDSDK_DocumentImpl>()) {
+    : doc_(std::make_unique<DocumentImpl>()) {
     doc_->LoadFromFile(file.string().c_str(), 0);  // opens the parser, asks for a password
     if (!password.empty()) {
         doc_->SetPassword(password.c_str());
@@ -35,9 +35,9 @@ bool LoadedDocument::RegeneratePage(int index) {
     pdf_obj* pageDict = nullptr;
     if (!pdsdk::TryMu(pdsdk::Ctx(), [&] { pageDict = pdf_lookup_page_obj(pdsdk::Ctx(), doc_->Pdf(), index); }))
         return false;
-    CPDF_Page page(&doc_->ModelFonts(), pageDict);
+    PageContentObjects page(&doc_->ModelFonts(), pageDict);
     page.ParseContent();
-    CPDF_ContentWriter writer(&page);
+    ContentWriter writer(&page);
     return writer.WritePage();
 }
 

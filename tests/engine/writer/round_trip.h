@@ -10,7 +10,7 @@
 #include <mupdf/fitz.h>
 
 class IPDF_Page;
-class CPDSDK_DocumentImpl;
+class DocumentImpl;
 
 namespace writer_test {
 
@@ -23,7 +23,7 @@ public:
     LoadedDocument& operator=(const LoadedDocument&) = delete;
 
     bool Loaded() const { return loaded_; }
-    CPDSDK_DocumentImpl& Doc() { return *doc_; }
+    DocumentImpl& Doc() { return *doc_; }
     int PageCount();
     // Parses page index into the page-object model and writes it back; false when the
     // writer stored nothing.
@@ -34,7 +34,7 @@ public:
     bool SaveTo(const std::filesystem::path& file);
 
 private:
-    std::unique_ptr<CPDSDK_DocumentImpl> doc_;
+    std::unique_ptr<DocumentImpl> doc_;
     bool loaded_ = false;
 };
 

@@ -14,7 +14,7 @@
 
 namespace writer_test {
 
-CPDF_ColorState Colors(const CPDF_Color& fill, const CPDF_Color& stroke);
+SharedColorState Colors(const PaintColor& fill, const PaintColor& stroke);
 
 // A page of a scratch document with an empty object list, and the fonts to fill it with.
 class WriterPage {
@@ -22,18 +22,18 @@ public:
     WriterPage();
 
     ScratchPdf& Pdf() { return pdf_; }
-    CPDF_Page& Page() { return *page_; }
-    CPDF_DocFonts& Fonts() { return fonts_; }
+    PageContentObjects& Page() { return *page_; }
+    DocumentFonts& Fonts() { return fonts_; }
     pdf_obj* PageDict() const { return pageDict_; }
 
     // Helvetica as a font dictionary of the document.
-    std::shared_ptr<CPDF_Font> Helvetica();
+    std::shared_ptr<PdfFont> Helvetica();
 
     // A filled or stroked rectangle in page space.
-    CPDF_PathObject& AddRect(float x, float y, float w, float h, const CPDF_ColorState& colors,
-                             CPDF_FillRule fill = CPDF_FillRule::kWinding, bool stroke = false);
+    PagePathObject& AddRect(float x, float y, float w, float h, const SharedColorState& colors,
+                            PathFillRule fill = PathFillRule::kWinding, bool stroke = false);
     // ASCII text in Helvetica at (x, y).
-    CPDF_TextObject& AddText(const std::string& text, float x, float y, float size, const CPDF_ColorState& colors);
+    PageTextObject& AddText(const std::string& text, float x, float y, float size, const SharedColorState& colors);
 
     // The list written by a fresh writer; failed is set when the writer failed.
     std::string Written(bool* failed = nullptr);
@@ -42,10 +42,10 @@ public:
 
 private:
     ScratchPdf pdf_;
-    CPDF_DocFonts fonts_;
+    DocumentFonts fonts_;
     pdf_obj* pageDict_;
-    std::unique_ptr<CPDF_Page> page_;
-    std::shared_ptr<CPDF_Font> helvetica_;
+    std::unique_ptr<PageContentObjects> page_;
+    std::shared_ptr<PdfFont> helvetica_;
 };
 
 }  // namespace writer_test

@@ -61,7 +61,7 @@ std::string ImagePage(uint32_t rgb, int alpha) {
 }
 
 pdsdk::RgbaPixels PixelsOf(IPDF_PageObject* object) {
-    const CPDF_ImageObject* image = CPDSDK_PageObject::From(object)->Object()->AsImage();
+    const PageImageObject* image = PageObjectImpl::From(object)->Object()->AsImage();
     return pdsdk::RenderImagePixels(*image->Image(), pdsdk::ImageLook{}).value_or(pdsdk::RgbaPixels{});
 }
 
@@ -110,7 +110,7 @@ TEST(ImageObjectXml, TransparencySurvivesTheCopy) {
     IPDF_PageObject* image = opened.FirstOfType(kPageObjectImage);
     ASSERT_TRUE(image);
     // Half the fill opacity on top of the image's own soft mask.
-    CPDSDK_PageObject::From(image)->Object()->States().generalState.MakePrivate().fillAlpha = 0.5f;
+    PageObjectImpl::From(image)->Object()->States().generalState.MakePrivate().fillAlpha = 0.5f;
     XmlHandle element(image->ToXml(u"ImgObjAlpha"));
     ASSERT_TRUE(element);
     ASSERT_EQ(element->HasAttribute("ImgMask"), 1);

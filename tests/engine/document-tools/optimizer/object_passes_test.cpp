@@ -47,7 +47,7 @@ Json::Value PageContentDict(const fs::path& file, int index) {
 
 // Whether object number num is in use in the document's table.
 bool ObjectInUse(IPDF_Document* document, int num) {
-    pdf_document* doc = dynamic_cast<CPDSDK_DocumentImpl*>(document)->Pdf();
+    pdf_document* doc = dynamic_cast<DocumentImpl*>(document)->Pdf();
     fz_context* ctx = pdsdk::Ctx();
     char type = 0;
     pdsdk::TryMu(ctx, [&] { type = pdf_get_xref_entry_no_null(ctx, doc, num)->type; });

@@ -81,14 +81,14 @@ TEST_P(PictureFiles, AreTakenByExtensionAndReadByContent) {
     pdf_document* doc = nullptr;
     ASSERT_TRUE(TryMu(ctx, [&] { doc = pdf_create_document(ctx); }));
     const pdsdk::PdfDocumentPtr held(doc);
-    CPDF_DocFonts fonts;
+    DocumentFonts fonts;
     fonts.Bind(doc);
     pdf_obj* dict = nullptr;
     ASSERT_TRUE(TryMu(ctx, [&] {
         dict = pdf_new_dict(ctx, doc, 2);
         pdf_dict_put_rect(ctx, dict, PDF_NAME(BBox), fz_make_rect(0, 0, 200, 150));
     }));
-    std::shared_ptr<CPDF_Form> form = pdsdk::AddFormXObject(&fonts, doc, dict);
+    std::shared_ptr<FormContentObjects> form = pdsdk::AddFormXObject(&fonts, doc, dict);
     pdf_drop_obj(ctx, dict);
     ASSERT_TRUE(form);
     pdsdk::AddImageFileToForm(doc, *form, path.string(), 1.0f, fz_make_rect(0, 0, 200, 150));

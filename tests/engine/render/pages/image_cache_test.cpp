@@ -42,7 +42,7 @@ fz_image* JpegImage(fz_context* ctx, int width, int height, uint8_t shade = 128)
     return image;
 }
 
-fz_pixmap* Lookup(CPDF_PageRenderCache& cache, fz_image* image, int l2factor) {
+fz_pixmap* Lookup(PageRenderCache& cache, fz_image* image, int l2factor) {
     fz_context* ctx = pdsdk::Ctx();
     fz_pixmap* pixmap = nullptr;
     pdsdk::TryMu(ctx, [&] { pixmap = cache.GetCachedBitmap(ctx, image, l2factor); });
@@ -52,7 +52,7 @@ fz_pixmap* Lookup(CPDF_PageRenderCache& cache, fz_image* image, int l2factor) {
 TEST(RenderImageCache, ASecondLookupReusesTheDecodedBitmap) {
     fz_context* ctx = pdsdk::Ctx();
     fz_image* image = JpegImage(ctx, 64, 64);
-    CPDF_PageRenderCache cache;
+    PageRenderCache cache;
     fz_pixmap* first = Lookup(cache, image, 2);
     fz_pixmap* second = Lookup(cache, image, 2);
     ASSERT_NE(first, nullptr);
@@ -60,7 +60,7 @@ TEST(RenderImageCache, ASecondLookupReusesTheDecodedBitmap) {
     EXPECT_EQ(first->w, 16);
     ASSERT_NE(cache.EntriesOf(image), nullptr);
     ASSERT_EQ(cache.EntriesOf(image)->size(), 1u);
-    const CPDF_ImageCacheEntry& entry = cache.EntriesOf(image)->front();
+    const ImageCacheEntry& entry = cache.EntriesOf(image)->front();
     EXPECT_TRUE(entry.dct);
     EXPECT_EQ(entry.imageWidth, 64);
     EXPECT_EQ(entry.decodeWidth, 16);
@@ -115,7 +115,7 @@ TEST(RenderImageCache, RgbImagesAreKeptInTheOrderTheyAreDrawnOn) {
         SCOPED_TRACE(c.name);
         fz_image* image = SolidImage(ctx, c.colours, c.pixel);
         ASSERT_NE(image, nullptr);
-        CPDF_PageRenderCache cache;
+        PageRenderCache cache;
         fz_pixmap* first = nullptr;
         fz_pixmap* again = nullptr;
         pdsdk::TryMu(ctx, [&] {
@@ -134,7 +134,7 @@ TEST(RenderImageCache, RgbImagesAreKeptInTheOrderTheyAreDrawnOn) {
 
 TEST(RenderImageCache, TrimKeepsTheNewestWithinTheBudget) {
     fz_context* ctx = pdsdk::Ctx();
-    CPDF_PageRenderCache cache;
+    PageRenderCache cache;
     std::vector<fz_image*> images;
     for (int i = 0; i < 20; ++i) {
         images.push_back(JpegImage(ctx, 64, 64, static_cast<uint8_t>(i * 10)));
@@ -208,8 +208,8 @@ TEST(RenderImageCache, RenderingFillsThePageCacheAndMarksJpegStreams) {
             context->RenderToBitmap(bitmap.get(), at.matrix.get(), RenderOptionRecord{0, 0xFFFFFF, 0, 1});
         };
         render();
-        const CPDF_PageRenderCache& cache = *dynamic_cast<CPDSDK_PageImpl*>(page.get())->RenderState().ImageCache();
-        const std::vector<CPDF_ImageCacheEntry> entries = cache.AllEntries();
+        const PageRenderCache& cache = *dynamic_cast<PageImpl*>(page.get())->RenderState().ImageCache();
+        const std::vector<ImageCacheEntry> entries = cache.AllEntries();
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].dct, c.dct);
         EXPECT_EQ(entries[0].imageWidth, 32);

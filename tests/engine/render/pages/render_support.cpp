@@ -27,7 +27,7 @@ DocumentPtr OpenDocument(const std::filesystem::path& path, const std::string& p
 
 PagePlacement PlaceLikeMutool(IPDF_Page* page, int dpi) {
     const float scale = dpi / 72.0f;
-    const pdsdk::PageGeometry geometry = dynamic_cast<CPDSDK_PageImpl*>(page)->Geometry();
+    const pdsdk::PageGeometry geometry = dynamic_cast<PageImpl*>(page)->Geometry();
     // Page space to the rotated page with y upwards, then to pixels with y downwards.
     const fz_matrix m = fz_concat(geometry.pageMatrix, fz_make_matrix(scale, 0, 0, -scale, 0, geometry.height * scale));
     PagePlacement placement;

@@ -1,4 +1,4 @@
-#include "invoice/fapiao_text.h"
+#include "invoice/invoice_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +13,10 @@ constexpr char16_t kSpace = u' ';
 constexpr char16_t kIdeographicSpace = u'\u3000';
 
 // The fill colour and alpha as one value: alpha, red, green and blue bytes.
-uint32_t PackedFill(const CPDF_TextObject& object) {
-    const CPDF_ColorStateData* colors = object.ColorState();
+uint32_t PackedFill(const PageTextObject& object) {
+    const ColorStateData* colors = object.ColorState();
     const int rgb = colors ? colors->fillRGB : 0;  // an object without colours paints black
-    const CPDF_GeneralStateData* general = object.GeneralState();
+    const GeneralStateData* general = object.GeneralState();
     const auto alpha = static_cast<uint32_t>(general ? std::lround(general->fillAlpha * 255) : 255);
     const auto red = static_cast<uint32_t>(rgb & 0xFF);
     const auto green = static_cast<uint32_t>((rgb >> 8) & 0xFF);
@@ -26,12 +26,12 @@ uint32_t PackedFill(const CPDF_TextObject& object) {
 
 }  // namespace
 
-std::u16string CharUnicode(const CPDF_TextObject& object, size_t index) {
-    const CPDF_Font* font = object.Font();
+std::u16string CharUnicode(const PageTextObject& object, size_t index) {
+    const PdfFont* font = object.Font();
     return font && index < object.CountChars() ? font->UnicodeOf(object.Chars()[index].code) : std::u16string();
 }
 
-void GetTextObjectText(std::u16string& text, const CPDF_TextObject& object, bool skipSpaces) {
+void GetTextObjectText(std::u16string& text, const PageTextObject& object, bool skipSpaces) {
     for (size_t i = 0; i < object.CountChars(); ++i) {
         const std::u16string unicode = CharUnicode(object, i);
         if (unicode.empty()) {
@@ -52,12 +52,12 @@ void GetTextObjectText(std::u16string& text, const CPDF_TextObject& object, bool
     }
 }
 
-bool IsBlankChar(const CPDF_TextObject& object, size_t index) {
+bool IsBlankChar(const PageTextObject& object, size_t index) {
     const std::u16string unicode = CharUnicode(object, index);
     return !unicode.empty() && (unicode.front() == kSpace || unicode.front() == kIdeographicSpace);
 }
 
-FapiaoCharSpan GetCharSpan(const CPDF_TextObject& object, int index) {
+InvoiceCharSpan GetCharSpan(const PageTextObject& object, int index) {
     const auto& positions = object.CharPositions();
     const fz_matrix matrix = object.TextMatrix();
     if (positions.empty()) {
@@ -66,7 +66,7 @@ FapiaoCharSpan GetCharSpan(const CPDF_TextObject& object, int index) {
     }
     const size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(positions.size()) - 1));
     const float size = object.FontSize();
-    const CPDF_Font* font = object.Font();
+    const PdfFont* font = object.Font();
     const float ascent = font ? font->Ascent() : 0;
     const float descent = font ? font->Descent() : 0;
     // A font whose ascent and descent are equal gives no height to share: the text is the
@@ -77,18 +77,18 @@ FapiaoCharSpan GetCharSpan(const CPDF_TextObject& object, int index) {
     return {start.x, start.y, end.x, end.y};
 }
 
-fz_rect TextExtent(const CPDF_TextObject& object) {
+fz_rect TextExtent(const PageTextObject& object) {
     const auto& positions = object.CharPositions();
     const fz_matrix matrix = object.TextMatrix();
     if (positions.empty())
         return fz_transform_rect(fz_make_rect(0, 0, 0, 0), matrix);
     const float size = object.FontSize();
-    const CPDF_Font* font = object.Font();
+    const PdfFont* font = object.Font();
     const float ascent = (font ? font->Ascent() : 1000) * size / 1000;
     const float descent = (font ? font->Descent() : 0) * size / 1000;
     float first = positions.front().start;
     float last = positions.front().end;
-    for (const CPDF_CharPos& position : positions) {
+    for (const CharExtent& position : positions) {
         first = std::min({first, position.start, position.end});
         last = std::max({last, position.start, position.end});
     }
@@ -98,9 +98,9 @@ fz_rect TextExtent(const CPDF_TextObject& object) {
     return fz_transform_rect(extent, matrix);
 }
 
-bool IsSameTextStyle(const CPDF_TextObject& a, const CPDF_TextObject& b) {
-    const CPDF_TextStateData* stateA = a.TextState();
-    const CPDF_TextStateData* stateB = b.TextState();
+bool IsSameTextStyle(const PageTextObject& a, const PageTextObject& b) {
+    const TextStateData* stateA = a.TextState();
+    const TextStateData* stateB = b.TextState();
     if (!stateA || !stateB || stateA->font != stateB->font)
         return false;
     return std::fabs(stateA->matrix.a) * stateA->fontSize == std::fabs(stateB->matrix.a) * stateB->fontSize &&

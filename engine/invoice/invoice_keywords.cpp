@@ -1,11 +1,11 @@
-#include "invoice/fapiao_keywords.h"
+#include "invoice/invoice_keywords.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-constexpr std::array<std::u16string_view, kFapiaoFieldCount> kKeywords = {
+constexpr std::array<std::u16string_view, kInvoiceFieldCount> kKeywords = {
     u"发票代码:",
     u"发票号码:",
     u"开票日期:",
@@ -40,8 +40,8 @@ constexpr size_t kLongestKeyword =
 
 }  // namespace
 
-std::u16string_view FapiaoKeyword(int field) {
-    return field >= 0 && field < kFapiaoFieldCount ? kKeywords[field] : std::u16string_view();
+std::u16string_view InvoiceKeyword(int field) {
+    return field >= 0 && field < kInvoiceFieldCount ? kKeywords[field] : std::u16string_view();
 }
 
 std::vector<std::u16string_view> KeywordAlternatives(std::u16string_view keyword) {

@@ -1,12 +1,12 @@
-#include "invoice/fapiao_text_line.h"
+#include "invoice/invoice_text_line.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/objects/text_object.h"
-#include "invoice/fapiao_keywords.h"
-#include "invoice/fapiao_text.h"
-#include "invoice/fapiao_text_fragment.h"
+#include "invoice/invoice_keywords.h"
+#include "invoice/invoice_text.h"
+#include "invoice/invoice_text_piece.h"
 
 namespace {
 
@@ -25,15 +25,15 @@ bool IsDateCharacter(const std::u16string& text) { return text == u"年" || text
 
 }  // namespace
 
-std::u16string CFapiaoTextLine::GetText() const {
+std::u16string InvoiceTextLine::GetText() const {
     std::u16string text;
-    for (const CFapiaoTextPiece* piece : pieces_)
+    for (const InvoiceTextPiece* piece : pieces_)
         text += piece->Text();
     return text;
 }
 
-bool CFapiaoTextLine::AddPiece(CFapiaoTextPiece* piece, JoinMode mode) {
-    const FapiaoBox& box = piece->Box();
+bool InvoiceTextLine::AddPiece(InvoiceTextPiece* piece, JoinMode mode) {
+    const InvoiceBox& box = piece->Box();
     if (keywordLine && box.left >= box_.left)
         return false;
     if (pieces_.empty()) {
@@ -44,8 +44,8 @@ bool CFapiaoTextLine::AddPiece(CFapiaoTextPiece* piece, JoinMode mode) {
     }
     if (!CanJoin(*piece, mode))
         return false;
-    const auto before = std::find_if(pieces_.begin(), pieces_.end(), [&](const CFapiaoTextPiece* p) {
-        const FapiaoBox& other = p->Box();
+    const auto before = std::find_if(pieces_.begin(), pieces_.end(), [&](const InvoiceTextPiece* p) {
+        const InvoiceBox& other = p->Box();
         return mode == kJoinHorizontal ? other.left > box.left && other.right > box.right
                                        : box.top > other.top && box.bottom > other.bottom;
     });
@@ -60,12 +60,12 @@ bool CFapiaoTextLine::AddPiece(CFapiaoTextPiece* piece, JoinMode mode) {
     return true;
 }
 
-bool CFapiaoTextLine::CanJoin(const CFapiaoTextPiece& piece, JoinMode mode) const {
+bool InvoiceTextLine::CanJoin(const InvoiceTextPiece& piece, JoinMode mode) const {
     if (pieces_.empty())
         return true;
-    const CFapiaoTextPiece& last = *pieces_.back();
-    const FapiaoBox& p = piece.Box();
-    const FapiaoBox& l = last.Box();
+    const InvoiceTextPiece& last = *pieces_.back();
+    const InvoiceBox& p = piece.Box();
+    const InvoiceBox& l = last.Box();
     // A date printed as digits with 年, 月 and 日 over them: a lone character joins the date
     // character it overlaps, whatever its baseline.
     if (piece.Object().CountChars() == 1 && IsDateCharacter(last.Text()) &&
@@ -88,7 +88,7 @@ bool CFapiaoTextLine::CanJoin(const CFapiaoTextPiece& piece, JoinMode mode) cons
     if (!IsSameTextStyle(last.Object(), piece.Object()))
         return mode == kJoinHorizontal && std::fabs(gap) < kStyleGap;
     if (mode == kJoinVertical) {
-        const CFapiaoTextPiece& first = *pieces_.front();
+        const InvoiceTextPiece& first = *pieces_.front();
         if (std::fabs(first.Origin().y - piece.Origin().y) < kLabelStep ||
             std::fabs(last.Origin().y - piece.Origin().y) <= kLabelStep)
             return true;
@@ -99,14 +99,14 @@ bool CFapiaoTextLine::CanJoin(const CFapiaoTextPiece& piece, JoinMode mode) cons
     return SpellsKeyword(piece, gap <= kKeywordGap);
 }
 
-bool CFapiaoTextLine::SpellsKeyword(const CFapiaoTextPiece& piece, bool orPartOfOne) const {
+bool InvoiceTextLine::SpellsKeyword(const InvoiceTextPiece& piece, bool orPartOfOne) const {
     if (textLength_ + piece.Text().size() > LongestKeywordLength())
         return false;
     const std::u16string joined = GetText() + piece.Text();
     return EqualsAnyKeyword(joined) || (orPartOfOne && InsideAnyKeyword(joined));
 }
 
-void CFapiaoTextLine::RemovePieceAt(size_t index) {
+void InvoiceTextLine::RemovePieceAt(size_t index) {
     if (index >= pieces_.size())
         return;
     textLength_ -= pieces_[index]->Text().size();

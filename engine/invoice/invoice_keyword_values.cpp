@@ -5,15 +5,15 @@
 #include <array>
 #include <cmath>
 
-#include "invoice/fapiao_recognizer.h"
-#include "invoice/fapiao_text_line.h"
-#include "invoice/fapiao_text_fragment.h"
+#include "invoice/invoice_recognizer.h"
+#include "invoice/invoice_text_line.h"
+#include "invoice/invoice_text_piece.h"
 
 namespace {
 
 // The labels printed one character per line.
-constexpr std::array<int, 4> kVerticalLabels = {kFapiaoCipherAreaLabel, kFapiaoBuyerLabel, kFapiaoSellerLabel,
-                                                kFapiaoRemarksLabel};
+constexpr std::array<int, 4> kVerticalLabels = {kInvoiceCipherAreaLabel, kInvoiceBuyerLabel, kInvoiceSellerLabel,
+                                                kInvoiceRemarksLabel};
 // A party's keywords stand within this band of its label's height, grown up and down...
 constexpr float kLabelBand = 10;
 // ...and start less than this far right of the label.
@@ -29,8 +29,8 @@ constexpr float kTotalReach = 120;
 constexpr float kDateBaseline = 4;
 
 // The label rectangle's party: the line lies in its band and starts just right of it.
-bool IsRightOfLabel(const FapiaoBox& label, const CFapiaoTextLine& line) {
-    const FapiaoBox& box = line.Box();
+bool IsRightOfLabel(const InvoiceBox& label, const InvoiceTextLine& line) {
+    const InvoiceBox& box = line.Box();
     const float reach = box.left - label.right;
     return label.top + kLabelBand > box.top && box.bottom > label.bottom - kLabelBand && reach >= 0 &&
            reach < kLabelReach;
@@ -46,16 +46,16 @@ bool IsWording(std::u16string_view text, std::u16string_view keyword) {
 // Joins the one-character lines of the list into a column that spells the keyword. A line
 // that took a character keeps it; characters that spell part of the keyword mark both lines
 // used. Answers the line that spells the keyword, or that begins it, or none.
-CFapiaoTextLine* JoinVerticalLabel(std::vector<CFapiaoTextLine*>& list, std::u16string_view keyword) {
-    std::vector<CFapiaoTextLine*> joined;
+InvoiceTextLine* JoinVerticalLabel(std::vector<InvoiceTextLine*>& list, std::u16string_view keyword) {
+    std::vector<InvoiceTextLine*> joined;
     for (size_t i = 0; i < list.size(); ++i) {
-        CFapiaoTextLine* q = list[i];
+        InvoiceTextLine* q = list[i];
         if (!q)
             continue;
         for (size_t j = 0; j < list.size(); ++j) {
-            CFapiaoTextLine* r = list[j];
+            InvoiceTextLine* r = list[j];
             if (j == i || !r || r->Pieces().empty() ||
-                !q->AddPiece(r->Pieces().front(), CFapiaoTextLine::kJoinVertical))
+                !q->AddPiece(r->Pieces().front(), InvoiceTextLine::kJoinVertical))
                 continue;
             const std::u16string t = q->GetText();
             if (t != keyword && keyword.find(t) == std::u16string_view::npos)
@@ -68,7 +68,7 @@ CFapiaoTextLine* JoinVerticalLabel(std::vector<CFapiaoTextLine*>& list, std::u16
                 return q;
         }
     }
-    for (CFapiaoTextLine* q : joined) {
+    for (InvoiceTextLine* q : joined) {
         const std::u16string t = q->GetText();
         if (t == keyword || keyword.starts_with(t))
             return q;
@@ -92,36 +92,36 @@ bool IsWellFormedDate(const std::u16string& date) {
 
 }  // namespace
 
-void CPDSDK_FaPiaoRecognizer::LocateVerticalLabels(const LineList& lines) {
-    std::array<std::vector<CFapiaoTextLine*>, kVerticalLabels.size()> candidates;
+void InvoiceRecognizer::LocateVerticalLabels(const LineList& lines) {
+    std::array<std::vector<InvoiceTextLine*>, kVerticalLabels.size()> candidates;
     for (const auto& line : lines) {
         if (line->TextLength() != 1)
             continue;
         const char16_t character = line->GetText().front();
         for (size_t k = 0; k < kVerticalLabels.size(); ++k)
-            if (FapiaoKeyword(kVerticalLabels[k]).find(character) != std::u16string_view::npos)
+            if (InvoiceKeyword(kVerticalLabels[k]).find(character) != std::u16string_view::npos)
                 candidates[k].push_back(line.get());
     }
     for (size_t k = 0; k < kVerticalLabels.size(); ++k)
-        if (CFapiaoTextLine* label = JoinVerticalLabel(candidates[k], FapiaoKeyword(kVerticalLabels[k])))
+        if (InvoiceTextLine* label = JoinVerticalLabel(candidates[k], InvoiceKeyword(kVerticalLabels[k])))
             LocateAt(kVerticalLabels[k], *label);
 }
 
-void CPDSDK_FaPiaoRecognizer::LocateKeywordLines(const LineList& lines,
-                                                 const std::vector<CFapiaoTextPiece*>& nameKeywordPieces,
-                                                 const std::vector<CFapiaoTextPiece*>& taxNumberKeywordPieces) {
-    for (int field = 0; field < kFapiaoFieldCount; ++field) {
+void InvoiceRecognizer::LocateKeywordLines(const LineList& lines,
+                                           const std::vector<InvoiceTextPiece*>& nameKeywordPieces,
+                                           const std::vector<InvoiceTextPiece*>& taxNumberKeywordPieces) {
+    for (int field = 0; field < kInvoiceFieldCount; ++field) {
         if (Field(field).located)
             continue;
-        const std::u16string_view keyword = FapiaoKeyword(field);
-        const bool byWording = field == kFapiaoBuyerTaxNumber || field == kFapiaoSellerTaxNumber ||
-                               field == kFapiaoItemName || field == kFapiaoTaxRate;
-        const bool byPart = field == kFapiaoBuyerLabel || field == kFapiaoSellerLabel;
+        const std::u16string_view keyword = InvoiceKeyword(field);
+        const bool byWording = field == kInvoiceBuyerTaxNumber || field == kInvoiceSellerTaxNumber ||
+                               field == kInvoiceItemName || field == kInvoiceTaxRate;
+        const bool byPart = field == kInvoiceBuyerLabel || field == kInvoiceSellerLabel;
         int label = -1;
-        if (field == kFapiaoBuyerName || field == kFapiaoBuyerTaxNumber)
-            label = kFapiaoBuyerLabel;
-        else if (field == kFapiaoSellerName || field == kFapiaoSellerTaxNumber)
-            label = kFapiaoSellerLabel;
+        if (field == kInvoiceBuyerName || field == kInvoiceBuyerTaxNumber)
+            label = kInvoiceBuyerLabel;
+        else if (field == kInvoiceSellerName || field == kInvoiceSellerTaxNumber)
+            label = kInvoiceSellerLabel;
         for (const auto& line : lines) {
             if (line->used || line->TextLength() > LongestKeywordLength())
                 continue;
@@ -135,37 +135,37 @@ void CPDSDK_FaPiaoRecognizer::LocateKeywordLines(const LineList& lines,
             break;
         }
     }
-    if (!Field(kFapiaoBuyerLabel).located && !Field(kFapiaoSellerLabel).located)
+    if (!Field(kInvoiceBuyerLabel).located && !Field(kInvoiceSellerLabel).located)
         return;
     const auto partyMissing = [this](int buyerField, int sellerField) {
         return !Field(buyerField).located || !Field(sellerField).located;
     };
-    if (!nameKeywordPieces.empty() && partyMissing(kFapiaoBuyerName, kFapiaoSellerName))
+    if (!nameKeywordPieces.empty() && partyMissing(kInvoiceBuyerName, kInvoiceSellerName))
         LocatePartyKeywords(nameKeywordPieces);
-    if (!taxNumberKeywordPieces.empty() && partyMissing(kFapiaoBuyerTaxNumber, kFapiaoSellerTaxNumber))
+    if (!taxNumberKeywordPieces.empty() && partyMissing(kInvoiceBuyerTaxNumber, kInvoiceSellerTaxNumber))
         LocatePartyKeywords(taxNumberKeywordPieces);
 }
 
-void CPDSDK_FaPiaoRecognizer::LocatePartyKeywords(const std::vector<CFapiaoTextPiece*>& pieces) {
+void InvoiceRecognizer::LocatePartyKeywords(const std::vector<InvoiceTextPiece*>& pieces) {
     // Left to right; a piece goes before those already sorted at its left edge.
-    std::vector<CFapiaoTextPiece*> sorted;
-    for (CFapiaoTextPiece* piece : pieces) {
+    std::vector<InvoiceTextPiece*> sorted;
+    for (InvoiceTextPiece* piece : pieces) {
         const auto at = std::lower_bound(sorted.begin(), sorted.end(), piece->Box().left,
-                                         [](const CFapiaoTextPiece* p, float left) { return p->Box().left < left; });
+                                         [](const InvoiceTextPiece* p, float left) { return p->Box().left < left; });
         sorted.insert(at, piece);
     }
     LineList local;
-    for (CFapiaoTextPiece* piece : sorted) {
+    for (InvoiceTextPiece* piece : sorted) {
         const bool taken = std::any_of(local.rbegin(), local.rend(), [piece](const auto& line) {
-            return line->AddPiece(piece, CFapiaoTextLine::kJoinHorizontal);
+            return line->AddPiece(piece, InvoiceTextLine::kJoinHorizontal);
         });
         if (!taken)
-            local.emplace_back(std::make_unique<CFapiaoTextLine>())->AddPiece(piece, CFapiaoTextLine::kJoinHorizontal);
+            local.emplace_back(std::make_unique<InvoiceTextLine>())->AddPiece(piece, InvoiceTextLine::kJoinHorizontal);
     }
-    for (int target : {kFapiaoBuyerName, kFapiaoBuyerTaxNumber, kFapiaoSellerName, kFapiaoSellerTaxNumber}) {
-        const int label = target < kFapiaoSellerLabel ? kFapiaoBuyerLabel : kFapiaoSellerLabel;
+    for (int target : {kInvoiceBuyerName, kInvoiceBuyerTaxNumber, kInvoiceSellerName, kInvoiceSellerTaxNumber}) {
+        const int label = target < kInvoiceSellerLabel ? kInvoiceBuyerLabel : kInvoiceSellerLabel;
         for (const auto& line : local) {
-            if (line->used || !IsWording(line->GetText(), FapiaoKeyword(target)))
+            if (line->used || !IsWording(line->GetText(), InvoiceKeyword(target)))
                 continue;
             if (Field(label).located && IsRightOfLabel(Field(label).keywordBox, *line)) {
                 LocateAt(target, *line);
@@ -175,19 +175,19 @@ void CPDSDK_FaPiaoRecognizer::LocatePartyKeywords(const std::vector<CFapiaoTextP
     }
 }
 
-void CPDSDK_FaPiaoRecognizer::ReadValuesRightOfKeywords(const LineList& lines) {
-    for (int field = 0; field < kFapiaoFieldCount; ++field) {
-        const bool noValue = field == kFapiaoCipherAreaLabel || field == kFapiaoBuyerLabel ||
-                             field == kFapiaoSellerLabel || (field >= kFapiaoItemName && field <= kFapiaoTotalRow);
+void InvoiceRecognizer::ReadValuesRightOfKeywords(const LineList& lines) {
+    for (int field = 0; field < kInvoiceFieldCount; ++field) {
+        const bool noValue = field == kInvoiceCipherAreaLabel || field == kInvoiceBuyerLabel ||
+                             field == kInvoiceSellerLabel || (field >= kInvoiceItemName && field <= kInvoiceTotalRow);
         if (noValue || !Field(field).located)
             continue;
-        const FapiaoBox& keyword = Field(field).keywordBox;
-        const bool grandTotal = field == kFapiaoTotalInWords || field == kFapiaoTotalInFigures;
-        CFapiaoTextLine* best = nullptr;
+        const InvoiceBox& keyword = Field(field).keywordBox;
+        const bool grandTotal = field == kInvoiceTotalInWords || field == kInvoiceTotalInFigures;
+        InvoiceTextLine* best = nullptr;
         float bestDx = 0;
         float bestDv = 0;
         for (const auto& line : lines) {
-            const FapiaoBox& box = line->Box();
+            const InvoiceBox& box = line->Box();
             if (line->used || !(box.left > keyword.right || keyword.right - box.left < kValueOverlap))
                 continue;
             const float dx = box.left - keyword.right;
@@ -209,27 +209,27 @@ void CPDSDK_FaPiaoRecognizer::ReadValuesRightOfKeywords(const LineList& lines) {
     }
 }
 
-void CPDSDK_FaPiaoRecognizer::NormalizeInvoiceDate(const LineList& lines) {
-    CFapiaoField& date = FieldAt(kFapiaoInvoiceDate);
+void InvoiceRecognizer::NormalizeInvoiceDate(const LineList& lines) {
+    InvoiceFieldValue& date = FieldAt(kInvoiceDate);
     if (date.value.empty())
         return;
     std::u16string v = date.value;
     if (!IsWellFormedDate(v)) {
         // The date printed apart from its 年, 月 and 日: every text on the keyword's baseline
         // right of it, left to right, without those characters.
-        const FapiaoBox& keyword = date.keywordBox;
-        std::vector<CFapiaoTextLine*> parts;
+        const InvoiceBox& keyword = date.keywordBox;
+        std::vector<InvoiceTextLine*> parts;
         for (const auto& line : lines) {
-            const FapiaoBox& box = line->Box();
+            const InvoiceBox& box = line->Box();
             if (!(box.left >= keyword.right || std::fabs(box.left - keyword.right) < kDateBaseline) ||
                 std::fabs(box.bottom - keyword.bottom) >= kDateBaseline || IsDateCharacterText(line->GetText()))
                 continue;
             const auto at = std::upper_bound(parts.begin(), parts.end(), box.left,
-                                             [](float left, const CFapiaoTextLine* p) { return left < p->Box().left; });
+                                             [](float left, const InvoiceTextLine* p) { return left < p->Box().left; });
             parts.insert(at, line.get());
         }
         v.clear();
-        for (const CFapiaoTextLine* part : parts)
+        for (const InvoiceTextLine* part : parts)
             for (char16_t c : part->GetText())
                 if (c != u'年' && c != u'月' && c != u'日')
                     v += c;

@@ -6,19 +6,19 @@
 
 #include "core/objects/form_object.h"
 #include "core/objects/text_object.h"
-#include "invoice/fapiao_recognizer.h"
-#include "invoice/fapiao_text.h"
-#include "invoice/fapiao_text_line.h"
-#include "invoice/fapiao_text_fragment.h"
+#include "invoice/invoice_recognizer.h"
+#include "invoice/invoice_text.h"
+#include "invoice/invoice_text_line.h"
+#include "invoice/invoice_text_piece.h"
 
 namespace {
 
 // Text turned a quarter turn at unit scale (printed along the page's edge) is no field.
-bool IsQuarterTurned(const CPDF_TextObject& object) {
-    const CPDF_TextStateData* state = object.TextState();
+bool IsQuarterTurned(const PageTextObject& object) {
+    const TextStateData* state = object.TextState();
     if (!state)
         return false;
-    const CPDF_TextMatrix& m = state->matrix;
+    const Matrix2x2& m = state->matrix;
     return (m.b == -1 && m.c == 1) || (m.b == 1 && m.c == -1);
 }
 
@@ -47,7 +47,7 @@ bool MatchesPartOfWording(std::u16string_view text, std::u16string_view wording)
 // Finds the characters that spell the wording, from start on: the first one whose text
 // begins like the wording, then the following ones (blank ones skipped) until their texts
 // together are the wording. A run needs at least two characters.
-bool FindCharRun(const CPDF_TextObject& object, int start, std::u16string_view wording, int& first, int& last) {
+bool FindCharRun(const PageTextObject& object, int start, std::u16string_view wording, int& first, int& last) {
     first = last = -1;
     const int count = static_cast<int>(object.CountChars());
     if (wording.empty())
@@ -77,25 +77,25 @@ bool FindCharRun(const CPDF_TextObject& object, int start, std::u16string_view w
 
 }  // namespace
 
-void CPDSDK_FaPiaoRecognizer::CollectPieces(const CPDF_PageObjects& list, const std::optional<fz_matrix>& matrix,
-                                            PageText& text) {
+void InvoiceRecognizer::CollectPieces(const ContentObjects& list, const std::optional<fz_matrix>& matrix,
+                                      PageText& text) {
     for (const auto& object : list) {
-        if (text.pieces.size() >= kMaxFapiaoPieces)
+        if (text.pieces.size() >= kMaxInvoicePieces)
             return;
-        if (const CPDF_FormObject* form = object->AsForm()) {
+        if (const PageFormObject* form = object->AsForm()) {
             // The form's objects reach the page through its placement and then through the
             // forms around it.
             if (form->Form())
                 CollectPieces(*form->Form(), matrix ? fz_concat(form->Matrix(), *matrix) : form->Matrix(), text);
             continue;
         }
-        const CPDF_TextObject* textObject = object->AsText();
+        const PageTextObject* textObject = object->AsText();
         if (!textObject)
             continue;
-        auto piece = std::make_unique<CFapiaoTextPiece>(*textObject, matrix);
+        auto piece = std::make_unique<InvoiceTextPiece>(*textObject, matrix);
         if (piece->Text().empty() || IsQuarterTurned(*textObject) || SplitHeaderObject(matrix, *textObject))
             continue;
-        CFapiaoTextPiece& placed = *text.pieces.emplace_back(std::move(piece));
+        InvoiceTextPiece& placed = *text.pieces.emplace_back(std::move(piece));
         const std::u16string& t = placed.Text();
         if (t.size() < 2) {
             // A lone "/" or ":" may belong to a buyer's or seller's keyword printed in parts.
@@ -110,34 +110,34 @@ void CPDSDK_FaPiaoRecognizer::CollectPieces(const CPDF_PageObjects& list, const 
     }
 }
 
-void CPDSDK_FaPiaoRecognizer::PlaceInLine(CFapiaoTextPiece& piece, LineList& lines) {
+void InvoiceRecognizer::PlaceInLine(InvoiceTextPiece& piece, LineList& lines) {
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        if ((*line)->AddPiece(&piece, CFapiaoTextLine::kJoinHorizontal)) {
+        if ((*line)->AddPiece(&piece, InvoiceTextLine::kJoinHorizontal)) {
             MatchLineToKeyword(**line);
             return;
         }
     }
-    CFapiaoTextLine& line = *lines.emplace_back(std::make_unique<CFapiaoTextLine>());
-    line.AddPiece(&piece, CFapiaoTextLine::kJoinHorizontal);
+    InvoiceTextLine& line = *lines.emplace_back(std::make_unique<InvoiceTextLine>());
+    line.AddPiece(&piece, InvoiceTextLine::kJoinHorizontal);
     MatchLineToKeyword(line);
 }
 
-bool CPDSDK_FaPiaoRecognizer::MatchPieceToKeyword(CFapiaoTextPiece& piece, PageText& text) {
+bool InvoiceRecognizer::MatchPieceToKeyword(InvoiceTextPiece& piece, PageText& text) {
     const std::u16string& t = piece.Text();
-    for (int field = 0; field < kFapiaoFieldCount; ++field) {
-        const std::u16string_view keyword = FapiaoKeyword(field);
+    for (int field = 0; field < kInvoiceFieldCount; ++field) {
+        const std::u16string_view keyword = InvoiceKeyword(field);
         bool matches = t == keyword;
         for (std::u16string_view wording : KeywordAlternatives(keyword))
             matches = matches || MatchesPartOfWording(t, wording);
         if (!matches)
             continue;
         switch (field) {
-        case kFapiaoBuyerName:
-        case kFapiaoSellerName: text.nameKeywordPieces.push_back(&piece); break;
-        case kFapiaoBuyerTaxNumber:
-        case kFapiaoSellerTaxNumber: text.taxNumberKeywordPieces.push_back(&piece); break;
+        case kInvoiceBuyerName:
+        case kInvoiceSellerName: text.nameKeywordPieces.push_back(&piece); break;
+        case kInvoiceBuyerTaxNumber:
+        case kInvoiceSellerTaxNumber: text.taxNumberKeywordPieces.push_back(&piece); break;
         default: {
-            CFapiaoField& entry = FieldAt(field);
+            InvoiceFieldValue& entry = FieldAt(field);
             entry.keywordBox = piece.HasOuterSpace() ? piece.GetTrimmedBox() : piece.Box();
             entry.located = true;
         }
@@ -147,15 +147,15 @@ bool CPDSDK_FaPiaoRecognizer::MatchPieceToKeyword(CFapiaoTextPiece& piece, PageT
     return false;
 }
 
-bool CPDSDK_FaPiaoRecognizer::MatchLineToKeyword(CFapiaoTextLine& line) {
+bool InvoiceRecognizer::MatchLineToKeyword(InvoiceTextLine& line) {
     if (line.TextLength() > LongestKeywordLength())
         return false;
     const std::u16string t = line.GetText();
-    for (int field = 0; field < kFapiaoFieldCount; ++field) {
-        if (field == kFapiaoBuyerName || field == kFapiaoBuyerTaxNumber || field == kFapiaoSellerName ||
-            field == kFapiaoSellerTaxNumber)
+    for (int field = 0; field < kInvoiceFieldCount; ++field) {
+        if (field == kInvoiceBuyerName || field == kInvoiceBuyerTaxNumber || field == kInvoiceSellerName ||
+            field == kInvoiceSellerTaxNumber)
             continue;
-        if (!Field(field).located && FapiaoKeyword(field) == t) {
+        if (!Field(field).located && InvoiceKeyword(field) == t) {
             LocateAt(field, line);
             line.keywordLine = true;
             return true;
@@ -164,7 +164,7 @@ bool CPDSDK_FaPiaoRecognizer::MatchLineToKeyword(CFapiaoTextLine& line) {
     return false;
 }
 
-bool CPDSDK_FaPiaoRecognizer::SplitHeaderObject(const std::optional<fz_matrix>& matrix, const CPDF_TextObject& object) {
+bool InvoiceRecognizer::SplitHeaderObject(const std::optional<fz_matrix>& matrix, const PageTextObject& object) {
     std::u16string t;
     GetTextObjectText(t, object, true);
     // The column headers found in the text, in order, each with the wording found.
@@ -174,8 +174,8 @@ bool CPDSDK_FaPiaoRecognizer::SplitHeaderObject(const std::optional<fz_matrix>& 
     };
     std::vector<Header> headers;
     size_t p = 0;
-    for (int field = kFapiaoItemName; field <= kFapiaoTaxAmount && p < t.size(); ++field) {
-        const std::vector<std::u16string_view> wordings = KeywordAlternatives(FapiaoKeyword(field));
+    for (int field = kInvoiceItemName; field <= kInvoiceTaxAmount && p < t.size(); ++field) {
+        const std::vector<std::u16string_view> wordings = KeywordAlternatives(InvoiceKeyword(field));
         std::u16string wording(wordings.front());
         size_t q = t.find(wording, p);
         if (q == std::u16string::npos && wordings.size() > 1) {
@@ -220,9 +220,9 @@ bool CPDSDK_FaPiaoRecognizer::SplitHeaderObject(const std::optional<fz_matrix>& 
     const fz_rect extent = TextExtent(object);
     const fz_rect bounds = matrix ? fz_transform_rect(extent, *matrix) : extent;
     for (const Run& run : runs) {
-        const FapiaoCharSpan head = GetCharSpan(object, run.first);
-        const FapiaoCharSpan tail = GetCharSpan(object, run.last);
-        CFapiaoField& entry = FieldAt(run.field);
+        const InvoiceCharSpan head = GetCharSpan(object, run.first);
+        const InvoiceCharSpan tail = GetCharSpan(object, run.last);
+        InvoiceFieldValue& entry = FieldAt(run.field);
         entry.keywordBox.left = matrix ? head.x0 * matrix->a + head.y0 * matrix->c + matrix->e : head.x0;
         entry.keywordBox.right = matrix ? tail.x1 * matrix->a + tail.y1 * matrix->c + matrix->e : tail.x1;
         entry.keywordBox.bottom = bounds.y0;

@@ -1,4 +1,4 @@
-// CFapiaoTextPiece: one text object of an invoice page as the recogniser sees it, placed in
+// InvoiceTextPiece: one text object of an invoice page as the recogniser sees it, placed in
 // page space.
 #pragma once
 
@@ -7,20 +7,20 @@
 #include <optional>
 #include <string>
 
-#include "invoice/fapiao_box.h"
+#include "invoice/invoice_box.h"
 
-class CPDF_TextObject;
+class PageTextObject;
 
-class CFapiaoTextPiece {
+class InvoiceTextPiece {
 public:
     // matrix: what maps the object's list to the page (the forms it sits in), none on the
     // page itself.
-    CFapiaoTextPiece(const CPDF_TextObject& object, const std::optional<fz_matrix>& matrix);
+    InvoiceTextPiece(const PageTextObject& object, const std::optional<fz_matrix>& matrix);
 
-    const CPDF_TextObject& Object() const { return *object_; }
+    const PageTextObject& Object() const { return *object_; }
     const std::optional<fz_matrix>& Matrix() const { return matrix_; }
     // Where the object's text stands (TextExtent), its corners mapped to the page.
-    const FapiaoBox& Box() const { return box_; }
+    const InvoiceBox& Box() const { return box_; }
     // Where the object's text starts, on the page.
     const fz_point& Origin() const { return origin_; }
     // The object's text with spaces skipped (GetTextObjectText).
@@ -29,12 +29,12 @@ public:
     // The text with its spaces starts or ends with white space.
     bool HasOuterSpace() const;
     // The box without the room of leading and trailing spaces.
-    FapiaoBox GetTrimmedBox() const;
+    InvoiceBox GetTrimmedBox() const;
 
 private:
-    const CPDF_TextObject* object_;
+    const PageTextObject* object_;
     std::optional<fz_matrix> matrix_;
-    FapiaoBox box_;
+    InvoiceBox box_;
     fz_point origin_;
     std::u16string text_;
 };

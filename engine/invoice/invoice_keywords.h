@@ -10,37 +10,37 @@
 #include <vector>
 
 // The fields in the order of the keyword table.
-enum FapiaoField : int {
-    kFapiaoInvoiceCode = 0,
-    kFapiaoInvoiceNumber = 1,
-    kFapiaoInvoiceDate = 2,
-    kFapiaoCipherAreaLabel = 3,  // printed one character per line
-    kFapiaoBuyerLabel = 4,       // printed one character per line
-    kFapiaoBuyerName = 5,
-    kFapiaoBuyerTaxNumber = 6,
-    kFapiaoSellerLabel = 7,  // printed one character per line
-    kFapiaoSellerName = 8,
-    kFapiaoSellerTaxNumber = 9,
-    kFapiaoItemName = 10,  // the first column of the item table
-    kFapiaoModel = 11,
-    kFapiaoUnit = 12,
-    kFapiaoQuantity = 13,
-    kFapiaoUnitPrice = 14,
-    kFapiaoAmount = 15,
-    kFapiaoTaxRate = 16,
-    kFapiaoTaxAmount = 17,  // the last column of the item table
-    kFapiaoTotalRow = 18,
-    kFapiaoTotalInWords = 19,
-    kFapiaoTotalInFigures = 20,
-    kFapiaoRemarksLabel = 21,  // printed one character per line
-    kFapiaoPayee = 22,
-    kFapiaoReviewer = 23,
-    kFapiaoIssuer = 24,
-    kFapiaoFieldCount = 25,
+enum InvoiceField : int {
+    kInvoiceCode = 0,
+    kInvoiceNumber = 1,
+    kInvoiceDate = 2,
+    kInvoiceCipherAreaLabel = 3,  // printed one character per line
+    kInvoiceBuyerLabel = 4,       // printed one character per line
+    kInvoiceBuyerName = 5,
+    kInvoiceBuyerTaxNumber = 6,
+    kInvoiceSellerLabel = 7,  // printed one character per line
+    kInvoiceSellerName = 8,
+    kInvoiceSellerTaxNumber = 9,
+    kInvoiceItemName = 10,  // the first column of the item table
+    kInvoiceModel = 11,
+    kInvoiceUnit = 12,
+    kInvoiceQuantity = 13,
+    kInvoiceUnitPrice = 14,
+    kInvoiceAmount = 15,
+    kInvoiceTaxRate = 16,
+    kInvoiceTaxAmount = 17,  // the last column of the item table
+    kInvoiceTotalRow = 18,
+    kInvoiceTotalInWords = 19,
+    kInvoiceTotalInFigures = 20,
+    kInvoiceRemarksLabel = 21,  // printed one character per line
+    kInvoicePayee = 22,
+    kInvoiceReviewer = 23,
+    kInvoiceIssuer = 24,
+    kInvoiceFieldCount = 25,
 };
 
 // The keyword of a field, as the table writes it ("%" and all).
-std::u16string_view FapiaoKeyword(int field);
+std::u16string_view InvoiceKeyword(int field);
 // The wordings of a keyword: the text before and after its "%", or the keyword alone.
 std::vector<std::u16string_view> KeywordAlternatives(std::u16string_view keyword);
 

@@ -1,21 +1,21 @@
-// CFapiaoField: what the e-invoice recogniser found for one keyword of its table.
+// InvoiceFieldValue: what the e-invoice recogniser found for one keyword of its table.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "invoice/fapiao_box.h"
+#include "invoice/invoice_box.h"
 
-class CFapiaoTextLine;
+class InvoiceTextLine;
 
-struct CFapiaoField {
+struct InvoiceFieldValue {
     // Where the keyword stands on the page; all 0 until it is located.
-    FapiaoBox keywordBox;
+    InvoiceBox keywordBox;
     bool located = false;
     // The text printed beside the keyword.
     std::u16string value;
     // The texts of a column of the item table, or of the total row.
     std::vector<std::u16string> items;
     // The lines of the item-name column, top to bottom, while a recognition runs.
-    std::vector<CFapiaoTextLine*> itemLines;
+    std::vector<InvoiceTextLine*> itemLines;
 };

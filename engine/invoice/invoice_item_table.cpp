@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "invoice/fapiao_recognizer.h"
-#include "invoice/fapiao_row.h"
-#include "invoice/fapiao_text_line.h"
-#include "invoice/fapiao_text_fragment.h"
+#include "invoice/invoice_recognizer.h"
+#include "invoice/invoice_row.h"
+#include "invoice/invoice_text_line.h"
+#include "invoice/invoice_text_piece.h"
 
 namespace {
 
@@ -22,18 +22,18 @@ constexpr int kNoLeftEdge = 1000;
 // Takes the pieces of the line that end under the column (right of nothing beyond its
 // right edge) into a new line; null when that would take none of them or all of them, so
 // that the line stays whole.
-std::unique_ptr<CFapiaoTextLine> SplitLine(CFapiaoTextLine& line, const FapiaoBox& column) {
-    const std::vector<CFapiaoTextPiece*>& pieces = line.Pieces();
-    const auto movesOut = [&column](const CFapiaoTextPiece* piece) { return column.right >= piece->Box().right; };
+std::unique_ptr<InvoiceTextLine> SplitLine(InvoiceTextLine& line, const InvoiceBox& column) {
+    const std::vector<InvoiceTextPiece*>& pieces = line.Pieces();
+    const auto movesOut = [&column](const InvoiceTextPiece* piece) { return column.right >= piece->Box().right; };
     const auto moving = std::count_if(pieces.begin(), pieces.end(), movesOut);
     if (moving == 0 || moving == static_cast<std::ptrdiff_t>(pieces.size()))
         return nullptr;
-    auto split = std::make_unique<CFapiaoTextLine>();
+    auto split = std::make_unique<InvoiceTextLine>();
     size_t position = 0;
     while (position < line.Pieces().size()) {
-        CFapiaoTextPiece* piece = line.Pieces()[position];
+        InvoiceTextPiece* piece = line.Pieces()[position];
         // A piece the new line refuses stays where it is, so that no text is lost.
-        if (!movesOut(piece) || !split->AddPiece(piece, CFapiaoTextLine::kJoinHorizontal)) {
+        if (!movesOut(piece) || !split->AddPiece(piece, InvoiceTextLine::kJoinHorizontal)) {
             ++position;
             continue;
         }
@@ -46,16 +46,16 @@ std::unique_ptr<CFapiaoTextLine> SplitLine(CFapiaoTextLine& line, const FapiaoBo
 
 }  // namespace
 
-void CPDSDK_FaPiaoRecognizer::ReadItemTable(const LineList& lines) {
-    const CFapiaoField& total = Field(kFapiaoTotalRow);
+void InvoiceRecognizer::ReadItemTable(const LineList& lines) {
+    const InvoiceFieldValue& total = Field(kInvoiceTotalRow);
     if (total.located) {
-        const FapiaoBox& keyword = total.keywordBox;
+        const InvoiceBox& keyword = total.keywordBox;
         const auto inRow = [&keyword](float y) { return y >= keyword.bottom && y <= keyword.top; };
         for (const auto& line : lines) {
-            const FapiaoBox& box = line->Box();
+            const InvoiceBox& box = line->Box();
             if (box.left > keyword.right && (inRow(box.top) || inRow(box.bottom))) {
                 line->used = true;
-                FieldAt(kFapiaoTotalRow).items.push_back(line->GetText());
+                FieldAt(kInvoiceTotalRow).items.push_back(line->GetText());
             }
         }
     }
@@ -68,7 +68,7 @@ void CPDSDK_FaPiaoRecognizer::ReadItemTable(const LineList& lines) {
     LineList splitLines;
     FillColumns(rows, splitLines);
     // One item: the model may have been printed over several lines.
-    std::vector<std::u16string>& models = FieldAt(kFapiaoModel).items;
+    std::vector<std::u16string>& models = FieldAt(kInvoiceModel).items;
     if (groups.size() == 1 && !models.empty()) {
         std::u16string joined;
         for (const std::u16string& part : models)
@@ -77,21 +77,21 @@ void CPDSDK_FaPiaoRecognizer::ReadItemTable(const LineList& lines) {
     }
 }
 
-void CPDSDK_FaPiaoRecognizer::LocateItemNameHeader(const LineList& lines) {
-    if (Field(kFapiaoItemName).located)
+void InvoiceRecognizer::LocateItemNameHeader(const LineList& lines) {
+    if (Field(kInvoiceItemName).located)
         return;
-    const CFapiaoField* header = nullptr;
-    for (int field = kFapiaoModel; field <= kFapiaoTaxAmount && !header; ++field)
+    const InvoiceFieldValue* header = nullptr;
+    for (int field = kInvoiceModel; field <= kInvoiceTaxAmount && !header; ++field)
         if (Field(field).located)
             header = &Field(field);
     if (!header)
         return;
     // The leftmost line in the header row left of the first located header.
-    const FapiaoBox& keyword = header->keywordBox;
-    CFapiaoTextLine* taken = nullptr;
+    const InvoiceBox& keyword = header->keywordBox;
+    InvoiceTextLine* taken = nullptr;
     int leftmost = kNoLeftEdge;
     for (const auto& line : lines) {
-        const FapiaoBox& box = line->Box();
+        const InvoiceBox& box = line->Box();
         if (line->used || !(keyword.left > box.right) ||
             std::fabs(keyword.Middle() - box.Middle()) >= kHeaderRowTolerance)
             continue;
@@ -101,45 +101,45 @@ void CPDSDK_FaPiaoRecognizer::LocateItemNameHeader(const LineList& lines) {
         }
     }
     if (taken)
-        LocateAt(kFapiaoItemName, *taken);
+        LocateAt(kInvoiceItemName, *taken);
 }
 
-void CPDSDK_FaPiaoRecognizer::CollectItemNameLines(const LineList& lines) {
-    CFapiaoField& names = FieldAt(kFapiaoItemName);
+void InvoiceRecognizer::CollectItemNameLines(const LineList& lines) {
+    InvoiceFieldValue& names = FieldAt(kInvoiceItemName);
     if (!names.located)
         return;
-    const FapiaoBox& header = names.keywordBox;
-    const CFapiaoField& total = Field(kFapiaoTotalRow);
+    const InvoiceBox& header = names.keywordBox;
+    const InvoiceFieldValue& total = Field(kInvoiceTotalRow);
     for (const auto& line : lines) {
-        const FapiaoBox& box = line->Box();
+        const InvoiceBox& box = line->Box();
         if (line->used || !(box.top < header.top) || (total.located && !(box.top > total.keywordBox.top)))
             continue;
         const bool underNames =
             box.OverlapsHorizontally(header) ||
             std::any_of(names.itemLines.begin(), names.itemLines.end(),
-                        [&box](const CFapiaoTextLine* name) { return box.OverlapsHorizontally(name->Box()); });
+                        [&box](const InvoiceTextLine* name) { return box.OverlapsHorizontally(name->Box()); });
         if (!underNames)
             continue;
         // Top to bottom: before the first line wholly below this one.
         const auto below = std::find_if(names.itemLines.begin(), names.itemLines.end(),
-                                        [&box](const CFapiaoTextLine* name) { return name->Box().top <= box.bottom; });
+                                        [&box](const InvoiceTextLine* name) { return name->Box().top <= box.bottom; });
         names.itemLines.insert(below, line.get());
         line->used = true;
     }
 }
 
-void CPDSDK_FaPiaoRecognizer::GroupItemNames(RowList& groups) {
+void InvoiceRecognizer::GroupItemNames(RowList& groups) {
     // A name starts with its category between two asterisks ("*餐饮服务*餐费") and may go on
     // over further lines. Lines that hold only the start of a category wait for its end and
     // begin the name that it ends.
     std::u16string text;
-    std::vector<CFapiaoTextLine*> waiting;
-    for (CFapiaoTextLine* line : Field(kFapiaoItemName).itemLines) {
+    std::vector<InvoiceTextLine*> waiting;
+    for (InvoiceTextLine* line : Field(kInvoiceItemName).itemLines) {
         text += line->GetText();
         const size_t star = text.find(u'*');
         if (star == std::u16string::npos) {
             if (groups.empty())
-                groups.emplace_back(std::make_unique<CFapiaoRow>())->AddLine(line);
+                groups.emplace_back(std::make_unique<InvoiceRow>())->AddLine(line);
             else
                 groups.back()->AppendLine(line);
             text.clear();
@@ -148,7 +148,7 @@ void CPDSDK_FaPiaoRecognizer::GroupItemNames(RowList& groups) {
         waiting.push_back(line);
         if (text.find(u'*', star + 1) == std::u16string::npos)
             continue;
-        CFapiaoRow& group = *groups.emplace_back(std::make_unique<CFapiaoRow>());
+        InvoiceRow& group = *groups.emplace_back(std::make_unique<InvoiceRow>());
         group.AddLine(waiting.front());
         for (size_t i = 1; i < waiting.size(); ++i)
             group.AppendLine(waiting[i]);
@@ -156,46 +156,46 @@ void CPDSDK_FaPiaoRecognizer::GroupItemNames(RowList& groups) {
         text.clear();
     }
     for (const auto& group : groups)
-        FieldAt(kFapiaoItemName).items.push_back(group->GetText());
+        FieldAt(kInvoiceItemName).items.push_back(group->GetText());
 }
 
-void CPDSDK_FaPiaoRecognizer::BuildItemRows(const LineList& lines, RowList& rows) {
-    const CFapiaoField& total = Field(kFapiaoTotalRow);
-    for (int field = kFapiaoModel; field <= kFapiaoTaxAmount; ++field) {
+void InvoiceRecognizer::BuildItemRows(const LineList& lines, RowList& rows) {
+    const InvoiceFieldValue& total = Field(kInvoiceTotalRow);
+    for (int field = kInvoiceModel; field <= kInvoiceTaxAmount; ++field) {
         if (!Field(field).located)
             continue;
-        const FapiaoBox& header = Field(field).keywordBox;
+        const InvoiceBox& header = Field(field).keywordBox;
         for (const auto& line : lines) {
-            const FapiaoBox& box = line->Box();
+            const InvoiceBox& box = line->Box();
             if (line->used || !(header.top > box.top) || (total.located && !(box.top > total.keywordBox.top)) ||
                 !(std::fabs(box.bottom - header.bottom) > kHeaderBaseline))
                 continue;
             const bool taken =
                 std::any_of(rows.rbegin(), rows.rend(), [&line](const auto& row) { return row->AddLine(line.get()); });
             if (!taken)
-                rows.emplace_back(std::make_unique<CFapiaoRow>())->AddLine(line.get());
+                rows.emplace_back(std::make_unique<InvoiceRow>())->AddLine(line.get());
             line->used = true;
         }
     }
 }
 
-void CPDSDK_FaPiaoRecognizer::FillColumns(const RowList& rows, LineList& splitLines) {
-    for (int field = kFapiaoModel; field <= kFapiaoTaxAmount; ++field) {
+void InvoiceRecognizer::FillColumns(const RowList& rows, LineList& splitLines) {
+    for (int field = kInvoiceModel; field <= kInvoiceTaxAmount; ++field) {
         if (!Field(field).located)
             continue;
-        const FapiaoBox& column = Field(field).keywordBox;
-        const bool last = field == kFapiaoTaxAmount;
-        const CFapiaoField& next = Field(last ? field : field + 1);
+        const InvoiceBox& column = Field(field).keywordBox;
+        const bool last = field == kInvoiceTaxAmount;
+        const InvoiceFieldValue& next = Field(last ? field : field + 1);
         std::vector<std::u16string>& items = FieldAt(field).items;
         for (const auto& row : rows) {
-            std::vector<CFapiaoTextLine*>& rowLines = row->Lines();
+            std::vector<InvoiceTextLine*>& rowLines = row->Lines();
             // Indexes, because a split puts the part split off before the line, whose rest is
             // examined next.
             for (size_t i = 0; i < rowLines.size(); ++i) {
-                CFapiaoTextLine& line = *rowLines[i];
-                const FapiaoBox& box = line.Box();
+                InvoiceTextLine& line = *rowLines[i];
+                const InvoiceBox& box = line.Box();
                 if (box.OverlapsHorizontally(column)) {
-                    std::unique_ptr<CFapiaoTextLine> split;
+                    std::unique_ptr<InvoiceTextLine> split;
                     if (!last && next.located && box.OverlapsHorizontally(next.keywordBox) && line.Pieces().size() > 1)
                         split = SplitLine(line, column);
                     if (split) {
@@ -210,7 +210,7 @@ void CPDSDK_FaPiaoRecognizer::FillColumns(const RowList& rows, LineList& splitLi
                 bool belongs;
                 if (last) {
                     const float lead = column.left - box.right;
-                    belongs = (column.right >= box.left && box.left > Field(kFapiaoTaxRate).keywordBox.right &&
+                    belongs = (column.right >= box.left && box.left > Field(kInvoiceTaxRate).keywordBox.right &&
                                lead > 0 && lead <= kTaxAmountLead) ||
                               (i + 1 == rowLines.size() && box.left > column.right);
                 } else {

@@ -1,4 +1,4 @@
-#include "invoice/fapiao_numbers.h"
+#include "invoice/invoice_numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -59,7 +59,7 @@ std::string LeadingNumber(std::u16string_view text) {
 
 }  // namespace
 
-int32_t ReadFapiaoInteger(std::u16string_view text) noexcept {
+int32_t ReadPrintedInteger(std::u16string_view text) noexcept {
     const bool negative = !text.empty() && text.front() == u'-';
     std::string digits;
     try {
@@ -81,7 +81,7 @@ int32_t ReadFapiaoInteger(std::u16string_view text) noexcept {
     return static_cast<int32_t>(std::min<int64_t>(value, kLimit - 1));
 }
 
-float ReadFapiaoNumber(std::u16string_view text) noexcept {
+float ReadPrintedNumber(std::u16string_view text) noexcept {
     float value = 0;
     try {
         const std::string number = LeadingNumber(WithoutYenSigns(text));
@@ -96,7 +96,7 @@ float ReadFapiaoNumber(std::u16string_view text) noexcept {
     return value;
 }
 
-bool HoldsFapiaoNumber(std::u16string_view text) noexcept {
+bool HoldsPrintedNumber(std::u16string_view text) noexcept {
     try {
         return !LeadingNumber(WithoutYenSigns(text)).empty();
     } catch (...) {

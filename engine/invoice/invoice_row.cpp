@@ -1,9 +1,9 @@
-#include "invoice/fapiao_row.h"
+#include "invoice/invoice_row.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "invoice/fapiao_text_line.h"
+#include "invoice/invoice_text_line.h"
 
 namespace {
 
@@ -12,8 +12,8 @@ constexpr float kRowTolerance = 1;
 
 }  // namespace
 
-bool CFapiaoRow::AddLine(CFapiaoTextLine* line) {
-    const FapiaoBox& box = line->Box();
+bool InvoiceRow::AddLine(InvoiceTextLine* line) {
+    const InvoiceBox& box = line->Box();
     if (lines_.empty()) {
         lines_.push_back(line);
         box_ = box;
@@ -23,15 +23,15 @@ bool CFapiaoRow::AddLine(CFapiaoTextLine* line) {
         std::fabs(box_.Middle() - box.Middle()) >= kRowTolerance)
         return false;
     const auto before = std::find_if(lines_.begin(), lines_.end(),
-                                     [&](const CFapiaoTextLine* other) { return other->Box().left >= box.left; });
+                                     [&](const InvoiceTextLine* other) { return other->Box().left >= box.left; });
     lines_.insert(before, line);
     box_ = box_.United(box);
     return true;
 }
 
-std::u16string CFapiaoRow::GetText() const {
+std::u16string InvoiceRow::GetText() const {
     std::u16string text;
-    for (const CFapiaoTextLine* line : lines_)
+    for (const InvoiceTextLine* line : lines_)
         text += line->GetText();
     return text;
 }
