@@ -44,8 +44,8 @@ constexpr uint32_t kBlack = 0xFF000000u;
 // The text of primary buttons in light, the darker of the two themes' white texts on the accent.
 constexpr uint32_t kPrimaryButtonText = 0xFFF9F9F9u;
 // Secondary text (hints, sizes, dates, help lines): readable on the window, the panels and the
-// controls' white or dark fields.
-constexpr uint32_t kSecondaryLight = 0x666666;
+// controls' white or dark fields, and the accent-washed fill of a chosen card.
+constexpr uint32_t kSecondaryLight = 0x606060;
 constexpr uint32_t kSecondaryDark = 0xB0B5BA;
 // How much of the accent a chosen row or chip mixes into the background under accent text.
 constexpr float kAccentWash = 0.20f;

@@ -64,6 +64,16 @@ TEST(PluginPack, AnswersEachCase) {
          nullptr,
          "2027-01-01T00:00:00.000Z",
          "The installer pack signature does not match"},
+        {"signature's last character carries set unused bits",
+         {},
+         [](Json::Value& r) {
+             // 64 bytes take 86 characters; the last one's low four bits are padding.
+             std::string signature = r["signature"].asString();
+             ASSERT_EQ(signature.size(), 86u);
+             const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+             signature.back() = alphabet[alphabet.find(signature.back()) | 0x0F];
+             r["signature"] = signature;
+         }},
         {"JSON comment in the request",
          {},
          {},

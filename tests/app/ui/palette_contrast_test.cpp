@@ -42,6 +42,7 @@ constexpr Pair kPairs[] = {
     {"segment tab chosen", 99, 93, kTextContrast},
     {"secondary text on the window (compress, compare hints)", 208, 31, kTextContrast},
     {"secondary text on a control field (compress cards)", 208, 106, kTextContrast},
+    {"compare: a mode card's help text on the chosen card", 208, 91, kTextContrast},
     {"combine: the empty list's hint", 152, 151, kTextContrast},
     {"talk PDF: the first-use text", 202, 220, kTextContrast},
     {"attachments: a file's size", 413, 403, kTextContrast},
