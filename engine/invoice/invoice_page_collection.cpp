@@ -9,7 +9,7 @@
 #include "invoice/invoice_recognizer.h"
 #include "invoice/invoice_text.h"
 #include "invoice/invoice_text_line.h"
-#include "invoice/invoice_text_piece.h"
+#include "invoice/invoice_text_fragment.h"
 
 namespace {
 

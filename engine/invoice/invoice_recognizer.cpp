@@ -7,7 +7,7 @@
 #include "invoice/invoice_numbers.h"
 #include "invoice/invoice_row.h"
 #include "invoice/invoice_text_line.h"
-#include "invoice/invoice_text_piece.h"
+#include "invoice/invoice_text_fragment.h"
 
 InvoiceRecognizer::InvoiceRecognizer(InvoicePageObjectsOf pageObjectsOf) : pageObjectsOf_(pageObjectsOf) {}
 

@@ -6,7 +6,7 @@
 #include "core/objects/text_object.h"
 #include "invoice/invoice_keywords.h"
 #include "invoice/invoice_text.h"
-#include "invoice/invoice_text_piece.h"
+#include "invoice/invoice_text_fragment.h"
 
 namespace {
 

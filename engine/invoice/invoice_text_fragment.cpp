@@ -1,4 +1,4 @@
-#include "invoice/invoice_text_piece.h"
+#include "invoice/invoice_text_fragment.h"
 
 #include "core/objects/text_object.h"
 #include "invoice/invoice_text.h"
