@@ -82,6 +82,7 @@ using PdfObjPtr = MuPtr<pdf_obj, pdf_drop_obj>;
 using FzStreamPtr = MuPtr<fz_stream, fz_drop_stream>;
 using FzBufferPtr = MuPtr<fz_buffer, fz_drop_buffer>;
 using FzPixmapPtr = MuPtr<fz_pixmap, fz_drop_pixmap>;
+using FzFontPtr = MuPtr<fz_font, fz_drop_font>;
 
 inline void DropPdfPage(fz_context* ctx, pdf_page* page) { fz_drop_page(ctx, &page->super); }
 using PdfPagePtr = MuPtr<pdf_page, DropPdfPage>;

@@ -19,8 +19,6 @@ using namespace pdsdk;
 
 namespace {
 
-using FontPtr = MuPtr<fz_font, fz_drop_font>;
-
 constexpr size_t kFontInfoNameUnits = 32;
 constexpr size_t kFaceNameBytes = 32;
 constexpr int kFixedPitch = 1;
@@ -128,7 +126,7 @@ IPDF_Font* DocumentImpl::AddFontFile(const char* path, int faceIndex, int charse
     fz_font* loaded = nullptr;
     if (!TryMu(ctx, [&] { loaded = fz_new_font_from_file(ctx, nullptr, path, faceIndex, 0); }) || !loaded)
         return nullptr;
-    FontPtr font(loaded);
+    FzFontPtr font(loaded);
 
     WrittenFontKey key;
     if (!TryMu(ctx, [&] { fz_font_digest(ctx, loaded, key.programDigest.data()); }))

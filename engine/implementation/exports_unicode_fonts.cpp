@@ -19,8 +19,6 @@ using namespace pdsdk;
 
 namespace {
 
-using FontPtr = MuPtr<fz_font, fz_drop_font>;
-
 constexpr char kCollectionTag[] = "ttcf";
 
 // The glyphs that show the text in the font (its codes are its glyph numbers).
@@ -72,7 +70,7 @@ PDSDK_EXPORT IPDF_Font* PDSDK_AddUnicodeFont(IPDF_Document* document, const char
     fz_font* loaded = nullptr;
     if (!TryMu(ctx, [&] { loaded = fz_new_font_from_file(ctx, nullptr, path, faceIndex, 0); }) || !loaded)
         return nullptr;
-    FontPtr font(loaded);
+    FzFontPtr font(loaded);
     const bool keepProgram = embed != 0 && !IsCollection(ctx, loaded) && pdf_font_writing_supported(loaded);
     pdf_obj* written = nullptr;
     if (!TryMu(ctx,

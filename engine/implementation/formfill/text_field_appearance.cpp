@@ -14,8 +14,6 @@
 namespace pdsdk::forms {
 namespace {
 
-using FontPtr = MuPtr<fz_font, fz_drop_font>;
-
 // The height of one line of a multi-line field that MuPDF draws whole, in sizes: the gap
 // between its lines and the descent below the last.
 constexpr float kLinesTallest = 1.116f + 0.2f;
@@ -101,7 +99,7 @@ void FitText(fz_context* ctx, pdf_annot* widget) {
             width = TextWidth(ctx, loaded, field->text);
         }))
         return;
-    const FontPtr font(loaded);
+    const FzFontPtr font(loaded);
     const float fitted = width > 0 && !field->multiline ? std::min(tallest, field->InnerWidth() / width) : tallest;
     const float scale = fitted / drawn;
     const float centreX =

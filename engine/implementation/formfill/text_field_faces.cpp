@@ -17,8 +17,6 @@
 namespace pdsdk::forms {
 namespace {
 
-using FontPtr = MuPtr<fz_font, fz_drop_font>;
-
 // The name of the face in the appearance's font resources.
 constexpr char kFaceResource[] = "FieldFace";
 // MuPDF's baseline of one-line field text lies this many sizes below the field's middle.
@@ -79,7 +77,7 @@ fz_font* CoveringFace(fz_context* ctx, const std::u32string& text) {
 
 // The face to embed: face cut down to the characters of the text, its glyphs keeping their
 // numbers, so that the codes written for face stay right; face itself where it cannot be cut.
-FontPtr EmbeddedFace(fz_context* ctx, fz_font* face, const std::u32string& text) {
+FzFontPtr EmbeddedFace(fz_context* ctx, fz_font* face, const std::u32string& text) {
     const std::optional<FaceSubset> subset = SubsetFace(ctx, face, std::vector<char32_t>(text.begin(), text.end()));
     fz_font* cut = nullptr;
     if (subset && !subset->tag.empty()) {
@@ -91,7 +89,7 @@ FontPtr EmbeddedFace(fz_context* ctx, fz_font* face, const std::u32string& text)
         });
         fz_drop_buffer(ctx, buffer);
     }
-    return FontPtr(cut ? cut : fz_keep_font(ctx, face));
+    return FzFontPtr(cut ? cut : fz_keep_font(ctx, face));
 }
 
 // The colour operator MuPDF wrote first in its text block.
@@ -119,7 +117,7 @@ void ShowTextInCoveringFace(fz_context* ctx, pdf_annot* widget) {
     fz_font* loaded = CoveringFace(ctx, text);
     if (!loaded)
         return;
-    const FontPtr face(loaded);
+    const FzFontPtr face(loaded);
 
     // Glyphs and their advance, in font sizes; the face is written as an Identity-H font,
     // whose codes are its glyph numbers.
@@ -138,7 +136,7 @@ void ShowTextInCoveringFace(fz_context* ctx, pdf_annot* widget) {
             }
         }))
         return;
-    const FontPtr embedded = EmbeddedFace(ctx, loaded, text);
+    const FzFontPtr embedded = EmbeddedFace(ctx, loaded, text);
     if (!TryMu(ctx, [&] { fontRef = pdf_add_cid_font(ctx, pdf_annot_page(ctx, widget)->doc, embedded.get()); }))
         return;
     const PdfObjPtr held(fontRef);
