@@ -52,7 +52,6 @@ public:
     int OnMouseMove(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     // The hover tip goes with the pointer.
     void OnMouseLeave(PageViewItem* pageItem, IPDF_Annot* annotation) override;
-    int OnMouseWheel(PageViewItem*, IPDF_Annot*, uint32_t, int, IntPoint) override { return 0; }
     int OnRButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     int OnRButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     int OnExtraEvent(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 1; }

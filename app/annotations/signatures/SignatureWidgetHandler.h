@@ -24,13 +24,6 @@ public:
     int OnLButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     int OnLButtonDblClk(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
     int OnMouseMove(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) override;
-    int OnMouseWheel(PageViewItem*, IPDF_Annot*, uint32_t, int, IntPoint) override { return 0; }
-    int OnRButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
-    int OnRButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
-    int OnExtraEvent(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
-    void DrawDragFeedback(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint, IntPoint, int) override {}
-    void ApplyDrag(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
-    void InvalidateDragArea(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
     void DrawOnPage(PageViewItem* pageItem, IPDF_Annot* annotation, QPainter* painter) override;
 
 private:

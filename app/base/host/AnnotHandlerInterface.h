@@ -40,23 +40,23 @@ public:
     virtual bool Accepts(IPDF_Annot* annotation) = 0;
     // The pointer events the host routes to the first handler that accepts the annotation:
     // the page item, the annotation, then the event's keys and buttons and its client point.
-    virtual int OnLButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
-    virtual int OnLButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
-    virtual int OnLButtonDblClk(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
-    virtual int OnMouseMove(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
-    virtual int OnMouseWheel(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, int delta,
-                             IntPoint point) = 0;
-    virtual int OnRButtonDown(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
-    virtual int OnRButtonUp(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
-    virtual int OnExtraEvent(PageViewItem* pageItem, IPDF_Annot* annotation, uint32_t flags, IntPoint point) = 0;
+    // Each answers nonzero when it handled the event; a handler overrides only the events it
+    // handles.
+    virtual int OnLButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) { return 0; }
+    virtual int OnLButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) { return 0; }
+    virtual int OnLButtonDblClk(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) { return 0; }
+    virtual int OnMouseMove(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) { return 0; }
+    // The same, with the wheel's turn before the point.
+    virtual int OnMouseWheel(PageViewItem*, IPDF_Annot*, uint32_t, int, IntPoint) { return 0; }
+    virtual int OnRButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) { return 0; }
+    virtual int OnRButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) { return 0; }
+    virtual int OnExtraEvent(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) { return 0; }
     // Dragging the selected annotations: the view host, the annotation, the value the page
     // item carries, the points of the press, of the last feedback and of the pointer now, and
-    // whether the feedback is the drag's first.
-    virtual void DrawDragFeedback(ViewHost* view, IPDF_Annot* annotation, int kind, IntPoint press, IntPoint previous,
-                                  IntPoint current, int first) = 0;
-    virtual void ApplyDrag(ViewHost* view, IPDF_Annot* annotation, int kind, IntPoint press, IntPoint release) = 0;
-    virtual void InvalidateDragArea(ViewHost* view, IPDF_Annot* annotation, int kind, IntPoint press,
-                                    IntPoint release) = 0;
+    // whether the feedback is the drag's first; the release point in place of the last two.
+    virtual void DrawDragFeedback(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint, IntPoint, int) {}
+    virtual void ApplyDrag(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) {}
+    virtual void InvalidateDragArea(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) {}
     // Told before an annotation leaves its page, whoever removes it, so that the handler
     // lets go of anything it keeps of it.
     virtual void OnAnnotRemoving(PageViewItem* /*pageItem*/, IPDF_Annot* /*annotation*/) {}

@@ -96,17 +96,6 @@ public:
     int removals = 0;
     int GetId() override { return -1; }
     bool Accepts(IPDF_Annot*) override { return false; }
-    int OnLButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
-    int OnLButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
-    int OnLButtonDblClk(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
-    int OnMouseMove(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
-    int OnMouseWheel(PageViewItem*, IPDF_Annot*, uint32_t, int, IntPoint) override { return 0; }
-    int OnRButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
-    int OnRButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
-    int OnExtraEvent(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return 0; }
-    void DrawDragFeedback(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint, IntPoint, int) override {}
-    void ApplyDrag(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
-    void InvalidateDragArea(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
     void OnAnnotRemoving(PageViewItem*, IPDF_Annot*) override { ++removals; }
 };
 

@@ -108,9 +108,6 @@ public:
     int OnRButtonDown(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return Note("rdown"); }
     int OnRButtonUp(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return Note("rup"); }
     int OnExtraEvent(PageViewItem*, IPDF_Annot*, uint32_t, IntPoint) override { return Note("extra"); }
-    void DrawDragFeedback(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint, IntPoint, int) override {}
-    void ApplyDrag(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
-    void InvalidateDragArea(ViewHost*, IPDF_Annot*, int, IntPoint, IntPoint) override {}
 
 private:
     int Note(const std::string& event) {
