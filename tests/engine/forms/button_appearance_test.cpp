@@ -133,14 +133,6 @@ std::pair<int, int> InkRowsIn(const Image& image, const QpdfWidget& widget, doub
     return rows;
 }
 
-const QpdfWidget& Widget(const std::vector<QpdfWidget>& widgets, const std::string& name, int nth = 0) {
-    for (const QpdfWidget& widget : widgets) {
-        if (widget.name == name && nth-- == 0)
-            return widget;
-    }
-    throw std::runtime_error("no widget " + name);
-}
-
 // What a saved file shows of one widget: its field's value, its appearance state, and
 // whether the readers draw anything dark inside it.
 struct Shown {

@@ -30,14 +30,6 @@ int ExpectedKind(const QpdfWidget& widget) {
     return widget.flags & kFlagRadio ? kFormFieldRadioButton : kFormFieldCheckBox;
 }
 
-const QpdfWidget& Widget(const std::vector<QpdfWidget>& widgets, const std::string& name, int nth = 0) {
-    for (const QpdfWidget& widget : widgets) {
-        if (widget.name == name && nth-- == 0)
-            return widget;
-    }
-    throw std::runtime_error("no widget " + name);
-}
-
 class CorpusForms : public testing::TestWithParam<const char*> {};
 
 TEST_P(CorpusForms, ListTheirFieldsWhereQpdfPlacesThem) {

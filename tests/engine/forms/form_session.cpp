@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "IPDF_Creator.h"
 #include "pdsdk.h"
@@ -70,6 +71,14 @@ std::map<std::string, std::string> QpdfFieldValues(const std::filesystem::path& 
     for (const Json::Value& field : root["acroform"]["fields"])
         values[field["fullname"].asString()] = field["value"].isString() ? field["value"].asString() : "";
     return values;
+}
+
+const QpdfWidget& Widget(const std::vector<QpdfWidget>& widgets, const std::string& name, int nth) {
+    for (const QpdfWidget& widget : widgets) {
+        if (widget.name == name && nth-- == 0)
+            return widget;
+    }
+    throw std::runtime_error("no widget " + name);
 }
 
 std::vector<QpdfWidget> QpdfWidgets(const std::filesystem::path& path) {

@@ -61,3 +61,5 @@ struct QpdfWidget {
 };
 
 std::vector<QpdfWidget> QpdfWidgets(const std::filesystem::path& path);
+// The nth widget (from 0) of the field with that full name; throws when there is none.
+const QpdfWidget& Widget(const std::vector<QpdfWidget>& widgets, const std::string& name, int nth = 0);
