@@ -12,8 +12,6 @@ using namespace paragraphs_test;
 
 namespace {
 
-ParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
-
 // An x in the middle of character i of the line's piece p.
 float InsideChar(const ParaLine& line, int p, int i) {
     fz_point start, end;

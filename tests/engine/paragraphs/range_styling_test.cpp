@@ -10,8 +10,6 @@ using namespace paragraphs_test;
 
 namespace {
 
-ParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
-
 TEST(RangeStyling, ALargerMiddlePiecePushesTheThirdByItsGrowth) {
     Recognized page(
         "BT /F1 12 Tf 20 150 Td (aaa) Tj ET BT /F1 12 Tf 45 150 Td (bbb) Tj ET "

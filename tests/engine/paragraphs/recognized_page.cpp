@@ -94,4 +94,21 @@ const ParaBlock& Recognized::Block(size_t i) const {
 
 ParaBlock& Recognized::Block(size_t i) { return **std::next(recognizer->Blocks().begin(), static_cast<long>(i)); }
 
+ParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
+
+std::vector<std::u16string> LineTexts(const ParaBlock& block) {
+    std::vector<std::u16string> texts;
+    for (const auto& line : block.lines)
+        texts.push_back(line->Text());
+    return texts;
+}
+
+std::u16string ContentText(const ContentObjects& holder) {
+    std::u16string text;
+    for (const auto& object : holder)
+        if (const PageTextObject* t = object->AsText())
+            text += t->GetUnicodeText() + u"|";
+    return text;
+}
+
 }  // namespace paragraphs_test

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hand_made_pdf.h"
 
@@ -37,5 +38,12 @@ struct Recognized {
     objects_test::OpenedPage page;
     std::unique_ptr<ParaRecognizer> recognizer;
 };
+
+// The first line of the page's first block, for pages of one line.
+ParaLine& OnlyLine(Recognized& page);
+// The text of each line of the block.
+std::vector<std::u16string> LineTexts(const ParaBlock& block);
+// The text objects of the content in their order, each followed by "|".
+std::u16string ContentText(const ContentObjects& holder);
 
 }  // namespace paragraphs_test

@@ -13,21 +13,6 @@ using namespace paragraphs_test;
 
 namespace {
 
-std::vector<std::u16string> LineTexts(const ParaBlock& block) {
-    std::vector<std::u16string> texts;
-    for (const auto& line : block.lines)
-        texts.push_back(line->Text());
-    return texts;
-}
-
-std::u16string ContentText(const ContentObjects& holder) {
-    std::u16string text;
-    for (const auto& object : holder)
-        if (const PageTextObject* t = object->AsText())
-            text += t->GetUnicodeText() + u"|";
-    return text;
-}
-
 float Baseline(const ParaLine& line) { return line.FirstPiece()->TextObject()->Origin().y; }
 
 // Narrows the block to [left, right].

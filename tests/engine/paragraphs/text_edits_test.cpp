@@ -39,8 +39,6 @@ std::vector<std::string> LineTexts(const ParaLine& line) {
     return texts;
 }
 
-ParaLine& OnlyLine(Recognized& page) { return *page.Block(0).lines.front(); }
-
 TEST(TextEdits, TypingWithTheSameStyleGoesIntoTheSameTextObject) {
     Recognized page("BT /F1 12 Tf 20 150 Td (Hello) Tj ET");
     ParaLine& line = OnlyLine(page);

@@ -14,21 +14,6 @@ using namespace paragraphs_test;
 
 namespace {
 
-std::u16string ContentText(const ContentObjects& holder) {
-    std::u16string text;
-    for (const auto& object : holder)
-        if (const PageTextObject* t = object->AsText())
-            text += t->GetUnicodeText() + u"|";
-    return text;
-}
-
-std::vector<std::u16string> LineTexts(const ParaBlock& block) {
-    std::vector<std::u16string> texts;
-    for (const auto& line : block.lines)
-        texts.push_back(line->Text());
-    return texts;
-}
-
 struct Placed {
     std::u16string text;
     float x;
