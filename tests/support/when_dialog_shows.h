@@ -2,6 +2,8 @@
 // Each acts from a timer of the event loop that exec() runs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QObject>
 #include <QTimer>
@@ -23,6 +25,23 @@ void WhenDialogShows(std::function<void(Dialog*)> act) {
         }
     });
     timer->start(0);
+}
+
+// Runs act on the modal dialog of type Dialog at the event loop's next turn, for a dialog that
+// shows at once. A test fails when none of that type is modal then, and the window that is
+// modal instead is closed, so the test goes on rather than hangs.
+template <typename Dialog>
+void WhenModal(std::function<void(Dialog*)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no dialog of the expected kind is open";
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        act(dialog);
+    });
 }
 
 // Closes every modal window that opens while it lives (a refusal, a warning), counting them.

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <string>
 
 #include "app/ui/qt_app.h"
+#include "support/when_dialog_shows.h"
 #include "ui/ThemeManager.h"
 
 // Parameter: true for dark mode.
@@ -27,13 +26,4 @@ protected:
 
 inline std::string ModeName(const testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; }
 
-// Runs `act` on the modal dialog once it is shown (the caller then calls exec or a function
-// that does).
-template <typename Dialog>
-void WhenModal(std::function<void(Dialog*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no dialog of the expected kind is open";
-        act(dialog);
-    });
-}
+using pelcaro_test::WhenModal;

@@ -34,6 +34,7 @@
 #include "support/pdf_builder.h"
 #include "support/popup_menu_reading.h"
 #include "support/test_env.h"
+#include "support/when_dialog_shows.h"
 #include "ui/kit/PopupMenu.h"
 
 namespace {
@@ -47,15 +48,8 @@ void Press(QWidget* widget, QPoint at) { Send(widget, QEvent::MouseButtonPress, 
 
 void Release(QWidget* widget, QPoint at) { Send(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
 
-// Answers the save question with one of its buttons once it shows.
-void AnswerSavePrompt(QPushButton* (SavePromptDialog::*button)() const) {
-    QTimer::singleShot(0, [button] {
-        if (auto* dialog = qobject_cast<SavePromptDialog*>(QApplication::activeModalWidget()))
-            (dialog->*button)()->click();
-    });
-}
-
 using pelcaro_test::ReadPopupMenu;
+using pelcaro_test::WhenModal;
 
 // Chooses the entry with that command in the popup menu once it shows.
 void ChooseInPopupMenu(int command) {
@@ -185,12 +179,12 @@ TEST_F(FrameCaptionTest, ACloseBoxClosesOnlyWhenTheWindowReallyCloses) {
     DocumentWindow* second = Open("second.pdf");
     second->GetActiveDocument()->SetModified(1);
 
-    AnswerSavePrompt(&SavePromptDialog::CancelButton);
+    WhenModal<SavePromptDialog>([](SavePromptDialog* prompt) { prompt->CancelButton()->click(); });
     ClickCloseBox(1);
     EXPECT_EQ(frame_->FrameCount(), 2);
     ExpectTabsFollowTheWindows();
 
-    AnswerSavePrompt(&SavePromptDialog::NoButton);
+    WhenModal<SavePromptDialog>([](SavePromptDialog* prompt) { prompt->NoButton()->click(); });
     ClickCloseBox(1);
     EXPECT_EQ(frame_->FrameCount(), 1);
     EXPECT_EQ(frame_->ActiveFrame(), first);

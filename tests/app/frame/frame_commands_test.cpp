@@ -53,6 +53,7 @@
 #include "base/lang/Localize.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/when_dialog_shows.h"
 #include "ui/ThemeManager.h"
 #include "frame/DocumentView.h"
 #include "frame/ReadingPane.h"
@@ -79,17 +80,7 @@ public slots:
 namespace {
 
 using namespace command_ids;
-
-void WhenModalShows(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            act(dialog);
-    });
-}
-
-void AnswerSavePrompt(QPushButton* (SavePromptDialog::*button)() const) {
-    WhenModalShows([button](QWidget* dialog) { (static_cast<SavePromptDialog*>(dialog)->*button)()->click(); });
-}
+using pelcaro_test::WhenModal;
 
 // An undo step that counts what was asked of it.
 struct CountingStep : UndoAction {
@@ -533,7 +524,7 @@ TEST_F(FrameCommandsTest, OrganizeCommandsInTheReadingViewRunThePageCommands) {
     const auto press = [this](int button, std::function<void(QWidget*)> answer = {}) {
         ASSERT_TRUE(frame_->Router().StateOf(button).enabled) << button;
         if (answer)
-            WhenModalShows(answer);
+            WhenModal<QWidget>(answer);
         EXPECT_TRUE(frame_->Dispatch(button)) << button;
         QApplication::processEvents();
     };
@@ -721,7 +712,7 @@ TEST_F(FrameCommandsTest, CreateAndExportEntriesOpenTheirConversions) {
     ASSERT_TRUE(ShowWithDocument());
     const auto dialogOf = [this](int id) {
         QString shown;
-        WhenModalShows([&shown](QWidget* dialog) {
+        WhenModal<QWidget>([&shown](QWidget* dialog) {
             shown = QString::fromLatin1(dialog->metaObject()->className());
             dialog->close();
         });
@@ -847,7 +838,7 @@ TEST_F(FrameCommandsTest, MenuItemsReadCleanlyAndShowTheirKeysOneWay) {
 TEST_F(FrameCommandsTest, PropertiesAndAppearanceOpenTheirWindows) {
     ShowWithDocument();
     QString shown;
-    WhenModalShows([&shown](QWidget* dialog) {
+    WhenModal<QWidget>([&shown](QWidget* dialog) {
         shown = QString::fromLatin1(dialog->metaObject()->className());
         dialog->close();
     });
@@ -971,7 +962,7 @@ TEST_F(FrameCommandsTest, LanguagesAreCheckedAndStoredForTheNextStart) {
     EXPECT_TRUE(offered(12004));
     EXPECT_FALSE(offered(12009)) << "no Chinese pack";
     // Asked for anyway, a missing pack is named and nothing changes.
-    WhenModalShows([](QWidget* dialog) { dialog->close(); });
+    WhenModal<QWidget>([](QWidget* dialog) { dialog->close(); });
     EXPECT_TRUE(frame.Dispatch(12009));
     EXPECT_EQ(LanguageLayer::GetLanguageId(), 0);
     EXPECT_EQ(asked, 0);
@@ -1013,11 +1004,11 @@ TEST_F(FrameCommandsTest, RecentFilesOpenFromTheirMenuOrLeaveTheListWhenGone) {
     EXPECT_EQ(opened_, QStringList{QString::fromStdString(kept.string())});
 
     opened_.clear();
-    WhenModalShows([](QWidget* dialog) { static_cast<PromptDialog*>(dialog)->CancelButton()->click(); });
+    WhenModal<PromptDialog>([](PromptDialog* dialog) { dialog->CancelButton()->click(); });
     frame_->Dispatch(kRecentFirst + 1);
     EXPECT_TRUE(opened_.isEmpty());
     EXPECT_EQ(RecentFileList::Read().size(), 2u) << "declining keeps the entry";
-    WhenModalShows([](QWidget* dialog) { static_cast<PromptDialog*>(dialog)->OkButton()->click(); });
+    WhenModal<PromptDialog>([](PromptDialog* dialog) { dialog->OkButton()->click(); });
     frame_->Dispatch(kRecentFirst + 1);
     ASSERT_EQ(RecentFileList::Read().size(), 1u);
     EXPECT_EQ(RecentFileList::Read()[0].file, QString::fromStdString(kept.string()));
@@ -1036,7 +1027,7 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
     const std::string original = pelcaro_test::ReadFile(folder_ / "a.pdf");
 
     // Cancel at the first question (the last tab's) keeps everything open and unchanged.
-    AnswerSavePrompt(&SavePromptDialog::CancelButton);
+    WhenModal<SavePromptDialog>([](SavePromptDialog* prompt) { prompt->CancelButton()->click(); });
     EXPECT_FALSE(frame_->close());
     EXPECT_TRUE(frame_->isVisible());
     EXPECT_EQ(frame_->FrameCount(), 2);
@@ -1069,7 +1060,7 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
         const auto aside = folder_ / "b.pdf.aside";
         std::filesystem::rename(folder_ / "b.pdf", aside);
         std::filesystem::create_directory(folder_ / "b.pdf");
-        AnswerSavePrompt(&SavePromptDialog::SaveButton);
+        WhenModal<SavePromptDialog>([](SavePromptDialog* prompt) { prompt->SaveButton()->click(); });
         EXPECT_FALSE(frame_->close()) << "a save that did not happen keeps the window";
         EXPECT_EQ(frame_->FrameCount(), 2);
         EXPECT_EQ(b->GetActiveDocument()->IsModified(), 1);
@@ -1083,7 +1074,7 @@ TEST_F(FrameCommandsTest, ClosingTheWindowAsksAboutEveryChangedDocument) {
         started << arguments;
         return true;
     });
-    AnswerSavePrompt(&SavePromptDialog::CancelButton);
+    WhenModal<SavePromptDialog>([](SavePromptDialog* prompt) { prompt->CancelButton()->click(); });
     EXPECT_FALSE(restart.CloseAndSchedule(frame_.get()));
     EXPECT_FALSE(restart.StartIfScheduled(QStringLiteral("/opt/pelcaro/Pelcaro")));
     EXPECT_TRUE(started.isEmpty());

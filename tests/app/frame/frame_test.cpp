@@ -30,17 +30,12 @@
 #include "base/lang/Localize.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
+#include "support/when_dialog_shows.h"
 #include "frame/DocumentView.h"
 
 namespace {
 
-// Runs `act` on the modal dialog once it shows.
-void WhenModalShows(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            act(dialog);
-    });
-}
+using pelcaro_test::WhenModal;
 
 void Click(QWidget* widget, QPoint at) {
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -76,7 +71,7 @@ TEST(SavePrompt, AnswersSaveNoOrCancel) {
     };
     for (const Case& c : cases) {
         SavePromptDialog prompt(QStringLiteral("report.pdf"));
-        WhenModalShows([&](QWidget*) { c.act(&prompt); });
+        WhenModal<SavePromptDialog>([&](SavePromptDialog*) { c.act(&prompt); });
         EXPECT_EQ(prompt.DoModal(), c.answer) << c.what;
     }
 }
@@ -84,7 +79,7 @@ TEST(SavePrompt, AnswersSaveNoOrCancel) {
 TEST(SavePrompt, APressOnTheCloseBoxReleasedElsewhereDoesNothing) {
     SavePromptDialog prompt(QStringLiteral("report.pdf"));
     bool stillOpen = false;
-    WhenModalShows([&](QWidget*) {
+    WhenModal<SavePromptDialog>([&](SavePromptDialog*) {
         const QPoint inside = prompt.CloseBox().center();
         QMouseEvent press(QEvent::MouseButtonPress, inside, prompt.mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
@@ -125,9 +120,9 @@ TEST(PromptDialog, AnswersOkOrCancelAndNamesItselfWithoutATitle) {
     EXPECT_EQ(PromptDialog(QStringLiteral("Question"), QString()).CaptionText(), QStringLiteral("Question"));
 
     PromptDialog prompt(QStringLiteral("Question"), QStringLiteral("Go on?"));
-    WhenModalShows([&](QWidget*) { Click(&prompt, prompt.CloseBox().center()); });
+    WhenModal<PromptDialog>([&](PromptDialog*) { Click(&prompt, prompt.CloseBox().center()); });
     EXPECT_EQ(prompt.DoModal(), kAnswerCancel);
-    WhenModalShows([&](QWidget*) { prompt.OkButton()->click(); });
+    WhenModal<PromptDialog>([&](PromptDialog*) { prompt.OkButton()->click(); });
     EXPECT_EQ(prompt.DoModal(), kAnswerOk);
     EXPECT_TRUE(SwallowsAlt(&prompt));
 }
@@ -243,7 +238,7 @@ TEST_F(MainFrameTest, AChangedDocumentStaysOpenWhenTheUserCancelsOrTheSaveFails)
     window->GetActiveDocument()->SetModified(1);
     const std::string original = pelcaro_test::ReadFile(folder_ / "a.pdf");
 
-    WhenModalShows([](QWidget* dialog) { static_cast<SavePromptDialog*>(dialog)->CancelButton()->click(); });
+    WhenModal<SavePromptDialog>([](SavePromptDialog* dialog) { dialog->CancelButton()->click(); });
     EXPECT_FALSE(frame_->CloseTab(0));
     EXPECT_EQ(frame_->FrameCount(), 1);
 
@@ -252,7 +247,7 @@ TEST_F(MainFrameTest, AChangedDocumentStaysOpenWhenTheUserCancelsOrTheSaveFails)
         const auto aside = folder_ / "a.pdf.aside";
         std::filesystem::rename(folder_ / "a.pdf", aside);
         std::filesystem::create_directory(folder_ / "a.pdf");
-        WhenModalShows([](QWidget* dialog) { static_cast<SavePromptDialog*>(dialog)->SaveButton()->click(); });
+        WhenModal<SavePromptDialog>([](SavePromptDialog* dialog) { dialog->SaveButton()->click(); });
         EXPECT_FALSE(frame_->CloseTab(0)) << "a save that did not happen keeps the window";
         EXPECT_EQ(frame_->FrameCount(), 1);
         EXPECT_EQ(window->GetActiveDocument()->IsModified(), 1);
@@ -261,7 +256,7 @@ TEST_F(MainFrameTest, AChangedDocumentStaysOpenWhenTheUserCancelsOrTheSaveFails)
         std::filesystem::rename(aside, folder_ / "a.pdf");
     }
 
-    WhenModalShows([](QWidget* dialog) { static_cast<SavePromptDialog*>(dialog)->NoButton()->click(); });
+    WhenModal<SavePromptDialog>([](SavePromptDialog* dialog) { dialog->NoButton()->click(); });
     EXPECT_TRUE(frame_->CloseTab(0));
     EXPECT_EQ(pelcaro_test::ReadFile(folder_ / "a.pdf"), original);
 }
@@ -282,11 +277,11 @@ TEST_F(MainFrameTest, AHandOverWhileTheWindowAsksBeforeClosingKeepsTheWindowAndS
     frame_->show();
     OpenWindow("a.pdf")->GetActiveDocument()->SetModified(1);
     const QString other = QString::fromStdString((folder_ / "other.pdf").string());
-    WhenModalShows([this, &other](QWidget*) {
+    WhenModal<QWidget>([this, &other](QWidget*) {
         frame_->HandOver(BuildHandOverMessage(QStringLiteral("/usr/bin/Pelcaro"), {other}));
         // A question still up after the hand-over is answered No, as the user would.
-        WhenModalShows([](QWidget* dialog) {
-            if (auto* question = qobject_cast<SavePromptDialog*>(dialog))
+        QTimer::singleShot(0, [] {
+            if (auto* question = qobject_cast<SavePromptDialog*>(QApplication::activeModalWidget()))
                 question->NoButton()->click();
         });
     });
@@ -299,7 +294,7 @@ TEST_F(MainFrameTest, AHandOverWhileTheWindowAsksBeforeClosingKeepsTheWindowAndS
     EXPECT_EQ(frame_->OpenDocuments().front()->IsModified(), 1) << "the changed document is still there";
 
     // Answered without a hand-over, the close goes on and tells the program.
-    WhenModalShows([](QWidget* dialog) { static_cast<SavePromptDialog*>(dialog)->NoButton()->click(); });
+    WhenModal<SavePromptDialog>([](SavePromptDialog* dialog) { dialog->NoButton()->click(); });
     EXPECT_TRUE(frame_->close());
     EXPECT_EQ(closed, 1);
 }
@@ -404,8 +399,8 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsExplainedAndOpensNothing) {
     DocumentTemplate documents(*frame_, services_);
     for (const Case& c : cases) {
         QString shown;
-        WhenModalShows([&shown](QWidget* dialog) {
-            shown = static_cast<OpenPdfErrorDialog*>(dialog)->Text();
+        WhenModal<OpenPdfErrorDialog>([&shown](OpenPdfErrorDialog* dialog) {
+            shown = dialog->Text();
             dialog->close();
         });
         EXPECT_EQ(documents.OpenDocumentFile(QString::fromStdString(c.path.string())), nullptr);

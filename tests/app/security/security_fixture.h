@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "IPDF_Document.h"
 #include "app/ui/qt_app.h"
 #include "pdsdk.h"
+#include "support/when_dialog_shows.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "ui/ThemeManager.h"
@@ -72,19 +71,6 @@ protected:
     void TearDown() override { ThemeManager::DestroyInstance(); }
 };
 
-// Runs `act` on the next modal dialog of that kind once it shows.
-template <typename Dialog>
-void WhenModal(std::function<void(Dialog*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no dialog of the expected kind is open";
-            if (QWidget* other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        act(dialog);
-    });
-}
+using pelcaro_test::WhenModal;
 
 }  // namespace security_test
