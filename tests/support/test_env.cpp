@@ -94,6 +94,11 @@ std::vector<std::filesystem::path> CorpusPdfs() {
 
 std::filesystem::path BinaryDir() { return PELCARO_BINARY_DIR; }
 
+int PermissionBits(const std::filesystem::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+}
+
 std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;

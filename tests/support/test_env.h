@@ -41,6 +41,8 @@ inline constexpr const char* kCorpusPasswordProtected =
 std::filesystem::path BinaryDir();
 
 std::string ReadFile(const std::filesystem::path& path);
+// The permission bits (as 0777 masks them) of the file or folder; -1 when there is none.
+int PermissionBits(const std::filesystem::path& path);
 // The names of the folder's entries, sorted; none when there is no such folder.
 std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 // Writes the file, making its folder first; a write that fails throws, so no test goes on

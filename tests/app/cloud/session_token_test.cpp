@@ -16,12 +16,7 @@
 namespace {
 
 using namespace cloud;
-
-mode_t ModeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 0777;
-}
+using pelcaro_test::PermissionBits;
 
 std::filesystem::path PathOf(const QString& path) { return path.toStdString(); }
 
@@ -51,12 +46,12 @@ TEST(SessionTokenFile, OwnerOnlyFileInAnOwnerOnlyFolder) {
     const QString path = QString::fromStdString((folder / "private" / "session-token").string());
     ::umask(022);
     ASSERT_TRUE(WriteSessionTokenFile(QStringLiteral("secret-1"), path));
-    EXPECT_EQ(ModeOf(PathOf(path)), 0600u);
-    EXPECT_EQ(ModeOf(folder / "private"), 0700u);
+    EXPECT_EQ(PermissionBits(PathOf(path)), 0600);
+    EXPECT_EQ(PermissionBits(folder / "private"), 0700);
     EXPECT_EQ(ReadSessionTokenFile(path), QStringLiteral("secret-1"));
     ::chmod((folder / "private").c_str(), 0755);
     ASSERT_TRUE(WriteSessionTokenFile(QStringLiteral("secret-2"), path));
-    EXPECT_EQ(ModeOf(folder / "private"), 0700u) << "a folder others could enter is narrowed";
+    EXPECT_EQ(PermissionBits(folder / "private"), 0700) << "a folder others could enter is narrowed";
     EXPECT_EQ(ReadSessionTokenFile(path), QStringLiteral("secret-2"));
     EXPECT_FALSE(std::filesystem::exists(path.toStdString() + ".tmp"));
     EXPECT_TRUE(RemoveSessionTokenFile(path));
@@ -70,7 +65,7 @@ TEST(SessionTokenFile, ReadNarrowsAWideOpenFile) {
     pelcaro_test::WriteFile(file, "abc\n");
     ::chmod(file.c_str(), 0644);
     EXPECT_EQ(ReadSessionTokenFile(QString::fromStdString(file.string())), QStringLiteral("abc"));
-    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(PermissionBits(file), 0600);
 }
 
 TEST(SessionTokenFile, LineBreaksAndLinksAreRefused) {
@@ -121,8 +116,8 @@ TEST(SessionTokenStore, WithoutAStoreTheSessionLastsThisRunUnlessTheUserAgreedTo
 
     ::umask(022);
     EXPECT_EQ(KeepSessionToken(QStringLiteral("in-file"), true, places), SessionKeeping::PrivateFile);
-    EXPECT_EQ(ModeOf(PathOf(places.privateFile)), 0600u);
-    EXPECT_EQ(ModeOf(PathOf(places.privateFile).parent_path()), 0700u);
+    EXPECT_EQ(PermissionBits(PathOf(places.privateFile)), 0600);
+    EXPECT_EQ(PermissionBits(PathOf(places.privateFile).parent_path()), 0700);
     EXPECT_EQ(LoadSessionToken(places), QStringLiteral("in-file"));
 
     EXPECT_EQ(KeepSessionToken(QStringLiteral("run-only-again"), false, places), SessionKeeping::ThisRunOnly);

@@ -6,8 +6,6 @@
 
 #include <QSignalSpy>
 
-#include <sys/stat.h>
-
 #include <QFileInfo>
 #include <QTest>
 
@@ -24,6 +22,7 @@
 #include "fake_cloud_files.h"
 #include "silent_service.h"
 #include "support/loopback_service.h"
+#include "support/test_env.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/PushButton.h"
 #include "ui/kit/SkinnedEdit.h"
@@ -31,18 +30,13 @@
 namespace {
 
 using pelcaro_test::LoopbackService;
+using pelcaro_test::PermissionBits;
 using pelcaro_test::Reply;
 
 constexpr char kToken[] = "signed-in-token";
 const QString kKeptInStore = QStringLiteral("You stay signed in: your session is kept in your desktop's secret store.");
 const QString kKeptThisRun =
     QStringLiteral("No secret store answers on this desktop, so your session is kept only until Pelcaro closes.");
-
-mode_t ModeOf(const QString& path) {
-    struct stat info {};
-    ::stat(QFile::encodeName(path).constData(), &info);
-    return info.st_mode & 0777;
-}
 
 // Waits until the dialog knows whether a secret store answers.
 void WaitForStore(SignInDialog& dialog) {
@@ -144,8 +138,8 @@ TEST_F(SignIn, WithoutASecretStoreTheSessionLastsThisRunUnlessTheUserAsksForAFil
         EXPECT_EQ(QFileInfo::exists(cloud::PrivateSessionTokenPath()), askForFile);
         EXPECT_EQ(cloud::LoadSessionToken(), askForFile ? QString::fromLatin1(kToken) : QString()) << askForFile;
         if (askForFile) {
-            EXPECT_EQ(ModeOf(cloud::PrivateSessionTokenPath()), 0600u);
-            EXPECT_EQ(ModeOf(QFileInfo(cloud::PrivateSessionTokenPath()).absolutePath()), 0700u);
+            EXPECT_EQ(PermissionBits(cloud::PrivateSessionTokenPath().toStdString()), 0600);
+            EXPECT_EQ(PermissionBits(QFileInfo(cloud::PrivateSessionTokenPath()).absolutePath().toStdString()), 0700);
         }
         cloud::EndSession();
         EXPECT_FALSE(QFileInfo::exists(cloud::PrivateSessionTokenPath()));

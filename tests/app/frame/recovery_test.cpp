@@ -10,7 +10,6 @@
 #include <QTreeWidget>
 
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -40,10 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int ModeOf(const QString& path) {
-    struct stat info {};
-    return stat(QFile::encodeName(path).constData(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
-}
+using pelcaro_test::PermissionBits;
 
 class RecoveryTest : public testing::Test {
 protected:
@@ -112,9 +108,9 @@ TEST_F(RecoveryTest, AChangedDocumentIsCopiedPrivatelyAndItsFileIsLeftAlone) {
     EXPECT_EQ(Rotations(copy), (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(pelcaro_test::ReadFile(path.toStdString()), original) << "the document's own file is untouched";
     EXPECT_TRUE(document->IsModified());
-    EXPECT_EQ(ModeOf(store_.Folder()), 0700);
+    EXPECT_EQ(PermissionBits(store_.Folder().toStdString()), 0700);
     for (const QString& name : StoreFiles())
-        EXPECT_EQ(ModeOf(QDir(store_.Folder()).filePath(name)), 0600) << name.toStdString();
+        EXPECT_EQ(PermissionBits(QDir(store_.Folder()).filePath(name).toStdString()), 0600) << name.toStdString();
 
     // Nothing changed since: the same copy stays; a new change is written over it.
     const std::vector<RecoveryEntry> before = store_.Entries();
