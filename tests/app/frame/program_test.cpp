@@ -2,15 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QImage>
 #include <QTest>
-#include <QThread>
 
 #include <atomic>
+#include <chrono>
 
 #include <signal.h>
 
@@ -20,10 +19,15 @@
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
+#include "support/wait_until.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// How long the program may take to get where a test waits for it (a cold start under the
+// sanitizers on a busy machine).
+constexpr std::chrono::milliseconds kProgramPatience{60000};
 
 QString ProgramFile() { return QString::fromStdString((pelcaro_test::BinaryDir() / "app" / "Pelcaro").string()); }
 
@@ -131,15 +135,14 @@ protected:
 
     // Waits until a value shows in the settings file (the program writes it when it gets there).
     QVariant WaitForSetting(const QString& key, const QVariant& expected = QVariant()) const {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 60000) {
-            const QVariant value = ReadSetting(key);
-            if (value.isValid() && (!expected.isValid() || value == expected))
-                return value;
-            QThread::msleep(50);
-        }
-        return {};
+        QVariant value;
+        const bool shown = pelcaro_test::WaitUntil(
+            [&] {
+                value = ReadSetting(key);
+                return value.isValid() && (!expected.isValid() || value == expected);
+            },
+            kProgramPatience);
+        return shown ? value : QVariant();
     }
 
     // A signed-in user, whose session lies in the private file: no secret store answers here.
@@ -181,14 +184,11 @@ protected:
         QProcess* program = StartInBackground(ProgramFile(), arguments, environment);
         if (!program->waitForStarted())
             return {};
-        QElapsedTimer timer;
-        timer.start();
-        while (asked == 0 && timer.elapsed() < 60000)
-            QThread::msleep(20);
+        const bool wasAsked = pelcaro_test::WaitUntil([&] { return asked > 0; }, kProgramPatience);
         // Stopped while the service still answers.
         program->kill();
         program->waitForFinished();
-        return {asked > 0, beforeMoment, withSession};
+        return {wasAsked, beforeMoment, withSession};
     }
 
     QStringList RecentFiles(const char* config = "config") const {
@@ -317,14 +317,14 @@ TEST_F(ProgramTest, ALanguagePackBesideTheProgramIsUsedAtTheNextStart) {
     EXPECT_EQ(ReadSetting(QStringLiteral("CmnSettings/Lan/lang_id")), QVariant(QStringLiteral("15d")));
     // The desktop's menu entry carries the program's name from the pack, once the window is up.
     const fs::path entryFile = root_ / "data/applications/Norvanta.document.desktop";
-    QElapsedTimer timer;
-    timer.start();
-    std::string entry = pelcaro_test::ReadFile(entryFile);
-    while (entry.find("\nName=Pelcaro auf Deutsch\n") == std::string::npos && timer.elapsed() < 60000) {
-        QThread::msleep(50);
-        entry = pelcaro_test::ReadFile(entryFile);
-    }
-    EXPECT_NE(entry.find("\nName=Pelcaro auf Deutsch\n"), std::string::npos) << entry;
+    std::string entry;
+    EXPECT_TRUE(pelcaro_test::WaitUntil(
+        [&] {
+            entry = pelcaro_test::ReadFile(entryFile);
+            return entry.find("\nName=Pelcaro auf Deutsch\n") != std::string::npos;
+        },
+        kProgramPatience))
+        << entry;
 }
 
 TEST_F(ProgramTest, CommandLineJobsRunWithoutAWindow) {
