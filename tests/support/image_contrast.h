@@ -6,11 +6,24 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "ui/ThemeColor.h"
 
 namespace pelcaro_test {
+
+// fg over bg, as a translucent colour is painted over an opaque one.
+inline uint32_t Over(uint32_t fg, uint32_t bg) {
+    const double a = ((fg >> 24) & 0xFF) / 255.0;
+    uint32_t out = 0xFF000000;
+    for (int shift : {16, 8, 0}) {
+        const double c = ((fg >> shift) & 0xFF) * a + ((bg >> shift) & 0xFF) * (1 - a);
+        out |= static_cast<uint32_t>(std::lround(c)) << shift;
+    }
+    return out;
+}
 
 // The background of the area is its most frequent colour; the result is the highest contrast
 // ratio any pixel of the area has against it (1 when the area shows nothing but background).

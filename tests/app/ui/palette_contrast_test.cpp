@@ -6,6 +6,7 @@
 
 #include "base/settings/ProfileStore.h"
 #include "qt_app.h"
+#include "support/image_contrast.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 #include "ui/ThemeSlots.h"
@@ -56,16 +57,7 @@ constexpr Pair kPairs[] = {
     {"radio button: the chosen disc on the window", button_slot::kRadioMark[2], 31, kLargeTextContrast},
 };
 
-// A translucent colour laid over an opaque one.
-uint32_t Over(uint32_t top, uint32_t bottom) {
-    const QColor t = QColor::fromRgba(top);
-    const QColor b = QColor::fromRgba(bottom);
-    const double a = t.alphaF();
-    return QColor::fromRgbF(static_cast<float>(t.redF() * a + b.redF() * (1 - a)),
-                            static_cast<float>(t.greenF() * a + b.greenF() * (1 - a)),
-                            static_cast<float>(t.blueF() * a + b.blueF() * (1 - a)))
-        .rgba();
-}
+using pelcaro_test::Over;
 
 class PaletteContrastTest : public testing::TestWithParam<int> {
 protected:

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "app/ui/qt_app.h"
+#include "support/image_contrast.h"
 #include "ui/ThemeManager.h"
 
 inline void EnsureKitApplication() {
@@ -27,16 +28,7 @@ inline void EnsureKitApplication() {
 
 inline uint32_t ThemeColor(int slot) { return ThemeManager::GetInstance()->Color(slot); }
 
-// fg over bg, as a translucent colour is painted over an opaque one.
-inline uint32_t Over(uint32_t fg, uint32_t bg) {
-    const double a = ((fg >> 24) & 0xFF) / 255.0;
-    uint32_t out = 0xFF000000;
-    for (int shift : {16, 8, 0}) {
-        const double c = ((fg >> shift) & 0xFF) * a + ((bg >> shift) & 0xFF) * (1 - a);
-        out |= static_cast<uint32_t>(std::lround(c)) << shift;
-    }
-    return out;
-}
+using pelcaro_test::Over;
 
 // What the widget paints, at its device pixel ratio.
 inline QImage Paint(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
