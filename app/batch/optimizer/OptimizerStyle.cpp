@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/ThemeManager.h"
+#include "ui/ThemeColor.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ constexpr int kCardBorderSlot = 213;
 
 // The theme's face when no theme exists yet.
 constexpr char kDefaultFace[] = "Inter";
-
-uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (alpha << 24) | (color & 0x00FFFFFFu); }
 
 }  // namespace
 
@@ -49,9 +48,9 @@ void FillFromTheme(OptimizerStyle& s) {
     s.border = slot(kBorderSlot, 0xFFCECECE);
     s.accent = slot(kAccentSlot, 0xFF7479FF);
     s.accentStrong = slot(kAccentStrongSlot, 0xFF555BFF);
-    s.accentTint = WithAlpha(s.accent, 0x1A);
+    s.accentTint = theme_color::WithAlpha(s.accent, 0x1A);
     s.warning = slot(kWarningSlot, 0xFFF26969);
-    s.warningTint = WithAlpha(s.warning, 0x1C);
+    s.warningTint = theme_color::WithAlpha(s.warning, 0x1C);
     s.titleText = slot(kTitleTextSlot, 0xFF242424);
     s.secondaryText = slot(kSecondaryTextSlot, 0xFF818181);
     s.labelText = slot(kLabelTextSlot, 0xFF595959);

@@ -26,6 +26,7 @@
 #include "security/redaction/RedactionSearchDialog.h"
 #include "security/redaction/RedactionTexts.h"
 #include "ui/kit/SkinnedEdit.h"
+#include "ui/ThemeColor.h"
 #include "view/PdfView.h"
 #include "view/PageViewCommandIds.h"
 #include "view/PageViewItem.h"
@@ -172,12 +173,10 @@ constexpr double kDisabledApplyMix = 0.5;
 
 double CardWidth(double panelWidth) { return std::max(kLeastCardWidth, panelWidth - kCardSideMargins); }
 
-QColor FromWindows(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
 // The system colour dialog with every colour on offer, kept inside the work area of the
 // screen under at.
 std::optional<int> AskSystemColor(QWidget* parent, int initial, QPoint at) {
-    QColorDialog dialog(FromWindows(initial), parent);
+    QColorDialog dialog(theme_color::FromColorRef(initial), parent);
     dialog.adjustSize();
     QRect frame(at, dialog.frameGeometry().size());
     if (const QScreen* screen = QGuiApplication::screenAt(at)) {
@@ -829,7 +828,7 @@ void RedactionPanelDialog::PaintSwatches(QPainter& painter, const SidePanelStyle
             painter.drawLine(swatch.bottomLeft() + QPointF(kNoFillSlashInset, -kNoFillSlashInset),
                              swatch.topRight() + QPointF(-kNoFillSlashInset, kNoFillSlashInset));
         } else {
-            FillRoundRect(painter, swatch, kSwatchRadius, FromWindows(color));
+            FillRoundRect(painter, swatch, kSwatchRadius, theme_color::FromColorRef(color));
         }
         DrawRoundRect(painter, swatch, kSwatchRadius, style.outline, kOutlineWidth);
         if ((fill & 0xFFFFFF) == (color & 0xFFFFFF) || fill == color)
@@ -837,7 +836,8 @@ void RedactionPanelDialog::PaintSwatches(QPainter& painter, const SidePanelStyle
     }
     // The custom-colour button shows a colour of the user's own choosing, ringed while current.
     const bool custom = !IsSwatch(fill);
-    FillRoundRect(painter, layout.customColor, kSwatchRadius, custom ? FromWindows(fill) : style.panelBackground);
+    FillRoundRect(painter, layout.customColor, kSwatchRadius,
+                  custom ? theme_color::FromColorRef(fill) : style.panelBackground);
     DrawRoundRect(painter, layout.customColor, kSwatchRadius, style.outline, kOutlineWidth);
     if (custom)
         DrawRoundRect(painter, layout.customColor.marginsAdded(ring), kRingRadius, style.accent, kRingWidth);

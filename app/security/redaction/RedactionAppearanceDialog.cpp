@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "security/redaction/RedactionTexts.h"
+#include "ui/ThemeColor.h"
 #include "ui/kit/CheckBox.h"
 #include "ui/kit/ComboBox.h"
 #include "ui/kit/DropDownItem.h"
@@ -25,8 +26,6 @@ constexpr int kOverlayBoxWidth = 124;
 constexpr unsigned kFillNames[] = {kBlack, kWhite, kRed, kGrey};
 constexpr unsigned kAlignNames[] = {kAlignLeft, kAlignCentre, kAlignRight};
 
-QColor FromWindows(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
 // A redacted line among grey lines of text, drawn from the dialog's current choices.
 class AppearancePreview : public QWidget {
 public:
@@ -44,13 +43,13 @@ protected:
             painter.drawLine(inner.left() + 10, y, inner.right() - 10, y);
         const QRect bar(inner.left() + 10, inner.center().y() - 10, inner.width() - 20, 20);
         if (look.fillColor != RedactionAppearance::kNoFill)
-            painter.fillRect(bar, FromWindows(look.fillColor));
+            painter.fillRect(bar, theme_color::FromColorRef(look.fillColor));
         if (!look.overlayEnabled || look.overlayText.isEmpty())
             return;
         QFont font = painter.font();
         font.setPixelSize(2 * look.EffectiveFontSize());
         painter.setFont(font);
-        painter.setPen(FromWindows(look.textColor));
+        painter.setPen(theme_color::FromColorRef(look.textColor));
         const Qt::Alignment align = look.alignment == RedactionAppearance::kLeft    ? Qt::AlignLeft
                                     : look.alignment == RedactionAppearance::kRight ? Qt::AlignRight
                                                                                     : Qt::AlignHCenter;
