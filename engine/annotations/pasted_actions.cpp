@@ -1,11 +1,10 @@
 #include "annotations/pasted_actions.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "annotations/dict_access.h"
 #include "core/mupdf_guard.h"
+#include "core/name_text.h"
 
 namespace pdsdk::annot {
 
@@ -13,11 +12,6 @@ namespace {
 
 // Longer chains are no chain the engine keeps.
 constexpr int kMaxChain = 32;
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 bool IsPageTurn(const std::string& name) {
     return name == "NextPage" || name == "PrevPage" || name == "FirstPage" || name == "LastPage";

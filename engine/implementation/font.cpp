@@ -3,25 +3,16 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <algorithm>
-#include <cctype>
-
 #include "pdf-extensions/font_standard.h"
 #include "implementation/document.h"
 #include "core/fonts/font_names.h"
+#include "core/name_text.h"
 #include "implementation/font_rebind.h"
 #include "core/text_encoding.h"
 
 using namespace pdsdk;
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 pdf_obj* FontDictOf(const auto& binding) { return binding.ref ? binding.ref.get() : binding.dict.get(); }
 

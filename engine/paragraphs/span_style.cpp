@@ -9,6 +9,7 @@
 #include "core/fonts/font_system_lookup.h"
 #include "core/fonts/font_names.h"
 #include "core/mupdf_guard.h"
+#include "core/name_text.h"
 #include "core/objects/font.h"
 #include "paragraphs/char_classes.h"
 #include "paragraphs/font_style.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
+using pdsdk::Lower;
 
 // The family name without case and blanks, for telling whether two names mean one family.
 std::string FamilyKey(const std::string& family) {

@@ -1,14 +1,13 @@
 #include "core/fonts/chinese_font_preference.h"
 
 #include "core/fonts/font_names.h"
+#include "core/name_text.h"
 
 namespace pdsdk {
 namespace {
 
 constexpr int kBoldWeightAbove = 550;
 constexpr int kRomanFlag = 0x10;
-
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 }  // namespace
 

@@ -1,23 +1,18 @@
 #include "core/fonts/external_font_mapper.h"
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 
 #include "core/engine_context.h"
 #include "core/fonts/font_names.h"
 #include "core/mupdf_guard.h"
+#include "core/name_text.h"
 #include "core/text_encoding.h"
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
+using pdsdk::Contains;
+using pdsdk::Lower;
 
 std::string WithoutSpaces(std::string_view text) {
     std::string out;

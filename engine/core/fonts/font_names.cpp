@@ -1,4 +1,5 @@
 #include "core/fonts/font_names.h"
+#include "core/name_text.h"
 
 #include <array>
 #include <utility>
@@ -36,8 +37,6 @@ constexpr std::array<ChineseFamily, 7> kChineseFamilies{{
     {"\xD3\xD7\xD4\xB2", "\xE5\xB9\xBC\xE5\x9C\x86", "YouYuan"},   // 幼圆
     {"\xBA\xDA", "\xE9\xBB\x91", "SimHei"},                        // 黑
 }};
-
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 }  // namespace
 
