@@ -96,6 +96,10 @@ std::string AppearanceText(IPDF_Annot* annot) {
     return DecodedStream(pdsdk::annot::Get(pdsdk::annot::Get(annot->GetDict(), "AP"), "N"));
 }
 
+std::vector<double> NumbersOf(IPDF_Annot* annot, const char* key) {
+    return pdsdk::annot::Numbers(pdsdk::annot::Get(annot->GetDict(), key));
+}
+
 render_test::RgbImage RenderWithEngine(IPDF_Page* page, int dpi, uint32_t flags) {
     const render_test::PagePlacement at = render_test::PlaceLikeMutool(page, dpi);
     Owned<IPDF_DIBitmap> bitmap(PDSDK_NewDIBitmap(kBitmapRgb, at.width, at.height));

@@ -46,6 +46,8 @@ std::string NormalAppearanceData(QPDF& pdf, int objectNumber);
 std::string DecodedStream(pdf_obj* stream);
 // The content of the annotation's /AP /N stream as stored.
 std::string AppearanceText(IPDF_Annot* annot);
+// The numbers of the array under key in the annotation's dictionary.
+std::vector<double> NumbersOf(IPDF_Annot* annot, const char* key);
 
 // The page rendered by the engine (content and annotations) at dpi, as R G B, with the
 // render flags given (kRenderPrintPreview draws it for paper).

@@ -23,10 +23,6 @@ struct OneAnnot {
     }
 };
 
-std::vector<double> NumbersOf(IPDF_Annot* annot, const char* key) {
-    return da::Numbers(da::Get(annot->GetDict(), key));
-}
-
 TEST(AnnotProperties, TypeCodesAndSubKinds) {
     struct Case {
         const char* entries;

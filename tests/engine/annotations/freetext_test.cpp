@@ -26,10 +26,6 @@ constexpr const char* kNotoSansCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK
 constexpr int kChineseCharset = 134;
 
 std::string DaOf(IPDF_Annot* annot) { return da::Bytes(da::Get(annot->GetDict(), "DA")); }
-std::vector<double> NumbersOf(IPDF_Annot* annot, const char* key) {
-    return da::Numbers(da::Get(annot->GetDict(), key));
-}
-
 // A new text box spanning the two corners, its text black; null when it cannot be made.
 IPDF_Annot* NewBlackTextBox(IPDF_Page* page, FloatPoint first, FloatPoint second) {
     FloatPoint* points[2] = {&first, &second};

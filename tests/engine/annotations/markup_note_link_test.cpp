@@ -52,10 +52,6 @@ int SetPoints(IPDF_Annot* annot, std::vector<FloatPoint> points, int flag = 0) {
     return annot->SetPoints(pointers.data(), static_cast<int>(pointers.size()), flag);
 }
 
-std::vector<double> NumbersOf(IPDF_Annot* annot, const char* key) {
-    return da::Numbers(da::Get(annot->GetDict(), key));
-}
-
 void ExpectNumbers(const std::vector<double>& actual, const std::vector<double>& expected, const char* what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i)

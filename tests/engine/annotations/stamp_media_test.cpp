@@ -28,10 +28,6 @@ struct Page {
     }
 };
 
-std::vector<double> NumbersOf(IPDF_Annot* annot, const char* key) {
-    return da::Numbers(da::Get(annot->GetDict(), key));
-}
-
 TEST(Stamps, DesignReadFromTheFileWithDefaults) {
     Page page({"<< /Type /Annot /Subtype /Stamp /Rect [50 50 200 100] /VktStampText (APPROVED) >>"});
     IPDF_Annot* stamp = page.list->GetAnnot(0);
