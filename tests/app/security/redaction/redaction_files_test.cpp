@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "security/redaction/RedactionFiles.h"
@@ -14,40 +13,34 @@
 
 namespace {
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using pelcaro_test::ReadFile;
+using pelcaro_test::WriteFile;
 
 TEST(RedactionBackup, KeepsTheWholeNameAndReplacesAnOlderBackupWhole) {
     const std::filesystem::path folder = pelcaro_test::NewTempFolder("backup");
     const std::filesystem::path document = folder / "a.pdf";
-    Write(document, "%PDF-1.7 the saved state");
-    Write(folder / "a.pdf.backup.pdf", "an older backup that is much longer than the document itself");
+    WriteFile(document, "%PDF-1.7 the saved state");
+    WriteFile(folder / "a.pdf.backup.pdf", "an older backup that is much longer than the document itself");
     QString backup;
     ASSERT_TRUE(WriteRedactionBackup(QString::fromStdString(document.string()), &backup));
     EXPECT_EQ(backup.toStdString(), (folder / "a.pdf.backup.pdf").string());
-    EXPECT_EQ(Read(folder / "a.pdf.backup.pdf"), "%PDF-1.7 the saved state");
-    EXPECT_EQ(Read(document), "%PDF-1.7 the saved state");
+    EXPECT_EQ(ReadFile(folder / "a.pdf.backup.pdf"), "%PDF-1.7 the saved state");
+    EXPECT_EQ(ReadFile(document), "%PDF-1.7 the saved state");
     EXPECT_EQ(RedactedCopyPath(QStringLiteral("/x/a.pdf")), QStringLiteral("/x/a.pdf.redacted.pdf"));
 }
 
 TEST(RedactionBackup, AFailedWriteLeavesWhatWasThereAndNoTemporaryFile) {
     const std::filesystem::path folder = pelcaro_test::NewTempFolder("backup-fail");
     const std::filesystem::path document = folder / "a.pdf";
-    Write(document, "%PDF-1.7 new");
+    WriteFile(document, "%PDF-1.7 new");
     // A folder stands where the backup would go: it cannot be replaced by a file.
     std::filesystem::create_directory(folder / "a.pdf.backup.pdf");
-    Write(folder / "a.pdf.backup.pdf" / "kept.txt", "kept");
+    WriteFile(folder / "a.pdf.backup.pdf" / "kept.txt", "kept");
     QString backup;
     EXPECT_FALSE(WriteRedactionBackup(QString::fromStdString(document.string()), &backup));
     EXPECT_TRUE(backup.isEmpty());
-    EXPECT_EQ(Read(folder / "a.pdf.backup.pdf" / "kept.txt"), "kept");
-    EXPECT_EQ(Read(document), "%PDF-1.7 new");
+    EXPECT_EQ(ReadFile(folder / "a.pdf.backup.pdf" / "kept.txt"), "kept");
+    EXPECT_EQ(ReadFile(document), "%PDF-1.7 new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2)
         << "no temporary file is left behind";
 }
@@ -55,13 +48,13 @@ TEST(RedactionBackup, AFailedWriteLeavesWhatWasThereAndNoTemporaryFile) {
 TEST(RedactionBackup, ABackupPathThatIsAHardLinkToTheDocumentIsTheDocument) {
     const std::filesystem::path folder = pelcaro_test::NewTempFolder("backup-link");
     const std::filesystem::path document = folder / "a.pdf";
-    Write(document, "%PDF-1.7 the saved state");
+    WriteFile(document, "%PDF-1.7 the saved state");
     std::filesystem::create_hard_link(document, folder / "a.pdf.backup.pdf");
     QString backup;
     EXPECT_FALSE(WriteRedactionBackup(QString::fromStdString(document.string()), &backup));
     EXPECT_TRUE(backup.isEmpty());
     EXPECT_EQ(std::filesystem::hard_link_count(document), 2u) << "the other name of the document is left alone";
-    EXPECT_EQ(Read(document), "%PDF-1.7 the saved state");
+    EXPECT_EQ(ReadFile(document), "%PDF-1.7 the saved state");
 }
 
 TEST(RedactionBackup, AMissingDocumentWritesNothing) {
@@ -76,7 +69,7 @@ TEST(RedactionReportFile, IsUtf8WithAByteOrderMarkAndCrLfLines) {
     const RedactionReport report{3, 2, 7, QString::fromUtf8("/home/u/Überblick.pdf"),
                                  QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))};
     ASSERT_TRUE(WriteRedactionReport(QString::fromStdString(path.string()), report));
-    const std::string bytes = Read(path);
+    const std::string bytes = ReadFile(path);
     ASSERT_GE(bytes.size(), 3u);
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     const std::string text = bytes.substr(3);

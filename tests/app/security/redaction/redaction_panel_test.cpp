@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 
 #include <filesystem>
-#include <fstream>
 
 #include "annotations/tools/RedactTool.h"
 #include "document/UndoManager.h"
@@ -24,14 +23,12 @@
 #include "ui/kit/ComboBox.h"
 #include "ui/kit/SkinnedEdit.h"
 #include "ui/kit/PushButton.h"
+#include "support/test_env.h"
 #include "support/tool_run.h"
 
 namespace {
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using pelcaro_test::ReadFile;
 
 class RedactionPanelTest : public redaction_test::RedactionTest {
 protected:
@@ -75,14 +72,14 @@ protected:
 };
 
 TEST_F(RedactionPanelTest, ListsTheMarksAndAppliesThemAfterWritingTheBackup) {
-    const std::string saved = Read(path_);
+    const std::string saved = ReadFile(path_);
     Drag({At(100, 500), At(160, 540)});
     Drag({At(74, 704), At(170, 704)});
     panel_->RefreshMarks(false);
     ASSERT_EQ(panel_->Marks().size(), 2u);
     panel_->ApplyRedactions();
     EXPECT_EQ(confirmed_, std::make_pair(2, 1));
-    EXPECT_EQ(Read(path_.string() + ".backup.pdf"), saved) << "the backup holds the file as last saved";
+    EXPECT_EQ(ReadFile(path_.string() + ".backup.pdf"), saved) << "the backup holds the file as last saved";
     EXPECT_EQ(shownReport_.marks, 2);
     EXPECT_EQ(shownReport_.pages, 1);
     EXPECT_EQ(resultPath_.toStdString(), path_.string());
@@ -279,7 +276,7 @@ TEST_F(RedactionPanelTest, TheResultDialogSavesACompleteCopyBesideTheFile) {
     ASSERT_EQ(pelcaro_test::RunTool({"pdftotext", copy, "-"}, &text), 0);
     EXPECT_EQ(text.find("HIDDENALPHA visible"), std::string::npos);
     EXPECT_NE(text.find("visible"), std::string::npos);
-    EXPECT_EQ(Read(copy).find("%%EOF"), Read(copy).rfind("%%EOF")) << "one complete file, no update appended";
+    EXPECT_EQ(ReadFile(copy).find("%%EOF"), ReadFile(copy).rfind("%%EOF")) << "one complete file, no update appended";
     EXPECT_TRUE(document_->IsModified()) << "the document keeps its own path and changes";
 }
 
