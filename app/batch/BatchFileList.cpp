@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "batch/BatchTexts.h"
-#include "dialogs/DialogLook.h"
+#include "batch/BatchLook.h"
 #include "platform/shell/FileManager.h"
 
 namespace {
@@ -22,14 +22,8 @@ constexpr int kButtonSize = 24;
 constexpr int kTileSize = 40;
 constexpr int kRowStep = BatchFileList::kItemHeight + BatchFileList::kItemGap;
 
-QColor Slot(int slot, QRgb fallback) { return ThemeColorOr(slot, fallback); }
-
-QFont UiFont(qreal points, bool bold = false) {
-    QFont font(QStringLiteral("Inter"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+using batch_look::Slot;
+using batch_look::UiFont;
 
 void RoundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& pen, const QColor& fill) {
     painter.setPen(QPen(pen, 1));

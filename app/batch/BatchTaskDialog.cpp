@@ -17,10 +17,10 @@
 #include "base/lang/Localize.h"
 #include "base/resources/StringTable.h"
 #include "batch/BatchFileList.h"
+#include "batch/BatchLook.h"
 #include "batch/BatchStatusCard.h"
 #include "batch/BatchTexts.h"
 #include "dialogs/PromptDialog.h"
-#include "dialogs/DialogLook.h"
 #include "pdsdk.h"
 #include "platform/shell/FileManager.h"
 #include "scan-ocr/OcrInstallMessages.h"
@@ -56,14 +56,8 @@ constexpr int kAddCurrentCommand = 3;
 // The languages of a recognition run: "Auto (system)" first.
 constexpr int kAutoLanguage = 0;
 
-QColor Slot(int slot, QRgb fallback) { return ThemeColorOr(slot, fallback); }
-
-QFont UiFont(qreal points, bool bold = false) {
-    QFont font(QStringLiteral("Inter"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+using batch_look::Slot;
+using batch_look::UiFont;
 
 QString Text(unsigned id) { return BatchText(id); }
 
