@@ -10,8 +10,6 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c < 0xE000; }
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c < 0xE000; }
 
 // The code point of the pair at text[i], or 0 when text[i] does not start a pair.

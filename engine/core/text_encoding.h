@@ -7,6 +7,10 @@
 
 namespace pdsdk {
 
+// Whether a UTF-16 unit is the first (high) or the second (low) half of a surrogate pair.
+constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
 // Appends one code point as UTF-8; one beyond U+10FFFF becomes U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

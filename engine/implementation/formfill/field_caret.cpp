@@ -6,6 +6,7 @@
 
 #include "IPDF_FormFill.h"
 #include "core/mupdf_guard.h"
+#include "core/text_encoding.h"
 #include "implementation/formfill/text_field_content.h"
 
 namespace pdsdk::forms {
@@ -24,9 +25,6 @@ constexpr float kSameLine = 0.5f;  // in font sizes
 constexpr float kSingleLineBaseline = 0.3f;
 
 enum Quadding : int { kLeft = 0, kCentre = 1, kRight = 2 };
-
-bool IsHigh(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
 
 // One drawn character of the appearance: the caret before and after it.
 struct Glyph {
@@ -169,7 +167,8 @@ bool OnSameLine(const CaretLine& a, const CaretLine& b, float size) {
 }
 
 bool SplitsPair(const std::u16string& text, size_t position) {
-    return position > 0 && position < text.size() && IsHigh(text[position - 1]) && IsLow(text[position]);
+    return position > 0 && position < text.size() && IsHighSurrogate(text[position - 1]) &&
+           IsLowSurrogate(text[position]);
 }
 
 float Distance(const CaretLine& line, fz_point point) {
@@ -193,7 +192,7 @@ std::vector<CaretLine> CaretStops(const WidgetInfo& widget, const std::u16string
     float lineGap = size * kLineHeight;
     size_t next = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (IsLow(text[i]) && i > 0 && IsHigh(text[i - 1])) {
+        if (IsLowSurrogate(text[i]) && i > 0 && IsHighSurrogate(text[i - 1])) {
             stops[i] = stops[i - 1];
             continue;
         }

@@ -1,20 +1,18 @@
 #include "implementation/formfill/field_editor.h"
 
+#include "core/text_encoding.h"
 #include "implementation/formfill/form_keys.h"
 
 namespace pdsdk::forms {
 namespace {
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
-
 // The units of the character just before or just after the caret (two for a surrogate pair).
 size_t WidthBefore(const std::u16string& text, size_t caret) {
-    return caret >= 2 && IsLow(text[caret - 1]) && IsHigh(text[caret - 2]) ? 2 : 1;
+    return caret >= 2 && IsLowSurrogate(text[caret - 1]) && IsHighSurrogate(text[caret - 2]) ? 2 : 1;
 }
 
 size_t WidthAfter(const std::u16string& text, size_t caret) {
-    return caret + 1 < text.size() && IsHigh(text[caret]) && IsLow(text[caret + 1]) ? 2 : 1;
+    return caret + 1 < text.size() && IsHighSurrogate(text[caret]) && IsLowSurrogate(text[caret + 1]) ? 2 : 1;
 }
 
 }  // namespace
@@ -42,11 +40,11 @@ bool FieldEditor::EraseSelection() {
 }
 
 bool FieldEditor::Type(char16_t unit) {
-    if (IsHigh(unit)) {
+    if (IsHighSurrogate(unit)) {
         pendingHigh_ = unit;
         return false;
     }
-    if (IsLow(unit)) {
+    if (IsLowSurrogate(unit)) {
         const char16_t pair[2] = {pendingHigh_, unit};
         const bool paired = pendingHigh_ != 0;
         pendingHigh_ = 0;

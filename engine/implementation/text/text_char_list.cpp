@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/mupdf_guard.h"
+#include "core/text_encoding.h"
 
 namespace pdsdk::text {
 namespace {
@@ -15,9 +16,6 @@ constexpr int kReplacementCharacter = 0xFFFD;
 fz_point Centre(const fz_rect& r) { return fz_make_point((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2); }
 
 bool Contains(const fz_rect& r, fz_point p) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; }
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // Two readings of one glyph give the same origin up to rounding.
 bool SamePoint(fz_point a, fz_point b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; }
