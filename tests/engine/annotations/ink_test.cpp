@@ -188,24 +188,31 @@ TEST(InkStrokes, ErasingCutsSegmentsAtTheRubbersEdges) {
     EXPECT_EQ(ink.annot->ErasePointsInRect(PageRect{55, 105, 65, 115}), 0);
 }
 
-// The first ink annotation of the page; null when it has none.
-IPDF_Annot* FirstInk(IPDF_Page* page) {
-    for (int i = 0; i < page->GetAnnotList()->GetCount(); ++i) {
-        if (page->GetAnnotList()->GetAnnot(i)->GetType() == kAnnotInk)
-            return page->GetAnnotList()->GetAnnot(i);
+// The first ink annotation of the corpus file's first page, whose /Rect does not hold its
+// strokes (it has x and y swapped).
+class CorpusInk : public testing::Test {
+protected:
+    void SetUp() override {
+        PELCARO_REQUIRE_CORPUS();
+        document_ = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
+        ASSERT_TRUE(document_);
+        page_.reset(document_->LoadPage(0));
+        IPDF_AnnotList* annots = page_->GetAnnotList();
+        for (int i = 0; i < annots->GetCount() && !ink; ++i)
+            if (annots->GetAnnot(i)->GetType() == kAnnotInk)
+                ink = annots->GetAnnot(i);
+        ASSERT_NE(ink, nullptr);
     }
-    return nullptr;
-}
 
-// Ink whose /Rect does not hold its strokes (the corpus file's /Rect has x and y swapped) is
-// erased where its strokes are drawn.
-TEST(InkStrokes, ErasingFollowsTheStrokesNotTheStoredRectangle) {
-    PELCARO_REQUIRE_CORPUS();
-    DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
-    ASSERT_TRUE(document);
-    Owned<IPDF_Page> page(document->LoadPage(0));
-    IPDF_Annot* ink = FirstInk(page.get());
-    ASSERT_NE(ink, nullptr);
+    IPDF_Annot* ink = nullptr;
+
+private:
+    DocumentPtr document_;
+    Owned<IPDF_Page> page_;
+};
+
+// Ink whose /Rect does not hold its strokes is erased where its strokes are drawn.
+TEST_F(CorpusInk, ErasingFollowsTheStrokesNotTheStoredRectangle) {
     ASSERT_EQ(ink->GetStrokeCount(), 1);
     // Across the middle of the stroke's first segment, from (28.35 501.73) to (56.69 530.08).
     const PageRect rubber{38, 511, 47, 520};
@@ -218,13 +225,7 @@ TEST(InkStrokes, ErasingFollowsTheStrokesNotTheStoredRectangle) {
 
 // The same ink is placed, framed and hit where its strokes are drawn, not at the stored /Rect,
 // before anything rebuilt its appearance.
-TEST(InkStrokes, AWrongStoredRectangleGivesWayToTheStrokes) {
-    PELCARO_REQUIRE_CORPUS();
-    DocumentPtr document = OpenPdf(pelcaro_test::CorpusDir() / "024-annotations/annotated_pdf.pdf");
-    ASSERT_TRUE(document);
-    Owned<IPDF_Page> page(document->LoadPage(0));
-    IPDF_Annot* ink = FirstInk(page.get());
-    ASSERT_NE(ink, nullptr);
+TEST_F(CorpusInk, AWrongStoredRectangleGivesWayToTheStrokes) {
     // The strokes run from (28.35 473.39) to (85.04 530.08).
     const PageRect r = ink->GetRect();
     EXPECT_LT(r.left, 28.35f);
