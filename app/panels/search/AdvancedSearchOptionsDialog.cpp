@@ -29,18 +29,10 @@ constexpr int kBrowseWidth = 30;
 constexpr int kGap = 8;
 constexpr int kButtonWidth = 93;
 constexpr int kButtonHeight = 30;
-constexpr int kNormalPixels = 14;
 constexpr int kBrowseResource = 716;
 constexpr int kBrowsePage = 2;
 constexpr int kBrowseImageSize = 32;
 constexpr int kIconGap = 10;
-
-QFont PageFont(bool bold) {
-    QFont font(ThemeManager::GetInstance()->FaceName());
-    font.setPixelSize(kNormalPixels);
-    font.setBold(bold);
-    return font;
-}
 
 template <typename T>
 T* Control(T* widget, int id, bool bold = false) {

@@ -26,14 +26,6 @@ constexpr int kHeaderTop = 10;
 constexpr int kLineHeight = 24;
 constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 30;
-constexpr int kTextPixels = 14;
-
-QFont PageFont(bool bold) {
-    QFont font(ThemeManager::GetInstance()->FaceName());
-    font.setPixelSize(kTextPixels);
-    font.setBold(bold);
-    return font;
-}
 
 }  // namespace
 

@@ -26,15 +26,12 @@ constexpr int kCheckGap = 4;
 constexpr int kCountTop = kCheckTop + 3 * (kCheckHeight + kCheckGap);
 constexpr int kCountHeight = 20;
 constexpr int kPageHeight = kCountTop + kCountHeight + 8;
-constexpr int kCheckFontPixels = 14;
 
 CheckBox* MakeCheckBox(const QString& text, int id, QWidget* parent) {
     auto* box = new CheckBox(text, parent);
     SetControlId(box, id);
     box->SetBackgroundColor(ThemeManager::GetInstance()->Color(kSlotPage));
-    QFont font(ThemeManager::GetInstance()->FaceName());
-    font.setPixelSize(kCheckFontPixels);
-    box->setFont(font);
+    box->setFont(PageFont());
     return box;
 }
 
@@ -50,9 +47,7 @@ NormalSearchDialog::NormalSearchDialog(QWidget* parent) : QWidget(parent) {
     wholeWordBox_ = MakeCheckBox(QStringLiteral("Whole word only"), kCtlWholeWord, this);
     commentsBox_ = MakeCheckBox(QStringLiteral("Include comments"), kCtlIncludeComments, this);
     count_ = new QLabel(this);
-    QFont countFont(ThemeManager::GetInstance()->FaceName());
-    countFont.setPixelSize(kCheckFontPixels);
-    count_->setFont(countFont);
+    count_->setFont(PageFont());
     LocalizeDialog(this, kNormalSearchDialog);
     SetOptions(false, false, true);
     connect(matchCaseBox_, &QAbstractButton::clicked, this, [this] { matchCase_ = matchCaseBox_->GetCheck() != 0; });

@@ -15,9 +15,17 @@ namespace search_panel {
 
 namespace {
 constexpr qreal kCorner = 6.0;
-}
+constexpr int kPageTextPixels = 14;
+}  // namespace
 
 QColor SlotColor(int slot) { return theme_color::ToQColor(ThemeManager::GetInstance()->Color(slot)); }
+
+QFont PageFont(bool bold) {
+    QFont font(ThemeManager::GetInstance()->FaceName());
+    font.setPixelSize(kPageTextPixels);
+    font.setBold(bold);
+    return font;
+}
 
 void DrawBoxFrame(QPainter& painter, const QRect& rect, int slot) {
     painter.save();

@@ -1,8 +1,9 @@
-// Painting shared by the pages of the search panel: theme colours and the rounded frames
-// the pages draw around their text boxes.
+// Painting shared by the pages of the search panel: theme colours, the text's font and the
+// rounded frames the pages draw around their text boxes.
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 
 class QEvent;
@@ -13,6 +14,8 @@ class QWidget;
 namespace search_panel {
 
 QColor SlotColor(int slot);
+// The theme's face at the size of the pages' text.
+QFont PageFont(bool bold = false);
 // A 1-pixel rounded frame (corner 6), not filled.
 void DrawBoxFrame(QPainter& painter, const QRect& rect, int slot);
 // A filled rounded square (corner 6).

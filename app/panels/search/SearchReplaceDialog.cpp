@@ -41,17 +41,9 @@ constexpr int kButtonWidth = 90;
 constexpr int kButtonGap = 8;
 constexpr int kRowGap = 8;
 constexpr int kFrameGrow = 4;
-constexpr int kTextPixels = 14;
 constexpr int kResultLines = 5;
 constexpr char kReplaceStepName[] = "Replace Text";
 constexpr char kReplaceAllStepName[] = "Replace All";
-
-QFont PageFont(bool bold) {
-    QFont font(ThemeManager::GetInstance()->FaceName());
-    font.setPixelSize(kTextPixels);
-    font.setBold(bold);
-    return font;
-}
 
 template <typename T>
 T* Control(T* widget, int id) {
