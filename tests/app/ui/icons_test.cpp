@@ -270,7 +270,8 @@ TEST_F(ThemeIconsTest, ColouredCommentCardPictureTurnsItsPenLightOnTheDarkCard) 
                 continue;
             if (before == 0xFF3D3D3Du) {
                 ++pen;
-                EXPECT_GE(theme_color::ContrastRatio(dark.pixel(x, y), card), 3.0) << x << "," << y;
+                EXPECT_GE(theme_color::ContrastRatio(dark.pixel(x, y), card), theme_color::kLargeTextContrast)
+                    << x << "," << y;
             } else if (before == 0xFFFFE066u) {
                 EXPECT_EQ(dark.pixel(x, y), before) << x << "," << y;
             }
