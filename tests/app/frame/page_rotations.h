@@ -9,10 +9,11 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "pdsdk.h"
+#include "support/engine_handles.h"
 
 // {-1} when the file does not open (with that password).
 inline std::vector<int> Rotations(const std::filesystem::path& path, const char* password = nullptr) {
-    IPDF_Document* document = PDSDK_NewDocument();
+    const pelcaro_test::DocumentPtr document(PDSDK_NewDocument());
     const std::u16string wide = QString::fromStdString(path.string()).toStdU16String();
     int result = document->LoadFromFileW(wide.c_str(), 0);
     if (result == kLoadPassword && password) {
@@ -22,15 +23,12 @@ inline std::vector<int> Rotations(const std::filesystem::path& path, const char*
     std::vector<int> rotations;
     if (result == kLoadSuccess) {
         for (int i = 0; i < document->GetPageCount(); ++i) {
-            IPDF_Page* page = document->LoadPage(i);
+            const pelcaro_test::Released<IPDF_Page> page(document->LoadPage(i));
             rotations.push_back(page ? page->GetRotation() : -1);
-            if (page)
-                page->Release();
         }
     } else {
         rotations.push_back(-1);
     }
-    PDSDK_ReleaseDocument(document);
     return rotations;
 }
 
