@@ -70,8 +70,7 @@ void ParaBlock::UpdateBottomFromLastLine() {
 }
 
 void ParaBlock::MoveLinesFrom(float dy, const ParaLine* line) {
-    auto from = std::find_if(lines.begin(), lines.end(),
-                             [line](const std::unique_ptr<ParaLine>& l) { return l.get() == line; });
+    const auto from = Find(line);
     if (from == lines.end())
         return;
     for (auto it = from; it != lines.end(); ++it)
@@ -89,9 +88,13 @@ std::u16string ParaBlock::Text() const {
     return text;
 }
 
+ParaBlock::LineList::iterator ParaBlock::Find(const ParaLine* line) {
+    return std::find_if(lines.begin(), lines.end(),
+                        [line](const std::unique_ptr<ParaLine>& l) { return l.get() == line; });
+}
+
 std::unique_ptr<ParaLine> ParaBlock::RemoveLine(const ParaLine* line) {
-    auto it = std::find_if(lines.begin(), lines.end(),
-                           [line](const std::unique_ptr<ParaLine>& l) { return l.get() == line; });
+    const auto it = Find(line);
     if (it == lines.end())
         return nullptr;
     std::unique_ptr<ParaLine> removed = std::move(*it);
@@ -106,8 +109,7 @@ std::unique_ptr<ParaLine> ParaBlock::RemoveLine(const ParaLine* line) {
 ParaTextPiece* ParaBlock::StartTextInLine(ParaLine& line, ContentObjects* holder, ContentObjects::Node node,
                                           const std::u16string& text, const ParaFont& font, float size, uint32_t color,
                                           int style) {
-    auto at = std::find_if(lines.begin(), lines.end(),
-                           [&line](const std::unique_ptr<ParaLine>& l) { return l.get() == &line; });
+    const auto at = Find(&line);
     if (at == lines.end())
         return nullptr;
     for (auto it = std::make_reverse_iterator(at); it != lines.rend(); ++it)

@@ -53,6 +53,8 @@ public:
     void RemoveFromPage();
     // Removes the line's characters from the page and unlinks it; the caller keeps the line.
     std::unique_ptr<ParaLine> RemoveLine(const ParaLine* line);
+    // Where the line stands among the block's lines; the end when it is not one of them.
+    LineList::iterator Find(const ParaLine* line);
 
     // The text of the lines, each line followed by a line feed when it breaks hard.
     std::u16string Text() const;

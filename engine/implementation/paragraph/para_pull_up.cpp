@@ -14,11 +14,6 @@ constexpr float kRetryRoom = 4;
 // A break may overshoot the room by less than this.
 constexpr float kOvershoot = 0.5f;
 
-ParaBlock::LineList::iterator Find(ParaBlock& block, const ParaLine& line) {
-    return std::find_if(block.lines.begin(), block.lines.end(),
-                        [&line](const std::unique_ptr<ParaLine>& l) { return l.get() == &line; });
-}
-
 bool IsBlankAt(const ParaTextPiece& piece, int i) {
     const int c = piece.GetUnicodeAt(i);
     return c >= 0 && IsBlank(static_cast<char32_t>(c));
@@ -58,7 +53,7 @@ BreakReach ReachOf(const ParaLine& line, const BreakPosition& at) {
 bool ParagraphImpl::PullUpLines(ParaLine& line, bool addSpace, bool again) {
     if (block_->skewed || block_->kind != 0)
         return true;
-    auto here = Find(*block_, line);
+    auto here = block_->Find(&line);
     if (here == block_->lines.end() || std::next(here) == block_->lines.end())
         return false;
     const ParaQuad& block = block_->box;

@@ -37,11 +37,6 @@ float LineOrigin(const ParaLine& line) {
     return y == std::numeric_limits<float>::max() ? line.box.Bottom() : y;
 }
 
-ParaBlock::LineList::iterator Find(ParaBlock& block, const ParaLine& line) {
-    return std::find_if(block.lines.begin(), block.lines.end(),
-                        [&line](const std::unique_ptr<ParaLine>& l) { return l.get() == &line; });
-}
-
 // The first size of the paragraph's text, when it is a plausible one.
 float BoxFontSize(const ParaBlock& block) {
     for (const auto& line : block.lines)
@@ -131,7 +126,7 @@ bool ParagraphImpl::WrapLine(ParaLine& line, const std::vector<BreakPosition>* g
 
     // A hard break ends the last part. Otherwise the last part runs on into the next line, or,
     // when that line takes nothing in front of its text (a skewed one), stays a line of its own.
-    auto place = std::next(Find(*block_, line));
+    auto place = std::next(block_->Find(&line));
     std::unique_ptr<ParaLine> runOn;
     if (line.hardBreak) {
         parts.back()->hardBreak = line.hardBreak;
@@ -258,7 +253,7 @@ bool ParagraphImpl::AlignNewLine(ParaLine& line) const {
 }
 
 void ParagraphImpl::RemoveLines(const ParaLine& first, const ParaLine& last) {
-    auto from = Find(*block_, first);
+    auto from = block_->Find(&first);
     if (from == block_->lines.end())
         return;
     const ParaQuad top = first.box;
@@ -268,12 +263,12 @@ void ParagraphImpl::RemoveLines(const ParaLine& first, const ParaLine& last) {
         if (it->get() == &last)
             break;
     }
-    auto after = std::next(Find(*block_, *doomed.back()));
+    auto after = std::next(block_->Find(doomed.back()));
     ParaLine* following = after == block_->lines.end() ? nullptr : after->get();
     for (const ParaLine* line : doomed)
         block_->RemoveLine(line);
     if (following && !block_->skewed) {
-        auto it = Find(*block_, *following);
+        auto it = block_->Find(following);
         const float dx = block_->kind != 0 ? top.Right() - following->box.Right() : 0;
         const float dy = block_->kind != 0 ? 0 : top.Top() - following->box.Top();
         for (; it != block_->lines.end(); ++it)

@@ -160,8 +160,7 @@ void PlaceLinesAfterFontChange(ParagraphImpl& paragraph, ParaLine* firstLine,
             }
             if (hard)
                 break;
-            it = std::find_if(block.lines.begin(), block.lines.end(),
-                              [&line](const auto& l) { return l.get() == &line; });
+            it = block.Find(&line);
             if (it != block.lines.end())
                 ++it;
         }

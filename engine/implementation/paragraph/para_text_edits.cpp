@@ -327,9 +327,7 @@ bool ParagraphImpl::DeleteAcrossPieces(int start, int end) {
         block_->RemoveLine(line);
     }
     if (total > 0 && !block_->skewed && afterRange)
-        for (auto it = std::find_if(block_->lines.begin(), block_->lines.end(),
-                                    [afterRange](const auto& l) { return l.get() == afterRange; });
-             it != block_->lines.end(); ++it)
+        for (auto it = block_->Find(afterRange); it != block_->lines.end(); ++it)
             (*it)->Move(block_->kind == 0 ? 0 : total, block_->kind == 0 ? total : 0);
     // The first line, emptied but kept while text remained after it, goes once the text moved up.
     if (firstEmptied && !lastEmptied && LineIndexOf(range.firstLine) >= 0 && block_->lines.size() > 1)
@@ -550,8 +548,7 @@ int ParagraphImpl::SplitAt(int index, IPDF_ParaUndoItem* undo) {
     fresh->alignment = line.alignment;
     fresh->baselineOffset = line.pieces.empty() ? line.baselineOffset : Baseline(line) - line.box.Bottom();
     ParaLine* made = fresh.get();
-    auto here =
-        std::find_if(block_->lines.begin(), block_->lines.end(), [&line](const auto& l) { return l.get() == &line; });
+    auto here = block_->Find(&line);
     float descent = 0;
     if (atStart && !atEnd) {
         fresh->box = line.box;

@@ -185,9 +185,7 @@ void ModifyParaUndoItem::Undo(ParagraphImpl& paragraph) const {
         return;
     const ContentObjects::Node position = atHead ? holder->begin() : afterAnchor ? std::next(anchor) : anchor;
 
-    auto place = after ? std::find_if(block.lines.begin(), block.lines.end(),
-                                      [after](const std::unique_ptr<ParaLine>& l) { return l.get() == after; })
-                       : block.lines.end();
+    auto place = block.Find(after);
     // The copies' text objects go in at that place in the order they were drawn before the edit
     // (line by line where that order is not known).
     std::vector<std::unique_ptr<ParaLine>> copies;
