@@ -19,6 +19,8 @@ bool IsBulletChar(char32_t c);
 // . ? : ! and their CJK and full-width forms, and the ellipsis.
 bool IsSentenceTerminator(char32_t c);
 inline bool IsBlank(char32_t c) { return c == ' ' || c == '\t'; }
+// The same for a character code as text pieces answer it, negative when there is none.
+inline bool IsBlankCode(int c) { return c >= 0 && IsBlank(static_cast<char32_t>(c)); }
 // The hyphen-minus, the hyphen and the soft hyphen: the marks that break a word at a line end.
 inline bool IsHyphen(char32_t c) { return c == '-' || c == 0x2010 || c == 0x00AD; }
 inline bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }

@@ -16,7 +16,6 @@ constexpr float kWordSpacingLower = 0.1f;
 constexpr std::u16string_view kAddressSchemes[] = {u"http:", u"https:", u"ftp:"};
 
 bool IsPunctuation(int c) { return c >= 0 && IsPunctuationChar(static_cast<char32_t>(c)); }
-bool IsBlankCode(int c) { return c >= 0 && IsBlank(static_cast<char32_t>(c)); }
 bool IsDigitCode(int c) { return c >= 0 && IsDigit(static_cast<char32_t>(c)); }
 bool IsIdeograph(int c) { return c >= 0 && IsCJKChar(static_cast<char32_t>(c)) && !IsPunctuation(c); }
 

@@ -1,19 +1,6 @@
 // Style changes on a range of a line's pieces, keeping the line packed.
-#include <algorithm>
-
 #include "paragraphs/para_line.h"
 #include "paragraphs/script_metrics.h"
-
-namespace {
-
-// How much the piece grew along the advance between two boxes; 0 when either box is not upright.
-float Growth(const ParaQuad& before, const ParaQuad& after, bool vertical) {
-    if (!before.IsAxisAligned() || !after.IsAxisAligned())
-        return 0;
-    return vertical ? after.Height() - before.Height() : after.Width() - before.Width();
-}
-
-}  // namespace
 
 void ParaLine::MovePieceAlong(ParaTextPiece& piece, float w) const {
     if (vertical)

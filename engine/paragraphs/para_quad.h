@@ -30,3 +30,11 @@ struct ParaQuad {
 
     bool operator==(const ParaQuad& other) const = default;
 };
+
+// How much a box grew along the advance (its height when vertical, else its width) from before
+// to after; 0 when either box is not upright.
+inline float Growth(const ParaQuad& before, const ParaQuad& after, bool vertical) {
+    if (!before.IsAxisAligned() || !after.IsAxisAligned())
+        return 0;
+    return vertical ? after.Height() - before.Height() : after.Width() - before.Width();
+}

@@ -10,12 +10,6 @@
 
 namespace {
 
-float Growth(const ParaQuad& before, const ParaQuad& after, bool vertical) {
-    if (!before.IsAxisAligned() || !after.IsAxisAligned())
-        return 0;
-    return vertical ? after.Height() - before.Height() : after.Width() - before.Width();
-}
-
 // Styles pieces first..last of the line with change; each styled piece after the first moves by
 // the growth of those before it, and the pieces after the range by the whole growth.
 void StyleRun(ParaLine& line, int first, int last, const std::function<void(ParaTextPiece&)>& change) {

@@ -20,8 +20,6 @@ namespace {
 constexpr float kBoxMargin = 2;
 constexpr float kFar = 65535;
 
-bool IsBlankCode(int c) { return c >= 0 && IsBlank(static_cast<char32_t>(c)); }
-
 // A word gap the text moved over after character i of the piece, with no blank on either
 // side: a reader takes it for a space.
 bool ReadsSpaceAfter(const ParaTextPiece& piece, int i) {
