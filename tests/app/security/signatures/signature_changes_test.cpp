@@ -137,8 +137,7 @@ protected:
         request.idThumbprint = id_.details.thumbprint;
         request.certifyPermission = certify;
         const std::string passphrase = kPassphrase;
-        ASSERT_EQ(SignDocument(request, store_, platform::crypto::SecretText(passphrase.data(), passphrase.size())),
-                  SigningOutcome::Signed);
+        ASSERT_EQ(SignDocument(request, store_, signature_test::Secret(passphrase)), SigningOutcome::Signed);
     }
 
     // The file as the program reads it when it opens: the first signature and the summary.

@@ -30,7 +30,6 @@ using platform::crypto::DigitalIdStore;
 using platform::crypto::FileCoverage;
 using platform::crypto::IdStoreError;
 using platform::crypto::NewIdHolder;
-using platform::crypto::SecretText;
 using platform::crypto::SignatureStatus;
 using platform::crypto::StoredId;
 using platform::crypto::TrustSources;
@@ -40,7 +39,7 @@ constexpr int kValidDays = 365;
 constexpr const char* kSignerName = signature_test::kSharedIdHolder;
 constexpr const char* kVerifiedSource = "minimal-document.pdf";
 
-SecretText Secret(const std::string& text) { return SecretText(text.data(), text.size()); }
+using signature_test::Secret;
 
 // Puts an ID whose certificate ended yesterday into the store.
 StoredId PutExpiredId(const DigitalIdStore& store) {

@@ -128,8 +128,7 @@ protected:
         request.reason = "Approval";
         request.idThumbprint = stored.details.thumbprint;
         const std::string passphrase = kIdPassphrase;
-        EXPECT_EQ(SignDocument(request, store_, platform::crypto::SecretText(passphrase.data(), passphrase.size())),
-                  SigningOutcome::Signed);
+        EXPECT_EQ(SignDocument(request, store_, signature_test::Secret(passphrase)), SigningOutcome::Signed);
         return output;
     }
 

@@ -45,12 +45,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::crypto::SecretText;
 using platform::crypto::StoredId;
 
 constexpr char kPassphrase[] = "dialog passphrase";
 
-SecretText Secret(const std::string& text) { return SecretText(text.data(), text.size()); }
+using signature_test::Secret;
 
 QAbstractButton* ButtonNamed(QWidget& dialog, const QString& text) {
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())

@@ -10,8 +10,14 @@
 
 #include "platform/crypto/DigitalId.h"
 #include "platform/crypto/DigitalIdStore.h"
+#include "platform/crypto/SecretText.h"
 
 namespace signature_test {
+
+// A passphrase as the store and the signer take it.
+inline platform::crypto::SecretText Secret(const std::string& text) {
+    return platform::crypto::SecretText(text.data(), text.size());
+}
 
 // The common name on the shared ID's certificate.
 inline constexpr char kSharedIdHolder[] = "Test Signer";
