@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHelpEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 
+#include "base/values/FileSizeText.h"
 #include "batch/BatchTexts.h"
 #include "batch/BatchLook.h"
 #include "platform/shell/FileManager.h"
@@ -55,8 +55,6 @@ void ButtonGlyph(QPainter& painter, int button, const QRect& box, const QColor& 
     default: break;
     }
 }
-
-QString SizeLabel(qint64 bytes) { return QLocale::c().formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat); }
 
 }  // namespace
 
@@ -428,7 +426,7 @@ void BatchFileList::PaintRow(QPainter& painter, const BatchFileItem& item, int i
     const QRect right(rect.right() - 140, rect.top(), 134, rect.height());
     if (!showButtons && (item.State() == 0 || item.State() == 1)) {
         painter.drawText(QRect(right.left(), tile.top(), right.width(), 20), Qt::AlignRight | Qt::AlignVCenter,
-                         SizeLabel(item.Size()));
+                         FileSizeText(item.Size()));
     }
     if (item.State() == 1 && item.Progress() >= 1) {
         const int width = (rect.width() - 4) * std::min(item.Progress(), 100) / 100;

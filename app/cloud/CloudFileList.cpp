@@ -3,6 +3,7 @@
 #include "cloud/CloudFileClient.h"
 #include "cloud/ICloudFileService.h"
 #include "base/settings/Settings.h"
+#include "base/values/FileSizeText.h"
 #include "base/settings/SettingsTable.h"
 
 #include <QFileInfo>
@@ -12,7 +13,7 @@ namespace {
 constexpr char16_t kLocalCopySection[] = u"CloudFile";
 
 HomeFileItem ItemOf(const CloudFileInfo& info) {
-    return HomeFileItem{info.id, info.name, info.md5, info.updateTime, info.id, FormatCloudFileSize(info.size), {}, 0};
+    return HomeFileItem{info.id, info.name, info.md5, info.updateTime, info.id, FileSizeText(info.size), {}, 0};
 }
 
 // The 0-based index of the first local copy of the key; -1 when none.
@@ -31,16 +32,6 @@ QString SyncedDigest(Settings& settings, const QString& key) {
 }
 
 }  // namespace
-
-QString FormatCloudFileSize(int64_t size) {
-    constexpr int64_t kKiB = 1024;
-    constexpr int64_t kMiB = 1024 * 1024;
-    if (size < kKiB)
-        return QStringLiteral("1 KB");
-    if (size >= kMiB)
-        return QString::asprintf("%.2f MB", static_cast<double>(size) / static_cast<double>(kMiB));
-    return QString::asprintf("%.2f KB", static_cast<double>(size) / static_cast<double>(kKiB));
-}
 
 bool LocalFileMatchesMd5(const QString& md5, const QString& path) {
     return FileMd5Hex(path).compare(md5, Qt::CaseInsensitive) == 0;
@@ -115,7 +106,7 @@ bool CloudFileList::UpdateFile(const QString& localPath, const QString& fileName
             continue;
         item.md5 = info.md5;
         item.updateTime = info.updateTime;
-        item.sizeText = FormatCloudFileSize(info.size);
+        item.sizeText = FileSizeText(info.size);
         if (!fileName.isEmpty())
             item.name = fileName;
         break;

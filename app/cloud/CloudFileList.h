@@ -79,7 +79,5 @@ private:
     int errorKind_ = 0;
 };
 
-// "1 KB" below 1024 bytes (and for negative sizes), "%.2f KB" below 1 MiB, else "%.2f MB".
-QString FormatCloudFileSize(int64_t size);
 // True when the file's MD5 equals the stored text, ignoring letter case.
 bool LocalFileMatchesMd5(const QString& md5, const QString& path);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/values/FileSizeText.h"
 #include "home/HomeLook.h"
 
 namespace {
@@ -69,16 +70,6 @@ QSize IconSize(int n, int fallback) {
 
 }  // namespace
 
-QString FormatFileSizeText(qint64 size) {
-    constexpr qint64 kKiB = 1024;
-    constexpr qint64 kMiB = 1024 * 1024;
-    if (size >= kMiB)
-        return QString::asprintf("%.2f MB", static_cast<double>(static_cast<float>(size) / static_cast<float>(kMiB)));
-    if (size >= kKiB)
-        return QString::asprintf("%.2f KB", static_cast<double>(static_cast<float>(size) / static_cast<float>(kKiB)));
-    return QStringLiteral("1 KB");
-}
-
 int FileTypeIcon(const QString& name) {
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (suffix == u"pdf")
@@ -104,13 +95,17 @@ void FileListRowItem::SetFilePath(const QString& path) {
     if (path.isEmpty())
         return;
     path_ = path;
+    folder_ = false;
     name_ = QFileInfo(path).fileName();
     if (name_.isEmpty())
         name_ = path;
     const QFileInfo info(path);
     if (!info.exists())
         return;
-    size_ = FormatFileSizeText(info.size());
+    // A folder has no size of its own to show.
+    folder_ = info.isDir();
+    if (!folder_)
+        size_ = FileSizeText(info.size());
     const QDate modified = info.lastModified().toLocalTime().date();
     date_ = FileDateText(modified);
 }

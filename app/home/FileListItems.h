@@ -28,6 +28,7 @@ inline constexpr int kMore = 17;
 inline constexpr int kSpreadsheetFile = 19;
 inline constexpr int kSlidesFile = 20;
 inline constexpr int kOtherFile = 21;
+inline constexpr int kFolder = 22;
 }  // namespace home_icon
 
 // The picture of a file in the lists, by the type its name's extension says (a PDF, a
@@ -59,8 +60,8 @@ public:
     // The name shown; it may carry the file's folder after the file name.
     void SetName(const QString& name) { name_ = name; }
     // The picture of the row's file type (home_icon), by the file's own name, whatever the
-    // name shown carries after it.
-    int TypeIcon() const { return FileTypeIcon(path_.isEmpty() ? name_ : path_); }
+    // name shown carries after it; a folder's own picture for a folder.
+    int TypeIcon() const { return folder_ ? home_icon::kFolder : FileTypeIcon(path_.isEmpty() ? name_ : path_); }
     const QString& DateText() const { return date_; }
     void SetDateText(const QString& text) { date_ = text; }
     const QString& SizeText() const { return size_; }
@@ -104,6 +105,7 @@ protected:
     QRect starRect_;
     int nameRight_ = 0;
     int dateLeft_ = 0;
+    bool folder_ = false;  // the path names a folder, not a file
     bool starred_ = false;
     bool cloud_ = false;
     bool hot_ = false;
@@ -194,6 +196,3 @@ private:
     int tileHeight_ = kDefaultTileHeight;
     int spacing_ = 16;
 };
-
-// "1 KB" below 1024 bytes, "%.2f KB" below 1 MiB, else "%.2f MB".
-QString FormatFileSizeText(qint64 size);

@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kTop = SkinnedDialog::kCaptionHeight + 16;
-constexpr int kPreviewWidth = 384;
 constexpr int kPreviewHeight = 420;
 constexpr int kIconButton = 30;
 constexpr int kButtonWidth = 96;

@@ -29,11 +29,13 @@ class QLabel;
 class PageDesignDialog : public SkinnedDialog {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 900;
+    // Narrow enough for a 1600-pixel screen at twice the scale: only the height may scroll.
+    static constexpr int kWidth = 780;
     static constexpr int kHeight = 620;
     static constexpr int kMargin = 24;
     static constexpr int kRowHeight = 30;
-    static constexpr int kColumnLeft = 432;  // the left edge of the dialog's own controls
+    static constexpr int kPreviewWidth = 300;
+    static constexpr int kColumnLeft = kMargin + kPreviewWidth + kMargin;  // the left edge of the dialog's own controls
     static constexpr int kColumnWidth = kWidth - kColumnLeft - kMargin;
     static constexpr int kLabelWidth = 96;
     // Control ids of the shared controls.

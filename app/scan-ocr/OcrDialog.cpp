@@ -13,6 +13,7 @@
 #include "pdsdk.h"
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
+#include "base/values/FileSizeText.h"
 #include "dialogs/PromptDialog.h"
 #include "platform/ocr/OcrEngineWrapper.h"
 #include "platform/ocr/OcrLanguageCodes.h"
@@ -106,7 +107,7 @@ void OcrDialog::BuildSettings(QWidget* page) {
     const QFileInfo source(sourcePath_);
     QString info = Text(strings::kOcrOnDeviceRecognition);
     if (source.exists())
-        info = Text(strings::kOcrFileInfo).arg(FormatByteSize(source.size()));
+        info = Text(strings::kOcrFileInfo).arg(FileSizeText(source.size()));
     AddScreenText(page, source.fileName(), QRect(kMargin, 12, width, 22), true);
     AddScreenText(page, info, QRect(kMargin, 36, width, 20));
 

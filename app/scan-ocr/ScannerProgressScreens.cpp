@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/values/FileSizeText.h"
 #include "scan-ocr/ScannerDropdowns.h"
 #include "scan-ocr/ScannerScreens.h"
 #include "scan-ocr/ScannerTexts.h"
@@ -24,7 +25,7 @@ void PaintPageRow(const ScanPaint& p, const QRect& row, int number, const Scanne
         ScannerText(kPageDetails).arg(page.widthPx).arg(page.heightPx).arg(page.dpi).arg(ColourName(page.colorKind));
     DrawScanText(p, details, QRectF(row.left() + p.S(66), row.top(), row.width() - p.S(150), row.height()), s.textMuted,
                  {10.5f, false, Qt::AlignLeft, true});
-    DrawScanText(p, FormatByteSize(page.fileSize), QRectF(row.right() + 1 - p.S(84), row.top(), p.S(60), row.height()),
+    DrawScanText(p, FileSizeText(page.fileSize), QRectF(row.right() + 1 - p.S(84), row.top(), p.S(60), row.height()),
                  s.textMuted, {10.5f, false, Qt::AlignRight});
     DrawScanIcon(p.painter, ScanIcon::Check, QRectF(row.right() + 1 - p.S(20), row.top() + p.S(10), p.S(13), p.S(13)),
                  s.success, 1.8f);
@@ -87,7 +88,7 @@ void PaintPageList(const ScanPaint& p, const QRect& box, const ScannerState& sta
 
 }  // namespace
 
-QString PagesSizeText(const ScannerState& state) { return FormatByteSize(state.PagesBytes()); }
+QString PagesSizeText(const ScannerState& state) { return FileSizeText(state.PagesBytes()); }
 
 void PaintScanningScreen(const ScanPaint& p, const ScanLayout& layout, const ScannerState& state) {
     const ScannerStyle& s = p.style;

@@ -2,6 +2,7 @@
 // error screen with what went wrong and what to check.
 #include <QPainter>
 
+#include "base/values/FileSizeText.h"
 #include "scan-ocr/ScannerScreens.h"
 #include "scan-ocr/ScannerTexts.h"
 
@@ -49,7 +50,7 @@ void PaintDoneScreen(const ScanPaint& p, const ScanLayout& layout, const Scanner
     DrawHorizontalRule(p, x0, right, y, s.textTint10);
     DrawHorizontalRule(p, x0, right, y + p.S(62), s.textTint10);
     const int column = (right - x0) / 3;
-    const QString values[] = {QString::number(state.resultPageCount), FormatByteSize(state.resultBytes),
+    const QString values[] = {QString::number(state.resultPageCount), FileSizeText(state.resultBytes),
                               FormatDuration(uint32_t(std::max<int64_t>(state.resultElapsedMs, 0)))};
     const unsigned labels[] = {kPagesLabel, kSizeLabel, kTimeLabel};
     for (int i = 0; i < 3; ++i) {

@@ -80,21 +80,6 @@ ScannerStyle ScannerStyle::From(const ThemeManager* theme) {
 
 ScannerStyle ScannerStyle::Current() { return From(ThemeManager::PeekInstance()); }
 
-QString FormatByteSize(int64_t bytes) {
-    constexpr int64_t kKilo = 1024;
-    constexpr int64_t kMega = 1024 * 1024;
-    constexpr double kWholeMegabytesFrom = 100.0;
-    if (bytes < 0)
-        return QStringLiteral("0 B");
-    if (bytes < kKilo)
-        return QStringLiteral("%1 B").arg(bytes);
-    if (bytes < kMega)
-        return QStringLiteral("%1 KB").arg((bytes + kKilo / 2) / kKilo);
-    const double megabytes = double(bytes) / double(kMega);
-    return megabytes >= kWholeMegabytesFrom ? QString::asprintf("%.0f MB", megabytes)
-                                            : QString::asprintf("%.1f MB", megabytes);
-}
-
 QString FormatDuration(uint32_t milliseconds) {
     const uint32_t seconds = milliseconds / 1000;
     const uint32_t hours = seconds / 3600;

@@ -45,8 +45,5 @@ struct ScannerStyle {
 
 // The colour with its alpha replaced.
 uint32_t WithAlpha(uint32_t color, uint32_t alpha);
-// "0 B" below zero, bytes below 1 KB, whole KB (rounded) below 1 MB, then MB with one
-// decimal below 100 MB and none from there.
-QString FormatByteSize(int64_t bytes);
 // "m:ss", or "h:mm:ss" from one hour on.
 QString FormatDuration(uint32_t milliseconds);

@@ -61,9 +61,9 @@ struct SetSpec {
 
 QSize HomePageIconSize(const ThemeManager& theme, int page) {
     using namespace theme_slot;
-    // Pages 15 and 18 to 20 are the pictures of file types.
+    // Pages 15, 18 to 20 and 21 (a folder) are the pictures of the lists' rows.
     int slot = kHomePageIcon;
-    if (page == 15 || (page >= 18 && page <= 20))
+    if (page == 15 || (page >= 18 && page <= 21))
         slot = kHomePageFileIcon;
     else if (page >= 6 && page <= 10)
         slot = kHomePageBadgeIcon;

@@ -215,7 +215,9 @@ constexpr Rule kRules[] = {
     Bg(166, 0xE3E3E3, 0.10f, 0x3C4043, 0.18f),
     Acc(167),
     Txt(168, 0xFFFFFF, 0xFFFFFF),
-    Acc(190),
+    // The underline of a tab under the pointer is a faint accent, the chosen tab's the full
+    // one: a hovered tab never reads as a second chosen tab.
+    AccA(190, 0x4D),
     Acc(191),
     Bg(192, 0xDBDBDB, 0.12f, 0x3C4043, 0.22f),
     Acc(194),

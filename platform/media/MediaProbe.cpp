@@ -1,16 +1,6 @@
 #include "platform/media/MediaProbe.h"
 
-#include <QFileInfo>
-
 namespace platform {
-
-namespace {
-
-constexpr double kKiB = 1024.0;
-constexpr double kMiB = 1024.0 * 1024.0;
-constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
-
-}  // namespace
 
 bool IsH264Codec(uint32_t fourcc) { return fourcc == FourCc('H', '2', '6', '4'); }
 
@@ -42,18 +32,6 @@ QString CodecDisplayName(uint32_t fourcc) {
         text += c >= 0x20 && c <= 0x7E ? QChar::fromLatin1(c) : QChar(u'?');
     }
     return text;
-}
-
-QString FormatFileSize(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.exists())
-        return {};
-    const double size = static_cast<double>(file.size());
-    if (size < kMiB)
-        return QString::asprintf("%.0f KB", size / kKiB);
-    if (size < kGiB)
-        return QString::asprintf("%.1f MB", size / kMiB);
-    return QString::asprintf("%.1f GB", size / kGiB);
 }
 
 }  // namespace platform

@@ -45,7 +45,5 @@ bool IsH264Codec(uint32_t fourcc);
 bool IsHevcCodec(uint32_t fourcc);
 // The codec's name as users know it; its four characters for others.
 QString CodecDisplayName(uint32_t fourcc);
-// "%.0f KB", "%.1f MB" or "%.1f GB" of the file's size; empty when it cannot be read.
-QString FormatFileSize(const QString& path);
 
 }  // namespace platform

@@ -143,7 +143,7 @@ TEST_F(MediaProbeTest, BrokenFilesFailWithoutACrash) {
     SUCCEED();
 }
 
-TEST(MediaTexts, CodecNamesAndFileSizes) {
+TEST(MediaTexts, CodecNames) {
     struct Case {
         uint32_t code;
         const char* text;
@@ -160,21 +160,6 @@ TEST(MediaTexts, CodecNamesAndFileSizes) {
     EXPECT_TRUE(platform::IsH264Codec(0x34363248));
     EXPECT_TRUE(platform::IsHevcCodec(FourCc('H', 'E', 'V', 'C')));
     EXPECT_FALSE(platform::IsHevcCodec(FourCc('H', '2', '6', '4')));
-
-    const std::filesystem::path folder = pelcaro_test::NewTempFolder("media-size");
-    struct Size {
-        qint64 bytes;
-        const char* text;
-    } sizes[] = {{1536, "2 KB"}, {3 * 1024 * 1024 + 512 * 1024, "3.5 MB"}};
-    for (const Size& s : sizes) {
-        const QString path = QString::fromStdString((folder / "sized.bin").string());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_TRUE(file.resize(s.bytes));
-        file.close();
-        EXPECT_EQ(platform::FormatFileSize(path), QString::fromLatin1(s.text));
-    }
-    EXPECT_EQ(platform::FormatFileSize(QString::fromStdString((folder / "none").string())), QString());
 }
 
 }  // namespace

@@ -240,16 +240,18 @@ void AiTranscriptView::PaintCard(QPainter& painter, int cardTop, int width) cons
     }
     if (!cardLayout_.title.isEmpty()) {
         const QRect title = cardLayout_.title.translated(origin);
-        const QFont font = welcome ? StyledFont(fonts.label, style.titleFontSize, true) : [&] {
+        painter.setPen(StyleColor(style.textColor));
+        if (welcome) {
+            painter.setFont(fonts.title);
+            painter.drawText(title, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, card_.title);
+        } else {
             QFont bold = fonts.label;
             bold.setPixelSize(kCardTitlePixels);
             bold.setBold(true);
-            return bold;
-        }();
-        painter.setFont(font);
-        painter.setPen(StyleColor(style.textColor));
-        painter.drawText(title, (welcome ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(card_.title, Qt::ElideRight, title.width()));
+            painter.setFont(bold);
+            painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                             painter.fontMetrics().elidedText(card_.title, Qt::ElideRight, title.width()));
+        }
     }
     if (welcome && !card_.body.isEmpty()) {
         painter.setFont(fonts.caption);
@@ -268,17 +270,17 @@ void AiTranscriptView::PaintCard(QPainter& painter, int cardTop, int width) cons
         painter.setFont(StyledFont(fonts.caption, 0, true));
         painter.setPen(StyleColor(style.secondaryTextColor));
         painter.drawText(QRect(l + 8, t + 8, 26, 28), Qt::AlignCenter, QStringLiteral("PDF"));
-        const int textWidth = badge.width() - 51;
-        if (textWidth > 20) {
+        const QRect name = cardLayout_.badgeTitle.translated(origin);
+        if (name.width() > 20) {
             painter.setFont(fonts.label);
             painter.setPen(StyleColor(style.textColor));
-            painter.drawText(QRect(l + 43, t + 8, textWidth, 17), Qt::AlignLeft | Qt::AlignVCenter,
-                             painter.fontMetrics().elidedText(card_.badgeTitle, Qt::ElideRight, textWidth));
+            painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                             painter.fontMetrics().elidedText(card_.badgeTitle, Qt::ElideRight, name.width()));
             if (!card_.badgeSubtitle.isEmpty()) {
                 painter.setFont(fonts.caption);
                 painter.setPen(StyleColor(style.tertiaryTextColor));
-                painter.drawText(QRect(l + 43, t + 25, textWidth, 15), Qt::AlignLeft | Qt::AlignVCenter,
-                                 painter.fontMetrics().elidedText(card_.badgeSubtitle, Qt::ElideRight, textWidth));
+                painter.drawText(cardLayout_.badgeSubtitle.translated(origin),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, card_.badgeSubtitle);
             }
         }
     }

@@ -23,21 +23,49 @@ constexpr int kMinTextWidth = 20;
 constexpr int kMinDescriptionHeight = 34;
 constexpr int kDescriptionLimit = 4000;
 constexpr int kBottomPadding = 24;
+// The welcome's title and its document badge: the name on one line, the line about the file
+// under it, beside the badge's "PDF" square.
+constexpr int kWelcomeTitleTop = 84;
+constexpr int kWelcomeTitleLine = 22;
+constexpr int kBadgeTextLeft = 43;
+constexpr int kBadgeTextRight = 8;
+constexpr int kBadgeTitleTop = 8;
+constexpr int kBadgeInfoTop = 25;
+constexpr int kBadgeInfoLine = 15;
+constexpr int kBadgeBottomPadding = 4;
 
 QRect Box(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
 
+// The height of the text wrapped at words in the width, at least one line of the given height.
+int WrappedHeight(const QFont& font, int width, const QString& text, int oneLine) {
+    if (text.isEmpty() || width <= kMinTextWidth)
+        return oneLine;
+    const QRect measured =
+        QFontMetrics(font).boundingRect(QRect(0, 0, width, kDescriptionLimit), Qt::TextWordWrap, text);
+    return std::max(oneLine, measured.height());
+}
+
 void LayoutWelcome(const TranscriptCard& card, int a, const CardFonts& fonts, TranscriptCardLayout& layout) {
     layout.icon = Box((a - kIconBox) / 2, 8, (a + kIconBox) / 2, 70);
-    layout.title = Box(0, 84, a, 106);
-    layout.badge = Box(0, 110, a, 154);
+    // In a narrow panel the title and the document's line wrap, and what follows moves down.
+    const int titleBottom = kWelcomeTitleTop + WrappedHeight(fonts.title, a, card.title, kWelcomeTitleLine);
+    layout.title = Box(0, kWelcomeTitleTop, a, titleBottom);
+    const int badgeTop = titleBottom + 4;
+    const int textRight = a - kBadgeTextRight;
+    const int infoBottom =
+        kBadgeInfoTop + WrappedHeight(fonts.caption, textRight - kBadgeTextLeft, card.badgeSubtitle, kBadgeInfoLine);
+    layout.badge = Box(0, badgeTop, a, badgeTop + infoBottom + kBadgeBottomPadding);
+    layout.badgeTitle = Box(kBadgeTextLeft, badgeTop + kBadgeTitleTop, textRight, badgeTop + kBadgeInfoTop);
+    layout.badgeSubtitle = Box(kBadgeTextLeft, badgeTop + kBadgeInfoTop, textRight, badgeTop + infoBottom);
+    const int descriptionTop = layout.badge.bottom() + 1 + 10;
     int description = kMinDescriptionHeight;
     if (!card.body.isEmpty() && a > kMinTextWidth) {
         const QRect measured = QFontMetrics(fonts.caption)
                                    .boundingRect(QRect(0, 0, a - 4, kDescriptionLimit), Qt::TextWordWrap, card.body);
         description = std::max(kMinDescriptionHeight, measured.height() + 2);
     }
-    layout.description = Box(2, 164, a - 2, 164 + description);
-    int d = description + 168;
+    layout.description = Box(2, descriptionTop, a - 2, descriptionTop + description);
+    int d = descriptionTop + description + 4;
     // The welcome shows its first button only, full width.
     if (!card.buttons.empty()) {
         layout.buttons.push_back(Box(0, d, a, d + kButtonHeight));
@@ -111,10 +139,14 @@ CardFonts CardFontsOfStyle() {
     QFont face = QGuiApplication::font();
     if (!style.fontFace.isEmpty())
         face.setFamily(style.fontFace);
-    CardFonts fonts{face, face};
+    CardFonts fonts{face, face, face};
     if (style.captionFontSize > 0)
         fonts.caption.setPointSizeF(style.captionFontSize);
     if (style.labelFontSize > 0)
         fonts.label.setPointSizeF(style.labelFontSize);
+    fonts.title = fonts.label;
+    if (style.titleFontSize > 0)
+        fonts.title.setPointSizeF(style.titleFontSize);
+    fonts.title.setBold(true);
     return fonts;
 }

@@ -22,6 +22,7 @@ inline constexpr int kCardMinHeight = 44;
 struct CardFonts {
     QFont caption;  // welcome description
     QFont label;    // button labels
+    QFont title;    // welcome title
 };
 
 struct TranscriptCardLayout {
@@ -29,7 +30,9 @@ struct TranscriptCardLayout {
     QRect icon;
     QRect title;  // welcome title, or the title line of other kinds
     QRect badge;
-    QRect description;  // welcome description, or where the formatted body sits
+    QRect badgeTitle;     // the document's name in the badge
+    QRect badgeSubtitle;  // the line about the file under it, wrapped
+    QRect description;    // welcome description, or where the formatted body sits
     std::vector<QRect> buttons;
 };
 

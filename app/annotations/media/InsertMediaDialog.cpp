@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "annotations/media/VideoDockSetting.h"
+#include "base/values/FileSizeText.h"
 #include "ui/kit/DialogButtonRow.h"
 
 namespace {
@@ -45,7 +46,7 @@ InsertMediaDialog::InsertMediaDialog(const QString& path, const platform::MediaP
     layout->setContentsMargins(ClientMargins());
     auto* facts = new QFormLayout;
     facts->addRow(QStringLiteral("File:"), new QLabel(QFileInfo(path).fileName(), this));
-    facts->addRow(QStringLiteral("Size:"), new QLabel(platform::FormatFileSize(path), this));
+    facts->addRow(QStringLiteral("Size:"), new QLabel(FileSizeText(QFileInfo(path).size()), this));
     facts->addRow(QStringLiteral("Duration:"), new QLabel(DurationText(info.duration), this));
     facts->addRow(QStringLiteral("Picture:"), new QLabel(PictureText(info), this));
     facts->addRow(QStringLiteral("Codec:"), new QLabel(CodecText(path, info), this));

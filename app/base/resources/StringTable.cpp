@@ -231,7 +231,8 @@ constexpr StringEntry kStrings[] = {
     {strings::kCloudNoFilesHint,
      "Files you upload to Pelcaro Cloud will appear here. You can work with or share files across web, desktop and "
      "mobile"},
-    {strings::kRecentFileMissing, "This file is moved or deleted.\r\nDo you want to remove it from the recent list?"},
+    {strings::kRecentFileMissing,
+     "This file was moved or deleted.\nDo you want to remove it from the Recent Files list?"},
     {strings::kUploading, "Uploading “%1”..."},
     {strings::kLayersTitle, "Layers"},
     {strings::kPageNavFirst, "First Page"},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/values/FileSizeText.h"
 #include "batch/optimizer/PdfOptimizeDialog.h"
 #include "batch/optimizer/OptimizerLayout.h"
 #include "batch/optimizer/OptimizerPainting.h"
@@ -71,10 +72,9 @@ void PdfOptimizeDialog::PaintAnalysisCard(QPainter& painter) {
     const QRectF summary(x + 16, y + 66, w - 32, 56);
     FillRoundRectGdip(painter, summary, 9, s.cardBackground);
     DrawRoundRectGdip(painter, summary, 9, s.cardBorder);
-    DrawTextGdip(painter, FormatFileSize(total), QRectF(summary.left() + 13, summary.top(), 112, 56), s.accent,
+    DrawTextGdip(painter, FileSizeText(total), QRectF(summary.left() + 13, summary.top(), 112, 56), s.accent,
                  TextLookOf(22, true));
-    DrawTextGdip(painter,
-                 QStringLiteral("%1 \u2192 %2").arg(FormatFileSize(original), FormatFileSize(original - total)),
+    DrawTextGdip(painter, QStringLiteral("%1 \u2192 %2").arg(FileSizeText(original), FileSizeText(original - total)),
                  QRectF(summary.left() + 120, summary.top(), summary.width() - 270, 56), s.secondaryText,
                  TextLookOf(11.5f, false, TextAlign::Left, true));
     const QString share = FormatSavingPercent(total, original);
@@ -122,7 +122,7 @@ void PdfOptimizeDialog::PaintAnalysisCard(QPainter& painter) {
                                s.divider);
         DrawTextGdip(painter, LoadAppResourceText(rows[j].label), QRectF(left + 12, rowTop, table.width() - 220, 32),
                      s.text, TextLookOf(11.5f, totalRow));
-        DrawTextGdip(painter, FormatFileSize(rows[j].value), QRectF(right - 200, rowTop, 100, 32),
+        DrawTextGdip(painter, FileSizeText(rows[j].value), QRectF(right - 200, rowTop, 100, 32),
                      totalRow ? s.accent : s.text, TextLookOf(11.5f, false, TextAlign::Right));
         const QString part = original <= 0 ? QStringLiteral("\u2014") : FormatSavingPercent(rows[j].value, original);
         DrawTextGdip(painter, part, QRectF(right - 90, rowTop, 78, 32), totalRow ? s.accent : s.secondaryText,
@@ -180,7 +180,7 @@ void PdfOptimizeDialog::PaintProgressCard(QPainter& painter) {
     DrawOptimizerIcon(painter, 10, QRectF(x + 18, y + 67, 15, 15), s.iconColor, 1.3f);
     DrawTextGdip(painter, sourceFileName_, QRectF(x + 40, y + 64, w - 146, 20), s.text,
                  TextLookOf(12, false, TextAlign::Left, true));
-    DrawTextGdip(painter, FormatFileSize(static_cast<int64_t>(documentInfo_.originalFileSize)),
+    DrawTextGdip(painter, FileSizeText(static_cast<int64_t>(documentInfo_.originalFileSize)),
                  QRectF(x + w - 118, y + 64, 100, 20), s.secondaryText, TextLookOf(10.5f, false, TextAlign::Right));
     FillProgressPillGdip(painter, QRectF(x + 18, y + 97, w - 36, 8), static_cast<float>(percent_), s.trackColor,
                          s.accent);
@@ -253,7 +253,7 @@ void PdfOptimizeDialog::PaintResultCard(QPainter& painter) {
     const int columnWidth = (w - 40) / 4;
     const int64_t original = static_cast<int64_t>(originalSize_);
     const int64_t written = static_cast<int64_t>(newSize_);
-    const QString values[] = {FormatFileSize(original), FormatFileSize(written), FormatFileSize(original - written),
+    const QString values[] = {FileSizeText(original), FileSizeText(written), FileSizeText(original - written),
                               FormatSavingPercent(original - written, original)};
     const unsigned labels[] = {kOriginal, kNewSize, kSaved, kReduction};
     for (int c = 0; c < 4; ++c) {

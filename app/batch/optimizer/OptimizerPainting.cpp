@@ -263,15 +263,6 @@ void FillProgressPillGdip(QPainter& painter, const QRectF& rect, float percent, 
         FillRoundRectGdip(painter, QRectF(rect.x(), rect.y(), filled, rect.height()), radius, fillColor);
 }
 
-QString FormatFileSize(int64_t bytes) {
-    if (bytes < 0)
-        bytes = 0;
-    const double megabytes = static_cast<double>(bytes) / 1048576.0;
-    if (megabytes >= 1.0)
-        return QString::asprintf("%.1f MB", megabytes);
-    return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
-}
-
 QString FormatSavingPercent(int64_t part, int64_t whole) {
     if (whole <= 0)
         return QStringLiteral("\u2014");

@@ -46,6 +46,5 @@ void FillProgressPillGdip(QPainter& painter, const QRectF& rect, float percent, 
 // whole, at least the height; 0 for no percent.
 double ProgressPillFillWidth(const QRectF& rect, float percent);
 
-QString FormatFileSize(int64_t bytes);
 QString FormatSavingPercent(int64_t part, int64_t whole);
 QRectF RectToRectF(const QRect& rect);

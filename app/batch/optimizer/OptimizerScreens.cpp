@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/values/FileSizeText.h"
 #include "batch/optimizer/PdfOptimizeDialog.h"
 #include "batch/optimizer/OptimizerLayout.h"
 #include "batch/optimizer/OptimizerPainting.h"
@@ -117,7 +118,7 @@ void PdfOptimizeDialog::PaintHeader(QPainter& painter) {
     DrawTextGdip(painter, LoadAppResourceText(kCompressDocument), QRectF(48, 0, 320, 52), s.titleText,
                  TextLookOf(14, true));
     const QString subtitle = QStringLiteral("%1 · %2").arg(
-        sourceFileName_, FormatFileSize(static_cast<int64_t>(documentInfo_.originalFileSize)));
+        sourceFileName_, FileSizeText(static_cast<int64_t>(documentInfo_.originalFileSize)));
     const QRect closeButton = CloseButtonRect();
     DrawTextGdip(painter, subtitle, QRectF(180, 0, closeButton.left() - 200, 52), s.secondaryText,
                  TextLookOf(11, false, TextAlign::Right, true));
@@ -213,12 +214,12 @@ void PdfOptimizeDialog::PaintAnalysisBand(QPainter& painter) {
         DrawTextGdip(painter, LoadAppResourceText(kAnalyzing) + QStringLiteral(" %1%").arg(percent_), status,
                      s.secondaryText, TextLookOf(11.5f, false, TextAlign::Left, true));
     } else if (analysisValid_) {
-        const QString total = FormatFileSize(analysisResult_.totalBytes);
+        const QString total = FileSizeText(analysisResult_.totalBytes);
         const int totalWidth = MeasureTextGdip(total, 13, true) + 4;
         DrawTextGdip(painter, total, QRectF(42, 588, totalWidth, 44), s.accent, TextLookOf(13, true));
         const int64_t original = static_cast<int64_t>(originalSize_);
         const QString sizes = QStringLiteral("%1 \u2192 %2")
-                                  .arg(FormatFileSize(original), FormatFileSize(original - analysisResult_.totalBytes));
+                                  .arg(FileSizeText(original), FileSizeText(original - analysisResult_.totalBytes));
         const double left = 42 + totalWidth + 10;
         DrawTextGdip(painter, sizes, QRectF(left, 588, std::max(0.0, statusRight - left), 44), s.secondaryText,
                      TextLookOf(10.5f, false, TextAlign::Left, true));

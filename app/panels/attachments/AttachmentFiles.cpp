@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int64_t kKilobyte = 1024;
 constexpr char kFolderTemplate[] = "/pelcaro-attachment-XXXXXX";
 constexpr char kFallbackName[] = "attachment";
 
@@ -53,14 +52,6 @@ bool IsExecutableType(const QMimeType& type) {
 }
 
 }  // namespace
-
-QString AttachmentSizeText(int64_t bytes) {
-    const int64_t kilobytes = bytes > 0 ? bytes / kKilobyte : 0;
-    const int64_t megabytes = kilobytes / kKilobyte;
-    if (megabytes >= 1)
-        return QStringLiteral("%1 MB").arg(megabytes);
-    return QStringLiteral("%1 KB").arg(kilobytes);
-}
 
 QString AttachmentExtension(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

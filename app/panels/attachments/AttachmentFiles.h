@@ -11,9 +11,6 @@
 #include <cstdint>
 #include <string>
 
-// "%d MB" when the size holds at least one whole mebibyte, else "%d KB" (both truncated).
-QString AttachmentSizeText(int64_t bytes);
-
 // The text after the last dot of the name, when that dot is not its first character.
 QString AttachmentExtension(const QString& name);
 

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "IPDF_AttachmentMgr.h"
+#include "base/values/FileSizeText.h"
 #include "panels/attachments/AttachmentFiles.h"
 #include "panels/attachments/AttachmentPanelHeader.h"
 #include "pdsdk.h"
@@ -103,7 +104,7 @@ QString AttachmentsPanel::FileName(int row) const { return FromEngine(manager_->
 
 QString AttachmentsPanel::Description(int row) const { return FromEngine(manager_->GetDescription(row)); }
 
-QString AttachmentsPanel::SizeText(int row) const { return AttachmentSizeText(manager_->GetSize(row)); }
+QString AttachmentsPanel::SizeText(int row) const { return FileSizeText(manager_->GetSize(row)); }
 
 QString AttachmentsPanel::DateText(int row) const {
     return AttachmentDateText(FromEngine(manager_->GetCreationDate(row)));

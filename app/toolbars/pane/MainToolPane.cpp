@@ -410,21 +410,27 @@ int MainToolPane::TabIndexOf(const ToolbarButtonItem* item) const {
 }
 
 void MainToolPane::SelectTabButton(int command) {
+    ToolbarButtonItem* tab = tabGroup_->FindItem(command);
+    if (!tab || !tab->IsVisible())
+        return;
+    ShowAsCurrent(tab);
+    update();
+}
+
+void MainToolPane::ShowAsCurrent(ToolbarButtonItem* tab) {
+    // The one place the chosen tab changes: every other tab is unchecked, so that a tab
+    // checked by an earlier path never stays underlined beside the new one.
     for (int i = 0; i < tabGroup_->GetCount(); ++i)
-        tabGroup_->GetItem(i)->SetChecked(tabGroup_->GetItem(i)->CommandId() == command);
+        tabGroup_->GetItem(i)->SetChecked(tabGroup_->GetItem(i) == tab);
+    current_ = tab;
+    currentTab_ = TabIndexOf(tab);
 }
 
 void MainToolPane::MakeTabCurrent(ToolbarButtonItem* tab, int index) {
-    if (tab != current_) {
-        const bool wasRead = current_ && current_->CommandId() == kReadTab;
-        if (current_)
-            current_->SetChecked(false);
-        if (!wasRead && tab->CommandId() == kReadTab && host_)
-            host_->SetCurrentToolByName("Hand", 1);
-    }
-    current_ = tab;
-    tab->SetChecked(true);
-    currentTab_ = index;
+    const bool wasRead = current_ && current_->CommandId() == kReadTab;
+    ShowAsCurrent(tab);
+    if (!wasRead && tab->CommandId() == kReadTab && host_)
+        host_->SetCurrentToolByName("Hand", 1);
     if (index >= kFixedTabCount)
         SendToolbarCommand(this, kReadTab, CommandOrigin::ToolTab);
     if (host_)
@@ -462,11 +468,7 @@ int MainToolPane::SelectDefaultTab() {
             chosen = tabGroup_->GetItem(i);
     if (!chosen)
         return -1;
-    if (current_ && current_ != chosen)
-        current_->SetChecked(false);
-    current_ = chosen;
-    chosen->SetChecked(true);
-    currentTab_ = TabIndexOf(chosen);
+    ShowAsCurrent(chosen);
     if (host_)
         host_->FireTabChanged(currentTab_);
     update();
@@ -627,16 +629,10 @@ void MainToolPane::mouseReleaseEvent(QMouseEvent* event) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
+    // A file button runs its command and leaves the current tab as it is.
     const int index = TabIndexOf(item);
-    if (item != current_) {
-        if (index >= 0) {
-            MakeTabCurrent(item, index);
-        } else {
-            if (current_)
-                current_->SetChecked(false);
-            current_ = item;
-        }
-    }
+    if (index >= 0 && item != current_)
+        MakeTabCurrent(item, index);
     item->OnLButtonUp(point);
     update();
 }

@@ -121,9 +121,10 @@ private:
     bool TabGroupDocked() const;
     bool ZoomDocked() const;
     int TabIndexOf(const ToolbarButtonItem* item) const;
-    // Makes the tab current (unchecking the previous current item, the Hand rule) and tells
-    // the host.
+    // Makes the tab current (the Hand rule when it is Read) and tells the host.
     void MakeTabCurrent(ToolbarButtonItem* tab, int index);
+    // Checks the tab and no other, and remembers it as the current one.
+    void ShowAsCurrent(ToolbarButtonItem* tab);
     int GetZoomBoxWidth() const;
     // The band of the pane a group's row takes: the whole pane, or its row when the tabs have
     // a row of their own.

@@ -10,6 +10,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/CompareStringTable.h"
 #include "base/resources/CountText.h"
+#include "base/values/FileSizeText.h"
 #include "base/settings/Settings.h"
 #include "base/settings/SettingsTable.h"
 #include "dialogs/PromptDialog.h"
@@ -64,15 +65,6 @@ CompareDialog::Services StandardServices() {
 
 }  // namespace
 
-QString CompareFileSizeText(qint64 bytes) {
-    constexpr qint64 kMiB = 1048576;
-    if (bytes > kMiB)
-        return QString::asprintf("%.1f MB", static_cast<double>(bytes) / kMiB);
-    if (bytes >= 1024)
-        return QStringLiteral("%1 KB").arg(bytes / 1024);
-    return QStringLiteral("%1 B").arg(bytes);
-}
-
 QString DescribeCompareFile(const CompareSource& file, unsigned captionId) {
     const QString caption = LoadLangString(captionId);
     if (file.path.isEmpty())
@@ -80,7 +72,7 @@ QString DescribeCompareFile(const CompareSource& file, unsigned captionId) {
     EngineDocument document;
     const int pages = OpenCompareDocument(file, document) == kLoadSuccess ? document->GetPageCount() : 0;
     const QFileInfo info(file.path);
-    const QString size = info.exists() ? CompareFileSizeText(info.size()) : QString();
+    const QString size = info.exists() ? FileSizeText(info.size()) : QString();
     const QString pageCount =
         CountText(pages, LoadLangString(strings::kCompareOnePage), LoadLangString(strings::kComparePages));
     return caption + QStringLiteral(" \u00b7 ") + pageCount + QStringLiteral(" \u00b7 ") + size;

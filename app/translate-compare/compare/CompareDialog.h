@@ -124,7 +124,5 @@ private:
 
 // "Old document · 12 pages · 2.4 MB"; the caption alone for an empty path.
 QString DescribeCompareFile(const CompareSource& file, unsigned captionId);
-// The size as the file cards show it: "%.1f MB" above 1 MiB, "%d KB" from 1 KiB, else "%d B".
-QString CompareFileSizeText(qint64 bytes);
 // The text shown for a CompareStatus; empty for success and cancel.
 QString CompareStatusText(int status);

@@ -12,6 +12,7 @@
 #include "IPDF_Document.h"
 #include "base/engine/EngineHandle.h"
 #include "base/lang/LanguageLayer.h"
+#include "base/values/FileSizeText.h"
 #include "base/lang/Localize.h"
 #include "base/resources/StringTable.h"
 #include "base/values/FileDateText.h"
@@ -109,14 +110,6 @@ TranslateSettingsDialog::TranslateSettingsDialog(QWidget* parent)
     connect(ok_, &QAbstractButton::clicked, this, &QDialog::accept);
 }
 
-QString TranslateSettingsDialog::FormatFileSize(qint64 bytes) {
-    if (bytes >= (1 << 20))
-        return QString::asprintf("%.2f MB", static_cast<float>(bytes) / (1 << 20));
-    if (bytes >= (1 << 10))
-        return QString::asprintf("%.2f KB", static_cast<float>(bytes) / (1 << 10));
-    return QStringLiteral("1 KB");
-}
-
 void TranslateSettingsDialog::SetSourceFile(const QString& path, int pageCount) {
     path_ = path;
     password_.clear();
@@ -178,7 +171,7 @@ void TranslateSettingsDialog::UpdateFileInfo() {
     if (path_.isEmpty() || !file.exists())
         return;
     fileName_ = file.fileName();
-    sizeText_ = FormatFileSize(file.size());
+    sizeText_ = FileSizeText(file.size());
     dateText_ = FileDateText(file.lastModified().date());
 }
 

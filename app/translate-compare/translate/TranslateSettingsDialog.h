@@ -55,9 +55,6 @@ public:
     QRect SubsetField() const { return subsetField_; }
     QRect MoreButton() const { return moreButton_; }
 
-    // "1 KB" below 1 KiB, else KB or MB with two decimals.
-    static QString FormatFileSize(qint64 bytes);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

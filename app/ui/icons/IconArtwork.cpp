@@ -49,6 +49,7 @@ const std::map<std::string, std::string, std::less<>> kGlyphs = {
      "f FFFFFF R3 2 18 20 2\ns 818181 1.2 R3 2 18 20 2\ns 7479FF 1.4 R8.5 11.5 7 6 1 M10 11.5 L10 10 C10 7.5 14 7.5 14 "
      "10 L14 11.5"},
     {"folder", "s 3D3D3D 1.5 M3 7 L3 19 L21 19 L21 8 L11 8 L9 5 L3 5 Z"},
+    {"folder-filled", "f F2B441 M3 5 L9 5 L11 7.5 L21 7.5 L21 19 L3 19 Z\ns FFFFFF 1.2 M3.6 10 L20.4 10"},
     {"folder-open", "f 7479FF M3 6 L9 6 L11 8 L21 8 L21 19 L3 19 Z\nf FFFFFF M5 11 L22 11 L20 19 L3 19 Z"},
     {"file-create", "f 7479FF R4 3 16 18 3\ns FFFFFF 1.8 M12 8 L12 16 M8 12 L16 12"},
     {"more", "f 3D3D3D O6 12 1.6 O12 12 1.6 O18 12 1.6"},
@@ -284,10 +285,10 @@ const std::map<int, std::string>& Resources() {
     static const std::map<int, std::string> resources = {
         {kCaption,
          Document({"logo", "file-create", "minimize", "maximize", "restore", "moon", "user", "close", "more"})},
-        {kHomePage,
-         Document({"edit-text",    "combine",     "split", "word",         "compress", "image",   "star-outline",
-                   "star-outline", "star-filled", "cloud", "cloud@accent", "reset",    "options", "thumbnails",
-                   "trash",        "file-pdf",    "more",  "ocr",          "excel",    "ppt",     "file"})},
+        {kHomePage, Document({"edit-text",    "combine",      "split",       "word",         "compress",     "image",
+                              "star-outline", "star-outline", "star-filled", "cloud",        "cloud@accent", "reset",
+                              "options",      "thumbnails",   "trash",       "file-pdf",     "more",         "ocr",
+                              "excel",        "ppt",          "file",        "folder-filled"})},
         {kHomeOpenCard, Document({"open-card"})},
         {kEmptyFileList, Document({"empty-list"})},
         {kQuickActions, Document({"save", "save@muted", "print", "mail", "undo", "undo@muted", "redo", "redo@muted"})},

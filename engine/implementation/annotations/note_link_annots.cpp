@@ -18,6 +18,13 @@ constexpr int kLinkFlags = kFlagPrint;
 
 }  // namespace
 
+PageRect StickyNoteAnnot::GetRect() {
+    if (!Dict())
+        return AnnotImpl::GetRect();
+    const Box r = ReadRect(ShownDict());
+    return PageRect{r.left, r.bottom, r.right, r.top};
+}
+
 int StickyNoteAnnot::SetPoints(FloatPoint** points, int count, int) {
     const std::vector<fz_point> p = ReadPointList(points, count);
     if (!Dict() || p.size() < 2)

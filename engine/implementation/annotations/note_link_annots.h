@@ -7,6 +7,9 @@
 class StickyNoteAnnot : public AnnotImpl {
 public:
     using AnnotImpl::AnnotImpl;
+    // Where the icon is drawn: a stored /Rect too small for it (some producers give a point or
+    // two, even inverted) gives way to the icon's square at its top-left corner.
+    PageRect GetRect() override;
     // The two points span /Rect; the note is printed and keeps its size and direction.
     int SetPoints(FloatPoint** points, int count, int flag) override;
     int GetPointCount() override { return 2; }

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@
 #include "app/panels/panel_test_support.h"
 #include "app/ui/qt_app.h"
 #include "base/host/DocumentWindowPanels.h"
+#include "base/values/FileSizeText.h"
 #include "cloud/AiService.h"
 #include "ai/panel/AiAccountSetting.h"
 #include "base/settings/Settings.h"
@@ -145,14 +147,18 @@ TEST(DocumentCardInfo, CountsThePagesInWords) {
     const struct {
         const char* file;
         const char* pages;
-    } cases[] = {{"001-trivial/minimal-document.pdf", " \u00B7 1 page"}, {kFourPages, " \u00B7 4 pages"}};
+    } cases[] = {{"001-trivial/minimal-document.pdf", " \u00B7 1\u00A0page"}, {kFourPages, " \u00B7 4\u00A0pages"}};
     for (const auto& c : cases) {
         const auto window = panel_test::OpenCorpusCopy(c.file);
         ASSERT_TRUE(window->document) << c.file;
         const QString info = FormatDocumentInfo(window->document.get(), QString::fromStdString(window->file.string()));
         EXPECT_TRUE(info.startsWith(QStringLiteral("PDF \u00B7 "))) << info.toStdString();
         EXPECT_TRUE(info.endsWith(QString::fromUtf8(c.pages))) << info.toStdString();
-        EXPECT_TRUE(info.contains(QStringLiteral(" KB"))) << info.toStdString();
+        // The size as every other screen shows it, kept on one line.
+        const QString size =
+            FileSizeText(static_cast<int64_t>(std::filesystem::file_size(window->file))).replace(u' ', QChar(0x00A0));
+        EXPECT_TRUE(info.contains(QStringLiteral(" \u00B7 ") + size + QStringLiteral(" \u00B7 ")))
+            << info.toStdString();
     }
 }
 

@@ -69,6 +69,30 @@ TEST_F(TranscriptCardTest, ButtonsFollowTheCardsLayout) {
     }
 }
 
+// In a narrow panel the welcome's title and the line about the document wrap instead of being
+// cut: each box holds its wrapped text, and every part stands below the one before.
+TEST_F(TranscriptCardTest, AWelcomeInANarrowPanelWrapsItsTitleAndDocumentLine) {
+    const CardFonts fonts = CardFontsOfStyle();
+    TranscriptCard card = Card(kCardWelcome, "Chat with this document", {Button("Start", 6, true)});
+    card.badgeTitle = QStringLiteral("doc.pdf");
+    card.badgeSubtitle = QStringLiteral("PDF \u00B7 24 KB \u00B7 4 pages");
+    card.body = QStringLiteral("The first time you use this document it is uploaded and indexed.");
+    const auto holds = [](const QFont& font, const QRect& box, const QString& text) {
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, box.width(), 1000), Qt::TextWordWrap, text);
+        return needed.width() <= box.width() && needed.height() <= box.height();
+    };
+    for (const int width : {kWidth, 190}) {
+        QTextDocument body;
+        const TranscriptCardLayout layout = LayoutCard(card, width, fonts, body);
+        EXPECT_TRUE(holds(fonts.title, layout.title, card.title)) << width;
+        EXPECT_TRUE(holds(fonts.caption, layout.badgeSubtitle, card.badgeSubtitle)) << width;
+        EXPECT_GT(layout.badge.top(), layout.title.bottom()) << width;
+        EXPECT_TRUE(layout.badge.contains(layout.badgeSubtitle)) << width;
+        EXPECT_GT(layout.description.top(), layout.badge.bottom()) << width;
+        EXPECT_GT(layout.buttons.front().top(), layout.description.bottom()) << width;
+    }
+}
+
 // A notice keeps its frame and dot even when its body has no room to show.
 TEST_F(TranscriptCardTest, ANoticeIsAtLeast44PixelsHigh) {
     TranscriptCard card;

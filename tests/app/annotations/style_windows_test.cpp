@@ -13,6 +13,7 @@
 #include "annotations/AnnotPopups.h"
 #include "annotations/AnnotWorkspace.h"
 #include "annotations/FreeTextTool.h"
+#include "annotations/popups/AnnotContextPopup.h"
 #include "annotations/popups/ShapeStyleBar.h"
 #include "annotations/popups/TextBoxStyleBar.h"
 #include "annotations/popups/TextToolStylePanel.h"
@@ -187,6 +188,21 @@ TEST_F(StyleWindowsTest, TheShapeBarRemovesTheFillAsOneUndoStep) {
     EXPECT_EQ(Undo()->GetCount(), steps + 1);
     Undo()->Undo();
     EXPECT_EQ(FillOf(square), 0x00FF00);
+}
+
+// A note whose stored /Rect is a 3-point square, upside down, is drawn as the 20-point icon at
+// its top-left corner: the bar a click on the icon brings stands beside the icon, not over it.
+TEST_F(StyleWindowsTest, ANotesBarStandsBesideItsDrawnIcon) {
+    PELCARO_REQUIRE_CORPUS();
+    Open("024-annotations/annotated_pdf.pdf", "note.pdf");
+    const QRect icon(At(170.08f, 785.2f), At(190.08f, 765.2f));
+    ClickWithHand(icon.center());
+    AnnotContextPopup* bar = Popups().Context();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    const QRect barInView(view_->mapFromGlobal(bar->pos()), bar->size());
+    EXPECT_FALSE(barInView.intersects(icon))
+        << "bar " << barInView.y() << ".." << barInView.bottom() << ", icon " << icon.y() << ".." << icon.bottom();
 }
 
 // A drag on the width slider changes only the bar until the button comes up; then the border

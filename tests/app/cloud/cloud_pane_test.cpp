@@ -48,15 +48,6 @@ void ClearLocalCopies() {
     }
 }
 
-TEST(CloudFileSize, Texts) {
-    const std::pair<int64_t, const char*> cases[] = {
-        {0, "1 KB"},          {1023, "1 KB"},       {-5, "1 KB"},         {1024, "1.00 KB"}, {1048575, "1024.00 KB"},
-        {1048576, "1.00 MB"}, {1572864, "1.50 MB"}, {5000000, "4.77 MB"},
-    };
-    for (const auto& [size, text] : cases)
-        EXPECT_EQ(FormatCloudFileSize(size).toStdString(), text) << size;
-}
-
 TEST(CloudLocalCopies, AddKeepsPositionAndRemoveMovesTheRestUp) {
     EnsureQtApplication();
     ClearLocalCopies();

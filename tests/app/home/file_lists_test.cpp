@@ -12,6 +12,7 @@
 #include "cloud/CloudFileList.h"
 #include "home/FileListItems.h"
 #include "home/FileThumbnail.h"
+#include "home/HomeLook.h"
 #include "home/HomeFileListWindow.h"
 #include "home/StarredFileList.h"
 #include "home/StarredFilePane.h"
@@ -136,6 +137,21 @@ TEST_F(FileListsTest, RowsShowThePictureOfTheirFilesType) {
         EXPECT_EQ(FileTypeIcon(QString::fromLatin1(name)), icon) << name;
 }
 
+// A recent entry that names a folder shows a folder's picture, as large as a file's, and no
+// size.
+TEST_F(FileListsTest, ARowOfAFolderShowsAFolderPictureAndNoSize) {
+    FileListRowItem row;
+    row.Init(QString::fromStdString(folder_.string()));
+    EXPECT_EQ(row.TypeIcon(), home_icon::kFolder);
+    EXPECT_TRUE(row.SizeText().isEmpty()) << row.SizeText().toStdString();
+    EXPECT_FALSE(row.DateText().isEmpty());
+    const QImage* folder = home_look::HomeIcon(home_icon::kFolder);
+    const QImage* file = home_look::HomeIcon(home_icon::kFile);
+    ASSERT_NE(folder, nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(folder->deviceIndependentSize(), file->deviceIndependentSize());
+}
+
 // Files of one name in two folders are told apart by their folder after the name; the rows
 // keep the picture of their file type.
 TEST_F(FileListsTest, RowsNamedWithTheirFolderKeepTheirFilesPicture) {
@@ -151,14 +167,6 @@ TEST_F(FileListsTest, RowsNamedWithTheirFolderKeepTheirFilesPicture) {
         EXPECT_TRUE(row->Name().contains(QStringLiteral(" — "))) << row->Name().toStdString();
         EXPECT_EQ(row->TypeIcon(), home_icon::kFile) << row->Name().toStdString();
     }
-}
-
-TEST_F(FileListsTest, SizeTexts) {
-    const std::pair<qint64, const char*> cases[] = {
-        {0, "1 KB"}, {1023, "1 KB"}, {1536, "1.50 KB"}, {1048576, "1.00 MB"}, {5000000, "4.77 MB"},
-    };
-    for (const auto& [size, text] : cases)
-        EXPECT_EQ(FormatFileSizeText(size).toStdString(), text) << size;
 }
 
 TEST_F(FileListsTest, ALongListShowsItsFirstItemsAtOnceAndTheRestInBatches) {

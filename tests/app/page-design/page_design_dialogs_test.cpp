@@ -490,6 +490,28 @@ TEST_P(PageDesignDialogTest, EachDialogPaintsInTheTheme) {
     }
 }
 
+// On a 1600-pixel-wide screen at twice the scale each dialog is whole across: no wider than
+// the screen, and every control inside the dialog's width.
+TEST_P(PageDesignDialogTest, EachDialogFitsAcrossAScreenAtTwiceTheScale) {
+    constexpr int kScreenWidthAtTwice = 1600 / 2;
+    std::vector<std::unique_ptr<PageDesignDialog>> dialogs;
+    dialogs.push_back(std::make_unique<WatermarkSettingsDialog>(*designer_, nullptr, 0, false, nullptr));
+    dialogs.push_back(std::make_unique<BackgroundDialog>(*designer_, 0, false, nullptr));
+    dialogs.push_back(std::make_unique<HeaderFooterDialog>(*designer_, nullptr, 0, nullptr));
+    dialogs.push_back(std::make_unique<BatesDialog>(*designer_, nullptr, 0, false, nullptr));
+    for (const auto& dialog : dialogs) {
+        const std::string name = dialog->windowTitle().toStdString();
+        EXPECT_LE(dialog->width(), kScreenWidthAtTwice) << name;
+        for (const QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || child->isHidden())
+                continue;
+            EXPECT_GE(child->geometry().left(), 0) << name << " " << child->metaObject()->className();
+            EXPECT_LE(child->geometry().right(), dialog->width() - 1)
+                << name << " " << child->metaObject()->className() << " " << child->geometry().right();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PageDesignDialogTest, testing::Bool(), ModeName);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The scanner dialog's colours without a theme and in both modes of one, and its size and
-// duration texts.
+// The scanner dialog's colours without a theme and in both modes of one, and its duration
+// texts.
 #include <gtest/gtest.h>
 
 #include "app/ui/qt_app.h"
@@ -8,27 +8,6 @@
 #include "ui/ThemeManager.h"
 
 namespace {
-
-TEST(ScannerFormat, ByteSizes) {
-    constexpr int64_t kMiB = 1024 * 1024;
-    const struct {
-        int64_t bytes;
-        const char* text;
-    } cases[] = {
-        {-5, "0 B"},
-        {0, "0 B"},
-        {1023, "1023 B"},
-        {1024, "1 KB"},
-        {1535, "1 KB"},
-        {1536, "2 KB"},
-        {kMiB - 1, "1024 KB"},
-        {kMiB, "1.0 MB"},
-        {100 * kMiB, "100 MB"},
-        {int64_t(99.96 * kMiB), "100.0 MB"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatByteSize(c.bytes).toStdString(), c.text) << c.bytes;
-}
 
 TEST(ScannerFormat, Durations) {
     const struct {

@@ -81,18 +81,6 @@ TEST(TextBoxModelTest, SelectionsNormaliseAndSpanWholeLinesAcrossBreaks) {
     EXPECT_TRUE(box.GetSelectedText().isEmpty());
 }
 
-TEST(TranslateSettingsSizeText, KilobytesAndMegabytesFromTheirFirstWholeUnit) {
-    struct Case {
-        qint64 bytes;
-        const char* text;
-    };
-    const Case cases[] = {{0, "1 KB"},          {1023, "1 KB"},
-                          {1024, "1.00 KB"},    {1048575, "1024.00 KB"},
-                          {1048576, "1.00 MB"}, {3 * 1048576 / 2, "1.50 MB"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(TranslateSettingsDialog::FormatFileSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
-}
-
 // "Add Current PDF Document" brings back the open document after another one was chosen.
 TEST(TranslateSettingsSource, TheCurrentDocumentComesBackAfterAnother) {
     PELCARO_REQUIRE_CORPUS();

@@ -208,8 +208,9 @@ TEST_F(ThemeIconsTest, HomePageIconsAreCachedAndTheCacheIsUsedOnlyWhileSound) {
     EXPECT_EQ(theme->GetHomePageIcon(1)->width(), 30);
     EXPECT_EQ(theme->GetHomePageIcon(16)->width(), 16);
     EXPECT_EQ(theme->GetHomePageIcon(0), nullptr);
-    EXPECT_NE(theme->GetHomePageIcon(21), nullptr);
-    EXPECT_EQ(theme->GetHomePageIcon(22), nullptr);
+    EXPECT_NE(theme->GetHomePageIcon(22), nullptr) << "the folder of the recent list";
+    EXPECT_EQ(theme->GetHomePageIcon(22)->width(), theme->GetHomePageIcon(16)->width());
+    EXPECT_EQ(theme->GetHomePageIcon(23), nullptr);
 
     // A pixel changed in a well-formed file shows that the next start reads the file.
     QFile file(path);

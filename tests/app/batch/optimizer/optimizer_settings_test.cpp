@@ -180,12 +180,7 @@ TEST(OptimizerSettings, EveryOptionReachesItsOwnEngineWord) {
     s.ToEngineOptions(nullptr);
 }
 
-TEST(OptimizerTexts, SizesAndSavings) {
-    const std::pair<int64_t, const char*> sizes[] = {
-        {0, "0 KB"}, {1, "1 KB"}, {1048575, "1024 KB"}, {1048576, "1.0 MB"}, {-5, "0 KB"}, {5 * 1048576 / 2, "2.5 MB"},
-    };
-    for (const auto& [bytes, text] : sizes)
-        EXPECT_EQ(FormatFileSize(bytes).toStdString(), text) << bytes;
+TEST(OptimizerTexts, Savings) {
     struct Saving {
         int64_t part, whole;
         const char* text;

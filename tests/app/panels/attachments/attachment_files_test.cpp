@@ -1,4 +1,4 @@
-// What the attachments view does with files: size texts, extensions and safe names, which
+// What the attachments view does with files: extensions and safe names, which
 // attachments may be opened, the private folder and the writes that never damage a file.
 #include <gtest/gtest.h>
 
@@ -10,23 +10,6 @@
 #include "support/test_env.h"
 
 namespace {
-
-TEST(AttachmentFiles, SizeTextTruncatesToWholeKilobytesAndMegabytes) {
-    const struct {
-        int64_t bytes;
-        const char* text;
-    } cases[] = {
-        {0, "0 KB"},
-        {1023, "0 KB"},
-        {1536, "1 KB"},
-        {1048576, "1 MB"},
-        {1572864, "1 MB"},
-        {-5, "0 KB"},
-        {5'000'000'000LL, "4768 MB"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(AttachmentSizeText(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
-}
 
 TEST(AttachmentFiles, ExtensionsAndSafeNames) {
     EXPECT_EQ(AttachmentExtension("report.PDF"), "PDF");

@@ -130,7 +130,7 @@ TEST_F(AttachmentsViewTest, AddedAndDescribedFilesRoundTripByteForByte) {
     // The two files that cannot be embedded add no row and are named in one message.
     ASSERT_EQ(view_->RowCount(), 2);
     EXPECT_EQ(view_->FileName(1), "data file.bin");
-    EXPECT_EQ(view_->SizeText(1), "2 KB");
+    EXPECT_EQ(view_->SizeText(1), "3 KB");
     ASSERT_EQ(answers_.failures.size(), 1);
     EXPECT_TRUE(answers_.failures[0].contains("empty.txt"));
     EXPECT_TRUE(answers_.failures[0].contains("missing.txt"));

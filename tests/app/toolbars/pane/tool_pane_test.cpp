@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "base/host/AppHostCore.h"
@@ -81,12 +83,47 @@ TEST_P(ToolPaneTest, FileButtonsSendTheirCommandsThroughTheRouter) {
     Click(pane->FileGroup()->FindItem(57607)->Rect().center());
     Click(pane->FileGroup()->FindItem(57643)->Rect().center());
     EXPECT_EQ(window.sent, std::vector<int>({57607, 57643}));
-    // A file button becomes the current item: the tab is unchecked, and pressing a tab
-    // makes it current again.
-    EXPECT_FALSE(pane->TabGroup()->FindItem(33037)->IsChecked());
+    // A file button leaves the current tab chosen, and pressing it changes no tab.
+    EXPECT_TRUE(pane->TabGroup()->FindItem(33037)->IsChecked());
     recorder.tabs.clear();
     Click(TabCentre(33037));
-    EXPECT_EQ(recorder.tabs, std::vector<int>({0}));
+    EXPECT_TRUE(recorder.tabs.empty());
+}
+
+// Whichever way the tab changes (a click, a file button between, a page view shown with its
+// strip on another tab, the program choosing a tab), one tab and only the current one is
+// shown chosen.
+TEST_P(ToolPaneTest, ExactlyOneTabIsShownChosenWhateverPathChoseIt) {
+    constexpr int kComment = 33039;
+    constexpr int kProtect = 33041;
+    constexpr int kTool = 33044;
+    const auto clickTab = [this](int command) { return [this, command] { Click(TabCentre(command)); }; };
+    const auto clickPrint = [this] { Click(pane->FileGroup()->FindItem(57607)->Rect().center()); };
+    const auto viewShownOn = [this](int command) { return [this, command] { pane->SelectTabButton(command); }; };
+    struct Path {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        int chosen;
+    };
+    const Path paths[] = {
+        {"print between", {clickTab(kComment), clickPrint, viewShownOn(kComment), clickTab(kTool)}, kTool},
+        {"view on another tab", {clickTab(kProtect), viewShownOn(kComment), clickTab(kTool)}, kTool},
+        {"back to the tab left", {clickTab(kProtect), viewShownOn(kComment), clickTab(kProtect)}, kProtect},
+        {"chosen by the program",
+         {clickTab(kComment), clickPrint, viewShownOn(kTool), [this] { pane->SelectTab(5); }},
+         kProtect},
+    };
+    for (const Path& path : paths) {
+        pane->SelectTab(0);
+        for (const auto& step : path.steps)
+            step();
+        std::vector<int> checked;
+        for (int i = 0; i < pane->TabGroup()->GetCount(); ++i)
+            if (pane->TabGroup()->GetItem(i)->IsChecked())
+                checked.push_back(pane->TabGroup()->GetItem(i)->CommandId());
+        EXPECT_EQ(checked, std::vector<int>({path.chosen})) << path.name;
+        EXPECT_EQ(pane->TabGroup()->GetItem(pane->CurrentTabIndex())->CommandId(), path.chosen) << path.name;
+    }
 }
 
 TEST_P(ToolPaneTest, DisabledCommandsAreShownDisabledAndIgnored) {
@@ -159,6 +196,26 @@ TEST_P(ToolPaneTest, ANarrowPaneGivesTheTabsARowOfTheirOwn) {
     pane->RecalcLayout();
     EXPECT_EQ(pane->height(), oneRow);
     EXPECT_EQ(pane->TabGroup()->GetRect().center().y(), pane->FileGroup()->GetRect().center().y());
+}
+
+// The pointer over a tab draws a faint underline, not the chosen tab's: the pane never shows
+// two tabs as chosen.
+TEST_P(ToolPaneTest, AHoveredTabIsNotUnderlinedAsTheChosenOne) {
+    Click(TabCentre(33044));
+    const QPoint over = TabCentre(33039);
+    QMouseEvent move(QEvent::MouseMove, over, pane->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &move);
+    ASSERT_TRUE(pane->TabGroup()->FindItem(33039)->IsHot());
+    const QImage shot = pane->grab().toImage();
+    const auto underline = [&](int command) {
+        const ToolbarButtonItem* tab = pane->TabGroup()->FindItem(command);
+        return QColor(shot.pixel(QPoint(tab->Rect().center().x(), tab->Baseline() - 4) * shot.devicePixelRatio()));
+    };
+    const QColor chosen = underline(33044);
+    const QColor hovered = underline(33039);
+    EXPECT_NE(hovered.rgb(), chosen.rgb());
+    EXPECT_GT(std::abs(hovered.lightness() - chosen.lightness()), 40)
+        << "chosen " << chosen.name().toStdString() << ", hovered " << hovered.name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ToolPaneTest, testing::Values(false, true));
