@@ -115,6 +115,9 @@ private:
     int ReadPageCount();
     // The page's dictionary, looked up from the root of the tree; null when there is none.
     pdf_obj* LookUpPage(int pageIndex);
+    // The page's dictionary from the list of the tree's pages, which one walk makes the first
+    // time a page is asked for; looked up from the root when the list is not the whole tree.
+    pdf_obj* ListedPage(int pageIndex);
     // Replaces the view's estimated size with the page's own; true when that moved the layout.
     bool ReadRealSize(PageViewImpl* view);
     // The pages in view get their real sizes before a pass places them; true when the layout
@@ -135,7 +138,7 @@ private:
     bool estimateSizes_ = false;
     int estimated_ = 0;                          // page views whose size is the estimate
     int nextEstimated_ = 0;                      // where the next slice looks for them
-    std::unique_ptr<pdsdk::PageList> pageList_;  // the pages' dictionaries while sizes are estimated
+    std::unique_ptr<pdsdk::PageList> pageList_;  // the pages' dictionaries, once a size is read from it
     fz_irect client_ = fz_empty_irect;
     int lastCurrentPage_ = 0;
     bool stopFlag_ = false;
