@@ -102,8 +102,10 @@ ScannedType ObjectTypeScanner::Scan(int num) {
     const DecodedStream& decoded = Decoded(static_cast<int>(stream));
     if (!decoded.data)
         return ScannedType::kUnknown;
-    const auto listed = decoded.offsets.find(num);
-    if (listed == decoded.offsets.end() || listed->second < 0)
+    const auto listed =
+        std::lower_bound(decoded.listings.begin(), decoded.listings.end(), num,
+                         [](const std::pair<int, int64_t>& listing, int number) { return listing.first < number; });
+    if (listed == decoded.listings.end() || listed->first != num || listed->second < 0)
         return ScannedType::kUnknown;
     const auto length = static_cast<int64_t>(decoded.data->len);
     if (decoded.first > length || listed->second >= length - decoded.first)
@@ -177,9 +179,12 @@ bool ObjectTypeScanner::ReadIndex(DecodedStream& stream, int count) {
         if (!read)
             return false;
     }
+    stream.listings.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         if (numbers[i] > 0 && numbers[i] < length)
-            stream.offsets.emplace(numbers[i], offsets[i]);
+            stream.listings.emplace_back(numbers[i], offsets[i]);
+    std::stable_sort(stream.listings.begin(), stream.listings.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return true;
 }
 

@@ -142,6 +142,24 @@ TEST(DictionaryTypeScanPlace, AnObjectNotWhereTheTableSaysIsLeftToTheParser) {
     EXPECT_EQ(pdfext::ScanDictionaryType(ctx, doc.get(), 2), ScannedType::kUnknown);
 }
 
+// An object listed twice in its stream is told by the listing the parser keeps, the first,
+// wherever the listings stand among the others.
+TEST(ObjectStreamScan, TellsAnObjectListedTwiceByItsFirstListing) {
+    fz_context* ctx = pdsdk::Ctx();
+    const std::string bytes = RawPdfWithXrefStream({{1, "<< /Type /Catalog >>"},
+                                                    {5, RawObjectStream({{3, "<< /Type /Page >>"},
+                                                                         {2, "<< /Type /Pages >>"},
+                                                                         {4, "<< /Type /Page >>"},
+                                                                         {2, "<< /Type /Page >>"}})}},
+                                                   {{2, 5, 1}, {3, 5, 0}, {4, 5, 2}});
+    MuDocument doc = OpenRaw(ctx, bytes);
+    ASSERT_TRUE(doc);
+    pdfext::ObjectTypeScanner scanner(ctx, doc.get());
+    const ScannedType scanned = scanner.Scan(2);
+    EXPECT_EQ(scanned, ScannedType::kPages);
+    ExpectLoadedAgrees(ctx, doc.get(), scanned);
+}
+
 // A long document's pages are mostly held in object streams, where loading one parses every
 // object of its stream: the walk over the tree tells them without loading them.
 TEST(PagesHeldInObjectStreams, AreWalkedWithoutBeingLoaded) {
