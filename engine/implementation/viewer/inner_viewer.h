@@ -4,9 +4,10 @@
 // gives every visible page its tiles, which the following steps render progressively, at
 // most about 100 ms per visible page per step.
 //
-// The document layout's first layout reads only the first page's size and lays the others out
-// with it; a render pass reads the sizes of the pages it shows before it places them, and
-// ContinueLayout reads the rest a slice at a time, the layout corrected around the page in view.
+// The document layout's first layout reads only the first page's size, without walking the page
+// tree, and lays the others out with it; a render pass reads the sizes of the pages it shows
+// before it places them, and ContinueLayout reads the rest a slice at a time, the layout
+// corrected around the page in view.
 #pragma once
 
 #include <memory>
