@@ -65,34 +65,6 @@ void AppendFixed(std::string& out, double value, int decimals) {
 
 }  // namespace
 
-bool IsPdfWhiteSpace(unsigned char c) {
-    switch (c) {
-    case '\0':
-    case '\t':
-    case '\n':
-    case '\f':
-    case '\r':
-    case ' ': return true;
-    default: return false;
-    }
-}
-
-bool IsPdfDelimiter(unsigned char c) {
-    switch (c) {
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case '/':
-    case '%': return true;
-    default: return false;
-    }
-}
-
 void AppendInteger(std::string& out, long long value) {
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);

@@ -10,10 +10,35 @@
 namespace pdsdk {
 
 // One of the six white-space characters of PDF syntax: NUL, tab, line feed, form feed, carriage
-// return and space.
-bool IsPdfWhiteSpace(unsigned char c);
+// return and space. Inline: the scans of a long document's objects ask it of every byte.
+inline bool IsPdfWhiteSpace(unsigned char c) {
+    switch (c) {
+    case '\0':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+    case ' ': return true;
+    default: return false;
+    }
+}
+
 // One of the ten delimiter characters of PDF syntax: ( ) < > [ ] { } / %.
-bool IsPdfDelimiter(unsigned char c);
+inline bool IsPdfDelimiter(unsigned char c) {
+    switch (c) {
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '/':
+    case '%': return true;
+    default: return false;
+    }
+}
 
 // A real number with six significant digits and at most six decimals: "0" for zero, no
 // exponent, no trailing zeros (1.0 -> "1", 1234.5678 -> "1234.57", 0.05 -> "0.05", 1e-7 ->

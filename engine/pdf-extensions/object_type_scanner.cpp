@@ -1,8 +1,11 @@
 #include "pdf-extensions/object_type_scanner.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 #include <vector>
+
+#include "pdf-extensions/content_syntax.h"
 
 namespace pdfext {
 
@@ -16,6 +19,31 @@ constexpr size_t kMaxStreamBytes = size_t{8} << 20;
 constexpr size_t kMaxDecodedBytes = size_t{32} << 20;
 // Each listing of the index takes at least four bytes ("1 0 ").
 constexpr int64_t kMinListingBytes = 4;
+// Digits of a number read without MuPDF's lexer: any such number fits an int.
+constexpr ptrdiff_t kPlainDigits = 9;
+
+// Reads the index as writers make it, each number plain digits followed by white space, which
+// MuPDF's lexer reads as those integers; false at anything else (a sign, a comment, a long
+// number), which is then left to the lexer.
+bool ReadPlainIndex(const fz_buffer& data, int count, int* numbers, int64_t* offsets) {
+    const unsigned char* at = data.data;
+    const unsigned char* const end = data.data + data.len;
+    for (int i = 0; i < 2 * count; ++i) {
+        while (at < end && pdsdk::IsPdfWhiteSpace(*at))
+            ++at;
+        const unsigned char* const digits = at;
+        int value = 0;
+        while (at < end && *at >= '0' && *at <= '9' && at - digits < kPlainDigits)
+            value = value * 10 + (*at++ - '0');
+        if (at == digits || at == end || !pdsdk::IsPdfWhiteSpace(*at))
+            return false;
+        if (i % 2 == 0)
+            numbers[i / 2] = value;
+        else
+            offsets[i / 2] = value;
+    }
+    return true;
+}
 
 // The decoded data of stream number, up to limit bytes; null when it could not be read or
 // is longer. May throw.
@@ -74,8 +102,10 @@ ScannedType ObjectTypeScanner::Scan(int num) {
     const DecodedStream& decoded = Decoded(static_cast<int>(stream));
     if (!decoded.data)
         return ScannedType::kUnknown;
-    const auto listed = decoded.offsets.find(num);
-    if (listed == decoded.offsets.end() || listed->second < 0)
+    const auto listed =
+        std::lower_bound(decoded.listings.begin(), decoded.listings.end(), num,
+                         [](const std::pair<int, int64_t>& listing, int number) { return listing.first < number; });
+    if (listed == decoded.listings.end() || listed->first != num || listed->second < 0)
         return ScannedType::kUnknown;
     const auto length = static_cast<int64_t>(decoded.data->len);
     if (decoded.first > length || listed->second >= length - decoded.first)
@@ -127,28 +157,34 @@ bool ObjectTypeScanner::ReadIndex(DecodedStream& stream, int count) {
     int64_t* offsetAt = offsets.data();
     fz_buffer* data = stream.data.get();
     int length = 0;
-    fz_stream* index = nullptr;
-    pdf_lexbuf lexbuf;
-    pdf_lexbuf_init(ctx_, &lexbuf, PDF_LEXBUF_SMALL);
-    const bool read = TryMu(ctx_, [&] {
-        length = pdf_xref_len(ctx_, doc_);
-        index = fz_open_buffer(ctx_, data);
-        for (int i = 0; i < count; ++i) {
-            if (pdf_lex(ctx_, index, &lexbuf) != PDF_TOK_INT)
-                fz_throw(ctx_, FZ_ERROR_GENERIC, "corrupt object stream");
-            numberAt[i] = lexbuf.i;
-            if (pdf_lex(ctx_, index, &lexbuf) != PDF_TOK_INT)
-                fz_throw(ctx_, FZ_ERROR_GENERIC, "corrupt object stream");
-            offsetAt[i] = lexbuf.i;
-        }
-    });
-    fz_drop_stream(ctx_, index);
-    pdf_lexbuf_fin(ctx_, &lexbuf);
-    if (!read)
+    if (!TryMu(ctx_, [&] { length = pdf_xref_len(ctx_, doc_); }))
         return false;
+    if (!ReadPlainIndex(*data, count, numberAt, offsetAt)) {
+        fz_stream* index = nullptr;
+        pdf_lexbuf lexbuf;
+        pdf_lexbuf_init(ctx_, &lexbuf, PDF_LEXBUF_SMALL);
+        const bool read = TryMu(ctx_, [&] {
+            index = fz_open_buffer(ctx_, data);
+            for (int i = 0; i < count; ++i) {
+                if (pdf_lex(ctx_, index, &lexbuf) != PDF_TOK_INT)
+                    fz_throw(ctx_, FZ_ERROR_GENERIC, "corrupt object stream");
+                numberAt[i] = lexbuf.i;
+                if (pdf_lex(ctx_, index, &lexbuf) != PDF_TOK_INT)
+                    fz_throw(ctx_, FZ_ERROR_GENERIC, "corrupt object stream");
+                offsetAt[i] = lexbuf.i;
+            }
+        });
+        fz_drop_stream(ctx_, index);
+        pdf_lexbuf_fin(ctx_, &lexbuf);
+        if (!read)
+            return false;
+    }
+    stream.listings.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         if (numbers[i] > 0 && numbers[i] < length)
-            stream.offsets.emplace(numbers[i], offsets[i]);
+            stream.listings.emplace_back(numbers[i], offsets[i]);
+    std::stable_sort(stream.listings.begin(), stream.listings.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return true;
 }
 

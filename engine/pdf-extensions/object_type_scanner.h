@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "pdf-extensions/dictionary_type_scan.h"
 #include "core/mupdf_guard.h"
@@ -34,7 +36,9 @@ private:
     struct DecodedStream {
         pdsdk::FzBufferPtr data;  // null when the stream could not be read
         int64_t first = 0;
-        std::unordered_map<int, int64_t> offsets;  // from first, by object number: its first listing
+        // Object numbers and their offsets from first, ordered by number, each number's first
+        // listing first.
+        std::vector<std::pair<int, int64_t>> listings;
     };
 
     const DecodedStream& Decoded(int number);

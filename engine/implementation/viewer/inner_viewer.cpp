@@ -67,7 +67,7 @@ bool InnerViewer::ReadRealSize(PageViewImpl* view) {
     const int index = view->GetPageIndex();
     const float width = view->PointWidth();
     const float height = view->PointHeight();
-    view->ReadSize(pageList_ ? pageList_->At(index) : LookUpPage(index));
+    view->ReadSize(ListedPage(index));
     view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
     if (--estimated_ == 0)
         pageList_.reset();
@@ -75,6 +75,18 @@ bool InnerViewer::ReadRealSize(PageViewImpl* view) {
         return false;
     layout_->OnPageSizeChanged();
     return true;
+}
+
+pdf_obj* InnerViewer::ListedPage(int pageIndex) {
+    if (!pageList_) {
+        pdf_document* document = provider_->GetDocument();
+        if (!document)
+            return nullptr;
+        pageList_ = std::make_unique<pdsdk::PageList>(pdsdk::Ctx(), document);
+    }
+    // A tree that does not hold as many pages as it counts is asked page by page, as the
+    // rest of the engine asks it.
+    return pageList_->Count() == pageCount_ ? pageList_->At(pageIndex) : LookUpPage(pageIndex);
 }
 
 pdf_obj* InnerViewer::LookUpPage(int pageIndex) {
@@ -188,15 +200,13 @@ void InnerViewer::LayoutPages() {
     pdf_document* document = provider_->GetDocument();
     if (!document)
         return;
-    // One walk of the tree finds every page; a tree that does not hold as many pages as it
-    // counts is asked page by page, as the rest of the engine asks it.
-    auto pages = std::make_unique<pdsdk::PageList>(pdsdk::Ctx(), document);
-    const bool listed = pages->Count() == pageCount_;
     // Reading a page's size loads its object, which in a long file written with object
-    // streams is most of the work of opening it: the first layout reads the first page's
-    // and gives the others that size until they are shown or ContinueLayout reads them.
-    const bool estimate = estimateSizes_ && listed;
+    // streams is most of the work of opening it, and finding the pages walks the whole tree:
+    // the first layout reads the first page's size alone and gives the others that size until
+    // they are shown or ContinueLayout reads them, with the pages found by one walk then.
+    const bool estimate = estimateSizes_;
     estimateSizes_ = false;
+    pageList_.reset();
     pageViews_.resize(static_cast<size_t>(pageCount_));
     estimated_ = 0;
     nextEstimated_ = 0;
@@ -207,12 +217,13 @@ void InnerViewer::LayoutPages() {
         if (estimate && i > 0)
             view->EstimateSize(pageViews_[0]->PointWidth(), pageViews_[0]->PointHeight());
         else if (!view->SizeEstimated())
-            view->ReadSize(listed ? pages->At(i) : LookUpPage(i));
+            view->ReadSize(estimate ? LookUpPage(i) : ListedPage(i));
         if (view->SizeEstimated())
             ++estimated_;
         view->UpdatePixelSize(dpiX_, dpiY_, state_.rotation);
     }
-    pageList_ = estimated_ > 0 ? std::move(pages) : nullptr;
+    if (estimated_ == 0)
+        pageList_.reset();
 }
 
 int InnerViewer::ContinueLayout() {

@@ -4,9 +4,10 @@
 // gives every visible page its tiles, which the following steps render progressively, at
 // most about 100 ms per visible page per step.
 //
-// The document layout's first layout reads only the first page's size and lays the others out
-// with it; a render pass reads the sizes of the pages it shows before it places them, and
-// ContinueLayout reads the rest a slice at a time, the layout corrected around the page in view.
+// The document layout's first layout reads only the first page's size, without walking the page
+// tree, and lays the others out with it; a render pass reads the sizes of the pages it shows
+// before it places them, and ContinueLayout reads the rest a slice at a time, the layout
+// corrected around the page in view.
 #pragma once
 
 #include <memory>
@@ -115,6 +116,9 @@ private:
     int ReadPageCount();
     // The page's dictionary, looked up from the root of the tree; null when there is none.
     pdf_obj* LookUpPage(int pageIndex);
+    // The page's dictionary from the list of the tree's pages, which one walk makes the first
+    // time a page is asked for; looked up from the root when the list is not the whole tree.
+    pdf_obj* ListedPage(int pageIndex);
     // Replaces the view's estimated size with the page's own; true when that moved the layout.
     bool ReadRealSize(PageViewImpl* view);
     // The pages in view get their real sizes before a pass places them; true when the layout
@@ -135,7 +139,7 @@ private:
     bool estimateSizes_ = false;
     int estimated_ = 0;                          // page views whose size is the estimate
     int nextEstimated_ = 0;                      // where the next slice looks for them
-    std::unique_ptr<pdsdk::PageList> pageList_;  // the pages' dictionaries while sizes are estimated
+    std::unique_ptr<pdsdk::PageList> pageList_;  // the pages' dictionaries, once a size is read from it
     fz_irect client_ = fz_empty_irect;
     int lastCurrentPage_ = 0;
     bool stopFlag_ = false;

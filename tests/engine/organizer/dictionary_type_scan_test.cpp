@@ -1,14 +1,16 @@
 // Reading an object's /Type from the file without loading it answers what loading it would,
-// or nothing.
+// or nothing; the pages of a long document are read when their sizes are needed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ostream>
 #include <string>
 
+#include "IPDF_Viewer.h"
 #include "pdf-extensions/dictionary_type_scan.h"
 #include "pdf-extensions/object_type_scanner.h"
 #include "pdf-extensions/page_tree_walk.h"
+#include "implementation/viewer/inner_viewer.h"
 #include "core/mupdf_guard.h"
 #include "support/param_names.h"
 #include "support/raw_pdf.h"
@@ -140,6 +142,24 @@ TEST(DictionaryTypeScanPlace, AnObjectNotWhereTheTableSaysIsLeftToTheParser) {
     EXPECT_EQ(pdfext::ScanDictionaryType(ctx, doc.get(), 2), ScannedType::kUnknown);
 }
 
+// An object listed twice in its stream is told by the listing the parser keeps, the first,
+// wherever the listings stand among the others.
+TEST(ObjectStreamScan, TellsAnObjectListedTwiceByItsFirstListing) {
+    fz_context* ctx = pdsdk::Ctx();
+    const std::string bytes = RawPdfWithXrefStream({{1, "<< /Type /Catalog >>"},
+                                                    {5, RawObjectStream({{3, "<< /Type /Page >>"},
+                                                                         {2, "<< /Type /Pages >>"},
+                                                                         {4, "<< /Type /Page >>"},
+                                                                         {2, "<< /Type /Page >>"}})}},
+                                                   {{2, 5, 1}, {3, 5, 0}, {4, 5, 2}});
+    MuDocument doc = OpenRaw(ctx, bytes);
+    ASSERT_TRUE(doc);
+    pdfext::ObjectTypeScanner scanner(ctx, doc.get());
+    const ScannedType scanned = scanner.Scan(2);
+    EXPECT_EQ(scanned, ScannedType::kPages);
+    ExpectLoadedAgrees(ctx, doc.get(), scanned);
+}
+
 // A long document's pages are mostly held in object streams, where loading one parses every
 // object of its stream: the walk over the tree tells them without loading them.
 TEST(PagesHeldInObjectStreams, AreWalkedWithoutBeingLoaded) {
@@ -159,6 +179,41 @@ TEST(PagesHeldInObjectStreams, AreWalkedWithoutBeingLoaded) {
     }
     for (const int number : {3, 4, 5})
         EXPECT_FALSE(Loaded(ctx, doc.get(), number)) << number;
+}
+
+// The viewer's content as a document the parser opened, no tree walked yet; no page drawn.
+class RawContent final : public IPDF_ContentProvider {
+public:
+    explicit RawContent(pdf_document* doc) : doc_(doc) {}
+    pdf_document* GetDocument() override { return doc_; }
+    PageImpl* GetPage(int) override { return nullptr; }
+    bool KeepPageCache(int) override { return false; }
+
+private:
+    pdf_document* doc_;
+};
+
+// The page view's first layout reads the first page alone: the object streams of the pages
+// after it are read when their sizes are, after the first screen.
+TEST(PagesHeldInObjectStreams, AreReadAfterTheFirstLayout) {
+    fz_context* ctx = pdsdk::Ctx();
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>";
+    const std::string wide = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 20 10] >>";
+    const std::string bytes = RawPdfWithXrefStream({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                                    {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+                                                    {6, RawObjectStream({{3, page}})},
+                                                    {7, RawObjectStream({{4, wide}, {5, page}})}},
+                                                   {{3, 6, 0}, {4, 7, 0}, {5, 7, 1}});
+    MuDocument doc = OpenRaw(ctx, bytes);
+    ASSERT_TRUE(doc);
+    RawContent content(doc.get());
+    InnerViewer viewer(&content, kViewerDocumentLayout);
+    EXPECT_FALSE(Loaded(ctx, doc.get(), 7));
+    EXPECT_FLOAT_EQ(viewer.LaidOutView(1)->PointWidth(), 10);
+    while (viewer.ContinueLayout() > 0) {
+    }
+    EXPECT_FLOAT_EQ(viewer.LaidOutView(1)->PointWidth(), 20);
+    EXPECT_FLOAT_EQ(viewer.LaidOutView(2)->PointWidth(), 10);
 }
 
 // A tree the inspection finds sound is not walked again to be repaired: every tree a repair
