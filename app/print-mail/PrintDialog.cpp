@@ -321,12 +321,12 @@ void PrintDialog::PaintClient(QPainter& painter) {
                    kHeaderPoints, kFontBold);
     DrawTextInRect(painter, QStringLiteral("Adjustment & Handling"), kHandlingHeader, left,
                    theme->Color(theme_slot::kText), face, kHeaderPoints, kFontBold);
-    DrawLineGdip(painter, line, 2, kTitleSeparator.left(), kTitleSeparator.center().y(), kTitleSeparator.right(),
-                 kTitleSeparator.center().y());
+    DrawRoundCapLine(painter, line, 2, kTitleSeparator.left(), kTitleSeparator.center().y(), kTitleSeparator.right(),
+                     kTitleSeparator.center().y());
 
     // The separator over the preview carries the zoom label.
     const int middle = kViewSeparator.center().y();
-    DrawLineGdip(painter, line, 1, kViewSeparator.left(), middle, kViewSeparator.right(), middle);
+    DrawRoundCapLine(painter, line, 1, kViewSeparator.left(), middle, kViewSeparator.right(), middle);
     if (!job_.Settings().pages.empty()) {
         const QString zoom = ZoomText();
         const QSize size = MeasureText(zoom, face, kLabelPoints, kFontRegular);

@@ -77,7 +77,7 @@ void DrawRectShadow(QPainter& painter, const QRect& outer, const QRect& inner) {
     DrawShadow(painter, outer.x(), inner, inner.x() + inner.width() + 1);
 }
 
-void DrawRectShadowGdip(QPainter& painter, int outerLeft, const QRect& inner) {
+void DrawTightRectShadow(QPainter& painter, int outerLeft, const QRect& inner) {
     DrawShadow(painter, outerLeft, inner, inner.x() + inner.width());
 }
 

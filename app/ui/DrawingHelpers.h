@@ -14,7 +14,7 @@ class QWidget;
 // places the left corners). Rectangles have exclusive right and bottom edges.
 void DrawRectShadow(QPainter& painter, const QRect& outer, const QRect& inner);
 // The same shadow with its right band and right corners starting at the inner right edge.
-void DrawRectShadowGdip(QPainter& painter, int outerLeft, const QRect& inner);
+void DrawTightRectShadow(QPainter& painter, int outerLeft, const QRect& inner);
 // Touches up the left, bottom and right edges of a window with one-pixel bands of FBFBFB.
 void DrawWindowBorder(const QWidget* window, QPainter& painter);
 // The 8 x 8 close cross at (left + 9, top + 9); with hover a rounded plate under it.

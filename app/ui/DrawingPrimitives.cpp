@@ -127,7 +127,7 @@ void DrawRoundRect(QPainter& painter, const QRect& rect, float corner, float pen
     FillAndOutline(painter, path, RoundPen(penColor, penWidth), fill, fillColor);
 }
 
-void FillRectGdip(QPainter& painter, const QRect& rect, uint32_t color, bool outline) {
+void FillSolidRect(QPainter& painter, const QRect& rect, uint32_t color, bool outline) {
     painter.fillRect(rect, ToColor(color));
     if (outline) {
         painter.setPen(QPen(ToColor(color), 1.0));
@@ -162,7 +162,7 @@ void FillVerticalCapsule(QPainter& painter, const QRect& rect, float /*penWidth*
     FillAndOutline(painter, path, QPen(ToColor(penColor), 1.0), fill, fillColor);
 }
 
-void DrawLineGdip(QPainter& painter, uint32_t color, float width, int x1, int y1, int x2, int y2) {
+void DrawRoundCapLine(QPainter& painter, uint32_t color, float width, int x1, int y1, int x2, int y2) {
     painter.setPen(RoundPen(color, width));
     painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }

@@ -24,7 +24,7 @@ QFont MakeUiFont(const QString& family, float points, int style);
 // shorter side); filled when fill is set, then outlined with a round-capped pen.
 void DrawRoundRect(QPainter& painter, const QRect& rect, float corner, float penWidth, uint32_t penColor, bool fill,
                    uint32_t fillColor);
-void FillRectGdip(QPainter& painter, const QRect& rect, uint32_t color, bool outline);
+void FillSolidRect(QPainter& painter, const QRect& rect, uint32_t color, bool outline);
 // Round left and right ends of diameter 2 x int(height / 2 + 0.5), as long as the larger
 // side of the rectangle; outlined 1 pixel.
 void FillHorizontalCapsule(QPainter& painter, const QRect& rect, float penWidth, uint32_t penColor, bool fill,
@@ -32,7 +32,7 @@ void FillHorizontalCapsule(QPainter& painter, const QRect& rect, float penWidth,
 // Round top and bottom of diameter equal to the width, at least as high as it is wide.
 void FillVerticalCapsule(QPainter& painter, const QRect& rect, float penWidth, uint32_t penColor, bool fill,
                          uint32_t fillColor);
-void DrawLineGdip(QPainter& painter, uint32_t color, float width, int x1, int y1, int x2, int y2);
+void DrawRoundCapLine(QPainter& painter, uint32_t color, float width, int x1, int y1, int x2, int y2);
 // A "v" centred on (x, y), w wide and h high; nothing when either is not positive.
 void DrawChevronDown(QPainter& painter, int x, int y, int w, int h, uint32_t color, float penWidth);
 

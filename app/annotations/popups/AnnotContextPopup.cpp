@@ -245,7 +245,7 @@ void AnnotContextPopup::paintEvent(QPaintEvent*) {
     const ThemeManager* theme = ThemeManager::GetInstance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    FillRectGdip(painter, rect(), theme->Color(kBackgroundSlot), false);
+    FillSolidRect(painter, rect(), theme->Color(kBackgroundSlot), false);
     DrawRoundRect(painter, rect().adjusted(1, 1, -2, -2), kCorner, 1.0f, theme->Color(kOutlineSlot), true,
                   theme->Color(kFaceSlot));
     for (int i = 0; i < kButtonCount; ++i) {
@@ -261,7 +261,7 @@ void AnnotContextPopup::paintEvent(QPaintEvent*) {
     const QRect& comment = buttons_[kComment];
     const QRect& property = buttons_[kProperty];
     const int x = comment.right() + 1 + (property.left() - comment.right() - 1) / 2;
-    DrawLineGdip(painter, kSeparatorColor, 1.0f, x, comment.top(), x, comment.bottom());
+    DrawRoundCapLine(painter, kSeparatorColor, 1.0f, x, comment.top(), x, comment.bottom());
 }
 
 void AnnotContextPopup::mousePressEvent(QMouseEvent* event) {

@@ -73,7 +73,7 @@ std::optional<int> AnnotPopupWindow::PickCustomColor(const QRect& anchor, int cu
 void AnnotPopupWindow::PaintFrame(QPainter& painter) const {
     const ThemeManager* theme = ThemeManager::GetInstance();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    FillRectGdip(painter, rect(), theme->Color(kBackgroundSlot), false);
+    FillSolidRect(painter, rect(), theme->Color(kBackgroundSlot), false);
     DrawRoundRect(painter, rect().adjusted(1, 1, -2, -2), kCorner, 1.0f, theme->Color(kOutlineSlot), true,
                   theme->Color(kFaceSlot));
 }

@@ -106,7 +106,7 @@ void MeasurePopup::LayOutText() {
 void MeasurePopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    FillRectGdip(painter, rect(), Slot(kBackgroundSlot), false);
+    FillSolidRect(painter, rect(), Slot(kBackgroundSlot), false);
     const QString face = FaceName();
     if (!IsMeasurement()) {
         DrawTextInRect(painter, text_, QRectF(textRect_), TextBoxFormat{.top = true}, Slot(kTextSlot), face,
@@ -115,7 +115,7 @@ void MeasurePopup::paintEvent(QPaintEvent*) {
     }
     const QRect title = kTitleBox.adjusted(0, 0, width() - 2 * kMeasureMargin, 0);
     DrawTextInRect(painter, readout_.title, QRectF(title), TextBoxFormat{}, kTitleColor, face, kTitlePoints, kFontBold);
-    DrawLineGdip(painter, kRuleColor, 1.0f, kMeasureMargin, kRuleY, width() - kMeasureMargin, kRuleY);
+    DrawRoundCapLine(painter, kRuleColor, 1.0f, kMeasureMargin, kRuleY, width() - kMeasureMargin, kRuleY);
     for (int i = 0; i < 3; ++i) {
         const QRectF box(kMeasureMargin, kLineTops[i], width() - 2 * kMeasureMargin, kLineHeight);
         DrawTextInRect(painter, readout_.lines[i], box, TextBoxFormat{}, Slot(kTextSlot), face, kTextPoints,

@@ -28,7 +28,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 void Separator(QPainter& painter, const QRect& before, const QRect& after) {
     const int x = before.right() + 1 + (after.left() - before.right() - 1) / 2;
-    DrawLineGdip(painter, kSeparatorColor, 1.0f, x, before.top(), x, before.bottom());
+    DrawRoundCapLine(painter, kSeparatorColor, 1.0f, x, before.top(), x, before.bottom());
 }
 
 void HoverRing(QPainter& painter, const QRect& rect) {
@@ -93,7 +93,7 @@ void SwatchRow::Paint(QPainter& painter, int color, const QImage& wellIcon) cons
     if (color == -1) {
         DrawRoundRect(painter, well_, 6.0f, 1.0f, theme->Color(kNoColorOutlineSlot), false, 0);
         const QRect inner = well_.adjusted(6, 6, -6, -6);
-        DrawLineGdip(painter, kNoColorSlash, 2.0f, inner.left(), inner.bottom(), inner.right(), inner.top());
+        DrawRoundCapLine(painter, kNoColorSlash, 2.0f, inner.left(), inner.bottom(), inner.right(), inner.top());
     } else {
         const uint32_t argb = 0xFF000000u | ColorRefToRgb(static_cast<uint32_t>(color));
         DrawRoundRect(painter, well_, kCorner, 1.0f, argb, true, argb);

@@ -28,8 +28,8 @@ constexpr unsigned kStageNames[kStageCount] = {kStageAnalyzing,      kStageImage
 
 void PdfOptimizeDialog::PaintCardFrame(QPainter& painter, const QRect& card, bool headerRule) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
-    FillRoundRectGdip(painter, QRectF(card), 12, s.background);
-    DrawRoundRectGdip(painter, QRectF(card), 12, s.border);
+    FillRoundedRect(painter, QRectF(card), 12, s.background);
+    StrokeRoundedRect(painter, QRectF(card), 12, s.border);
     if (headerRule)
         DrawHorizontalLine(painter, card.left(), card.right() + 1, card.top() + 52, s.divider);
     DrawHorizontalLine(painter, card.left(), card.right() + 1, card.bottom() + 1 - 58, s.divider);
@@ -39,7 +39,7 @@ void PdfOptimizeDialog::PaintCardCross(QPainter& painter, const QRect& card, int
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const QRect cross(card.right() + 1 - 36, card.top() + 12, 24, 24);
     if (NextRegionHovered())
-        FillRoundRectGdip(painter, QRectF(cross), 6, s.accentWash);
+        FillRoundedRect(painter, QRectF(cross), 6, s.accentWash);
     DrawOptimizerIcon(painter, 7, QRectF(cross.left() + 5, cross.top() + 5, 14, 14), s.secondaryText, 1.5f);
     AddHitRegion(cross, kButton, button);
 }
@@ -48,7 +48,7 @@ void PdfOptimizeDialog::PaintCardCross(QPainter& painter, const QRect& card, int
 int PdfOptimizeDialog::PaintFooterButtonLeftOf(QPainter& painter, const QRect& card, int right, unsigned text,
                                                ButtonLook look, bool enabled, int button, int minimumWidth) {
     const QString label = LoadAppResourceText(text);
-    const int buttonWidth = std::max(MeasureTextGdip(label, kFooterButtonPixels, false) + 30, minimumWidth);
+    const int buttonWidth = std::max(MeasureTextWidth(label, kFooterButtonPixels, false) + 30, minimumWidth);
     const int top = card.bottom() + 1 - 58 + 12;
     const QRect place = Edges(right - buttonWidth, top, right, top + 33);
     PaintButton(painter, place, label, look, enabled, enabled && NextRegionHovered());
@@ -63,37 +63,37 @@ void PdfOptimizeDialog::PaintAnalysisCard(QPainter& painter) {
     const int x = card.left(), y = card.top(), w = card.width();
     PaintCardFrame(painter, card);
     DrawOptimizerIcon(painter, 5, QRectF(x + 18, y + 17, 18, 18), s.accent, 1.4f);
-    DrawTextGdip(painter, LoadAppResourceText(kCompressionAnalysis), QRectF(x + 44, y, w - 80, 52), s.titleText,
+    DrawTextLine(painter, LoadAppResourceText(kCompressionAnalysis), QRectF(x + 44, y, w - 80, 52), s.titleText,
                  TextLookOf(14, true));
     PaintCardCross(painter, card, kCloseDetailsButton);
 
     const int64_t original = static_cast<int64_t>(originalSize_);
     const int64_t total = analysisResult_.totalBytes;
     const QRectF summary(x + 16, y + 66, w - 32, 56);
-    FillRoundRectGdip(painter, summary, 9, s.cardBackground);
-    DrawRoundRectGdip(painter, summary, 9, s.cardBorder);
-    DrawTextGdip(painter, FileSizeText(total), QRectF(summary.left() + 13, summary.top(), 112, 56), s.accent,
+    FillRoundedRect(painter, summary, 9, s.cardBackground);
+    StrokeRoundedRect(painter, summary, 9, s.cardBorder);
+    DrawTextLine(painter, FileSizeText(total), QRectF(summary.left() + 13, summary.top(), 112, 56), s.accent,
                  TextLookOf(22, true));
-    DrawTextGdip(painter, QStringLiteral("%1 \u2192 %2").arg(FileSizeText(original), FileSizeText(original - total)),
+    DrawTextLine(painter, QStringLiteral("%1 \u2192 %2").arg(FileSizeText(original), FileSizeText(original - total)),
                  QRectF(summary.left() + 120, summary.top(), summary.width() - 270, 56), s.secondaryText,
                  TextLookOf(11.5f, false, TextAlign::Left, true));
     const QString share = FormatSavingPercent(total, original);
-    const int shareWidth = MeasureTextGdip(share, 11, false);
+    const int shareWidth = MeasureTextWidth(share, 11, false);
     const QRectF badge(summary.right() - shareWidth - 24, summary.top() + 18, shareWidth + 14, 20);
-    FillRoundRectGdip(painter, badge, 10, s.accentTint);
-    DrawTextGdip(painter, share, badge, s.accent, TextLookOf(11, false, TextAlign::Centre));
+    FillRoundedRect(painter, badge, 10, s.accentTint);
+    DrawTextLine(painter, share, badge, s.accent, TextLookOf(11, false, TextAlign::Centre));
 
     const QRectF table(x + 16, y + 134, w - 32, 286);
-    FillRoundRectGdip(painter, table, 9, s.cardBackground);
-    DrawRoundRectGdip(painter, table, 9, s.cardBorder);
+    FillRoundedRect(painter, table, 9, s.cardBackground);
+    StrokeRoundedRect(painter, table, 9, s.cardBorder);
     const double left = table.left(), right = table.right(), top = table.top();
     const uint32_t headerFill = OptimizerStyle::Instance().cardBackground == 0xFFFFFFFF ? 0xFFF7F8FA : s.iconTile;
     FillRectColor(painter, QRectF(left + 1, top + 1, table.width() - 2, 29), headerFill);
-    DrawTextGdip(painter, LoadAppResourceText(kItem), QRectF(left + 12, top, table.width() - 220, 30), s.secondaryText,
+    DrawTextLine(painter, LoadAppResourceText(kItem), QRectF(left + 12, top, table.width() - 220, 30), s.secondaryText,
                  TextLookOf(10));
-    DrawTextGdip(painter, LoadAppResourceText(kEstimatedSaving), QRectF(right - 200, top, 100, 30), s.secondaryText,
+    DrawTextLine(painter, LoadAppResourceText(kEstimatedSaving), QRectF(right - 200, top, 100, 30), s.secondaryText,
                  TextLookOf(10, false, TextAlign::Right));
-    DrawTextGdip(painter, LoadAppResourceText(kShare), QRectF(right - 90, top, 78, 30), s.secondaryText,
+    DrawTextLine(painter, LoadAppResourceText(kShare), QRectF(right - 90, top, 78, 30), s.secondaryText,
                  TextLookOf(10, false, TextAlign::Right));
     const PdfOptimizeResult& r = analysisResult_;
     const int64_t counted =
@@ -120,17 +120,16 @@ void PdfOptimizeDialog::PaintAnalysisCard(QPainter& painter) {
         else if (j >= 1)
             DrawHorizontalLine(painter, static_cast<int>(left), static_cast<int>(right), static_cast<int>(rowTop),
                                s.divider);
-        DrawTextGdip(painter, LoadAppResourceText(rows[j].label), QRectF(left + 12, rowTop, table.width() - 220, 32),
+        DrawTextLine(painter, LoadAppResourceText(rows[j].label), QRectF(left + 12, rowTop, table.width() - 220, 32),
                      s.text, TextLookOf(11.5f, totalRow));
-        DrawTextGdip(painter, FileSizeText(rows[j].value), QRectF(right - 200, rowTop, 100, 32),
+        DrawTextLine(painter, FileSizeText(rows[j].value), QRectF(right - 200, rowTop, 100, 32),
                      totalRow ? s.accent : s.text, TextLookOf(11.5f, false, TextAlign::Right));
         const QString part = original <= 0 ? QStringLiteral("\u2014") : FormatSavingPercent(rows[j].value, original);
-        DrawTextGdip(painter, part, QRectF(right - 90, rowTop, 78, 32), totalRow ? s.accent : s.secondaryText,
+        DrawTextLine(painter, part, QRectF(right - 90, rowTop, 78, 32), totalRow ? s.accent : s.secondaryText,
                      TextLookOf(11.5f, false, TextAlign::Right));
     }
-    DrawWrappedTextGdip(painter, LoadAppResourceText(kAnalysisNote),
-                        QRectF(left, table.bottom() + 10, table.width(), 30), s.secondaryText, 10, s.fontFace, false,
-                        0);
+    DrawWrappedText(painter, LoadAppResourceText(kAnalysisNote), QRectF(left, table.bottom() + 10, table.width(), 30),
+                    s.secondaryText, 10, s.fontFace, false, 0);
     PaintFooterButtonLeftOf(painter, card, card.right() + 1 - 18, kDone, ButtonLook::Ghost, true, kCloseDetailsButton);
 }
 
@@ -141,26 +140,26 @@ void PdfOptimizeDialog::PaintConfirmCard(QPainter& painter) {
     const QRect card = ConfirmCardRect(count);
     const int x = card.left(), y = card.top(), w = card.width();
     PaintCardFrame(painter, card);
-    FillRoundRectGdip(painter, QRectF(x + 15, y + 15, 22, 22), 6, s.warningTint);
+    FillRoundedRect(painter, QRectF(x + 15, y + 15, 22, 22), 6, s.warningTint);
     DrawOptimizerIcon(painter, 6, QRectF(x + 19, y + 19, 14, 14), s.warning, 1.3f);
-    DrawTextGdip(painter, LoadAppResourceText(kConfirmTitle), QRectF(x + 44, y, w - 80, 52), s.titleText,
+    DrawTextLine(painter, LoadAppResourceText(kConfirmTitle), QRectF(x + 44, y, w - 80, 52), s.titleText,
                  TextLookOf(14, true, TextAlign::Left, true));
     PaintCardCross(painter, card, kBackButton);
-    DrawTextGdip(painter, LoadAppResourceText(kConfirmSubtitle), QRectF(x + 18, y + 64, w - 36, 24), s.secondaryText,
+    DrawTextLine(painter, LoadAppResourceText(kConfirmSubtitle), QRectF(x + 18, y + 64, w - 36, 24), s.secondaryText,
                  TextLookOf(11.5f));
     const int listTop = y + 96;
     DrawHorizontalLine(painter, x + 18, x + w - 18, listTop, s.divider);
     for (int k = 0; k < count; ++k) {
         const int rowTop = listTop + 34 * k;
         DrawOptimizerIcon(painter, 6, QRectF(x + 18, rowTop + 10, 13, 13), s.warning, 1.2f);
-        DrawTextGdip(painter, LoadAppResourceText(warnings[k]), QRectF(x + 39, rowTop, w - 57, 34), s.labelText,
+        DrawTextLine(painter, LoadAppResourceText(warnings[k]), QRectF(x + 39, rowTop, w - 57, 34), s.labelText,
                      TextLookOf(11.5f, false, TextAlign::Left, true));
         DrawHorizontalLine(painter, x + 18, x + w - 18, rowTop + 34, s.divider);
     }
     const int ack = listTop + 34 * count + 12;
-    DrawCheckBoxGdip(painter, QRectF(x + 18, ack + 9, 16, 16), confirmChecked_, true, s.warning, s.border,
-                     s.accentWashLight);
-    DrawTextGdip(painter, LoadAppResourceText(kAcknowledge), QRectF(x + 42, ack, w - 60, 34), s.text,
+    DrawRoundedCheckBox(painter, QRectF(x + 18, ack + 9, 16, 16), confirmChecked_, true, s.warning, s.border,
+                        s.accentWashLight);
+    DrawTextLine(painter, LoadAppResourceText(kAcknowledge), QRectF(x + 42, ack, w - 60, 34), s.text,
                  TextLookOf(11.5f, true, TextAlign::Left, true));
     AddHitRegion(Edges(x + 18, ack, x + w - 18, ack + 34), kAcknowledgeRow);
     const int continueLeft = PaintFooterButtonLeftOf(painter, card, card.right() + 1 - 18, kContinue,
@@ -173,21 +172,20 @@ void PdfOptimizeDialog::PaintProgressCard(QPainter& painter) {
     const QRect card = kProgressCardRect;
     const int x = card.left(), y = card.top(), w = card.width(), h = card.height();
     PaintCardFrame(painter, card);
-    FillRoundRectGdip(painter, QRectF(x + 15, y + 15, 22, 22), 6, s.accentTint);
+    FillRoundedRect(painter, QRectF(x + 15, y + 15, 22, 22), 6, s.accentTint);
     DrawOptimizerIcon(painter, 11, QRectF(x + 19, y + 19, 14, 14), s.accent, 1.3f);
-    DrawTextGdip(painter, LoadAppResourceText(optimizer_texts::kCompressing), QRectF(x + 44, y, w - 60, 52),
+    DrawTextLine(painter, LoadAppResourceText(optimizer_texts::kCompressing), QRectF(x + 44, y, w - 60, 52),
                  s.titleText, TextLookOf(14, true));
     DrawOptimizerIcon(painter, 10, QRectF(x + 18, y + 67, 15, 15), s.iconColor, 1.3f);
-    DrawTextGdip(painter, sourceFileName_, QRectF(x + 40, y + 64, w - 146, 20), s.text,
+    DrawTextLine(painter, sourceFileName_, QRectF(x + 40, y + 64, w - 146, 20), s.text,
                  TextLookOf(12, false, TextAlign::Left, true));
-    DrawTextGdip(painter, FileSizeText(static_cast<int64_t>(documentInfo_.originalFileSize)),
+    DrawTextLine(painter, FileSizeText(static_cast<int64_t>(documentInfo_.originalFileSize)),
                  QRectF(x + w - 118, y + 64, 100, 20), s.secondaryText, TextLookOf(10.5f, false, TextAlign::Right));
-    FillProgressPillGdip(painter, QRectF(x + 18, y + 97, w - 36, 8), static_cast<float>(percent_), s.trackColor,
-                         s.accent);
+    FillProgressPill(painter, QRectF(x + 18, y + 97, w - 36, 8), static_cast<float>(percent_), s.trackColor, s.accent);
     const int stage = std::clamp(stage_, 0, kStageCount - 1);
     const QRectF stepLine(x + 18, y + 114, w - 36, 18);
-    DrawTextGdip(painter, LoadAppResourceText(kStageNames[stage]), stepLine, s.labelText, TextLookOf(11.5f));
-    DrawTextGdip(painter, QStringLiteral("%1%").arg(percent_), stepLine, s.accent,
+    DrawTextLine(painter, LoadAppResourceText(kStageNames[stage]), stepLine, s.labelText, TextLookOf(11.5f));
+    DrawTextLine(painter, QStringLiteral("%1%").arg(percent_), stepLine, s.accent,
                  TextLookOf(11.5f, true, TextAlign::Right));
     for (int k = 0; k < kStageCount; ++k) {
         const int rowTop = y + 142 + 28 * k;
@@ -208,18 +206,18 @@ void PdfOptimizeDialog::PaintProgressCard(QPainter& painter) {
             painter.drawEllipse(marker.adjusted(0.5, 0.5, -0.5, -0.5));
             painter.restore();
         }
-        DrawTextGdip(painter, LoadAppResourceText(kStageNames[k]), QRectF(x + 40, rowTop, w - 116, 28),
+        DrawTextLine(painter, LoadAppResourceText(kStageNames[k]), QRectF(x + 40, rowTop, w - 116, 28),
                      current ? s.accent
                      : done  ? s.text
                              : s.secondaryText,
                      TextLookOf(11, current));
-        DrawTextGdip(painter,
+        DrawTextLine(painter,
                      LoadAppResourceText(done      ? kStepDone
                                          : current ? kRunning
                                                    : kWaiting),
                      QRectF(x + w - 88, rowTop, 70, 28), s.secondaryText, TextLookOf(9.5f, false, TextAlign::Right));
     }
-    DrawTextGdip(painter, LoadAppResourceText(kCompressingHint), QRectF(x + 18, y + h - 58, w - 150, 58),
+    DrawTextLine(painter, LoadAppResourceText(kCompressingHint), QRectF(x + 18, y + h - 58, w - 150, 58),
                  s.secondaryText, TextLookOf(10.5f, false, TextAlign::Left, true));
     PaintFooterButtonLeftOf(painter, card, card.right() + 1 - 18, kCancel, ButtonLook::Ghost, true,
                             kProgressCancelButton);
@@ -232,24 +230,24 @@ void PdfOptimizeDialog::PaintResultCard(QPainter& painter) {
     // No header rule: the result's large tile stands where it would cross.
     PaintCardFrame(painter, card, false);
     const bool finished = resultCode_ == kRunDone;
-    FillRoundRectGdip(painter, QRectF(x + 20, y + 20, 44, 44), 12, finished ? s.accentTint : s.warningTint);
+    FillRoundedRect(painter, QRectF(x + 20, y + 20, 44, 44), 12, finished ? s.accentTint : s.warningTint);
     if (!finished) {
         DrawOptimizerIcon(painter, 6, QRectF(x + 29, y + 29, 26, 26), s.warning, 1.5f);
-        DrawTextGdip(painter, LoadAppResourceText(kCompressionFailed), QRectF(x + 20, y + 74, w - 40, 26), s.titleText,
+        DrawTextLine(painter, LoadAppResourceText(kCompressionFailed), QRectF(x + 20, y + 74, w - 40, 26), s.titleText,
                      TextLookOf(16, true));
-        DrawWrappedTextGdip(painter, errorText_, QRectF(x + 20, y + 106, w - 40, 90), s.secondaryText, 11.5f,
-                            s.fontFace, false, 0);
+        DrawWrappedText(painter, errorText_, QRectF(x + 20, y + 106, w - 40, 90), s.secondaryText, 11.5f, s.fontFace,
+                        false, 0);
         PaintFooterButtonLeftOf(painter, card, card.right() + 1 - 18, kDone, ButtonLook::Ghost, true, kDoneButton);
         return;
     }
     DrawOptimizerIcon(painter, 8, QRectF(x + 29, y + 29, 26, 26), s.accent, 1.8f);
-    DrawTextGdip(painter, LoadAppResourceText(kCompressionFinished), QRectF(x + 20, y + 70, w - 40, 24), s.titleText,
+    DrawTextLine(painter, LoadAppResourceText(kCompressionFinished), QRectF(x + 20, y + 70, w - 40, 24), s.titleText,
                  TextLookOf(16, true));
-    DrawTextGdip(painter, LoadAppResourceText(kOriginalUnchanged), QRectF(x + 20, y + 96, w - 40, 18), s.secondaryText,
+    DrawTextLine(painter, LoadAppResourceText(kOriginalUnchanged), QRectF(x + 20, y + 96, w - 40, 18), s.secondaryText,
                  TextLookOf(11.5f));
     const QRectF figures(x + 20, y + 126, w - 40, 58);
-    FillRoundRectGdip(painter, figures, 9, s.cardBackground);
-    DrawRoundRectGdip(painter, figures, 9, s.cardBorder);
+    FillRoundedRect(painter, figures, 9, s.cardBackground);
+    StrokeRoundedRect(painter, figures, 9, s.cardBorder);
     const int columnWidth = (w - 40) / 4;
     const int64_t original = static_cast<int64_t>(originalSize_);
     const int64_t written = static_cast<int64_t>(newSize_);
@@ -261,24 +259,24 @@ void PdfOptimizeDialog::PaintResultCard(QPainter& painter) {
         if (c > 0)
             DrawVerticalLine(painter, static_cast<int>(columnX), static_cast<int>(figures.top() + 10),
                              static_cast<int>(figures.bottom() - 10), s.divider);
-        DrawTextGdip(painter, values[c], QRectF(columnX, figures.top() + 8, columnWidth, 22), s.titleText,
+        DrawTextLine(painter, values[c], QRectF(columnX, figures.top() + 8, columnWidth, 22), s.titleText,
                      TextLookOf(13, true, TextAlign::Centre));
-        DrawTextGdip(painter, LoadAppResourceText(labels[c]), QRectF(columnX, figures.top() + 32, columnWidth, 16),
+        DrawTextLine(painter, LoadAppResourceText(labels[c]), QRectF(columnX, figures.top() + 32, columnWidth, 16),
                      s.secondaryText, TextLookOf(10, false, TextAlign::Centre));
     }
     const QRect fileBox(x + 20, y + 196, w - 40, 44);
-    FillRoundRectGdip(painter, QRectF(fileBox), 8, s.cardBackground);
-    DrawRoundRectGdip(painter, QRectF(fileBox), 8, s.cardBorder);
+    FillRoundedRect(painter, QRectF(fileBox), 8, s.cardBackground);
+    StrokeRoundedRect(painter, QRectF(fileBox), 8, s.cardBorder);
     DrawOptimizerIcon(painter, 9, QRectF(fileBox.left() + 10, fileBox.top() + 14, 16, 16), s.iconColor, 1.3f);
-    DrawTextGdip(painter, outputPath_, QRectF(fileBox.left() + 32, fileBox.top(), fileBox.width() - 136, 44), s.text,
+    DrawTextLine(painter, outputPath_, QRectF(fileBox.left() + 32, fileBox.top(), fileBox.width() - 136, 44), s.text,
                  TextLookOf(10.5f, false, TextAlign::Left, true));
     const QString folderText = LoadAppResourceText(kOpenFolder);
-    const int folderWidth = MeasureTextGdip(folderText, 11, false) + 24;
+    const int folderWidth = MeasureTextWidth(folderText, 11, false) + 24;
     const QRect folder =
         Edges(fileBox.right() + 1 - 10 - folderWidth, fileBox.top() + 9, fileBox.right() + 1 - 10, fileBox.top() + 35);
     PaintButton(painter, folder, folderText, ButtonLook::Ghost, true, NextRegionHovered());
     AddHitRegion(folder, kButton, kOpenFolderButton);
-    DrawTextGdip(painter, LoadAppResourceText(kOverwriteHint), QRectF(x + 20, y + 246, w - 40, 18), s.secondaryText,
+    DrawTextLine(painter, LoadAppResourceText(kOverwriteHint), QRectF(x + 20, y + 246, w - 40, 18), s.secondaryText,
                  TextLookOf(10, false, TextAlign::Left, true));
     const int doneLeft =
         PaintFooterButtonLeftOf(painter, card, card.right() + 1 - 18, kDone, ButtonLook::Ghost, true, kDoneButton);

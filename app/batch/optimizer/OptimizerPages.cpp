@@ -30,14 +30,14 @@ int RowHeight(unsigned description) { return description ? kRowWithDescription :
 QRect PdfOptimizeDialog::PaintGroupBox(QPainter& painter, const QRect& rect, int icon, const QString& title,
                                        const QString& tag) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
-    FillRoundRectGdip(painter, QRectF(rect), 10, s.cardBackground);
-    DrawRoundRectGdip(painter, QRectF(rect), 10, s.cardBorder);
+    FillRoundedRect(painter, QRectF(rect), 10, s.cardBackground);
+    StrokeRoundedRect(painter, QRectF(rect), 10, s.cardBorder);
     if (icon >= 0)
         DrawOptimizerIcon(painter, icon, QRectF(rect.left() + 14, rect.top() + 12, 14, 14), s.iconColor, 1.3f);
     const QRectF titleBox(rect.left() + 34, rect.top() + 11, rect.width() - 48, 16);
-    DrawTextGdip(painter, title, titleBox, s.text, TextLookOf(11.5f, true, TextAlign::Left, true));
+    DrawTextLine(painter, title, titleBox, s.text, TextLookOf(11.5f, true, TextAlign::Left, true));
     if (!tag.isEmpty())
-        DrawTextGdip(painter, tag, titleBox, s.secondaryText, TextLookOf(9.5f, false, TextAlign::Right, true));
+        DrawTextLine(painter, tag, titleBox, s.secondaryText, TextLookOf(9.5f, false, TextAlign::Right, true));
     return Edges(rect.left() + 14, rect.top() + 34, rect.right() + 1 - 14, rect.bottom() + 1 - 12);
 }
 
@@ -47,16 +47,16 @@ void PdfOptimizeDialog::PaintOptionRow(QPainter& painter, const QRect& row, int 
     const int32_t* field = settings_.OptionField(option);
     const bool ticked = field && *field;
     const int boxTop = description ? row.top() + 9 : row.top() + (row.height() - 15) / 2;
-    DrawCheckBoxGdip(painter, QRectF(row.left(), boxTop, 15, 15), ticked, enabled, s.accent, s.border,
-                     s.accentWashLight);
+    DrawRoundedCheckBox(painter, QRectF(row.left(), boxTop, 15, 15), ticked, enabled, s.accent, s.border,
+                        s.accentWashLight);
     const double textLeft = row.left() + 23;
     const double textWidth = row.right() + 1 - textLeft;
     const QRectF titleBox = description ? QRectF(textLeft, row.top() + 4, textWidth, 16)
                                         : QRectF(textLeft, row.top(), textWidth, row.height());
-    DrawTextGdip(painter, LoadAppResourceText(title), titleBox, enabled ? s.text : s.secondaryText,
+    DrawTextLine(painter, LoadAppResourceText(title), titleBox, enabled ? s.text : s.secondaryText,
                  TextLookOf(11, true, TextAlign::Left, true));
     if (description)
-        DrawTextGdip(painter, LoadAppResourceText(description), QRectF(textLeft, row.top() + 21, textWidth, 16),
+        DrawTextLine(painter, LoadAppResourceText(description), QRectF(textLeft, row.top() + 21, textWidth, 16),
                      s.secondaryText, TextLookOf(9.5f, false, TextAlign::Left, true));
     if (enabled)
         AddHitRegion(row, kOptionRow, option);
@@ -77,9 +77,9 @@ void PdfOptimizeDialog::PaintDropDownBox(QPainter& painter, const QRect& box, in
                                          bool enabled) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     const bool hovered = enabled && NextRegionHovered();
-    FillRoundRectGdip(painter, QRectF(box), 6, enabled ? s.cardBackground : s.accentWashLight);
-    DrawRoundRectGdip(painter, QRectF(box), 6, hovered ? s.accent : s.border);
-    DrawTextGdip(painter, text, QRectF(box.left() + 9, box.top(), box.width() - 30, box.height()),
+    FillRoundedRect(painter, QRectF(box), 6, enabled ? s.cardBackground : s.accentWashLight);
+    StrokeRoundedRect(painter, QRectF(box), 6, hovered ? s.accent : s.border);
+    DrawTextLine(painter, text, QRectF(box.left() + 9, box.top(), box.width() - 30, box.height()),
                  enabled ? s.text : s.secondaryText, TextLookOf(11.5f, false, TextAlign::Left, true));
     const int right = box.right() + 1;
     painter.save();
@@ -102,9 +102,9 @@ void PdfOptimizeDialog::PaintCategoryPage(QPainter& painter) {
     const int x0 = pane.left() + 16;
     const int contentWidth = pane.width() - 32;
     const int y0 = pane.top() + 14 - detailScroll_;
-    DrawTextGdip(painter, LoadAppResourceText(CategoryTitleId(selectedCategory_)), QRectF(x0, y0, 120, 20), s.titleText,
+    DrawTextLine(painter, LoadAppResourceText(CategoryTitleId(selectedCategory_)), QRectF(x0, y0, 120, 20), s.titleText,
                  TextLookOf(14, true));
-    DrawTextGdip(painter, LoadAppResourceText(CategorySubtitleId(selectedCategory_)),
+    DrawTextLine(painter, LoadAppResourceText(CategorySubtitleId(selectedCategory_)),
                  QRectF(x0 + 126, y0 + 3, contentWidth - 126, 16), s.secondaryText,
                  TextLookOf(10.5f, false, TextAlign::Left, true));
     colorModeAnchor_ = dpiAnchor_ = monoModeAnchor_ = QRect();
@@ -135,58 +135,58 @@ int PdfOptimizeDialog::PaintImagesPage(QPainter& painter, int x0, int width, int
     const QRect colorGroup = Edges(x0, y, x0 + width, y + 148);
     PaintGroupBox(painter, colorGroup, 0, LoadAppResourceText(kColorImages), LoadAppResourceText(kJpegTag));
     const int t = y + 34;
-    DrawTextGdip(painter, LoadAppResourceText(kCompressionLabel), QRectF(left, t, 86, 34), s.labelText, label);
+    DrawTextLine(painter, LoadAppResourceText(kCompressionLabel), QRectF(left, t, 86, 34), s.labelText, label);
     colorModeAnchor_ = QRect(left + 96, t + 3, 190, 28);
     PaintDropDownBox(painter, colorModeAnchor_, kColorModeList,
                      LoadAppResourceText(settings_.colorImageJpeg ? kJpegLossy : kKeepExisting), enabled);
-    DrawTextGdip(painter, LoadAppResourceText(kQualityLabel), QRectF(left, t + 34, 86, 34), s.labelText, label);
+    DrawTextLine(painter, LoadAppResourceText(kQualityLabel), QRectF(left, t + 34, 86, 34), s.labelText, label);
     sliderTrack_ = Edges(left + 96, t + 49, right - 46, t + 55);
     const double fraction = (settings_.jpegQuality - 1) / 99.0;
-    FillProgressPillGdip(painter, QRectF(sliderTrack_), static_cast<float>(fraction * 100), s.trackColor, s.accent);
+    FillProgressPill(painter, QRectF(sliderTrack_), static_cast<float>(fraction * 100), s.trackColor, s.accent);
     const int knobX = sliderTrack_.left() + static_cast<int>(sliderTrack_.width() * fraction);
     painter.save();
     painter.setPen(QPen(QColor::fromRgba(s.accent), 1.5));
     painter.setBrush(QColor::fromRgba(0xFFFFFFFF));
     painter.drawEllipse(QRectF(knobX - 7, t + 45, 14, 14));
     painter.restore();
-    DrawTextGdip(painter, QString::number(settings_.jpegQuality), QRectF(right - 40, t + 34, 40, 34), s.text,
+    DrawTextLine(painter, QString::number(settings_.jpegQuality), QRectF(right - 40, t + 34, 40, 34), s.text,
                  TextLookOf(11.5f, false, TextAlign::Right));
     if (enabled)
         AddHitRegion(Edges(left + 88, t + 34, right - 38, t + 68), kQualitySlider);
-    DrawTextGdip(painter, LoadAppResourceText(kDownsampleLabel), QRectF(left, t + 68, 86, 34), s.labelText, label);
+    DrawTextLine(painter, LoadAppResourceText(kDownsampleLabel), QRectF(left, t + 68, 86, 34), s.labelText, label);
     dpiAnchor_ = QRect(left + 96, t + 71, 140, 28);
     PaintDropDownBox(painter, dpiAnchor_, kDpiList,
                      settings_.downsampleDpi < 1 ? LoadAppResourceText(kNoDownsampling)
                                                  : QStringLiteral("%1 DPI").arg(settings_.downsampleDpi),
                      enabled);
     // "only above" fills the gap between the drop-down box and the edit.
-    DrawTextGdip(painter, LoadAppResourceText(kOnlyAbove), QRectF(left + 239, t + 68, 51, 34), s.secondaryText,
+    DrawTextLine(painter, LoadAppResourceText(kOnlyAbove), QRectF(left + 239, t + 68, 51, 34), s.secondaryText,
                  TextLookOf(9.5f, false, TextAlign::Centre));
     thresholdEditPlace_ = QRect(left + 292, t + 71, 60, 28);
-    DrawTextGdip(painter, LoadAppResourceText(kDpi), QRectF(left + 358, t + 68, 30, 34), s.secondaryText,
+    DrawTextLine(painter, LoadAppResourceText(kDpi), QRectF(left + 358, t + 68, 30, 34), s.secondaryText,
                  TextLookOf(10.5f));
     if (!enabled)
-        FillRoundRectGdip(painter, QRectF(colorGroup), 10, kDisabledVeil);
+        FillRoundedRect(painter, QRectF(colorGroup), 10, kDisabledVeil);
 
     const QRect monoGroup = Edges(x0, y + 158, x0 + width, y + 268);
     PaintGroupBox(painter, monoGroup, 0, LoadAppResourceText(kMonochromeImages), LoadAppResourceText(kCcittTag));
     const int t2 = y + 192;
-    DrawTextGdip(painter, LoadAppResourceText(kCompressionLabel), QRectF(left, t2, 86, 34), s.labelText, label);
+    DrawTextLine(painter, LoadAppResourceText(kCompressionLabel), QRectF(left, t2, 86, 34), s.labelText, label);
     monoModeAnchor_ = QRect(left + 96, t2 + 3, 190, 28);
     PaintDropDownBox(painter, monoModeAnchor_, kMonoModeList,
                      LoadAppResourceText(settings_.monoImageCcitt ? kCcittGroup4 : kKeepExisting), enabled);
-    DrawWrappedTextGdip(painter, LoadAppResourceText(kMonochromeNote), QRectF(left, t2 + 38, right - left, 30),
-                        s.secondaryText, 10, s.fontFace, false, 0);
+    DrawWrappedText(painter, LoadAppResourceText(kMonochromeNote), QRectF(left, t2 + 38, right - left, 30),
+                    s.secondaryText, 10, s.fontFace, false, 0);
     if (!enabled)
-        FillRoundRectGdip(painter, QRectF(monoGroup), 10, kDisabledVeil);
+        FillRoundedRect(painter, QRectF(monoGroup), 10, kDisabledVeil);
 
     const QRect optionBox = Edges(x0, y + 278, x0 + width, y + 342);
-    FillRoundRectGdip(painter, QRectF(optionBox), 10, s.cardBackground);
-    DrawRoundRectGdip(painter, QRectF(optionBox), 10, s.cardBorder);
+    FillRoundedRect(painter, QRectF(optionBox), 10, s.cardBackground);
+    StrokeRoundedRect(painter, QRectF(optionBox), 10, s.cardBorder);
     PaintOptionRow(painter, Edges(left, y + 288, right, y + 332), 1, kReplaceOnlyIfSmaller, kReplaceOnlyIfSmallerHint,
                    enabled);
     if (!enabled)
-        FillRoundRectGdip(painter, QRectF(optionBox), 10, kDisabledVeil);
+        FillRoundedRect(painter, QRectF(optionBox), 10, kDisabledVeil);
     return y + 352;
 }
 
@@ -195,8 +195,8 @@ int PdfOptimizeDialog::PaintFontsPage(QPainter& painter, int x0, int width, int 
     const int left = x0 + 14;
     const int right = x0 + width - 14;
     const QRect optionBox = Edges(x0, y, x0 + width, y + 76);
-    FillRoundRectGdip(painter, QRectF(optionBox), 10, s.cardBackground);
-    DrawRoundRectGdip(painter, QRectF(optionBox), 10, s.cardBorder);
+    FillRoundedRect(painter, QRectF(optionBox), 10, s.cardBackground);
+    StrokeRoundedRect(painter, QRectF(optionBox), 10, s.cardBorder);
     PaintOptionRow(painter, Edges(left, y + 12, right, y + 56), 2, kUnembedFonts, kUnembedFontsHint, true);
 
     const std::vector<OptimizerFontEntry>& fonts = documentInfo_.fonts;
@@ -205,10 +205,10 @@ int PdfOptimizeDialog::PaintFontsPage(QPainter& painter, int x0, int width, int 
     const QRect group = Edges(x0, y + 86, x0 + width, y + 86 + 80 + kFontRowHeight * rows);
     PaintGroupBox(painter, group, 1, LoadAppResourceText(kFontsFound), LoadAppResourceText(kFontsFoundTag));
     const QRectF list(left, y + 120, right - left, kFontRowHeight * rows);
-    FillRoundRectGdip(painter, list, 8, s.cardBackground);
-    DrawRoundRectGdip(painter, list, 8, s.cardBorder);
+    FillRoundedRect(painter, list, 8, s.cardBackground);
+    StrokeRoundedRect(painter, list, 8, s.cardBorder);
     if (fonts.empty()) {
-        DrawTextGdip(painter, LoadAppResourceText(kNoFonts), QRectF(left + 10, y + 120, right - left - 20, 30),
+        DrawTextLine(painter, LoadAppResourceText(kNoFonts), QRectF(left + 10, y + 120, right - left - 20, 30),
                      s.secondaryText, TextLookOf(10.5f));
     } else {
         for (int k = 0; k < rows; ++k) {
@@ -216,20 +216,20 @@ int PdfOptimizeDialog::PaintFontsPage(QPainter& painter, int x0, int width, int 
             if (k > 0)
                 DrawHorizontalLine(painter, left, right, top, s.divider);
             const OptimizerFontEntry& font = fonts[static_cast<size_t>(k)];
-            DrawTextGdip(painter, font.name, QRectF(left + 10, top, right - left - 84, 30), s.text,
+            DrawTextLine(painter, font.name, QRectF(left + 10, top, right - left - 84, 30), s.text,
                          TextLookOf(11, false, TextAlign::Left, true));
             const QRectF badge(right - 72, top + 6, 62, 18);
-            FillRoundRectGdip(painter, badge, 4, font.embedded ? s.accentTint : s.accentWashLight);
-            DrawTextGdip(painter, LoadAppResourceText(font.embedded ? kEmbedded : kNotEmbedded), badge,
+            FillRoundedRect(painter, badge, 4, font.embedded ? s.accentTint : s.accentWashLight);
+            DrawTextLine(painter, LoadAppResourceText(font.embedded ? kEmbedded : kNotEmbedded), badge,
                          font.embedded ? s.accent : s.secondaryText, TextLookOf(9.5f, false, TextAlign::Centre));
         }
         if (fontCount > kMaxFontRows)
-            DrawTextGdip(painter, QStringLiteral("+%1").arg(fontCount - kMaxFontRows),
+            DrawTextLine(painter, QStringLiteral("+%1").arg(fontCount - kMaxFontRows),
                          QRectF(left + 10, list.bottom() - 20, right - left - 20, 16), s.secondaryText,
                          TextLookOf(9.5f, false, TextAlign::Right));
     }
-    DrawWrappedTextGdip(painter, LoadAppResourceText(kFontsNote), QRectF(left, list.bottom() + 8, right - left, 30),
-                        s.secondaryText, 10, s.fontFace, false, 0);
+    DrawWrappedText(painter, LoadAppResourceText(kFontsNote), QRectF(left, list.bottom() + 8, right - left, 30),
+                    s.secondaryText, 10, s.fontFace, false, 0);
     return group.bottom() + 1 + 10;
 }
 
@@ -242,9 +242,9 @@ int PdfOptimizeDialog::PaintDiscardObjectsPage(QPainter& painter, int x0, int wi
     const int t = y + 34;
     PaintOptionRow(painter, Edges(left, t, right, t + 44), 3, kFlattenFormFields, kFlattenFormFieldsHint, true);
     PaintOptionRow(painter, Edges(left, t + 44, right, t + 88), 4, kFlattenAnnotations, kFlattenAnnotationsHint, true);
-    FillRoundRectGdip(painter, QRectF(left, t + 94, right - left, 28), 7, s.warningTint);
+    FillRoundedRect(painter, QRectF(left, t + 94, right - left, 28), 7, s.warningTint);
     DrawOptimizerIcon(painter, 6, QRectF(left + 8, t + 101, 14, 14), s.warning, 1.2f);
-    DrawTextGdip(painter, LoadAppResourceText(kFlattenWarning), QRectF(left + 28, t + 94, right - left - 36, 28),
+    DrawTextLine(painter, LoadAppResourceText(kFlattenWarning), QRectF(left + 28, t + 94, right - left - 36, 28),
                  s.warning, TextLookOf(10.5f, false, TextAlign::Left, true));
 
     const QRect inner = PaintGroupBox(painter, Edges(x0, y + 178, x0 + width, y + 370), 12,

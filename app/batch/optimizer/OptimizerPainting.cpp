@@ -72,13 +72,13 @@ void Dot(QPainter& painter, const QRectF& box, uint32_t color) {
 
 }  // namespace
 
-void FillRoundRectGdip(QPainter& painter, const QRectF& rect, float radius, uint32_t color) {
+void FillRoundedRect(QPainter& painter, const QRectF& rect, float radius, uint32_t color) {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
     painter.fillPath(RoundPath(rect, radius), ToColor(color));
 }
 
-void DrawRoundRectGdip(QPainter& painter, const QRectF& rect, float radius, uint32_t color, float penWidth) {
+void StrokeRoundedRect(QPainter& painter, const QRectF& rect, float radius, uint32_t color, float penWidth) {
     if (rect.width() <= 1 || rect.height() <= 1)
         return;
     painter.save();
@@ -107,7 +107,7 @@ TextLook TextLookOf(float pixels, bool bold, TextAlign align, bool ellipsis) {
     return look;
 }
 
-void DrawTextGdip(QPainter& painter, const QString& text, const QRectF& box, uint32_t color, const TextLook& look) {
+void DrawTextLine(QPainter& painter, const QString& text, const QRectF& box, uint32_t color, const TextLook& look) {
     if (text.isEmpty() || box.width() <= 0 || box.height() <= 0)
         return;
     const QFont font = FontOf(OptimizerStyle::Instance().fontFace, look.pixels, look.bold);
@@ -125,13 +125,13 @@ void DrawTextGdip(QPainter& painter, const QString& text, const QRectF& box, uin
     painter.restore();
 }
 
-int MeasureTextGdip(const QString& text, float pixels, bool bold) {
+int MeasureTextWidth(const QString& text, float pixels, bool bold) {
     const QFontMetricsF metrics(FontOf(OptimizerStyle::Instance().fontFace, pixels, bold));
     return static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
 }
 
-void DrawWrappedTextGdip(QPainter& painter, const QString& text, const QRectF& rect, uint32_t color, float pixels,
-                         const QString& family, bool bold, int horizontalAlignment) {
+void DrawWrappedText(QPainter& painter, const QString& text, const QRectF& rect, uint32_t color, float pixels,
+                     const QString& family, bool bold, int horizontalAlignment) {
     if (text.isEmpty())
         return;
     QTextOption option(horizontalAlignment == 1   ? Qt::AlignHCenter
@@ -224,20 +224,20 @@ void DrawOptimizerIcon(QPainter& painter, int icon, const QRectF& r, uint32_t co
     painter.restore();
 }
 
-void DrawCheckBoxGdip(QPainter& painter, const QRectF& rect, bool checked, bool enabled, uint32_t checkedFill,
-                      uint32_t borderColor, uint32_t disabledFill) {
+void DrawRoundedCheckBox(QPainter& painter, const QRectF& rect, bool checked, bool enabled, uint32_t checkedFill,
+                         uint32_t borderColor, uint32_t disabledFill) {
     constexpr float kRadius = 4.0f;
     if (!enabled) {
-        FillRoundRectGdip(painter, rect, kRadius, disabledFill);
-        DrawRoundRectGdip(painter, rect, kRadius, borderColor);
+        FillRoundedRect(painter, rect, kRadius, disabledFill);
+        StrokeRoundedRect(painter, rect, kRadius, borderColor);
         return;
     }
     if (!checked) {
-        FillRoundRectGdip(painter, rect, kRadius, 0xFFFFFFFF);
-        DrawRoundRectGdip(painter, rect, kRadius, borderColor);
+        FillRoundedRect(painter, rect, kRadius, 0xFFFFFFFF);
+        StrokeRoundedRect(painter, rect, kRadius, borderColor);
         return;
     }
-    FillRoundRectGdip(painter, rect, kRadius, checkedFill);
+    FillRoundedRect(painter, rect, kRadius, checkedFill);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(LinePen(0xFFFFFFFF, 1.6f));
@@ -252,15 +252,14 @@ double ProgressPillFillWidth(const QRectF& rect, float percent) {
     return std::max(std::min<double>(percent, 100.0) * rect.width() / 100.0, rect.height());
 }
 
-void FillProgressPillGdip(QPainter& painter, const QRectF& rect, float percent, uint32_t trackColor,
-                          uint32_t fillColor) {
+void FillProgressPill(QPainter& painter, const QRectF& rect, float percent, uint32_t trackColor, uint32_t fillColor) {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
     const float radius = static_cast<float>(rect.height() / 2);
-    FillRoundRectGdip(painter, rect, radius, trackColor);
+    FillRoundedRect(painter, rect, radius, trackColor);
     const double filled = ProgressPillFillWidth(rect, percent);
     if (filled > 0)
-        FillRoundRectGdip(painter, QRectF(rect.x(), rect.y(), filled, rect.height()), radius, fillColor);
+        FillRoundedRect(painter, QRectF(rect.x(), rect.y(), filled, rect.height()), radius, fillColor);
 }
 
 QString FormatSavingPercent(int64_t part, int64_t whole) {

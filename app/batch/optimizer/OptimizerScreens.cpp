@@ -105,22 +105,22 @@ void PdfOptimizeDialog::PaintButton(QPainter& painter, const QRect& rect, const 
     }
     const QRectF box = RectToRectF(rect);
     if (filled)
-        FillRoundRectGdip(painter, box, 8, fill);
-    DrawRoundRectGdip(painter, box, 8, border);
-    DrawTextGdip(painter, text, box, textColor, TextLookOf(kButtonTextPixels, false, TextAlign::Centre, true));
+        FillRoundedRect(painter, box, 8, fill);
+    StrokeRoundedRect(painter, box, 8, border);
+    DrawTextLine(painter, text, box, textColor, TextLookOf(kButtonTextPixels, false, TextAlign::Centre, true));
 }
 
 void PdfOptimizeDialog::PaintHeader(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRectColor(painter, kHeader, s.background);
-    FillRoundRectGdip(painter, QRectF(18, 15, 22, 22), 6, s.accentTint);
+    FillRoundedRect(painter, QRectF(18, 15, 22, 22), 6, s.accentTint);
     DrawOptimizerIcon(painter, 11, QRectF(23, 20, 12, 12), s.accent, 1.3f);
-    DrawTextGdip(painter, LoadAppResourceText(kCompressDocument), QRectF(48, 0, 320, 52), s.titleText,
+    DrawTextLine(painter, LoadAppResourceText(kCompressDocument), QRectF(48, 0, 320, 52), s.titleText,
                  TextLookOf(14, true));
     const QString subtitle = QStringLiteral("%1 · %2").arg(
         sourceFileName_, FileSizeText(static_cast<int64_t>(documentInfo_.originalFileSize)));
     const QRect closeButton = CloseButtonRect();
-    DrawTextGdip(painter, subtitle, QRectF(180, 0, closeButton.left() - 200, 52), s.secondaryText,
+    DrawTextLine(painter, subtitle, QRectF(180, 0, closeButton.left() - 200, 52), s.secondaryText,
                  TextLookOf(11, false, TextAlign::Right, true));
     DrawCloseGlyph(painter, closeButton, hoverClose_);
     AddHitRegion(closeButton, kCloseButton);
@@ -136,11 +136,11 @@ void PdfOptimizeDialog::PaintPresetBand(QPainter& painter) {
         const QRectF card(x, 64, cardWidth, 46);
         const bool current = i == settings_.preset;
         const bool hovered = NextRegionHovered();
-        FillRoundRectGdip(painter, card, 9, current ? s.accentTint : s.cardBackground);
-        DrawRoundRectGdip(painter, card, 9, current ? s.accent : hovered ? s.border : s.cardBorder);
-        DrawTextGdip(painter, LoadAppResourceText(PresetTitleId(i)), QRectF(x + 11, 70, cardWidth - 22, 18),
+        FillRoundedRect(painter, card, 9, current ? s.accentTint : s.cardBackground);
+        StrokeRoundedRect(painter, card, 9, current ? s.accent : hovered ? s.border : s.cardBorder);
+        DrawTextLine(painter, LoadAppResourceText(PresetTitleId(i)), QRectF(x + 11, 70, cardWidth - 22, 18),
                      current ? s.accent : s.text, TextLookOf(12, true, TextAlign::Left, true));
-        DrawTextGdip(painter, LoadAppResourceText(PresetSubtitleId(i)), QRectF(x + 11, 88, cardWidth - 22, 16),
+        DrawTextLine(painter, LoadAppResourceText(PresetSubtitleId(i)), QRectF(x + 11, 88, cardWidth - 22, 16),
                      current ? s.accent : s.secondaryText, TextLookOf(9.5f, false, TextAlign::Left, true));
         AddHitRegion(Edges(x, 64, x + cardWidth, 110), kPresetCard, i);
     }
@@ -151,7 +151,7 @@ void PdfOptimizeDialog::PaintCategoryColumn(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
     FillRectColor(painter, kCategoryColumn, s.panelBackground);
     DrawVerticalLine(painter, 209, kCategoryColumn.top(), kCategoryColumn.bottom() + 1, s.divider);
-    DrawTextGdip(painter, LoadAppResourceText(kSettingsLabel), QRectF(14, 134, 180, 16), s.secondaryText,
+    DrawTextLine(painter, LoadAppResourceText(kSettingsLabel), QRectF(14, 134, 180, 16), s.secondaryText,
                  TextLookOf(10));
     for (int i = 0; i < kCategoryCount; ++i) {
         const int top = kCategoryRowTop + kCategoryRowPitch * i;
@@ -159,31 +159,32 @@ void PdfOptimizeDialog::PaintCategoryColumn(QPainter& painter) {
         const bool selected = i == selectedCategory_;
         const QRectF row(8, top, 194, kCategoryRowHeight);
         if (selected) {
-            FillRoundRectGdip(painter, row, 8, s.cardBackground);
-            DrawRoundRectGdip(painter, row, 8, s.cardBorder);
+            FillRoundedRect(painter, row, 8, s.cardBackground);
+            StrokeRoundedRect(painter, row, 8, s.cardBorder);
         } else if (NextRegionHovered() || hoverRegion_ == static_cast<int>(hitRegions_.size()) + 1) {
             // The tint follows the pointer over the check box and over the rest of
             // the row.
-            FillRoundRectGdip(painter, row, 8, s.accentWash);
+            FillRoundedRect(painter, row, 8, s.accentWash);
         }
-        DrawCheckBoxGdip(painter, QRectF(16, top + 15, 15, 15), count > 0, true, s.accent, s.border, s.accentWashLight);
-        FillRoundRectGdip(painter, QRectF(38, top + 10, 26, 26), 7, selected ? s.accentTint : s.iconTile);
+        DrawRoundedCheckBox(painter, QRectF(16, top + 15, 15, 15), count > 0, true, s.accent, s.border,
+                            s.accentWashLight);
+        FillRoundedRect(painter, QRectF(38, top + 10, 26, 26), 7, selected ? s.accentTint : s.iconTile);
         DrawOptimizerIcon(painter, CategoryIconIndex(i), QRectF(44, top + 16, 14, 14),
                           selected ? s.accent : s.iconColor, 1.3f);
-        DrawTextGdip(painter, LoadAppResourceText(CategoryTitleId(i)), QRectF(71, top + 6, 97, 16),
+        DrawTextLine(painter, LoadAppResourceText(CategoryTitleId(i)), QRectF(71, top + 6, 97, 16),
                      count > 0 ? s.text : s.secondaryText, TextLookOf(11.5f, true, TextAlign::Left, true));
-        DrawWrappedTextGdip(painter, LoadAppResourceText(CategorySubtitleId(i)), QRectF(71, top + 22, 97, 32),
-                            s.secondaryText, 9.5f, s.fontFace, false, 0);
+        DrawWrappedText(painter, LoadAppResourceText(CategorySubtitleId(i)), QRectF(71, top + 22, 97, 32),
+                        s.secondaryText, 9.5f, s.fontFace, false, 0);
         const QRectF badge(170, top + 14, 22, 18);
-        FillRoundRectGdip(painter, badge, 9, selected ? s.accent : s.accentWashLight);
-        DrawTextGdip(painter, QString::number(count), badge, selected ? 0xFFFFFFFF : s.secondaryText,
+        FillRoundedRect(painter, badge, 9, selected ? s.accent : s.accentWashLight);
+        DrawTextLine(painter, QString::number(count), badge, selected ? 0xFFFFFFFF : s.secondaryText,
                      TextLookOf(9.5f, false, TextAlign::Centre));
         AddHitRegion(Edges(16, top + 15, 31, top + 30), kCategoryCheck, i);
         AddHitRegion(Edges(31, top, 202, top + kCategoryRowHeight), kCategoryRow, i);
     }
     DrawHorizontalLine(painter, 0, 209, 514, s.divider);
-    DrawWrappedTextGdip(painter, LoadAppResourceText(kCategoryHint), QRectF(14, 524, 182, 56), s.secondaryText, 9.5f,
-                        s.fontFace, false, 0);
+    DrawWrappedText(painter, LoadAppResourceText(kCategoryHint), QRectF(14, 524, 182, 56), s.secondaryText, 9.5f,
+                    s.fontFace, false, 0);
 }
 
 void PdfOptimizeDialog::PaintAnalysisBand(QPainter& painter) {
@@ -193,7 +194,7 @@ void PdfOptimizeDialog::PaintAnalysisBand(QPainter& painter) {
     DrawOptimizerIcon(painter, 5, QRectF(18, 603, 15, 15), analysisValid_ ? s.accent : s.secondaryText, 1.4f);
 
     const QString analyzeText = LoadAppResourceText(kAnalyze);
-    const int analyzeWidth = MeasureTextGdip(analyzeText, 11.5f, false) + 24;
+    const int analyzeWidth = MeasureTextWidth(analyzeText, 11.5f, false) + 24;
     const QRect analyze = Edges(862 - analyzeWidth, 597, 862, 623);
     const bool analyzeEnabled = !analysing_;
     PaintButton(painter, analyze, analyzeText, ButtonLook::Ghost, analyzeEnabled, NextRegionHovered());
@@ -203,7 +204,7 @@ void PdfOptimizeDialog::PaintAnalysisBand(QPainter& painter) {
     int statusRight = analyze.left() - 8;
     if (analysisValid_) {
         const QString detailsText = LoadAppResourceText(kDetails);
-        const int detailsWidth = MeasureTextGdip(detailsText, 11.5f, false) + 24;
+        const int detailsWidth = MeasureTextWidth(detailsText, 11.5f, false) + 24;
         const QRect details = Edges(analyze.left() - 8 - detailsWidth, 597, analyze.left() - 8, 623);
         PaintButton(painter, details, detailsText, ButtonLook::Ghost, true, NextRegionHovered());
         AddHitRegion(details, kButton, kDetailsButton);
@@ -211,20 +212,20 @@ void PdfOptimizeDialog::PaintAnalysisBand(QPainter& painter) {
     }
     const QRectF status(42, 588, statusRight - 42, 44);
     if (analysing_) {
-        DrawTextGdip(painter, LoadAppResourceText(kAnalyzing) + QStringLiteral(" %1%").arg(percent_), status,
+        DrawTextLine(painter, LoadAppResourceText(kAnalyzing) + QStringLiteral(" %1%").arg(percent_), status,
                      s.secondaryText, TextLookOf(11.5f, false, TextAlign::Left, true));
     } else if (analysisValid_) {
         const QString total = FileSizeText(analysisResult_.totalBytes);
-        const int totalWidth = MeasureTextGdip(total, 13, true) + 4;
-        DrawTextGdip(painter, total, QRectF(42, 588, totalWidth, 44), s.accent, TextLookOf(13, true));
+        const int totalWidth = MeasureTextWidth(total, 13, true) + 4;
+        DrawTextLine(painter, total, QRectF(42, 588, totalWidth, 44), s.accent, TextLookOf(13, true));
         const int64_t original = static_cast<int64_t>(originalSize_);
         const QString sizes = QStringLiteral("%1 \u2192 %2")
                                   .arg(FileSizeText(original), FileSizeText(original - analysisResult_.totalBytes));
         const double left = 42 + totalWidth + 10;
-        DrawTextGdip(painter, sizes, QRectF(left, 588, std::max(0.0, statusRight - left), 44), s.secondaryText,
+        DrawTextLine(painter, sizes, QRectF(left, 588, std::max(0.0, statusRight - left), 44), s.secondaryText,
                      TextLookOf(10.5f, false, TextAlign::Left, true));
     } else {
-        DrawTextGdip(painter, LoadAppResourceText(kNotAnalyzed), status, s.secondaryText,
+        DrawTextLine(painter, LoadAppResourceText(kNotAnalyzed), status, s.secondaryText,
                      TextLookOf(11.5f, false, TextAlign::Left, true));
     }
 }
@@ -238,20 +239,20 @@ void PdfOptimizeDialog::PaintFooter(QPainter& painter) {
     // On a screen narrower than the dialog the footer shows its right part; the button on its
     // left keeps to the window's left edge.
     const QString restoreText = LoadAppResourceText(kRestoreDefaults);
-    const QRect restore(18 + kClientWidth - width(), top, MeasureTextGdip(restoreText, kButtonTextPixels, false) + 26,
+    const QRect restore(18 + kClientWidth - width(), top, MeasureTextWidth(restoreText, kButtonTextPixels, false) + 26,
                         33);
     PaintButton(painter, restore, restoreText, ButtonLook::Ghost, true, NextRegionHovered());
     AddHitRegion(restore, kButton, kRestoreDefaultsButton);
 
     const QString compressText = LoadAppResourceText(kCompressAndSave);
-    const int compressWidth = std::max(MeasureTextGdip(compressText, kButtonTextPixels, false) + 34, 92);
+    const int compressWidth = std::max(MeasureTextWidth(compressText, kButtonTextPixels, false) + 34, 92);
     const QRect compress = Edges(862 - compressWidth, top, 862, top + 33);
     PaintButton(painter, compress, compressText, ButtonLook::Primary, !analysing_, NextRegionHovered());
     if (!analysing_)
         AddHitRegion(compress, kButton, kCompressButton);
 
     const QString cancelText = LoadAppResourceText(kCancel);
-    const int cancelWidth = MeasureTextGdip(cancelText, kButtonTextPixels, false) + 30;
+    const int cancelWidth = MeasureTextWidth(cancelText, kButtonTextPixels, false) + 30;
     const QRect cancel = Edges(compress.left() - 8 - cancelWidth, top, compress.left() - 8, top + 33);
     PaintButton(painter, cancel, cancelText, ButtonLook::Ghost, true, NextRegionHovered());
     AddHitRegion(cancel, kButton, kFooterCancelButton);
@@ -265,8 +266,8 @@ void PdfOptimizeDialog::PaintDropDownList(QPainter& painter) {
     const int listWidth = std::max(dropDownAnchor_.width(), 160);
     const int listHeight = 8 + kDropDownRowHeight * static_cast<int>(dropDownItems_.size());
     const QRectF list(left, top, listWidth, listHeight);
-    FillRoundRectGdip(painter, list, 8, s.cardBackground);
-    DrawRoundRectGdip(painter, list, 8, s.border);
+    FillRoundedRect(painter, list, 8, s.cardBackground);
+    StrokeRoundedRect(painter, list, 8, s.border);
 
     int current = 0;
     if (dropDownId_ == kColorModeList)
@@ -283,12 +284,12 @@ void PdfOptimizeDialog::PaintDropDownList(QPainter& painter) {
         const QRectF row(left + 4, rowTop, listWidth - 8, kDropDownRowHeight);
         uint32_t textColor = s.text;
         if (j == current) {
-            FillRoundRectGdip(painter, row, 5, s.accentTint);
+            FillRoundedRect(painter, row, 5, s.accentTint);
             textColor = s.accent;
         } else if (NextRegionHovered()) {
-            FillRoundRectGdip(painter, row, 5, s.accentWash);
+            FillRoundedRect(painter, row, 5, s.accentWash);
         }
-        DrawTextGdip(painter, dropDownItems_[j], row.adjusted(8, 0, -4, 0), textColor,
+        DrawTextLine(painter, dropDownItems_[j], row.adjusted(8, 0, -4, 0), textColor,
                      TextLookOf(11.5f, false, TextAlign::Left, true));
         AddHitRegion(Edges(left + 4, rowTop, left + listWidth - 4, rowTop + kDropDownRowHeight), kDropDownItem,
                      dropDownId_, j);

@@ -565,5 +565,5 @@ void PdfOptimizeDialog::paintEvent(QPaintEvent*) {
         painter.restore();
     }
     // The outline of the frameless window.
-    DrawRoundRectGdip(painter, QRectF(rect()), 0, OptimizerStyle::Instance().border);
+    StrokeRoundedRect(painter, QRectF(rect()), 0, OptimizerStyle::Instance().border);
 }

@@ -346,7 +346,7 @@ void AttachmentsPanel::paintEvent(QPaintEvent*) {
     const ThemeManager& theme = *ThemeManager::GetInstance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    FillRectGdip(painter, rect(), theme.Color(kBackgroundColor), true);
+    FillSolidRect(painter, rect(), theme.Color(kBackgroundColor), true);
     if (!manager_)
         return;
     for (int i = 0; i < RowCount(); ++i)

@@ -187,11 +187,12 @@ void BookmarkTreeView::paintEvent(QPaintEvent*) {
         const uint32_t color = theme.Color(kDropSlot);
         if (dropTarget_ && dropPlace_ != DropPlace::BeforeFirst) {
             const QRect row = RowOnScreen(dropTarget_);
-            DrawLineGdip(painter, color, kDropLineWidth, row.left(), row.bottom() - 1, row.right(), row.bottom() - 1);
+            DrawRoundCapLine(painter, color, kDropLineWidth, row.left(), row.bottom() - 1, row.right(),
+                             row.bottom() - 1);
         } else if (!outline_.TopLevel().empty()) {
             const QRect first = RowOnScreen(outline_.TopLevel().front().get());
-            DrawLineGdip(painter, color, kDropLineWidth, first.left(), first.top() - 2, width() - kMargin,
-                         first.top() - 2);
+            DrawRoundCapLine(painter, color, kDropLineWidth, first.left(), first.top() - 2, width() - kMargin,
+                             first.top() - 2);
         }
         const BookmarkTreeNode* dragged = multi_.empty() ? selected_ : multi_.front();
         if (dragged) {

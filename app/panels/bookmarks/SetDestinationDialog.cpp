@@ -86,7 +86,7 @@ void SetDestinationDialog::PaintClient(QPainter& painter) {
     const ThemeManager& theme = *ThemeManager::GetInstance();
     const QRect client = ClientArea();
     painter.fillRect(client, QColor::fromRgba(theme.Color(kBackgroundSlot)));
-    DrawLineGdip(painter, theme.Color(kLineSlot), 2, client.left(), client.top(), client.right(), client.top());
+    DrawRoundCapLine(painter, theme.Color(kLineSlot), 2, client.left(), client.top(), client.right(), client.top());
     const QRect pictureBox(client.left() + kPadding, client.top() + kPadding, kPictureSize, kPictureSize);
     if (!picture_.isNull())
         painter.drawImage(pictureBox, picture_);

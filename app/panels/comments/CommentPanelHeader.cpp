@@ -99,8 +99,8 @@ void CommentPanelHeader::paintEvent(QPaintEvent* event) {
     const QRect mark(clearMark_.center() - QPoint(kClearMarkCross / 2, kClearMarkCross / 2),
                      QSize(kClearMarkCross, kClearMarkCross));
     const uint32_t markColor = theme.Color(clearMarkHot_ ? kClearMarkHotSlot : kClearMarkSlot);
-    DrawLineGdip(painter, markColor, 2, mark.left(), mark.top(), mark.right(), mark.bottom());
-    DrawLineGdip(painter, markColor, 2, mark.right(), mark.top(), mark.left(), mark.bottom());
+    DrawRoundCapLine(painter, markColor, 2, mark.left(), mark.top(), mark.right(), mark.bottom());
+    DrawRoundCapLine(painter, markColor, 2, mark.right(), mark.top(), mark.left(), mark.bottom());
 }
 
 void CommentPanelHeader::mouseMoveEvent(QMouseEvent* event) {

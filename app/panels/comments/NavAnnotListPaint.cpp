@@ -114,7 +114,7 @@ void CommentsPanel::PaintGroup(QPainter& painter, const CommentPageGroup& group)
     QRect chevron = Shown(ChevronRect(group));
     if (group.chevronPressed)
         chevron.translate(kPressShift, kPressShift);
-    FillRectGdip(painter, chevron, theme.Color(group.chevronHot ? kChevronHotSlot : kBackgroundSlot), false);
+    FillSolidRect(painter, chevron, theme.Color(group.chevronHot ? kChevronHotSlot : kBackgroundSlot), false);
     DrawCentred(painter, theme.GetCommentListIcon(group.expanded ? kExpandedImage : kCollapsedImage), chevron);
 
     if (!group.expanded)
@@ -125,8 +125,8 @@ void CommentsPanel::PaintGroup(QPainter& painter, const CommentPageGroup& group)
         if (i + 1 < group.cards.size()) {
             // The cards are parted by a line of the list's own background.
             const QRect shown = Shown(card.rect);
-            DrawLineGdip(painter, theme.Color(kBackgroundSlot), 2, shown.left(), shown.bottom() + 1, shown.right(),
-                         shown.bottom() + 1);
+            DrawRoundCapLine(painter, theme.Color(kBackgroundSlot), 2, shown.left(), shown.bottom() + 1, shown.right(),
+                             shown.bottom() + 1);
         }
     }
 }
@@ -163,7 +163,7 @@ void CommentsPanel::PaintCard(QPainter& painter, const CommentCard& card) const 
         } else if (card.deleteHot) {
             boxFill = theme.Color(kDeleteHotSlot);
         }
-        FillRectGdip(painter, box, boxFill, false);
+        FillSolidRect(painter, box, boxFill, false);
         DrawCentred(painter, theme.GetCommentListIcon(kDeleteImage), box);
     }
 

@@ -58,7 +58,7 @@ void Ellipse(PluginPainter*, const PluginRect* rect, float penWidth, uint32_t pe
 
 void Line(PluginPainter*, uint32_t argb, float width, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (QPainter* painter = CurrentPainter())
-        DrawLineGdip(*painter, argb, width, x1, y1, x2, y2);
+        DrawRoundCapLine(*painter, argb, width, x1, y1, x2, y2);
 }
 
 void Text(PluginPainter*, const char16_t* text, const PluginRect* rect, int32_t centre, int32_t ellipsis,

@@ -222,7 +222,7 @@ void FloatingViewToolbar::paintEvent(QPaintEvent*) {
     }
     const QRect& divider = rects_[kDivider];
     const int x = divider.x() + divider.width() / 2;
-    DrawLineGdip(painter, theme->Color(kDividerSlot), 1.0f, x, divider.y(), x, divider.y() + divider.height());
+    DrawRoundCapLine(painter, theme->Color(kDividerSlot), 1.0f, x, divider.y(), x, divider.y() + divider.height());
     const QRect& labelled = rects_[kLabelled];
     if (hot_ == kLabelled && IsCommandAvailable(kLabelled))
         DrawRoundRect(painter, labelled, 8, 1, theme->Color(kHotSlot), true, theme->Color(kHotSlot));
@@ -248,10 +248,10 @@ void FloatingViewToolbar::paintEvent(QPaintEvent*) {
     if (!IsCommandAvailable(kMenuArrow))
         painter.setOpacity(kUnavailableOpacity);
     const QPoint tip = arrow.center() + QPoint(0, kChevronHeight / 2 + 1);
-    DrawLineGdip(painter, theme->Color(kLabelSlot), 1.5f, tip.x() - kChevronHalfWidth, tip.y() - kChevronHeight,
-                 tip.x(), tip.y());
-    DrawLineGdip(painter, theme->Color(kLabelSlot), 1.5f, tip.x(), tip.y(), tip.x() + kChevronHalfWidth,
-                 tip.y() - kChevronHeight);
+    DrawRoundCapLine(painter, theme->Color(kLabelSlot), 1.5f, tip.x() - kChevronHalfWidth, tip.y() - kChevronHeight,
+                     tip.x(), tip.y());
+    DrawRoundCapLine(painter, theme->Color(kLabelSlot), 1.5f, tip.x(), tip.y(), tip.x() + kChevronHalfWidth,
+                     tip.y() - kChevronHeight);
     painter.setOpacity(1.0);
 }
 

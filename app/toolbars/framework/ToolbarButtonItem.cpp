@@ -151,7 +151,7 @@ void ToolbarButtonItem::Paint(QPainter& painter) {
     ThemeManager* theme = ThemeManager::GetInstance();
     if (separator_) {
         const int x = rect_.x() + rect_.width() / 2;
-        DrawLineGdip(painter, kSeparatorColor, 1.0f, x, rect_.y(), x, rect_.y() + rect_.height());
+        DrawRoundCapLine(painter, kSeparatorColor, 1.0f, x, rect_.y(), x, rect_.y() + rect_.height());
         return;
     }
     const QImage* image = normal_;

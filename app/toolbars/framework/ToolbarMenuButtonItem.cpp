@@ -111,5 +111,5 @@ void ToolbarTabButtonItem::Paint(QPainter& painter) {
     const int width = textWidth > 0 ? textWidth : rect.width();
     const int left = rect.x() + (rect.width() - width) / 2;
     const int y = Baseline() - 4;
-    DrawLineGdip(painter, color, kUnderlinePen, left, y, left + width, y);
+    DrawRoundCapLine(painter, color, kUnderlinePen, left, y, left + width, y);
 }

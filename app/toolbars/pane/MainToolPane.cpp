@@ -551,7 +551,7 @@ void MainToolPane::paintEvent(QPaintEvent*) {
     ThemeManager* theme = ThemeManager::GetInstance();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    FillRectGdip(painter, rect(), theme->Color(kPaneBackgroundSlot) | 0xFF000000u, false);
+    FillSolidRect(painter, rect(), theme->Color(kPaneBackgroundSlot) | 0xFF000000u, false);
     if (!aligned_)
         return;
     const QRect tabs = tabGroup_->GetRect();
@@ -662,5 +662,5 @@ void ToolPaneBand::paintEvent(QPaintEvent*) {
     ThemeManager* theme = ThemeManager::GetInstance();
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(theme->Color(kRebarBackgroundSlot) | 0xFF000000u));
-    DrawLineGdip(painter, theme->Color(kRebarLineSlot), 1.0f, 0, height() - 1, width(), height() - 1);
+    DrawRoundCapLine(painter, theme->Color(kRebarLineSlot), 1.0f, 0, height() - 1, width(), height() - 1);
 }

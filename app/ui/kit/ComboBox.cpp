@@ -158,7 +158,7 @@ void ComboBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect client = rect();
-    FillRectGdip(painter, client, background_.value_or(theme.Color(theme_slot::kWindowBackground)), false);
+    FillSolidRect(painter, client, background_.value_or(theme.Color(theme_slot::kWindowBackground)), false);
 
     const bool highlighted = active_ && (hot_ || hasFocus());
     const uint32_t border = theme.Color(!active_      ? kBorderDisabledSlot
@@ -186,7 +186,7 @@ void ComboBox::paintEvent(QPaintEvent*) {
         const int w = client.width() - 8;
         const int bar = std::max(10, w / 4);
         const int x = w <= bar ? left : left + (w - bar) * busyProgress_ / 100;
-        FillRectGdip(painter, QRect(x, client.bottom() + 1 - 3, bar, 2), theme.Color(kBusySlot), false);
+        FillSolidRect(painter, QRect(x, client.bottom() + 1 - 3, bar, 2), theme.Color(kBusySlot), false);
     }
 }
 

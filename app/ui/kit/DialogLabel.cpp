@@ -35,7 +35,7 @@ QLine DialogLabel::HeadingRule() const {
 void DialogLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    FillRectGdip(painter, rect(), Theme().Color(kBackgroundSlot), false);
+    FillSolidRect(painter, rect(), Theme().Color(kBackgroundSlot), false);
     const uint32_t textColor = Theme().Color(kTextSlot);
     TextBoxFormat format;
     format.ellipsis = true;
@@ -49,7 +49,7 @@ void DialogLabel::paintEvent(QPaintEvent*) {
             return;
         // A crisp one-pixel rule on its row.
         painter.setRenderHint(QPainter::Antialiasing, false);
-        DrawLineGdip(painter, Theme().Color(kRuleSlot), 1.0f, rule.x1(), rule.y1(), rule.x2(), rule.y2());
+        DrawRoundCapLine(painter, Theme().Color(kRuleSlot), 1.0f, rule.x1(), rule.y1(), rule.x2(), rule.y2());
         return;
     }
     case Look::ValueBox: {

@@ -23,9 +23,9 @@ DropDownItem::~DropDownItem() = default;
 void DropDownItem::Draw(QPainter& painter, int offset) const {
     const QRect row = rect.translated(0, offset);
     if (separator) {
-        FillRectGdip(painter, row, rowNormal, false);
+        FillSolidRect(painter, row, rowNormal, false);
         const int middle = row.top() + row.height() / 2;
-        DrawLineGdip(painter, separatorColor, 1.0f, row.left(), middle, row.right() + 1, middle);
+        DrawRoundCapLine(painter, separatorColor, 1.0f, row.left(), middle, row.right() + 1, middle);
         return;
     }
     const uint32_t background = highlighted ? rowHighlighted : checked ? rowChecked : rowNormal;
@@ -38,8 +38,8 @@ void DropDownItem::Draw(QPainter& painter, int offset) const {
     if (HasSubItems()) {
         const int right = row.right() + 1;
         const int y0 = row.top() + (row.height() - 12) / 2;
-        DrawLineGdip(painter, kChevronColor, 2.0f, right - 22, y0, right - 14, y0 + 6);
-        DrawLineGdip(painter, kChevronColor, 2.0f, right - 14, y0 + 6, right - 22, y0 + 12);
+        DrawRoundCapLine(painter, kChevronColor, 2.0f, right - 22, y0, right - 14, y0 + 6);
+        DrawRoundCapLine(painter, kChevronColor, 2.0f, right - 14, y0 + 6, right - 22, y0 + 12);
     }
 }
 

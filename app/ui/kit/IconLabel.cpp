@@ -85,8 +85,8 @@ void IconLabel::paintEvent(QPaintEvent*) {
     const ThemeManager* theme = ThemeManager::GetInstance();
     QPainter painter(this);
     const QRect client = rect();
-    FillRectGdip(painter, client, background_.value_or(theme->Color(theme_slot::kWindowBackground)) | 0xFF000000u,
-                 false);
+    FillSolidRect(painter, client, background_.value_or(theme->Color(theme_slot::kWindowBackground)) | 0xFF000000u,
+                  false);
     painter.setRenderHint(QPainter::Antialiasing);
     const uint32_t plate = CurrentPlateColor();
     DrawRoundRect(painter, client, kPlateCorner, 1.0f, plate, true, plate);

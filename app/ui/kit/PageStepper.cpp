@@ -46,7 +46,7 @@ protected:
             fill = theme->Color(kPressedSlot);
         else if (isEnabled() && hot_)
             fill = theme->Color(kHoverSlot);
-        FillRectGdip(painter, rect(), plate_(), false);
+        FillSolidRect(painter, rect(), plate_(), false);
         DrawRoundRect(painter, rect(), kButtonCorner, 1.0f, fill, true, fill);
         if (hasFocus())
             DrawRoundRect(painter, rect().adjusted(0, 0, -1, -1), kButtonCorner, 1.0f,
@@ -78,11 +78,11 @@ private:
         const bool forward = kind_ == PageStepper::kNext || kind_ == PageStepper::kLast;
         const int tip = forward ? cx + 3 : cx - 3;
         const int back = forward ? cx - 2 : cx + 2;
-        DrawLineGdip(painter, color, 1.5f, back, cy - 5, tip, cy);
-        DrawLineGdip(painter, color, 1.5f, tip, cy, back, cy + 5);
+        DrawRoundCapLine(painter, color, 1.5f, back, cy - 5, tip, cy);
+        DrawRoundCapLine(painter, color, 1.5f, tip, cy, back, cy + 5);
         if (kind_ == PageStepper::kFirst || kind_ == PageStepper::kLast) {
             const int bar = forward ? tip + 2 : tip - 2;
-            DrawLineGdip(painter, color, 1.5f, bar, cy - 5, bar, cy + 5);
+            DrawRoundCapLine(painter, color, 1.5f, bar, cy - 5, bar, cy + 5);
         }
     }
 
@@ -185,7 +185,7 @@ void PageStepper::paintEvent(QPaintEvent*) {
     const uint32_t plate = background_.value_or(theme->Color(theme_slot::kWindowBackground));
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    FillRectGdip(painter, rect(), plate, false);
+    FillSolidRect(painter, rect(), plate, false);
     DrawRoundRect(painter, rect().adjusted(0, 0, -1, -1), kPlateCorner, 1.0f, theme->Color(kLineSlot), true, plate);
     QFont font(theme->FaceName());
     font.setPixelSize(kFieldFontPixels);

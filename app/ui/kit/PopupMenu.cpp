@@ -231,7 +231,7 @@ void PopupMenu::OnScrollBar(int code, int position) {
 
 void PopupMenu::PaintBackground(QPainter& painter) {
     const ThemeManager& theme = *ThemeManager::GetInstance();
-    FillRectGdip(painter, rect(), theme.Color(theme_slot::kWindowBackground), false);
+    FillSolidRect(painter, rect(), theme.Color(theme_slot::kWindowBackground), false);
     // Without a compositor's frame the menu would melt into a window of the same colour.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -81,7 +81,7 @@ void PopupMenuEntry::Draw(QPainter& painter, int offset) const {
     const QRect row = rect.translated(0, offset);
     if (separator) {
         const int middle = row.top() + row.height() / 2;
-        DrawLineGdip(painter, theme.Color(kSeparatorSlot), 1.0f, row.left(), middle, row.right() + 1, middle);
+        DrawRoundCapLine(painter, theme.Color(kSeparatorSlot), 1.0f, row.left(), middle, row.right() + 1, middle);
         return;
     }
     const uint32_t background = theme.Color(highlighted ? kRowHotSlot : checked ? kRowChosenSlot : kRowSlot);
@@ -111,8 +111,8 @@ void PopupMenuEntry::Draw(QPainter& painter, int offset) const {
     if (HasSubItems()) {
         const int m = row.top() + (row.height() - 12) / 2 + 6;
         const uint32_t chevron = theme.Color(kChevronSlot);
-        DrawLineGdip(painter, chevron, 2.0f, end - 14, m - 6, end - 6, m);
-        DrawLineGdip(painter, chevron, 2.0f, end - 6, m, end - 14, m + 6);
+        DrawRoundCapLine(painter, chevron, 2.0f, end - 14, m - 6, end - 6, m);
+        DrawRoundCapLine(painter, chevron, 2.0f, end - 6, m, end - 14, m + 6);
         end -= 20;
     } else if (mark) {
         const float x0 = static_cast<float>(end - 20);

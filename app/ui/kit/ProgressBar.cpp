@@ -67,7 +67,7 @@ void ProgressBar::paintEvent(QPaintEvent*) {
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    FillRectGdip(painter, client, theme->Color(kBackgroundSlot), false);
+    FillSolidRect(painter, client, theme->Color(kBackgroundSlot), false);
     FillHorizontalCapsule(painter, client, 1.0f, theme->Color(kTrackSlot), true, theme->Color(kTrackSlot));
     const QRect filled(client.left(), client.top(),
                        FilledWidth(lower_, upper_, position_, client.width(), client.height()), client.height());

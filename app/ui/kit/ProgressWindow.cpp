@@ -242,7 +242,7 @@ void ProgressWindow::paintEvent(QPaintEvent*) {
     const ThemeManager* theme = ThemeManager::GetInstance();
     QPainter painter(this);
     const QRect client = rect();
-    FillRectGdip(painter, client, theme->Color(kBackgroundSlot), false);
+    FillSolidRect(painter, client, theme->Color(kBackgroundSlot), false);
     if (!background_.isNull())
         painter.drawImage(client, background_);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -255,8 +255,10 @@ void ProgressWindow::paintEvent(QPaintEvent*) {
         const QPoint centre = cancelRect_.center() + QPoint(1, 1);
         const int half = kCancelCross / 2;
         const uint32_t glyph = theme->Color(kCancelGlyphSlot);
-        DrawLineGdip(painter, glyph, 1.5f, centre.x() - half, centre.y() - half, centre.x() + half, centre.y() + half);
-        DrawLineGdip(painter, glyph, 1.5f, centre.x() - half, centre.y() + half, centre.x() + half, centre.y() - half);
+        DrawRoundCapLine(painter, glyph, 1.5f, centre.x() - half, centre.y() - half, centre.x() + half,
+                         centre.y() + half);
+        DrawRoundCapLine(painter, glyph, 1.5f, centre.x() - half, centre.y() + half, centre.x() + half,
+                         centre.y() - half);
     }
-    DrawRectShadowGdip(painter, client.left(), plate);
+    DrawTightRectShadow(painter, client.left(), plate);
 }

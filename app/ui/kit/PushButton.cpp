@@ -99,7 +99,7 @@ void PushButton::paintEvent(QPaintEvent*) {
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    FillRectGdip(painter, box, colors.background, true);
+    FillSolidRect(painter, box, colors.background, true);
     DrawRoundRect(painter, box, kCornerDiameter, 1, colors.border[look], true, colors.fill[look]);
     if (hasFocus()) {
         // The keyboard focus: a thin ring inside the plate in the text colour.

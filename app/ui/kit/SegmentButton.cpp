@@ -76,11 +76,12 @@ void SegmentButton::paintEvent(QPaintEvent*) {
     const int w = width(), h = height();
 
     QPainter painter(this);
-    FillRectGdip(painter, rect(), colors.background, true);
+    FillSolidRect(painter, rect(), colors.background, true);
     painter.setRenderHint(QPainter::Antialiasing);
     DrawRoundRect(painter, rect(), kCornerDiameter, 1, look.border, true, look.fill);
     if (openBottom)
-        DrawLineGdip(painter, theme->Color(button_slot::kSegmentAccentBar), 2, kAccentInset, 1, w - kAccentInset, 1);
+        DrawRoundCapLine(painter, theme->Color(button_slot::kSegmentAccentBar), 2, kAccentInset, 1, w - kAccentInset,
+                         1);
     // Square bottom corners: the strip refilled, with whole-pixel edges down to the bottom.
     const QColor fill = QColor::fromRgba(look.fill);
     const QColor border = QColor::fromRgba(look.border);

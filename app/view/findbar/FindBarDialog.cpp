@@ -280,7 +280,8 @@ void FindBarDialog::paintEvent(QPaintEvent*) {
     DrawTextInRect(painter, title_, QRectF(kTitleRect), title, ThemeSlotColor(kTitleSlot),
                    ThemeManager::GetInstance()->FaceName(), kTitlePoints, kFontBold);
 
-    DrawLineGdip(painter, ThemeSlotColor(kSeparatorSlot), kSeparatorWidth, 0, kSeparatorY, client.width(), kSeparatorY);
+    DrawRoundCapLine(painter, ThemeSlotColor(kSeparatorSlot), kSeparatorWidth, 0, kSeparatorY, client.width(),
+                     kSeparatorY);
 
     PaintCloseBox(painter, CloseBox(),
                   closeHot_ ? theme_color::ToQColor(ThemeSlotColor(kCloseHotSlot)) : QColor(Qt::transparent),

@@ -76,8 +76,8 @@ void CrossReadingDialog::DrawCloseBox(QPainter& painter) const {
     DrawRoundRect(painter, box, kPlateCorner, 1, plate, true, plate);
     const uint32_t cross = closeHot_ ? kCloseHotCross : kCloseCross;
     const QRect inner = box.adjusted(kCloseCrossInset, kCloseCrossInset, -kCloseCrossInset, -kCloseCrossInset);
-    DrawLineGdip(painter, cross, 2, inner.left(), inner.top(), inner.right() + 1, inner.bottom() + 1);
-    DrawLineGdip(painter, cross, 2, inner.right() + 1, inner.top(), inner.left(), inner.bottom() + 1);
+    DrawRoundCapLine(painter, cross, 2, inner.left(), inner.top(), inner.right() + 1, inner.bottom() + 1);
+    DrawRoundCapLine(painter, cross, 2, inner.right() + 1, inner.top(), inner.left(), inner.bottom() + 1);
 }
 
 void CrossReadingDialog::paintEvent(QPaintEvent*) {
@@ -86,12 +86,12 @@ void CrossReadingDialog::paintEvent(QPaintEvent*) {
     {
         QPainter painter(&picture);
         painter.fillRect(rect(), QColor::fromRgba(ThemeSlotColor(kBackgroundSlot)));
-        FillRectGdip(painter, rect(), ThemeSlotColor(kBackgroundSlot), true);
+        FillSolidRect(painter, rect(), ThemeSlotColor(kBackgroundSlot), true);
         painter.setRenderHint(QPainter::Antialiasing);
 
         DrawControlText(painter, kTitle, kTitlePoints, kFontBold, kTitleSlot);
         const int ruleY = ControlRect(kTitle).bottom() + 2;
-        DrawLineGdip(painter, ThemeSlotColor(kRuleSlot), 1, 0, ruleY, width(), ruleY);
+        DrawRoundCapLine(painter, ThemeSlotColor(kRuleSlot), 1, 0, ruleY, width(), ruleY);
 
         const int dividerX = (left_.frame.right() + 1 + right_.frame.left()) / 2;
         painter.setPen(QPen(Qt::black, 1));
