@@ -9,14 +9,9 @@
 #include "base/host/AppHost.h"
 #include "base/host/DocumentInterface.h"
 #include "document/UndoManager.h"
+#include "ui/ThemeColor.h"
 #include "view/PageViewItem.h"
 #include "view/PermissionGate.h"
-
-namespace {
-
-uint32_t SwapRedBlue(uint32_t color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
-
-}  // namespace
 
 bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeTextStyleChange& change, FontList* fonts,
                       IPDF_Document* document) {
@@ -31,7 +26,7 @@ bool ApplyStyleToText(IPDF_Annot* annotation, int start, int end, const FreeText
         return false;
     switch (change.kind) {
     case Kind::kTextColor:
-        p->SetTextColor(start, end, SwapRedBlue(static_cast<uint32_t>(change.color)), nullptr);
+        p->SetTextColor(start, end, theme_color::SwapRedBlue(static_cast<uint32_t>(change.color)), nullptr);
         // Text of one colour throughout: the default appearance (/DA) says so too, for readers
         // that lay the text out again from it. The frame keeps its own colour.
         if (start <= 0 && end >= n - 1)

@@ -63,9 +63,6 @@ constexpr int kKneeDistance = 10;
 constexpr int kCrossLength = 10;
 constexpr uint32_t kSelectionAlpha = 100;
 
-// 0x00BBGGRR and 0x00RRGGBB into each other.
-uint32_t SwapRedBlue(uint32_t color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
-
 int LastIndex(IPDF_Paragraph* paragraph) { return paragraph ? std::max(paragraph->GetCharCount() - 1, 0) : 0; }
 
 float FontSizeOrDefault(float size) { return size > kUnsetFontSize ? size : kDefaultFontSize; }
@@ -696,10 +693,10 @@ void FreeTextTool::InsertCharacter(char16_t character) {
         uint32_t rgb = 0;
         float size = kDefaultFontSize;
         if (pending_.on) {
-            rgb = SwapRedBlue(static_cast<uint32_t>(pending_.color));
+            rgb = theme_color::SwapRedBlue(static_cast<uint32_t>(pending_.color));
             size = FontSizeOrDefault(pending_.size);
         } else if (newBox_ && empty) {
-            rgb = SwapRedBlue(static_cast<uint32_t>(defaults.textColor));
+            rgb = theme_color::SwapRedBlue(static_cast<uint32_t>(defaults.textColor));
             size = FontSizeOrDefault(defaults.fontSize);
         } else if (!empty) {
             rgb = p->GetColor(from) & 0xFFFFFF;
@@ -709,7 +706,7 @@ void FreeTextTool::InsertCharacter(char16_t character) {
             IPDF_Annot* annotation = Editing(&item);
             int color = 0;
             if (annotation && annotation->GetColor(&color))
-                rgb = SwapRedBlue(static_cast<uint32_t>(color));
+                rgb = theme_color::SwapRedBlue(static_cast<uint32_t>(color));
         }
         IPDF_Font* font = TypingFont(character, p, at);
         const char16_t text[2] = {character, 0};
@@ -727,7 +724,7 @@ void FreeTextTool::SeedPendingStyle(IPDF_Paragraph* paragraph, int at) {
         return;
     pending_.on = true;
     pending_.size = FontSizeOrDefault(paragraph->GetFontSize(at));
-    pending_.color = static_cast<int>(SwapRedBlue(paragraph->GetColor(at) & 0xFFFFFF));
+    pending_.color = static_cast<int>(theme_color::SwapRedBlue(paragraph->GetColor(at) & 0xFFFFFF));
     IPDF_Font* font = paragraph->GetFont(at);
     pending_.font = font ? FromEngine(font->GetPsName()) : QString();
 }

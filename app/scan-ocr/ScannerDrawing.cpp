@@ -177,8 +177,8 @@ void DrawOptionCard(const ScanPaint& p, const QRect& rect, bool selected, bool e
 void DrawNoticeBox(const ScanPaint& p, const QRect& rect, const QString& text, bool warning, ScanIcon icon) {
     const ScannerStyle& s = p.style;
     const uint32_t fill = warning ? s.dangerTint : s.accentTint;
-    const uint32_t border =
-        warning ? WithAlpha(s.danger, kBorderAlphaWarning) : WithAlpha(s.accent, kBorderAlphaInformation);
+    const uint32_t border = warning ? theme_color::WithAlpha(s.danger, kBorderAlphaWarning)
+                                    : theme_color::WithAlpha(s.accent, kBorderAlphaInformation);
     const uint32_t iconColor = warning ? s.danger : s.accent;
     const uint32_t ink = warning ? Mix(s.danger, s.text, 0.55f) : Mix(s.accent, s.text, 0.65f);
     const double radius = p.S(8);

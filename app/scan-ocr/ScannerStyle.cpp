@@ -1,5 +1,6 @@
 #include "scan-ocr/ScannerStyle.h"
 
+#include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 
 namespace {
@@ -39,8 +40,6 @@ uint32_t TextOver(uint32_t text, uint32_t ground, float share) {
 
 }  // namespace
 
-uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (alpha << 24) | (color & 0x00FFFFFFu); }
-
 ScannerStyle ScannerStyle::From(const ThemeManager* theme) {
     const auto slot = [theme](int number, uint32_t fallback) { return theme ? theme->Color(number) : fallback; };
     ScannerStyle s{};
@@ -56,9 +55,9 @@ ScannerStyle ScannerStyle::From(const ThemeManager* theme) {
     s.divider = slot(kDividerSlot, 0xFFCECECE);
     s.accent = slot(kAccentSlot, 0xFF7479FF);
     s.accentStrong = slot(kAccentStrongSlot, 0xFF555BFF);
-    s.accentTint = WithAlpha(s.accent, kAccentTintAlpha);
+    s.accentTint = theme_color::WithAlpha(s.accent, kAccentTintAlpha);
     s.danger = slot(kDangerSlot, 0xFFF26969);
-    s.dangerTint = WithAlpha(s.danger, kDangerTintAlpha);
+    s.dangerTint = theme_color::WithAlpha(s.danger, kDangerTintAlpha);
     s.success = 0xFF3BB273;
     s.textStrong = slot(kTextStrongSlot, 0xFF242424);
     s.textMuted = slot(kTextMutedSlot, 0xFF818181);

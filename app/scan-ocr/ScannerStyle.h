@@ -43,7 +43,5 @@ struct ScannerStyle {
     static ScannerStyle Current();
 };
 
-// The colour with its alpha replaced.
-uint32_t WithAlpha(uint32_t color, uint32_t alpha);
 // "m:ss", or "h:mm:ss" from one hour on.
 QString FormatDuration(uint32_t milliseconds);

@@ -28,6 +28,10 @@ uint32_t TowardsContrast(uint32_t colour, uint32_t towards, uint32_t against, do
 // The colour's red, green and blue with the given alpha.
 constexpr uint32_t WithAlpha(uint32_t argb, uint32_t alpha) { return (alpha << 24) | (argb & 0xFFFFFFu); }
 inline QColor ToQColor(uint32_t argb) { return QColor::fromRgba(argb); }
+// 0x00BBGGRR and 0x00RRGGBB into each other; the alpha byte is dropped.
+constexpr uint32_t SwapRedBlue(uint32_t color) {
+    return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
+}
 // A colour kept as 0x00BBGGRR, as the annotation settings and the engine's colour words keep it.
 inline QColor FromColorRef(uint32_t colorRef) {
     return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),

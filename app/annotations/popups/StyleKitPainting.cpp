@@ -6,15 +6,16 @@
 #include <algorithm>
 
 #include "ui/DrawingPrimitives.h"
+#include "ui/ThemeColor.h"
 #include "ui/ThemeManager.h"
 
 namespace style_kit {
 
 namespace {
 
-constexpr int Rgb(int r, int g, int b) { return r | g << 8 | b << 16; }
+using theme_color::ToQColor;
 
-QColor ToQColor(uint32_t argb) { return QColor::fromRgba(argb); }
+constexpr int Rgb(int r, int g, int b) { return r | g << 8 | b << 16; }
 
 // The wheel's eight sectors, clockwise from 0 degrees.
 constexpr std::array<uint32_t, 8> kWheelColors = {0xFFFF5B4D, 0xFFFFB43B, 0xFFFFE44D, 0xFF5BD16A,

@@ -21,6 +21,7 @@
 #include "base/lang/LanguageLayer.h"
 #include "base/resources/StringTable.h"
 #include "ui/DrawingPrimitives.h"
+#include "ui/ThemeColor.h"
 #include "ui/kit/ColorPopup.h"
 #include "view/PageViewItem.h"
 #include "ui/ThemeManager.h"
@@ -37,8 +38,6 @@ constexpr uint32_t kDeleteHover = 0xFFF26969;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr float kUnsetFontSize = 0.5f;
 const QString kFont = QStringLiteral("Inter");
-
-uint32_t SwapRedBlue(uint32_t color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
 
 unsigned TitleOf(int panel) {
     switch (panel) {
@@ -116,7 +115,7 @@ void TextBoxStyleBar::LoadStyle() {
     if (count > 0) {
         const int caret = tool ? tool->Caret() : -1;
         const int at = caret >= 0 && caret < count ? caret : 0;
-        style_.textColor = static_cast<int>(SwapRedBlue(paragraph->GetColor(at) & 0xFFFFFF));
+        style_.textColor = static_cast<int>(theme_color::SwapRedBlue(paragraph->GetColor(at) & 0xFFFFFF));
         if (const float size = paragraph->GetFontSize(at); size > kUnsetFontSize)
             style_.fontSize = size;
         style_.alignment = paragraph->GetAlignment(at);

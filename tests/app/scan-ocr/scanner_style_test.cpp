@@ -29,7 +29,7 @@ TEST(ScannerStyle, FixedColoursWithoutATheme) {
     EXPECT_EQ(style.textTint10b, style.textTint10);
     EXPECT_EQ(style.accentTint, 0x1A7479FFu);
     EXPECT_EQ(style.dangerTint, 0x1CF26969u);
-    EXPECT_EQ(WithAlpha(0xFF7479FF, 0x1A), 0x1A7479FFu);
+    EXPECT_EQ(theme_color::WithAlpha(0xFF7479FF, 0x1A), 0x1A7479FFu);
     EXPECT_FALSE(style.fontFace.isEmpty());
 }
 
