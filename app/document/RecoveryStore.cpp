@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +15,9 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
+
+#include "platform/crypto/PrivateFile.h"
 
 namespace {
 
@@ -25,19 +27,16 @@ constexpr char kSessionFile[] = "session.json";
 constexpr char kUnreadableFolder[] = "unreadable";
 // How much of the document's name an id keeps.
 constexpr int kIdNameLength = 40;
-constexpr QFile::Permissions kPrivateFile = QFile::ReadOwner | QFile::WriteOwner;
 
 const QString kDocumentKey = QStringLiteral("document");
 const QString kUntitledKey = QStringLiteral("untitled");
 const QString kWrittenKey = QStringLiteral("written");
 const QString kOpenFilesKey = QStringLiteral("openFiles");
 
-bool WritePrivateFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(kPrivateFile);
-    return file.write(bytes) == bytes.size() && file.commit();
+bool WriteRecordFile(const QString& path, const QJsonObject& record) {
+    const QByteArray bytes = QJsonDocument(record).toJson(QJsonDocument::Compact);
+    return platform::crypto::WritePrivateFile(QFile::encodeName(path).toStdString(),
+                                              std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 std::optional<QJsonObject> ReadObject(const QString& path) {
@@ -124,7 +123,7 @@ bool RecoveryStore::Record(const RecoveryEntry& entry) const {
     record.insert(kDocumentKey, entry.documentPath);
     record.insert(kUntitledKey, entry.untitled);
     record.insert(kWrittenKey, entry.written.toUTC().toString(Qt::ISODate));
-    return WritePrivateFile(RecordPathOf(entry.id), QJsonDocument(record).toJson(QJsonDocument::Compact));
+    return WriteRecordFile(RecordPathOf(entry.id), record);
 }
 
 std::vector<RecoveryEntry> RecoveryStore::Entries(QStringList* setAside) const {
@@ -182,7 +181,7 @@ bool RecoveryStore::RecordOpenFiles(const QStringList& paths) const {
         return false;
     QJsonObject record;
     record.insert(kOpenFilesKey, QJsonArray::fromStringList(paths));
-    return WritePrivateFile(SessionPath(), QJsonDocument(record).toJson(QJsonDocument::Compact));
+    return WriteRecordFile(SessionPath(), record);
 }
 
 bool RecoveryStore::HasOpenFilesRecord() const { return QFileInfo::exists(SessionPath()); }

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <memory>
 
@@ -277,6 +278,38 @@ TEST_F(RecoveryTest, WhereTheSessionLetsItAskTheUserDecides) {
     EXPECT_TRUE(end.CommitData(true));
     EXPECT_TRUE(store_.Entries().empty());
     EXPECT_EQ(store_.OpenFilesOfLastSession().size(), 1);
+}
+
+// A record is the user's alone from the moment it exists, and a write that fails half way
+// leaves the record it was to replace as it was, with nothing beside it.
+TEST(RecoveryStoreRecords, ARecordIsPrivateAndAFailedWriteKeepsTheOldOne) {
+    const RecoveryStore store(QString::fromStdString(pelcaro_test::NewTempFolder("records").string()));
+    ASSERT_TRUE(store.Prepare());
+    RecoveryEntry entry;
+    entry.id = RecoveryStore::NewId(QStringLiteral("report.pdf"));
+    entry.documentPath = QStringLiteral("/documents/report.pdf");
+    ASSERT_TRUE(store.Record(entry));
+    const QStringList files = QDir(store.Folder()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const std::string record = QDir(store.Folder()).filePath(files[0]).toStdString();
+    EXPECT_EQ(PermissionBits(record), 0600);
+    const std::string written = pelcaro_test::ReadFile(record);
+
+    // Files may grow no larger than the old record: the longer one cannot be written whole.
+    entry.documentPath = QStringLiteral("/documents/") + QString(200, QLatin1Char('x')) + QStringLiteral(".pdf");
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto ignored = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = written.size();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool recorded = store.Record(entry);
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, ignored);
+
+    EXPECT_FALSE(recorded);
+    EXPECT_EQ(pelcaro_test::ReadFile(record), written);
+    EXPECT_EQ(QDir(store.Folder()).entryList(QDir::Files), files);
 }
 
 // SIGTERM and SIGHUP reach the event loop as a signal; the process goes on to keep its work.
