@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QTest>
 #include <QtEndian>
 
 #include <poll.h>
@@ -24,19 +24,15 @@
 
 namespace {
 
+// How long a copy of the program may take to reach another over the socket.
+constexpr int kPatienceMs = 20000;
+// How long the ending copy takes before it lets go of the marker.
+constexpr int kEndingMs = 300;
+
 class SingleInstanceTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { pelcaro_test::EnsureCoreApplication(); }
     void SetUp() override { folder_ = QString::fromStdString(pelcaro_test::NewTempFolder("runtime").string()); }
-
-    // Runs the event loop until the condition holds or a generous limit passes.
-    template <typename Condition>
-    static void ProcessEventsUntil(Condition condition) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition() && timer.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
 
     QString folder_;
 };
@@ -87,7 +83,8 @@ TEST_F(SingleInstanceTest, MessagesReachTheRunningCopy) {
             platform::SingleInstance secondary(QStringLiteral("Pelcaro"), folder_);
             sent = secondary.SendToPrimary(message, 10000);
         });
-        ProcessEventsUntil([&] { return received.size() > 0 && received.last() == message; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() > 0 && received.last() == message; }, kPatienceMs))
+            << "the message reaching the first copy";
         sender.join();
         EXPECT_TRUE(sent);
     }
@@ -122,7 +119,7 @@ TEST_F(SingleInstanceTest, OversizedOrMalformedMessagesAreRefused) {
         answered = socket.waitForReadyRead(5000) && socket.bytesAvailable() > 0;
         done = true;
     });
-    ProcessEventsUntil([&] { return done.load(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, kPatienceMs)) << "the oversized peer giving up";
     raw.join();
     EXPECT_FALSE(answered);
     EXPECT_EQ(received, 0);
@@ -162,7 +159,8 @@ TEST_F(SingleInstanceTest, AnotherUsersConnectionIsRefused) {
         _exit(poll(&wait, 1, 5000) == 1 && read(fd, &answer, 1) == 1 ? 1 : 0);
     }
     int status = -1;
-    ProcessEventsUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, kPatienceMs))
+        << "the other user's process ending";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the other user could not even connect";
     QCoreApplication::processEvents();
@@ -213,13 +211,11 @@ TEST_F(SingleInstanceTest, ALaterCopyHandsOverWaitsOrGivesUpButNeverRunsBeside) 
         });
         if (c.letsGo) {
             // The ending copy writes what it keeps for a moment, then lets go.
-            QElapsedTimer ending;
-            ending.start();
-            ProcessEventsUntil([&] { return ending.elapsed() >= 300; });
+            QTest::qWait(kEndingMs);
             lettingGo = true;
             holder->Release();
         }
-        ProcessEventsUntil([&] { return done.load(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, kPatienceMs)) << "the later copy's claim";
         later.join();
         EXPECT_EQ(static_cast<int>(claim), static_cast<int>(c.claim));
         EXPECT_FALSE(besideTheHolder);

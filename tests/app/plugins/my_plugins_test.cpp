@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QObject>
+#include <QTest>
 
 #include <chrono>
 #include <filesystem>
@@ -130,14 +130,8 @@ TEST_F(MyPlugins, OnlyOwnedPluginsThatFitAndWereNotAskedAreOffered) {
     EXPECT_TRUE(plugins::ParseMyPluginsList(R"({"plugins":{}})", filter).empty());
 }
 
-// Waits (running the event loop) until done says so or two seconds pass.
-bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+// How long a fetch from the loopback service may take to reach the window.
+constexpr int kFetchPatienceMs = 5000;
 
 TEST_F(MyPlugins, TheFetchRefreshesRevocationsAndHandsTheOffersToTheWindowOnce) {
     EnsureQtApplication();
@@ -159,7 +153,8 @@ TEST_F(MyPlugins, TheFetchRefreshesRevocationsAndHandsTheOffersToTheWindowOnce) 
     const auto ready = [&](std::vector<plugins::PluginOffer> offers) { delivered.push_back(Names(offers)); };
 
     ASSERT_TRUE(plugins::StartMyPluginsFetch(&window, true, setting, ready));
-    ASSERT_TRUE(WaitFor([&] { return !delivered.empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.empty(); }, kFetchPatienceMs))
+        << "the offers reaching the window";
     EXPECT_EQ(delivered.front(), std::vector<std::string>{"offered"});
     EXPECT_FALSE(plugins::StartMyPluginsFetch(&window, false, setting, ready));  // within five minutes
     plugins::WaitForMyPluginsFetch();
@@ -189,7 +184,8 @@ TEST_F(MyPlugins, TheFetchRefreshesRevocationsAndHandsTheOffersToTheWindowOnce) 
         ASSERT_TRUE(plugins::StartMyPluginsFetch(&shortLived, true, setting, ready));
         plugins::WaitForMyPluginsFetch();
     }
-    WaitFor([] { return false; });
+    // The fetches have ended: what they posted to the window arrives now.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(delivered.size(), 1u);
     EXPECT_EQ(service.RequestsTo("/api/v1/client/plugins/mine").size(), 3u);
 
@@ -217,11 +213,13 @@ TEST_F(MyPlugins, StoppingAFetchFromASilentServiceEndsItAtOnce) {
     bool offered = false;
     ASSERT_TRUE(plugins::StartMyPluginsFetch(&window, true, setting,
                                              [&](std::vector<plugins::PluginOffer>) { offered = true; }));
-    ASSERT_TRUE(WaitFor([&] { return silent.Accepted() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Accepted() == 1; }, kFetchPatienceMs))
+        << "the fetch connecting to the silent service";
     const auto start = std::chrono::steady_clock::now();
     plugins::StopMyPluginsFetch();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "stopping waited for the service";
-    WaitFor([] { return false; });
+    // The fetches have ended: what they posted to the window arrives now.
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(offered);
     EXPECT_FALSE(std::filesystem::exists(setting.revocationList));
 }

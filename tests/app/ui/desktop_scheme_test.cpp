@@ -5,10 +5,10 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QDeadlineTimer>
 #include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 
@@ -60,16 +60,8 @@ void SendSettingChanged(const QDBusConnection& from, const QString& settingNames
     ASSERT_TRUE(QDBusConnection(from).send(signal));
 }
 
-// Runs the event loop until the condition holds; false when it never does.
-bool EventuallyTrue(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+// How long a signal may take to travel the private bus and be handled.
+constexpr int kBusPatienceMs = 20000;
 
 // A private session bus for the test, with the portal served from a thread of its own.
 class PortalBusTest : public testing::Test {
@@ -121,7 +113,7 @@ protected:
         EXPECT_TRUE(marker.IsListening());
         send();
         SendSettingChanged(Portal(), kAppearance, kColorScheme, 0);
-        EXPECT_TRUE(EventuallyTrue([&seen] { return seen > 0; }));
+        EXPECT_TRUE(QTest::qWaitFor([&seen] { return seen > 0; }, kBusPatienceMs)) << "the marker signal";
         QCoreApplication::processEvents();
         return seen;
     }
@@ -147,7 +139,8 @@ TEST_F(PortalBusTest, WatcherMadeFirstInTheProcessListens) {
     DesktopColorSchemeWatcher watcher(Client(), [&changes] { ++changes; });
     EXPECT_TRUE(watcher.IsListening());
     SendSettingChanged(Portal(), kAppearance, kColorScheme, 1);
-    EXPECT_TRUE(EventuallyTrue([&changes] { return changes > 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes > 0; }, kBusPatienceMs))
+        << "the watcher hearing the change";
 }
 
 TEST_F(PortalBusTest, ReadsTheColourSchemeAndFallsBackToLight) {
@@ -236,12 +229,14 @@ TEST_F(FollowDesktopTest, ThemeFollowsTheDesktopWhileRunning) {
     ASSERT_FALSE(ApplicationIsDark());
 
     DesktopSwitchesTo(1);
-    EXPECT_TRUE(EventuallyTrue([this] { return ApplicationIsDark(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ApplicationIsDark(); }, kBusPatienceMs)) << "the dark palette";
     EXPECT_EQ(theme->Color(theme_slot::kWindowBackground), ThemeManager::BlendColor(0x292A2D, 0x7479FF, 0.14f));
     EXPECT_EQ(window.palette().color(QPalette::Window).rgba(), theme->Color(theme_slot::kWindowBackground));
 
     DesktopSwitchesTo(2);
-    EXPECT_TRUE(EventuallyTrue([this] { return theme->Color(theme_slot::kWindowBackground) == 0xFFEBEBEB; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return theme->Color(theme_slot::kWindowBackground) == 0xFFEBEBEB; }, kBusPatienceMs))
+        << "the light window background";
     EXPECT_FALSE(ApplicationIsDark());
 }
 
