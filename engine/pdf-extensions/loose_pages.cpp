@@ -47,7 +47,7 @@ std::optional<FilePlace> PagePlace(fz_context* ctx, pdf_document* doc, int num) 
         object = pdf_load_object(ctx, doc, num);
         page = pdf_is_dict(ctx, object) && pdf_name_eq(ctx, pdf_dict_get(ctx, object, PDF_NAME(Type)), PDF_NAME(Page));
     });
-    pdf_drop_obj(ctx, object);
+    const pdsdk::PdfObjPtr loaded(object);
     if (!page)
         return std::nullopt;
     return place;
@@ -88,7 +88,7 @@ int AdoptLoosePages(fz_context* ctx, pdf_document* doc) {
         }
         kids = pdf_dict_put_array(ctx, root, PDF_NAME(Kids), static_cast<int>(pages.size()));
     });
-    pdf_drop_obj(ctx, made);
+    const pdsdk::PdfObjPtr newRoot(made);
     if (!rooted || !kids)
         return 0;
     int adopted = 0;
@@ -103,7 +103,7 @@ int AdoptLoosePages(fz_context* ctx, pdf_document* doc) {
                 pdf_array_push(ctx, kids, page);
             }))
             ++adopted;
-        pdf_drop_obj(ctx, page);
+        const pdsdk::PdfObjPtr reference(page);
     }
     TryMu(ctx, [&] { pdf_dict_put_int(ctx, root, PDF_NAME(Count), adopted); });
     return adopted;

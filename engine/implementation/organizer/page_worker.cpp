@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "IPDF_Progress.h"
 #include "core/mupdf_guard.h"
 #include "core/stream_load.h"
@@ -277,28 +279,22 @@ void PageOrganizer::CopyReservedPages(fz_context* ctx, const std::vector<std::pa
 
 // The copies are appended to the target's root node: after its last leaf whatever the shape of
 // its tree, so pages already open keep their numbers.
-void PageOrganizer::AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources) {
+void PageOrganizer::AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources, std::vector<PdfObjPtr>& made) {
     pdf_obj* rootRef = pdf_dict_getp(ctx, pdf_trailer(ctx, To()), "Root/Pages");
     pdf_obj* kids = pdf_dict_get(ctx, rootRef, PDF_NAME(Kids));
     if (!pdf_is_indirect(ctx, rootRef) || !pdf_is_array(ctx, kids))
         fz_throw(ctx, FZ_ERROR_GENERIC, "no page tree to append to");
     std::vector<std::pair<pdf_obj*, pdf_obj*>> pages;
-    fz_try(ctx) {
-        for (pdf_obj* source : sources) {
-            pdf_obj* page = NewPage(ctx);
-            pages.emplace_back(source, page);
-            pdf_dict_put(ctx, page, PDF_NAME(Parent), rootRef);
-            pdf_array_push(ctx, kids, page);
-            pdf_dict_put_int(ctx, rootRef, PDF_NAME(Count), pdf_dict_get_int(ctx, rootRef, PDF_NAME(Count)) + 1);
-            ReserveCopy(ctx, source, page);
-        }
-        CopyReservedPages(ctx, pages, nullptr, nullptr);
+    for (pdf_obj* source : sources) {
+        made.emplace_back(NewPage(ctx));
+        pdf_obj* page = made.back().get();
+        pages.emplace_back(source, page);
+        pdf_dict_put(ctx, page, PDF_NAME(Parent), rootRef);
+        pdf_array_push(ctx, kids, page);
+        pdf_dict_put_int(ctx, rootRef, PDF_NAME(Count), pdf_dict_get_int(ctx, rootRef, PDF_NAME(Count)) + 1);
+        ReserveCopy(ctx, source, page);
     }
-    fz_always(ctx) {
-        for (const auto& entry : pages)
-            pdf_drop_obj(ctx, entry.second);
-    }
-    fz_catch(ctx) { fz_rethrow(ctx); }
+    CopyReservedPages(ctx, pages, nullptr, nullptr);
 }
 
 bool PageOrganizer::AppendAllSourcePages() {
@@ -310,7 +306,9 @@ bool PageOrganizer::AppendAllSourcePages() {
     std::vector<pdf_obj*> sources;
     if (!ForEachPage(ctx, From(), [&](pdf_obj* page) { sources.push_back(page); }))
         return false;
-    return TryMu(ctx, [&] { AppendPages(ctx, sources); });
+    std::vector<PdfObjPtr> made;
+    made.reserve(sources.size());
+    return TryMu(ctx, [&] { AppendPages(ctx, sources, made); });
 }
 
 pdf_obj* PageOrganizer::ImportPageAt(int toIndex, int fromIndex) {
@@ -332,7 +330,7 @@ pdf_obj* PageOrganizer::ImportPageAt(int toIndex, int fromIndex) {
         organizer::SyncOpenPages(ctx, To());
         result = pdf_resolve_indirect(ctx, page);
     });
-    pdf_drop_obj(ctx, page);
+    const PdfObjPtr copy(page);
     return result;
 }
 
@@ -357,6 +355,9 @@ void PageOrganizer::ImportPages(const std::vector<int>& places, const std::vecto
     if (!other_ || mode_ != Mode::kImport)
         return;
     fz_context* ctx = Ctx();
+    // The new pages, each dropped when the copying has put it in (or failed).
+    std::vector<PdfObjPtr> made;
+    made.reserve(std::min(places.size(), fromIndexes.size()));
     std::vector<std::pair<pdf_obj*, pdf_obj*>> pages;
     std::vector<int> at;
     TryMu(ctx, [&] {
@@ -366,7 +367,8 @@ void PageOrganizer::ImportPages(const std::vector<int>& places, const std::vecto
             if (fromIndexes[k] < 0 || fromIndexes[k] >= sources || places[k] < 0 || places[k] > count)
                 continue;
             pdf_obj* source = pdf_lookup_page_obj(ctx, From(), fromIndexes[k]);
-            pages.emplace_back(source, NewPage(ctx));
+            made.emplace_back(NewPage(ctx));
+            pages.emplace_back(source, made.back().get());
             at.push_back(places[k]);
             ReserveCopy(ctx, source, pages.back().second);
             ++count;
@@ -375,8 +377,6 @@ void PageOrganizer::ImportPages(const std::vector<int>& places, const std::vecto
         fz_always(ctx) { organizer::SyncOpenPages(ctx, To()); }
         fz_catch(ctx) { fz_rethrow(ctx); }
     });
-    for (const auto& entry : pages)
-        pdf_drop_obj(ctx, entry.second);
 }
 
 void PageOrganizer::ReplacePages(int start, const std::vector<int>& fromIndexes) {

@@ -8,6 +8,7 @@
 
 #include <mupdf/pdf.h>
 
+#include "core/mupdf_guard.h"
 #include "implementation/organizer/object_number_map.h"
 
 class IPDF_Progress;
@@ -84,7 +85,8 @@ private:
     // where each goes into the page tree before it is filled; progress as for ImportPages.
     void CopyReservedPages(fz_context* ctx, const std::vector<std::pair<pdf_obj*, pdf_obj*>>& pages,
                            const std::vector<int>* places, IPDF_Progress* progress);
-    void AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources);
+    // The new pages go into made (room for one a source reserved), which drops them.
+    void AppendPages(fz_context* ctx, const std::vector<pdf_obj*>& sources, std::vector<pdsdk::PdfObjPtr>& made);
     pdf_obj* CopyValue(fz_context* ctx, pdf_obj* value, int depth);
     pdf_obj* CopyReference(fz_context* ctx, pdf_obj* ref);
     void CopyPendingObjects(fz_context* ctx);
