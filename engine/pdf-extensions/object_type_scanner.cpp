@@ -46,12 +46,13 @@ bool ReadPlainIndex(const fz_buffer& data, int count, int* numbers, int64_t* off
 }
 
 // The decoded data of stream number, up to limit bytes; null when it could not be read or
-// is longer. May throw.
-fz_buffer* ReadDecoded(fz_context* ctx, pdf_document* doc, int number, size_t limit) {
-    fz_stream* stream = pdf_open_stream_number(ctx, doc, number);
+// is longer.
+pdsdk::FzBufferPtr ReadDecoded(fz_context* ctx, pdf_document* doc, int number, size_t limit) {
+    fz_stream* stream = nullptr;
     fz_buffer* buffer = nullptr;
     bool tooLong = false;
-    fz_try(ctx) {
+    const bool finished = TryMu(ctx, [&] {
+        stream = pdf_open_stream_number(ctx, doc, number);
         buffer = fz_new_buffer(ctx, 4096);
         for (;;) {
             if (buffer->len == buffer->cap) {
@@ -66,17 +67,12 @@ fz_buffer* ReadDecoded(fz_context* ctx, pdf_document* doc, int number, size_t li
                 break;
             buffer->len += read;
         }
-    }
-    fz_always(ctx) { fz_drop_stream(ctx, stream); }
-    fz_catch(ctx) {
-        fz_drop_buffer(ctx, buffer);
-        fz_rethrow(ctx);
-    }
-    if (tooLong || buffer->len > limit) {
-        fz_drop_buffer(ctx, buffer);
+    });
+    const pdsdk::FzStreamPtr opened(stream);
+    pdsdk::FzBufferPtr decoded(buffer);
+    if (!finished || tooLong || decoded->len > limit)
         return nullptr;
-    }
-    return buffer;
+    return decoded;
 }
 
 }  // namespace
@@ -124,17 +120,15 @@ const ObjectTypeScanner::DecodedStream& ObjectTypeScanner::Decoded(int number) {
     if (decodedBytes_ >= kMaxDecodedBytes)
         return stream;
     pdf_obj* dict = nullptr;
-    fz_buffer* data = nullptr;
     int count = 0;
     const size_t limit = std::min(kMaxStreamBytes, kMaxDecodedBytes - decodedBytes_);
     const bool read = TryMu(ctx_, [&] {
         dict = pdf_load_object(ctx_, doc_, number);
         count = pdf_dict_get_int(ctx_, dict, PDF_NAME(N));
         stream.first = pdf_dict_get_int(ctx_, dict, PDF_NAME(First));
-        data = ReadDecoded(ctx_, doc_, number, limit);
     });
-    pdf_drop_obj(ctx_, dict);
-    pdsdk::FzBufferPtr owned(data);
+    const pdsdk::PdfObjPtr loaded(dict);
+    pdsdk::FzBufferPtr owned = read ? ReadDecoded(ctx_, doc_, number, limit) : nullptr;
     // MuPDF refuses a stream whose listing could not hold object numbers.
     if (!read || !owned || count < 0 || count > PDF_MAX_OBJECT_NUMBER || stream.first < 0 ||
         stream.first > PDF_MAX_OBJECT_NUMBER || stream.first + count - 1 > PDF_MAX_OBJECT_NUMBER)
