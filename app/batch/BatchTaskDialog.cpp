@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIntValidator>
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,9 +125,21 @@ void BatchTaskDialog::SetUp() {
     OnSameFolderClicked();
 }
 
+QRect BatchTaskDialog::AddFilesIconRect() const {
+    if (addIcon_.isNull())
+        return {};
+    // The icon is drawn at the screen's pixel ratio: its size on the screen is its
+    // device-independent size.
+    const QSize iconSize = addIcon_.deviceIndependentSize().toSize();
+    const int textWidth = QFontMetrics(UiFont(10.5)).horizontalAdvance(Text(kAddFiles));
+    const int x = addMain_.left() + (addMain_.width() - textWidth - iconSize.width() - 4) / 2;
+    return {QPoint(x, addMain_.top() + (addMain_.height() - iconSize.height()) / 2), iconSize};
+}
+
 void BatchTaskDialog::BuildControls() {
     const ThemeManager* theme = ThemeManager::GetInstance();
     addIcon_ = theme->RenderPdfResourcePage(icon_resource::kBatchDialog, 0, 20, 20);
+    theme->InvertGreyBitmapIfDark(addIcon_);
     addMain_ = QRect(20, kTop + 16, kLeftPaneWidth - 40 - 42, 34);
     addMenu_ = QRect(addMain_.right() + 3, addMain_.top(), 40, 34);
 
@@ -749,13 +762,11 @@ void BatchTaskDialog::PaintClient(QPainter& painter) {
     painter.setFont(UiFont(10.5));
     const QString addText = Text(kAddFiles);
     const int textWidth = painter.fontMetrics().horizontalAdvance(addText);
-    // The icon is drawn at the screen's pixel ratio: its size on the screen is its
-    // device-independent size.
-    const QSize iconSize = addIcon_.deviceIndependentSize().toSize();
-    const int iconWidth = addIcon_.isNull() ? 0 : iconSize.width() + 4;
+    const QRect icon = AddFilesIconRect();
+    const int iconWidth = icon.isNull() ? 0 : icon.width() + 4;
     const int x = addMain_.left() + (addMain_.width() - textWidth - iconWidth) / 2;
-    if (!addIcon_.isNull())
-        painter.drawImage(QPoint(x, addMain_.top() + (addMain_.height() - iconSize.height()) / 2), addIcon_);
+    if (!icon.isNull())
+        painter.drawImage(icon.topLeft(), addIcon_);
     painter.setPen(Slot(207, 0xFFFFFFFF));
     painter.drawText(QRect(x + iconWidth, addMain_.top(), textWidth + 2, addMain_.height()), Qt::AlignVCenter, addText);
     const QPointF c = QRectF(addMenu_).center();

@@ -108,6 +108,8 @@ public:
     CheckBox* SameFolderCheck() const { return sameFolder_; }
     QRect AddFilesRect() const { return addMain_; }
     QRect AddMenuRect() const { return addMenu_; }
+    // The picture left of the Add Files word; empty when there is none.
+    QRect AddFilesIconRect() const;
     QRect LinkRect() const { return linkRect_; }
     int OverallPercent() const { return overallPercent_; }
     // What the status card of the recognising modes shows now.

@@ -139,9 +139,9 @@ void PdfOptimizeDialog::PaintPresetBand(QPainter& painter) {
         FillRoundedRect(painter, card, 9, current ? s.accentTint : s.cardBackground);
         StrokeRoundedRect(painter, card, 9, current ? s.accent : hovered ? s.border : s.cardBorder);
         DrawTextLine(painter, LoadAppResourceText(PresetTitleId(i)), QRectF(x + 11, 70, cardWidth - 22, 18),
-                     current ? s.accent : s.text, TextLookOf(12, true, TextAlign::Left, true));
+                     current ? s.accentText : s.text, TextLookOf(12, true, TextAlign::Left, true));
         DrawTextLine(painter, LoadAppResourceText(PresetSubtitleId(i)), QRectF(x + 11, 88, cardWidth - 22, 16),
-                     current ? s.accent : s.secondaryText, TextLookOf(9.5f, false, TextAlign::Left, true));
+                     current ? s.accentText : s.secondaryText, TextLookOf(9.5f, false, TextAlign::Left, true));
         AddHitRegion(Edges(x, 64, x + cardWidth, 110), kPresetCard, i);
     }
     DrawHorizontalLine(painter, 0, width(), 121, s.divider);
@@ -189,7 +189,9 @@ void PdfOptimizeDialog::PaintCategoryColumn(QPainter& painter) {
 
 void PdfOptimizeDialog::PaintAnalysisBand(QPainter& painter) {
     const OptimizerStyle& s = OptimizerStyle::Instance();
-    FillRectColor(painter, kAnalysisBand, analysisValid_ ? s.accentTint : s.accentWashLight);
+    // Washed over the window rather than the lighter cards, so the secondary text on it reads in dark too.
+    FillRectColor(painter, kAnalysisBand,
+                  analysisValid_ ? s.accentTint : BlendOptimizerColors(s.background, 90, s.accent, 10));
     DrawHorizontalLine(painter, 0, width(), 588, s.divider);
     DrawOptimizerIcon(painter, 5, QRectF(18, 603, 15, 15), analysisValid_ ? s.accent : s.secondaryText, 1.4f);
 

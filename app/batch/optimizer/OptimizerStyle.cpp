@@ -4,6 +4,7 @@
 
 #include "ui/ThemeManager.h"
 #include "ui/ThemeColor.h"
+#include "ui/ThemeSlots.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void FillFromTheme(OptimizerStyle& s) {
     s.accent = slot(kAccentSlot, 0xFF7479FF);
     s.accentStrong = slot(kAccentStrongSlot, 0xFF555BFF);
     s.accentTint = theme_color::WithAlpha(s.accent, 0x1A);
+    s.accentText = slot(theme_slot::kAccentText, 0xFF4F52AD);
     s.warning = slot(kWarningSlot, 0xFFF26969);
     s.warningTint = theme_color::WithAlpha(s.warning, 0x1C);
     s.titleText = slot(kTitleTextSlot, 0xFF242424);

@@ -15,6 +15,8 @@ struct OptimizerStyle {
     uint32_t accent;
     uint32_t accentStrong;
     uint32_t accentTint;
+    // The accent as text on the window and on the accent's tint (a chosen preset).
+    uint32_t accentText;
     uint32_t warning;
     uint32_t warningTint;
     uint32_t text;

@@ -8,6 +8,8 @@
 #include "translate-compare/compare/AiCompareJob.h"
 #include "translate-compare/compare/CompareDialog.h"
 #include "translate-compare/compare/CompareLook.h"
+#include "ui/ThemeSlots.h"
+#include "ui/kit/ButtonThemeSlots.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ void CompareDialog::DrawFileCard(QPainter& painter, const QRect& card, bool old)
     RoundRect(painter, card, 8, Slot(kControl), Slot(kLine));
     const QRect icon(QPoint(card.left() + 12, card.top() + 12), QPoint(card.left() + 46, card.top() + 46));
     RoundRect(painter, icon, 7, Slot(kOddRow), Slot(kOddRow));
-    Text(painter, icon, QStringLiteral("PDF"), Font(10), Slot(kAccent), Qt::AlignCenter);
+    Text(painter, icon, QStringLiteral("PDF"), Font(10), Slot(theme_slot::kAccentText), Qt::AlignCenter);
     Text(painter, QRect(QPoint(card.left() + 56, card.top() + 9), QPoint(card.right() - 90, card.top() + 30)),
          FileName(file.path, caption), Font(13, QFont::DemiBold), Slot(kStrongText));
     Text(painter, QRect(QPoint(card.left() + 56, card.top() + 30), QPoint(card.right() - 90, card.top() + 50)),
@@ -99,7 +101,7 @@ void CompareDialog::DrawModeCard(QPainter& painter, const QRect& card, bool ai) 
     const QRect badge(QPoint(card.left() + 14 + tw + 8, card.top() + 12),
                       QPoint(card.left() + 14 + tw + bw + 22, card.top() + 28));
     RoundRect(painter, badge, 8, Slot(ai ? kSelectedFill : kGroup), Slot(ai ? kSelectedOutline : kGroup));
-    Text(painter, badge, badgeText, Font(10), Slot(ai ? kAccent : kMutedText), Qt::AlignCenter);
+    Text(painter, badge, badgeText, Font(10), Slot(ai ? theme_slot::kAccentText : kMutedText), Qt::AlignCenter);
     Text(painter, QRect(QPoint(card.left() + 14, card.top() + 36), QPoint(card.right() - 14, card.top() + 70)),
          LoadLangString(ai ? strings::kCompareAiText : strings::kCompareBasicText), Font(11), Slot(kMutedText),
          Qt::AlignLeft | Qt::AlignTop, false);
@@ -166,15 +168,15 @@ void CompareDialog::paintEvent(QPaintEvent*) {
              LoadLangString(strings::kCompareBasicFooter), Font(11), Slot(kMutedText));
     RoundRect(painter, cancel_, 8, Slot(hover_ == 800 ? kGroup : kControl), Slot(kLine));
     Text(painter, cancel_, LoadLangString(strings::kCompareCancel), Font(12), Slot(kStrongText), Qt::AlignCenter);
-    RoundRect(painter, start_, 8, Slot(running_ ? kSelectedOutline : kAccent),
-              Slot(running_ ? kSelectedOutline : kAccent));
+    RoundRect(painter, start_, 8, Slot(running_ ? kSelectedOutline : button_slot::kPrimaryFill[0]),
+              Slot(running_ ? kSelectedOutline : button_slot::kPrimaryFill[0]));
     // The progress ("Comparing... 12/117") gets a smaller font rather than losing its numbers.
     const QString startText = StartText();
     const QRect startTextBox = start_.adjusted(2, 0, -2, 0);
     int startSize = 12;
     while (startSize > 9 && QFontMetrics(Font(startSize)).horizontalAdvance(startText) > startTextBox.width())
         --startSize;
-    Text(painter, startTextBox, startText, Font(startSize), Qt::white, Qt::AlignCenter);
+    Text(painter, startTextBox, startText, Font(startSize), Slot(button_slot::kPrimaryText[0]), Qt::AlignCenter);
     // The dialog has no window frame: a line marks its edge.
     painter.setPen(QPen(Slot(kLine), 1));
     painter.setBrush(Qt::NoBrush);

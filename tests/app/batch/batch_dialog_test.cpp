@@ -114,6 +114,20 @@ TEST_F(BatchDialog, TheRingsFigureStandsOutInBothThemes) {
     ThemeManager::DestroyInstance();
 }
 
+// The picture on the Add Files button stands out from the button in either theme.
+TEST_F(BatchDialog, TheAddFilesPictureStandsOutInBothThemes) {
+    ThemeManager::GetInstance()->InitMetricsAndFonts();
+    for (const int mode : {ThemeManager::kLightMode, ThemeManager::kDarkMode}) {
+        ThemeManager::GetInstance()->ApplyTheme(0, mode, false, true);
+        auto dialog = Open(2, QStringLiteral("Combine PDF"));
+        const QRect icon = dialog->AddFilesIconRect();
+        ASSERT_FALSE(icon.isEmpty());
+        EXPECT_GE(pelcaro_test::StrongestContrast(dialog->grab().toImage(), icon), theme_color::kLargeTextContrast)
+            << "mode " << mode;
+    }
+    ThemeManager::DestroyInstance();
+}
+
 TEST_F(BatchDialog, AddFilesActsOnlyWhenPressAndReleaseFallInTheSamePart) {
     auto dialog = Open(8, "combin");
     int choosers = 0;

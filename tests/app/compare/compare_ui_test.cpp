@@ -12,7 +12,9 @@
 #include <optional>
 #include <vector>
 
+#include "../dialogs/dialog_fixture.h"
 #include "compare_fixtures.h"
+#include "support/image_contrast.h"
 #include "support/loopback_service.h"
 #include "support/test_env.h"
 #include "support/when_dialog_shows.h"
@@ -195,6 +197,32 @@ std::vector<ComparePageResult> SamplePages() {
     pages[2].modifiedCount = 1;
     return pages;
 }
+
+// The area the widget's hit test gives to the element; the widget must have laid it out.
+template <typename Widget>
+QRect AreaOf(const Widget& widget, int element, int index = 0) {
+    QRect area;
+    for (int y = 0; y < widget.height(); ++y) {
+        for (int x = 0; x < widget.width(); ++x) {
+            if (widget.HitTest(QPoint(x, y)) == std::make_pair(element, index))
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+using CompareDialogLook = ThemedDialogTest;
+
+// Start's word reads on its fill, in both themes.
+TEST_P(CompareDialogLook, StartReadsOnItsButton) {
+    CompareDialog dialog(nullptr, QString());
+    const QImage shot = dialog.grab().toImage();
+    const QRect start = AreaOf(dialog, CompareDialog::kStartButton);
+    ASSERT_FALSE(start.isEmpty());
+    EXPECT_GE(StrongestContrast(shot, start.adjusted(6, 6, -6, -6)), theme_color::kTextContrast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, CompareDialogLook, testing::Values(false, true), ModeName);
 
 class CompareViewTest : public testing::Test {
 protected:

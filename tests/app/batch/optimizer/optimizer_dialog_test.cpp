@@ -14,7 +14,9 @@
 
 #include "../../dialogs/dialog_fixture.h"
 #include "batch/optimizer/PdfOptimizeDialog.h"
+#include "batch/optimizer/OptimizerLayout.h"
 #include "batch/optimizer/OptimizerTexts.h"
+#include "support/image_contrast.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 #include "ui/ScreenFitScroller.h"
@@ -158,6 +160,33 @@ TEST_P(OptimizerDialogTest, SettingsRespondToPresetsCategoriesListsSliderAndEdit
     OptimizerSettings defaults;
     defaults.Reset();
     EXPECT_TRUE(dialog.Settings() == defaults);
+}
+
+// Every preset's title and line read on their card: white when not chosen, the accent's tint
+// when chosen; so does the analysis line on its band.
+TEST_P(OptimizerDialogTest, PresetAndAnalysisTextsReadOnTheirFill) {
+    Dlg dialog(Q(source_), {}, nullptr);
+    for (int preset = 0; preset < kPresetCount; ++preset) {
+        SCOPED_TRACE(preset);
+        Paint(dialog);
+        const int index = dialog.FindRegion(Dlg::kPresetCard, preset);
+        ASSERT_GE(index, 0);
+        const QRect card = dialog.HitRegions()[static_cast<size_t>(index)].rect;
+        dialog.ScreenFit().EnsureVisible(card);
+        Paint(dialog);
+        const QRect inside(dialog.ScreenFit().ToWindow(card.topLeft()), card.size());
+        // Inside the card's rounded border, which is no text.
+        EXPECT_GE(pelcaro_test::StrongestContrast(dialog.grab().toImage(), inside.adjusted(6, 4, -6, -4)),
+                  theme_color::kTextContrast)
+            << (preset == dialog.Settings().preset ? "chosen" : "not chosen");
+    }
+    // The line under the settings that says no analysis was made yet.
+    dialog.ScreenFit().EnsureVisible(optimizer_layout::kAnalysisBand);
+    Paint(dialog);
+    const QRect status(dialog.ScreenFit().ToWindow(optimizer_layout::kAnalysisBand.topLeft()) + QPoint(42, 8),
+                       QSize(300, 28));
+    EXPECT_GE(pelcaro_test::StrongestContrast(dialog.grab().toImage(), status), theme_color::kTextContrast)
+        << "analysis line";
 }
 
 TEST_P(OptimizerDialogTest, AnalysisEstimatesAndShowsItsDetails) {
