@@ -122,11 +122,13 @@ public:
     virtual IPDF_DIBitmap* RenderView(int untilDone) = 0;
     // One rendering step; nonzero while rendering work remains.
     virtual int ContinueRender() = 0;
-    // The document layout reads the sizes of the pages of the first screen, lays the others out
-    // with an estimate and reads their sizes a slice a call (the host calls this from its event
-    // loop once the first page is shown), correcting the layout around the page in view.
+    // The viewer reads the sizes of the pages of the first screen, lays the others out with an
+    // estimate and reads their sizes a slice a call (the host calls this from its event loop
+    // once the first pages are shown), correcting the layout around the page in view; the
+    // thumbnail grid's cells stay where they are.
     // Answers how many pages are still laid out with an estimate; 0 once the layout is exact.
-    // A page the host asks about (its rectangles, going to it) has its real size at once.
+    // A page the host asks about (its rectangles, going to it) has its real size at once, but
+    // for a thumbnail grid's cell, which is one size whatever the page.
     virtual int ContinueLayout() = 0;
     virtual int GetLastRenderedPage() = 0;
     // The page's rectangle in view pixels; recomputed from the layout when recompute is

@@ -5,7 +5,10 @@
 // background and the page frames into its view bitmap and reports visibility and timer
 // requests through ThumbnailViewerHost. The page pictures are drawn by a ThumbnailRenderer on
 // a thread of its own, once the page view has drawn its pages; the view draws the bitmap with
-// the pictures, selection frames, page numbers, the rubber band and the drop bar over it.
+// the pictures, selection frames, page numbers, the rubber band and the drop bar over it. The
+// viewer reads the sizes of the pages in view before placing their thumbnails, and the view has
+// it read the others a slice at a time between events, which moves no cell; the view asks for
+// the thumbnails of pages in view alone, so that the grid of a long document is filled at once.
 // Pages are chosen with the mouse (a click, Ctrl-click, Shift-click for a range, a rubber
 // band) and moved by dragging; the page commands (insert, replace, extract, delete, rotate)
 // act on the selection or the focused page through the document's services. The view
@@ -19,6 +22,7 @@
 // Pages are 0-based indexes. UI thread only.
 #pragma once
 
+#include <QBasicTimer>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -181,7 +185,10 @@ private:
     void ScheduleThumbnails(int delayMs);
     void OnThumbnailDrawn(int page, uint64_t generation, const QImage& image);
     void StartRenderTimer();
+    // Also starts reading, a slice at a time, the page sizes the viewer's first layout estimated.
     void StopRenderTimer();
+    // The page view is on screen and still drawing its pages, which come first.
+    bool PageViewDrawing() const;
     void OnViewerScrolled();
 
     void RebuildItems();
@@ -242,6 +249,7 @@ private:
     QString rangeText_;
     int zoomStep_ = kInitialZoomStep;
     int renderTimer_ = 0;
+    QBasicTimer layoutTimer_;
     int lineStepX_ = 10;
     int lineStepY_ = 10;
     DragMode drag_ = DragMode::None;

@@ -150,7 +150,7 @@ void ThumbnailsPanel::RequestVisibleThumbnails(bool now) {
         return;
     // The page the reader opened comes first: thumbnails start once it is drawn. The page
     // view the organiser stands in for is not waited for.
-    if (!now && pageView_ && pageView_->isVisible() && pageView_->IsRendering()) {
+    if (!now && PageViewDrawing()) {
         ScheduleThumbnails(kPageViewWaitMs);
         return;
     }
@@ -165,9 +165,11 @@ void ThumbnailsPanel::RequestVisibleThumbnails(bool now) {
     // The worker draws the newest request first: the top thumbnail goes in last.
     for (int index = ItemCount() - 1; index >= 0; --index) {
         const auto slot = static_cast<std::size_t>(index);
+        if (!items_[slot])
+            continue;
         // Drawn at the screen's pixels, so that a thumbnail is as sharp as the page view.
         const QSize size = (QSizeF(PageImageRect(index).size()) * devicePixelRatioF()).toSize();
-        if (!items_[slot] || size.isEmpty() || requested_[slot] == size)
+        if (size.isEmpty() || requested_[slot] == size)
             continue;
         requested_[slot] = size;
         renderer_->Request(index, size);
@@ -206,8 +208,9 @@ QRect ThumbnailsPanel::CellRect(int index) const {
 }
 
 int ThumbnailsPanel::HitTest(QPoint point) const {
+    // The cells are asked first: a cell reads no page's size, a thumbnail reads its page's.
     for (int index = 0; index < ItemCount(); ++index) {
-        if (PageImageRect(index).contains(point))
+        if (CellRect(index).contains(point) && PageImageRect(index).contains(point))
             return index;
     }
     return -1;
@@ -292,14 +295,27 @@ void ThumbnailsPanel::StopRenderTimer() {
     if (renderTimer_)
         killTimer(renderTimer_);
     renderTimer_ = 0;
+    // The thumbnails in view are placed: the sizes of the others are read between events.
+    if (viewer_ && !layoutTimer_.isActive())
+        layoutTimer_.start(0, this);
+}
+
+bool ThumbnailsPanel::PageViewDrawing() const {
+    return pageView_ && pageView_->isVisible() && pageView_->IsRendering();
 }
 
 void ThumbnailsPanel::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == layoutTimer_.timerId()) {
+        // A slice of sizes changes no cell: the grid and the scroll position stay as they are.
+        if (!viewer_ || (!PageViewDrawing() && viewer_->ContinueLayout() == 0))
+            layoutTimer_.stop();
+        return;
+    }
     if (event->timerId() != renderTimer_) {
         QWidget::timerEvent(event);
         return;
     }
-    if (viewer_ && !(pageView_ && pageView_->isVisible() && pageView_->IsRendering()))
+    if (viewer_ && !PageViewDrawing())
         viewer_->ContinueRender();
     update();
 }

@@ -22,8 +22,6 @@ InnerViewer::InnerViewer(IPDF_ContentProvider* provider, int layoutKind) : provi
         layout_ = std::make_unique<PanelLayout>(this);
     else
         layout_ = std::make_unique<DocumentLayout>(this);
-    // The thumbnail grid shows every page's shape at once; the document layout shows a screen.
-    estimateSizes_ = layoutKind != 1;
     LayoutPages();
 }
 
@@ -61,6 +59,14 @@ PageViewImpl* InnerViewer::PageView(int pageIndex) {
     if (view && view->SizeEstimated())
         ReadRealSize(view);
     return view;
+}
+
+IntRect InnerViewer::GetPageDocRect(int pageIndex) {
+    PageViewImpl* view = layout_->SlotsFollowSizes() ? PageView(pageIndex) : LaidOutView(pageIndex);
+    IntRect rect{};
+    if (view)
+        view->GetDocRect(&rect);
+    return rect;
 }
 
 bool InnerViewer::ReadRealSize(PageViewImpl* view) {

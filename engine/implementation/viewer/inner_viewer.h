@@ -4,10 +4,10 @@
 // gives every visible page its tiles, which the following steps render progressively, at
 // most about 100 ms per visible page per step.
 //
-// The document layout's first layout reads only the first page's size, without walking the page
-// tree, and lays the others out with it; a render pass reads the sizes of the pages it shows
-// before it places them, and ContinueLayout reads the rest a slice at a time, the layout
-// corrected around the page in view.
+// The first layout, of the document or of the thumbnail grid, reads only the first page's size,
+// without walking the page tree, and lays the others out with it; a render pass reads the sizes
+// of the pages it shows before it places them, and ContinueLayout reads the rest a slice at a
+// time, the layout corrected around the page in view.
 #pragma once
 
 #include <memory>
@@ -33,6 +33,7 @@ public:
     bool ContinueRender() override;
     int CountPages() override { return pageCount_; }
     IPDF_PageView* GetPageView(int pageIndex) override { return PageView(pageIndex); }
+    IntRect GetPageDocRect(int pageIndex) override;
     int GetDocWidth() override { return layout_->GetDocWidth(); }
     int GetDocHeight() override { return layout_->GetDocHeight(); }
     int GetScrollX() override { return layout_->GetScrollX(); }
@@ -135,8 +136,8 @@ private:
     pdsdk::RenderOptions options_;
     std::vector<std::unique_ptr<PageViewImpl>> pageViews_;
     int pageCount_ = 0;
-    // Only the first layout of the document layout estimates sizes.
-    bool estimateSizes_ = false;
+    // Only the first layout estimates sizes.
+    bool estimateSizes_ = true;
     int estimated_ = 0;                          // page views whose size is the estimate
     int nextEstimated_ = 0;                      // where the next slice looks for them
     std::unique_ptr<pdsdk::PageList> pageList_;  // the pages' dictionaries, once a size is read from it

@@ -130,12 +130,7 @@ IntRect PageViewer::GetPageViewRect(int pageIndex, int recompute) {
     return inner_ ? ViewRectOf(inner_->GetPageView(pageIndex), recompute != 0) : IntRect{};
 }
 
-IntRect PageViewer::GetPageDocRect(int pageIndex) {
-    IntRect rect{};
-    if (IPDF_PageView* view = inner_ ? inner_->GetPageView(pageIndex) : nullptr)
-        view->GetDocRect(&rect);
-    return rect;
-}
+IntRect PageViewer::GetPageDocRect(int pageIndex) { return inner_ ? inner_->GetPageDocRect(pageIndex) : IntRect{}; }
 
 int PageViewer::IsPageVisible(int pageIndex) {
     IPDF_PageView* view = inner_ ? inner_->GetPageView(pageIndex) : nullptr;

@@ -76,7 +76,8 @@ IntRect PanelLayout::GetPageViewRect(int pageIndex) {
     const fz_irect inset = fz_make_irect(cell.x0 + 10, cell.y0 + 5, cell.x1 - 10, cell.y1 - 26);
     const int insetWidth = inset.x1 - inset.x0;
     const int insetHeight = inset.y1 - inset.y0;
-    const PageViewImpl* view = viewer_->PageView(pageIndex);
+    // The cells do not depend on the pages' sizes: a page not yet read fits its estimate.
+    const PageViewImpl* view = viewer_->LaidOutView(pageIndex);
     double width = view ? view->PointWidth() : 20;
     double height = view ? view->PointHeight() : 20;
     if (s.rotation % 2 != 0)

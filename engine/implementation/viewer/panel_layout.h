@@ -16,6 +16,8 @@ public:
 
     IntRect GetPageViewRect(int pageIndex) override;
     IntRect GetPageDocRect(int pageIndex) override;
+    // Every cell has one size whatever its page.
+    bool SlotsFollowSizes() override { return false; }
     int GetDocWidth() override { return docWidth_; }
     int GetDocHeight() override { return docHeight_; }
     int GetScrollX() override { return scrollX_; }

@@ -65,6 +65,8 @@ public:
     virtual ~IPDF_ViewerLayout() = default;
     virtual IntRect GetPageViewRect(int) { return {}; }
     virtual IntRect GetPageDocRect(int) { return {}; }
+    // Whether a page's slot depends on the page's size; when not, asking it reads no size.
+    virtual bool SlotsFollowSizes() { return true; }
     virtual int GetDocWidth() { return 0; }
     virtual int GetDocHeight() { return 0; }
     virtual int GetScrollX() { return 0; }
@@ -121,6 +123,8 @@ public:
     virtual bool ContinueRender() = 0;
     virtual int CountPages() = 0;
     virtual IPDF_PageView* GetPageView(int pageIndex) = 0;
+    // The page's slot in the layout, in view pixels.
+    virtual IntRect GetPageDocRect(int pageIndex) = 0;
     virtual int GetDocWidth() = 0;
     virtual int GetDocHeight() = 0;
     virtual int GetScrollX() = 0;

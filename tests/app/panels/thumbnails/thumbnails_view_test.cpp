@@ -28,6 +28,7 @@
 #include "panels/thumbnails/ThumbnailPanelHeader.h"
 #include "dialogs/PromptDialog.h"
 #include "support/when_dialog_shows.h"
+#include "support/mixed_pages.h"
 #include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
@@ -746,6 +747,65 @@ TEST(ThumbnailsWorkerTest, ClosingWhileThumbnailsAreDrawnEndsCleanly) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return thumbs->PictureCount() >= picturesBack; }, 20000));
         window.reset();
         QCoreApplication::sendPostedEvents();
+    }
+}
+
+// Filling the grid of a long document reads the sizes of the thumbnails in view alone; the
+// view reads the others between events, while the reader scrolls and picks a page far down,
+// which keeps its place and stays chosen. The panel and the organiser alike.
+TEST(ThumbnailsLayoutTest, TheGridReadsTheSizesInViewFirstAndTheRestBetweenEvents) {
+    const pelcaro_test::MixedPages& pages = pelcaro_test::ThreeHundredMixedPages();
+    const int count = static_cast<int>(pages.sizes.size());
+    for (const bool organizer : {false, true}) {
+        SCOPED_TRACE(organizer ? "organiser" : "panel");
+        std::unique_ptr<OpenWindow> window = panel_test::OpenFile(pages.file);
+        ASSERT_TRUE(window->document);
+        std::unique_ptr<ThumbnailsPanel> organizerView;
+        ThumbnailsPanel* thumbs = nullptr;
+        if (organizer) {
+            organizerView = std::make_unique<ThumbnailsPanel>(window->document.get(), window->services.host,
+                                                              window->view->PageView(), nullptr);
+            thumbs = organizerView.get();
+            thumbs->SetOrganizerMode();
+            thumbs->resize(1100, 800);
+            thumbs->show();
+            thumbs->OnInitialUpdate();
+        } else {
+            thumbs = ShowThumbnails(*window);
+        }
+        ASSERT_NE(thumbs, nullptr);
+        ASSERT_NE(thumbs->Viewer(), nullptr);
+        thumbs->RenderAll();
+        int shown = 0;
+        for (int page = 0; page < count; ++page)
+            shown += thumbs->IsItemVisible(page) ? 1 : 0;
+        ASSERT_GT(shown, 0);
+        ASSERT_TRUE(thumbs->IsItemVisible(0));
+        // Read so far: the pages in view and at most the row below, whose frames show at the
+        // bottom. One slice of 128 sizes more, and the rest is still to read.
+        const int remaining = thumbs->Viewer()->ContinueLayout();
+        EXPECT_LE(remaining, count - shown - 128);
+        EXPECT_GE(remaining, count - shown - 128 - thumbs->Viewer()->GetColumnCount());
+
+        for (int step = 0; step < 8; ++step)
+            QTest::keyClick(thumbs, Qt::Key_PageDown);
+        thumbs->RenderAll();
+        int far = -1;
+        for (int page = 0; page < count; ++page)
+            far = thumbs->IsItemVisible(page) ? page : far;
+        ASSERT_GT(far, shown);
+        QTest::mouseClick(thumbs, Qt::LeftButton, Qt::NoModifier, thumbs->PageImageRect(far).center());
+        const int scroll = thumbs->Viewer()->GetScrollY();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->view->PageView()->IsRendering(); }));
+        for (int pass = 0; pass < 20; ++pass)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(thumbs->Viewer()->ContinueLayout(), 0);
+        EXPECT_EQ(thumbs->Viewer()->GetScrollY(), scroll);
+        EXPECT_EQ(thumbs->FocusIndex(), far);
+        const QRect image = thumbs->PageImageRect(far);
+        const pelcaro_test::MixedPages::Size& size = pages.sizes[static_cast<std::size_t>(far)];
+        EXPECT_NEAR(static_cast<double>(image.width()) / image.height(), static_cast<double>(size.width) / size.height,
+                    0.03);
     }
 }
 

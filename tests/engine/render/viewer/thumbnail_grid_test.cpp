@@ -1,8 +1,12 @@
 // The thumbnail grid: cells of one size whatever the pages, columns that fit the width,
-// a first row below the top margin and a first visible page that stays at the top.
+// a first row below the top margin, a first visible page that stays at the top, and the
+// sizes of the pages out of view read in slices after the first screen.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pdsdk.h"
+#include "support/mixed_pages.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "viewer_fixture.h"
@@ -72,6 +76,44 @@ TEST(ThumbnailGrid, GoToPageKeepsTheFirstVisiblePageAtTheTop) {
     const int firstVisible = *f.host->visible.begin();
     f.viewer->GoToPage(9, 0);
     EXPECT_EQ(f.viewer->GetPageDocRect(firstVisible).top, 0);
+}
+
+// The thumbnails in view have their pages' shapes when first drawn, with no other size read
+// but the first page's; the slices read the rest, moving no cell and not the view, and leave
+// every thumbnail where a layout that reads every size at once puts it.
+TEST(ThumbnailGrid, TheFirstScreenReadsTheSizesInViewAndTheSlicesTheRest) {
+    const pelcaro_test::MixedPages& pages = pelcaro_test::ThreeHundredMixedPages();
+    const int count = static_cast<int>(pages.sizes.size());
+    ViewerFixture f = OpenGrid(pages.file, 800, 0.25f);
+    f.viewer->SetScrollY(3000);
+    ASSERT_NE(f.viewer->RenderView(0), nullptr);
+    const int scroll = f.viewer->GetScrollY();
+    ASSERT_GT(scroll, 0);
+    ASSERT_FALSE(f.host->visible.count(0));
+    for (const int page : f.host->visible) {
+        const IntRect thumb = f.viewer->GetPageViewRect(page, 0);
+        const pelcaro_test::MixedPages::Size& size = pages.sizes[static_cast<size_t>(page)];
+        EXPECT_NEAR(static_cast<double>(thumb.right - thumb.left) / (thumb.bottom - thumb.top),
+                    static_cast<double>(size.width) / size.height, 0.02)
+            << page;
+    }
+    // One slice reads 128 sizes besides those of the first page and the pages in view.
+    EXPECT_EQ(f.viewer->ContinueLayout(), count - 1 - static_cast<int>(f.host->visible.size()) - 128);
+    while (f.viewer->ContinueLayout() > 0) {
+    }
+    EXPECT_EQ(f.viewer->GetScrollY(), scroll);
+    const auto inDocument = [&f](int page) {
+        const IntRect rect = f.viewer->GetPageViewRect(page, 1);
+        const int x = f.viewer->GetScrollX();
+        const int y = f.viewer->GetScrollY();
+        return std::vector<int>{rect.left + x, rect.top + y, rect.right + x, rect.bottom + y};
+    };
+    std::vector<std::vector<int>> sliced;
+    for (int page = 0; page < count; ++page)
+        sliced.push_back(inDocument(page));
+    f.viewer->ReloadPages();
+    for (int page = 0; page < count; ++page)
+        EXPECT_EQ(inDocument(page), sliced[static_cast<size_t>(page)]) << page;
 }
 
 }  // namespace

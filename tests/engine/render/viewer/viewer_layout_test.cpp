@@ -10,6 +10,7 @@
 
 #include "IPDF_PageOrganizer.h"
 #include "pdsdk.h"
+#include "support/mixed_pages.h"
 #include "support/pdf_builder.h"
 #include "support/test_env.h"
 #include "viewer_fixture.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using namespace render_test;
+using pelcaro_test::MixedPages;
+using pelcaro_test::ThreeHundredMixedPages;
 
 std::filesystem::path OnePage() {
     static const std::filesystem::path file =
@@ -276,35 +279,6 @@ TEST(ViewerLayout, PageEditsAreLaidOutInTheirNewOrder) {
     }
 }
 
-// Three hundred pages of three shapes: Letter, Letter turned on its side every fifth page
-// and a small page every seventh, so that no size the first page gives fits them all.
-struct MixedPages {
-    std::filesystem::path file;
-    std::vector<IntRect> sizes;  // width and height in points as right and bottom
-};
-
-const MixedPages& ThreeHundredMixedPages() {
-    static const MixedPages pages = [] {
-        MixedPages made;
-        pelcaro_test::PdfBuilder builder;
-        for (int i = 0; i < 300; ++i) {
-            pelcaro_test::TestPage page;
-            if (i % 5 == 1) {
-                page.width = 792;
-                page.height = 612;
-            } else if (i % 7 == 3) {
-                page.width = 300;
-                page.height = 400;
-            }
-            made.sizes.push_back({0, 0, static_cast<int32_t>(page.width), static_cast<int32_t>(page.height)});
-            builder.AddPage(page);
-        }
-        made.file = builder.WriteTo(pelcaro_test::NewTempFolder("viewer") / "mixed-300.pdf");
-        return made;
-    }();
-    return pages;
-}
-
 // What ContinueLayout answers, call by call, until the layout is exact.
 std::vector<int> ReadEstimatedSizes(IPDF_Viewer& viewer) {
     std::vector<int> answers;
@@ -319,7 +293,7 @@ std::vector<int> ReadEstimatedSizes(IPDF_Viewer& viewer) {
 int DocumentTop(const MixedPages& pages, int pageIndex) {
     int top = 8;
     for (int i = 0; i < pageIndex; ++i)
-        top += pages.sizes[static_cast<size_t>(i)].bottom + 8;
+        top += pages.sizes[static_cast<size_t>(i)].height + 8;
     return top;
 }
 
@@ -331,8 +305,8 @@ TEST(ViewerLayout, TheFirstScreenIsDrawnBeforeTheOtherSizesAreRead) {
     ASSERT_TRUE(f.host->visible.count(1));
     for (const int page : f.host->visible) {
         const IntRect rect = f.viewer->GetPageViewRect(page, 0);
-        EXPECT_EQ(rect.right - rect.left, pages.sizes[static_cast<size_t>(page)].right / 2) << page;
-        EXPECT_EQ(rect.bottom - rect.top, pages.sizes[static_cast<size_t>(page)].bottom / 2) << page;
+        EXPECT_EQ(rect.right - rect.left, pages.sizes[static_cast<size_t>(page)].width / 2) << page;
+        EXPECT_EQ(rect.bottom - rect.top, pages.sizes[static_cast<size_t>(page)].height / 2) << page;
     }
     // Most sizes are still to read after the first screen and one slice, and the slices that
     // follow read them all.
@@ -347,8 +321,8 @@ TEST(ViewerLayout, TheFirstScreenIsDrawnBeforeTheOtherSizesAreRead) {
 TEST(ViewerLayout, SlicesCorrectTheLayoutAroundThePageInView) {
     const MixedPages& pages = ThreeHundredMixedPages();
     int documentHeight = 8;
-    for (const IntRect& size : pages.sizes)
-        documentHeight += size.bottom + 8;
+    for (const MixedPages::Size& size : pages.sizes)
+        documentHeight += size.height + 8;
     struct Case {
         const char* name;
         std::function<void(IPDF_Viewer&)> go;
