@@ -168,8 +168,8 @@ void CompareDialog::paintEvent(QPaintEvent*) {
              LoadLangString(strings::kCompareBasicFooter), Font(11), Slot(kMutedText));
     RoundRect(painter, cancel_, 8, Slot(hover_ == 800 ? kGroup : kControl), Slot(kLine));
     Text(painter, cancel_, LoadLangString(strings::kCompareCancel), Font(12), Slot(kStrongText), Qt::AlignCenter);
-    RoundRect(painter, start_, 8, Slot(running_ ? kSelectedOutline : button_slot::kPrimaryFill[0]),
-              Slot(running_ ? kSelectedOutline : button_slot::kPrimaryFill[0]));
+    // While a compare runs the button keeps its fill: the progress it shows must read as well.
+    RoundRect(painter, start_, 8, Slot(button_slot::kPrimaryFill[0]), Slot(button_slot::kPrimaryFill[0]));
     // The progress ("Comparing... 12/117") gets a smaller font rather than losing its numbers.
     const QString startText = StartText();
     const QRect startTextBox = start_.adjusted(2, 0, -2, 0);

@@ -222,6 +222,20 @@ TEST_P(CompareDialogLook, StartReadsOnItsButton) {
     EXPECT_GE(StrongestContrast(shot, start.adjusted(6, 6, -6, -6)), theme_color::kTextContrast);
 }
 
+// While a compare runs, Start shows its progress ("Comparing... 12/117"), which reads as well.
+TEST_P(CompareDialogLook, ProgressReadsOnTheStartButton) {
+    PELCARO_REQUIRE_CORPUS();
+    CompareDialog dialog(nullptr, QString());
+    dialog.SetFile(true,
+                   QString::fromStdString((CorpusDir() / "009-pdflatex-geotopo/GeoTopo-komprimiert.pdf").string()));
+    dialog.SetFile(false, QString::fromStdString((CorpusDir() / "003-pdflatex-image/pdflatex-image.pdf").string()));
+    dialog.Start();
+    const QImage shot = dialog.grab().toImage();
+    const QRect start = AreaOf(dialog, CompareDialog::kStartButton);
+    ASSERT_FALSE(start.isEmpty());
+    EXPECT_GE(StrongestContrast(shot, start.adjusted(6, 6, -6, -6)), theme_color::kTextContrast);
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, CompareDialogLook, testing::Values(false, true), ModeName);
 
 class CompareViewTest : public testing::Test {
