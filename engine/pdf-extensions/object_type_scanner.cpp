@@ -168,7 +168,7 @@ bool ObjectTypeScanner::ReadIndex(DecodedStream& stream, int count) {
                 offsetAt[i] = lexbuf.i;
             }
         });
-        fz_drop_stream(ctx_, index);
+        const pdsdk::FzStreamPtr opened(index);
         pdf_lexbuf_fin(ctx_, &lexbuf);
         if (!read)
             return false;
