@@ -12,6 +12,7 @@
 #include "IPDF_Document.h"
 #include "IPDF_Page.h"
 #include "pdsdk.h"
+#include "pdsdk_document_queries.h"
 #include "base/resources/StringTable.h"
 #include "document/DocumentServices.h"
 #include "security/UnlockPromptLoop.h"
@@ -62,6 +63,9 @@ LoadedDocument LoadDocumentFile(const QString& path, DocumentServices& services)
     IPDF_Document* document = PDSDK_NewDocument();
     if (!document)
         return loaded;
+    // The document goes to a window, which checks the rest of its page tree once the first
+    // page is shown.
+    PDSDK_DeferPageTreeCheck(document);
     const std::u16string wide = path.toStdU16String();
     const QString fileName = QFileInfo(path).fileName();
     loaded.loadResult = document->LoadFromFileW(wide.c_str(), 0);

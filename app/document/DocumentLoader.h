@@ -28,7 +28,9 @@ struct LoadedDocument {
 LoadedDocument::Outcome CheckFileToRead(const QString& path);
 
 // The unlock prompt loop through the services' prompt: at most three loads with a typed
-// password, each prompt after the first saying that the password was wrong.
+// password, each prompt after the first saying that the password was wrong. The document is
+// for a window: the pages of a long file are taken by its page tree's counts, and the window
+// checks the rest of the tree once it shows the first page (PdfDocument::FinishPageTreeCheck).
 LoadedDocument LoadDocumentFile(const QString& path, DocumentServices& services);
 
 // The words that tell the user why a file did not open; empty for Loaded and GaveUp (the

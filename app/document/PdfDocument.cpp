@@ -79,6 +79,17 @@ void PdfDocument::SetEngineDocument(IPDF_Document* document, const QString& path
     SetPathName(path);
 }
 
+bool PdfDocument::FinishPageTreeCheck() {
+    if (!engine_)
+        return false;
+    const bool pagesChanged = PDSDK_FinishPageTreeCheck(engine_) != 0;
+    if (!repairedFile_ && !engineFile_.isEmpty() && PDSDK_WasDocumentRepaired(engine_) != 0) {
+        repairedFile_ = true;
+        services_.ShowMessage(LoadLangString(strings::kFileRepaired).arg(QFileInfo(engineFile_).fileName()), true);
+    }
+    return pagesChanged;
+}
+
 bool PdfDocument::AttachPDFDocument(IPDF_Document* document, const QString& path, int openKind) {
     if (!document)
         return false;

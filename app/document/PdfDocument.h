@@ -64,6 +64,11 @@ public:
     // Whether the file the document was read from was damaged and repaired to open: its first
     // save asks before it replaces the file.
     bool IsRepairedFile() const { return repairedFile_; }
+    // Once the first page is shown: reads the rest of the page tree the load left unread (see
+    // LoadDocumentFile) and repairs it as the load would have; a file that proves damaged
+    // then says so, as one found damaged at open does. True when that changed the pages, which
+    // the views then lay out again.
+    bool FinishPageTreeCheck();
     int OpenKind() const { return openKind_; }
 
     // Tells the listeners the document is closing; its window then destroys it.

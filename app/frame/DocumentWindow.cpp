@@ -6,11 +6,16 @@
 #include "dialogs/DialogLook.h"
 #include "document/PdfDocument.h"
 #include "frame/DocumentView.h"
+#include "view/PdfView.h"
 
 DocumentWindow::DocumentWindow(std::unique_ptr<PdfDocument> document, QWidget* parent,
                                const UiConfigState& configuration)
     : QWidget(parent), document_(std::move(document)) {
     view_ = new DocumentView(document_.get(), document_->Host(), this, configuration);
+    connect(view_->GetPDFView(), &PdfView::PagesShown, this, [this] {
+        if (document_->FinishPageTreeCheck())
+            ReloadView();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);

@@ -83,7 +83,7 @@ int DocumentImpl::LoadStream(fz_stream* stream, const LoadSource& source) {
     locked_ = {};
     TreeRepairs repairs;
     bool nothingOpened = false;
-    const int result = OpenParsed(stream, doc, repairs, nothingOpened);
+    const int result = OpenParsed(stream, deferTreeCheck_, doc, repairs, nothingOpened);
     if (result == kLoadPassword && nothingOpened)
         locked_ = {std::move(doc), source};
     if (result != kLoadSuccess)
@@ -92,11 +92,39 @@ int DocumentImpl::LoadStream(fz_stream* stream, const LoadSource& source) {
     parsed_ = true;
     pageTreeLost_ = repairs.treeLost;
     pagesFoundByObjects_ = repairs.pagesFound;
+    pageTreeUnchecked_ = repairs.treeUnchecked;
+    pagesChangedByCheck_ = false;
     RebindPages(bindings);
     return kLoadSuccess;
 }
 
-int DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, TreeRepairs& repairs, bool& nothingOpened) {
+bool DocumentImpl::FinishPageTreeCheck() {
+    if (!pageTreeUnchecked_ || !pdf_)
+        return pagesChangedByCheck_;
+    pageTreeUnchecked_ = false;
+    fz_context* ctx = Ctx();
+    const PageTreeRepair seen = InspectPageTree(ctx, pdf_.get());
+    if (seen.sound)
+        return false;
+    // The file's objects are not read again, as a load would for a tree that shows no page:
+    // the document may have changed since. Pages such a tree lost are found by their objects.
+    const std::vector<int> bindings = LivePageIndexes();
+    TreeRepairs repairs;
+    RepairTreeAsSeen(ctx, pdf_.get(), seen, repairs);
+    pageTreeLost_ = pageTreeLost_ || repairs.treeLost;
+    pagesFoundByObjects_ = pagesFoundByObjects_ || repairs.pagesFound;
+    pagesChangedByCheck_ = true;
+    RebindPages(bindings);
+    return true;
+}
+
+pdf_document* DocumentImpl::PdfWithPagesChecked() {
+    FinishPageTreeCheck();
+    return pdf_.get();
+}
+
+int DocumentImpl::OpenParsed(fz_stream* stream, bool deferTreeCheck, PdfDocumentPtr& doc, TreeRepairs& repairs,
+                             bool& nothingOpened) {
     fz_context* ctx = Ctx();
     MuError error;
     // A document kept from a load that asked for a password is known to open with no empty
@@ -114,20 +142,19 @@ int DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, TreeRepairs
     const int result = Authenticate(doc.get(), kept, nothingOpened);
     if (result != kLoadSuccess)
         return result;
+    // Most trees are sound and say so in their counts. Opened for a window that shows its first
+    // page at once, such a tree's pages are taken for pages by those counts, their object
+    // streams left unread for FinishPageTreeCheck; a tree whose counts do not vouch for it is
+    // inspected whole now. Objects are read only now that they can be decrypted.
+    PageTreeRepair seen = deferTreeCheck ? InspectPageTreeByCounts(ctx, doc.get()) : InspectPageTree(ctx, doc.get());
+    if (seen.presumed > 0 && !seen.sound)
+        seen = InspectPageTree(ctx, doc.get());
+    repairs.treeUnchecked = seen.presumed > 0;
     // A tree that is damaged and shows no page may have lost its objects with the file's
     // cross-reference data: they are looked for again before anything in the file changes.
-    const PageTreeRepair seen = InspectPageTree(ctx, doc.get());
     if (seen.pages == 0 && seen.damaged && !doc->crypt)
         pdfext::ReadObjectsAgain(ctx, doc.get());
-    // MuPDF counts and finds pages by the tree's "Count" entries, which a file may get wrong
-    // by billions: they are made to agree with the pages the tree holds before anything
-    // asks for a page. Objects are read only now that they can be decrypted. A sound tree,
-    // as most are, is walked only once.
-    repairs.treeLost = !seen.sound && GiveLostPageTree(ctx, doc.get());
-    const PageTreeRepair tree = seen.sound ? seen : RepairPageTree(ctx, doc.get());
-    // A tree that is lost or broken and shows no page: its pages are found by their objects.
-    if (tree.pages == 0 && (repairs.treeLost || tree.damaged))
-        repairs.pagesFound = pdfext::AdoptLoosePages(ctx, doc.get()) > 0;
+    RepairTreeAsSeen(ctx, doc.get(), seen, repairs);
     // A file that parses to nothing usable is not a readable PDF.
     int pages = 0;
     const bool counted = TryMu(ctx, error, [&] { pages = pdf_count_pages(ctx, doc.get()); });
@@ -135,6 +162,18 @@ int DocumentImpl::OpenParsed(fz_stream* stream, PdfDocumentPtr& doc, TreeRepairs
     if (opened != kLoadSuccess)
         doc.reset();
     return opened;
+}
+
+// MuPDF counts and finds pages by the tree's "Count" entries, which a file may get wrong by
+// billions: they are made to agree with the pages the tree holds before anything asks for a
+// page. A sound tree is left as it is, walked only by the inspection.
+void DocumentImpl::RepairTreeAsSeen(fz_context* ctx, pdf_document* doc, const PageTreeRepair& seen,
+                                    TreeRepairs& repairs) {
+    repairs.treeLost = !seen.sound && GiveLostPageTree(ctx, doc);
+    const PageTreeRepair tree = seen.sound ? seen : RepairPageTree(ctx, doc);
+    // A tree that is lost or broken and shows no page: its pages are found by their objects.
+    if (tree.pages == 0 && (repairs.treeLost || tree.damaged))
+        repairs.pagesFound = pdfext::AdoptLoosePages(ctx, doc) > 0;
 }
 
 int DocumentImpl::Authenticate(pdf_document* doc, bool emptyRefused, bool& nothingOpened) {
@@ -191,7 +230,8 @@ int DocumentImpl::ReloadFromFile(const std::string& password) {
     PdfDocumentPtr doc;
     TreeRepairs repairs;
     bool nothingOpened = false;
-    const int result = OpenParsed(stream, doc, repairs, nothingOpened);
+    // The file was written from a tree checked whole: it is read so again.
+    const int result = OpenParsed(stream, false, doc, repairs, nothingOpened);
     if (result != kLoadSuccess) {
         WipeString(password_);
         password_ = previous;
@@ -207,6 +247,7 @@ int DocumentImpl::ReloadFromFile(const std::string& password) {
     // lost tree cut off is still kept.
     pageTreeLost_ = pageTreeLost_ || repairs.treeLost;
     pagesFoundByObjects_ = repairs.pagesFound;
+    pageTreeUnchecked_ = false;
     RebindPages(bindings);
     return kLoadSuccess;
 }

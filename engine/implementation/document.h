@@ -14,6 +14,9 @@
 #include "core/objects/font.h"
 
 class PageImpl;
+namespace pdsdk {
+struct PageTreeRepair;
+}
 
 class DocumentImpl : public IPDF_Document {
 public:
@@ -87,6 +90,18 @@ public:
     // were found by their page objects.
     bool PagesFoundByObjects() const { return pagesFoundByObjects_; }
 
+    // Loads from now on leave the object streams holding the pages of a tree whose counts vouch
+    // for it unread, for a window that shows the first page before the rest is read: that
+    // window then calls FinishPageTreeCheck. Anything that counts on the tree as a whole (page
+    // operations, saves, the document tools) asks for PdfWithPagesChecked.
+    void DeferPageTreeCheck() { deferTreeCheck_ = true; }
+    // Reads what the load left of the page tree unread and repairs the tree as the load would
+    // have, rebinding the pages handed out. True when that changed the pages (then and on
+    // every later call): the views lay them out again.
+    bool FinishPageTreeCheck();
+    // The MuPDF document with its page tree checked whole.
+    pdf_document* PdfWithPagesChecked();
+
     // Opens the document's file again with the given password, which becomes the kept one,
     // after a save replaced that file. Pages handed out stay usable and show the new file.
     // On failure the document stays as it was. Answers the load result.
@@ -124,15 +139,21 @@ private:
 
     // What an open did to the page tree of the file.
     struct TreeRepairs {
-        bool treeLost = false;    // the file had none: an empty one was made
-        bool pagesFound = false;  // the tree showed no page: they were found by their objects
+        bool treeLost = false;       // the file had none: an empty one was made
+        bool pagesFound = false;     // the tree showed no page: they were found by their objects
+        bool treeUnchecked = false;  // pages were taken for pages by the tree's counts, unread
     };
 
     int LoadStream(fz_stream* stream, const pdsdk::LoadSource& source);
     // Parses the stream into doc, unless doc holds a document already (one kept locked), and
     // opens it with the kept password. doc keeps the document when the answer is success, or
     // a password when nothingOpened tells that no password opened it.
-    int OpenParsed(fz_stream* stream, pdsdk::PdfDocumentPtr& doc, TreeRepairs& repairs, bool& nothingOpened);
+    // deferTreeCheck: see DeferPageTreeCheck.
+    int OpenParsed(fz_stream* stream, bool deferTreeCheck, pdsdk::PdfDocumentPtr& doc, TreeRepairs& repairs,
+                   bool& nothingOpened);
+    // Makes the tree agree with what an inspection of it, seen, found.
+    static void RepairTreeAsSeen(fz_context* ctx, pdf_document* doc, const pdsdk::PageTreeRepair& seen,
+                                 TreeRepairs& repairs);
     // emptyRefused: the empty password is known to open nothing.
     int Authenticate(pdf_document* doc, bool emptyRefused, bool& nothingOpened);
     // Where each live page stands in the current PDF, before that PDF is replaced.
@@ -153,6 +174,9 @@ private:
     int authResult_ = 0;      // bits of the last successful authentication
     bool pageTreeLost_ = false;
     bool pagesFoundByObjects_ = false;
+    bool deferTreeCheck_ = false;
+    bool pageTreeUnchecked_ = false;    // FinishPageTreeCheck has the tree to read whole
+    bool pagesChangedByCheck_ = false;  // FinishPageTreeCheck repaired the tree
     std::string path_;
     std::string password_;
     std::array<std::string, kInfoKeyCount> infoCache_;

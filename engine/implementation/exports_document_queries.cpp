@@ -1,4 +1,5 @@
-// The document's Keywords, its optional-content groups and whether its file was repaired.
+// The document's Keywords, its optional-content groups, whether its file was repaired, and
+// the check of its page tree left for after its first page is shown.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -41,6 +42,15 @@ PDSDK_EXPORT int PDSDK_WasDocumentRepaired(IPDF_Document* document) {
     int repaired = 0;
     TryMu(ctx, [&] { repaired = pdf_was_repaired(ctx, pdf); });
     return repaired || static_cast<DocumentImpl*>(document)->PagesFoundByObjects() ? 1 : 0;
+}
+
+PDSDK_EXPORT void PDSDK_DeferPageTreeCheck(IPDF_Document* document) {
+    if (document)
+        static_cast<DocumentImpl*>(document)->DeferPageTreeCheck();
+}
+
+PDSDK_EXPORT int PDSDK_FinishPageTreeCheck(IPDF_Document* document) {
+    return document && static_cast<DocumentImpl*>(document)->FinishPageTreeCheck() ? 1 : 0;
 }
 
 PDSDK_EXPORT int PDSDK_GetDocumentKeywords(IPDF_Document* document, char* buffer, int size) {

@@ -16,7 +16,7 @@ class EngineDocumentToolHost final : public DocumentToolHost {
 public:
     pdf_document* PdfOf(IPDF_Document* document) const override {
         auto* impl = dynamic_cast<DocumentImpl*>(document);
-        return impl ? impl->Pdf() : nullptr;
+        return impl ? impl->PdfWithPagesChecked() : nullptr;
     }
 
     IPDF_Document* NewDocument() const override { return new DocumentImpl; }

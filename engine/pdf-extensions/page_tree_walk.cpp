@@ -1,6 +1,7 @@
 #include "pdf-extensions/page_tree_walk.h"
 
 #include <cstddef>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -23,12 +24,14 @@ struct Frame {
     int next = 0;
     int length = 0;
     int pages = 0;
+    bool countsKids = false;  // its "Count" is the number of its kids
 };
 
 class TreeWalk {
 public:
-    TreeWalk(fz_context* ctx, pdf_document* doc, bool repair, const std::function<void(pdf_obj*)>* visit)
-        : ctx_(ctx), doc_(doc), repair_(repair), visit_(visit), scanner_(ctx, doc) {}
+    TreeWalk(fz_context* ctx, pdf_document* doc, bool repair, const std::function<void(pdf_obj*)>* visit,
+             bool trustCounts)
+        : ctx_(ctx), doc_(doc), repair_(repair), trustCounts_(trustCounts), visit_(visit), scanner_(ctx, doc) {}
 
     // The number of pages walked; complete() tells whether that was the whole tree.
     int Run() {
@@ -52,6 +55,8 @@ public:
     bool Damaged() const { return damaged_ || !complete_; }
     // Whether a repair would change nothing in the tree walked.
     bool Sound() const { return !Damaged() && !repairable_; }
+    // How many kids were taken for pages by their nodes' counts alone, unread.
+    int Presumed() const { return presumed_; }
 
 private:
     // MuPDF's page lookup takes a kid for an inner node by its type, or, without one, by
@@ -72,6 +77,38 @@ private:
         return scanner_.Scan(pdf_to_num(ctx_, kid));
     }
 
+    // A kid of a node that counts one page for each of its kids, held in an object stream
+    // not read yet: taken for a page without unpacking the stream, when counts are trusted.
+    // May throw.
+    bool PresumedPage(pdf_obj* kid, const Frame& frame) {
+        if (!trustCounts_ || !frame.countsKids || !pdf_is_indirect(ctx_, kid))
+            return false;
+        const int number = pdf_to_num(ctx_, kid);
+        if (number <= 0 || number >= pdf_xref_len(ctx_, doc_))
+            return false;
+        const pdf_xref_entry* entry = pdf_get_xref_entry(ctx_, doc_, number);
+        if (!entry || entry->obj || entry->type != 'o' || entry->ofs <= 0 || entry->ofs >= pdf_xref_len(ctx_, doc_))
+            return false;
+        return IsObjectStream(static_cast<int>(entry->ofs));
+    }
+
+    // Whether object number is an object stream of its own in the file, as MuPDF reads one,
+    // told by its dictionary alone: neither it nor what it holds is loaded. May throw.
+    bool IsObjectStream(int number) {
+        const auto known = objectStreams_.find(number);
+        if (known != objectStreams_.end())
+            return known->second;
+        const pdf_xref_entry* entry = pdf_get_xref_entry(ctx_, doc_, number);
+        bool held = false;
+        if (entry && entry->type == 'n' && !entry->obj) {
+            const PdfObjPtr dict(pdf_load_unencrypted_object(ctx_, doc_, number));
+            held = pdf_name_eq(ctx_, pdf_dict_get(ctx_, dict.get(), PDF_NAME(Type)), PDF_NAME(ObjStm)) &&
+                   pdf_dict_get_int(ctx_, dict.get(), PDF_NAME(N)) > 0;
+        }
+        objectStreams_.emplace(number, held);
+        return held;
+    }
+
     // May throw.
     void Enter(pdf_obj* node) {
         if (!pdf_is_dict(ctx_, node)) {
@@ -80,6 +117,8 @@ private:
         }
         Frame frame{node, pdf_dict_get(ctx_, node, PDF_NAME(Kids))};
         frame.length = pdf_is_array(ctx_, frame.kids) ? pdf_array_len(ctx_, frame.kids) : 0;
+        pdf_obj* count = pdf_dict_get(ctx_, node, PDF_NAME(Count));
+        frame.countsKids = pdf_is_int(ctx_, count) && pdf_to_int(ctx_, count) == frame.length;
         if (stack_.empty() && !pdf_is_array(ctx_, frame.kids))
             damaged_ = true;
         const int number = pdf_to_num(ctx_, node);
@@ -156,7 +195,11 @@ private:
             return;
         }
         const bool listedBefore = number > 0 && nodes_.count(number);
-        const pdfext::ScannedType scanned = listedBefore ? pdfext::ScannedType::kUnknown : ScanKid(kid);
+        const bool presumed = !listedBefore && PresumedPage(kid, frame);
+        presumed_ += presumed ? 1 : 0;
+        const pdfext::ScannedType scanned = listedBefore ? pdfext::ScannedType::kUnknown
+                                            : presumed   ? pdfext::ScannedType::kOther
+                                                         : ScanKid(kid);
         // A node listed twice, a way back up the tree, or nothing that can be read: no page to
         // show and none a writer could write.
         const bool unreadable = scanned == pdfext::ScannedType::kUnknown && !listedBefore && !pdf_is_dict(ctx_, kid);
@@ -193,22 +236,25 @@ private:
     fz_context* ctx_;
     pdf_document* doc_;
     const bool repair_;
+    const bool trustCounts_;
     const std::function<void(pdf_obj*)>* visit_;
     pdfext::ObjectTypeScanner scanner_;
     std::vector<Frame> stack_;
-    std::unordered_set<int> nodes_;  // object numbers of the inner nodes entered
-    std::unordered_set<int> pages_;  // object numbers of the pages walked
+    std::unordered_set<int> nodes_;                // object numbers of the inner nodes entered
+    std::unordered_set<int> pages_;                // object numbers of the pages walked
+    std::unordered_map<int, bool> objectStreams_;  // whether each stream holding a kid is an object stream
     size_t budget_ = kMaxTreeEntries;
     bool complete_ = true;
     bool damaged_ = false;
     bool repairable_ = false;  // a repair changes the tree: a count, a page listed again, a kid taken out
     int total_ = 0;
+    int presumed_ = 0;
 };
 
 }  // namespace
 
 bool ForEachPage(fz_context* ctx, pdf_document* doc, const std::function<void(pdf_obj* page)>& visit) {
-    TreeWalk walk(ctx, doc, false, &visit);
+    TreeWalk walk(ctx, doc, false, &visit, false);
     walk.Run();
     return walk.Complete();
 }
@@ -243,20 +289,25 @@ pdf_obj* PageList::At(int index) const {
 
 namespace {
 
-PageTreeRepair WalkPageTree(fz_context* ctx, pdf_document* doc, bool repair) {
-    TreeWalk walk(ctx, doc, repair, nullptr);
+PageTreeRepair WalkPageTree(fz_context* ctx, pdf_document* doc, bool repair, bool trustCounts) {
+    TreeWalk walk(ctx, doc, repair, nullptr, trustCounts);
     PageTreeRepair result;
     result.pages = walk.Run();
     result.damaged = walk.Damaged();
     result.sound = walk.Sound();
+    result.presumed = walk.Presumed();
     return result;
 }
 
 }  // namespace
 
-PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc) { return WalkPageTree(ctx, doc, true); }
+PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc) { return WalkPageTree(ctx, doc, true, false); }
 
-PageTreeRepair InspectPageTree(fz_context* ctx, pdf_document* doc) { return WalkPageTree(ctx, doc, false); }
+PageTreeRepair InspectPageTree(fz_context* ctx, pdf_document* doc) { return WalkPageTree(ctx, doc, false, false); }
+
+PageTreeRepair InspectPageTreeByCounts(fz_context* ctx, pdf_document* doc) {
+    return WalkPageTree(ctx, doc, false, true);
+}
 
 bool GiveLostPageTree(fz_context* ctx, pdf_document* doc) {
     bool made = false;

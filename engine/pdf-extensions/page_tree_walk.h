@@ -59,10 +59,22 @@ struct PageTreeRepair {
     int pages = 0;         // the pages the tree holds; 0 when the document has no page tree
     bool damaged = false;  // entries were taken out, the root lists no kids, or the walk stopped early
     bool sound = false;    // a repair leaves the tree as it is: nothing to take out, copy or count again
+    int presumed = 0;      // kids taken for pages unread (InspectPageTreeByCounts): what is said of them is unsure
 };
 PageTreeRepair RepairPageTree(fz_context* ctx, pdf_document* doc);
 // What RepairPageTree would find, changing nothing.
 PageTreeRepair InspectPageTree(fz_context* ctx, pdf_document* doc);
+// As InspectPageTree, without unpacking the object streams that hold pages: a kid held in an
+// object stream not read yet is taken for a page when its node's "Count" is the number of its
+// kids. Inner nodes, and kids that are objects of their own in the file, are read as the
+// inspection reads them: a count that disagrees with what its node lists, a node or page
+// listed again, a kid missing from the file are found as it finds them. Not found is a kid
+// inside an object stream that is no page although its node counts it as one (one that holds
+// a number, or an inner node counting pages it does not hold): when "presumed" is not 0, the
+// tree is to be inspected whole before its pages are counted on. A long document's pages are
+// most of its tree and mostly held in object streams, which cost more to unpack than the rest
+// of the open.
+PageTreeRepair InspectPageTreeByCounts(fz_context* ctx, pdf_document* doc);
 
 // Gives a document that has lost its page tree (it has no catalog, or its catalog no "Pages"
 // dictionary) a new, empty one: it is then a document without pages that every reader opens

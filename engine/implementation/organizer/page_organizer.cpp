@@ -14,13 +14,15 @@ namespace {
 
 pdf_document* PdfOf(IPDF_Document* document) {
     auto* impl = dynamic_cast<DocumentImpl*>(document);
-    return impl ? impl->Pdf() : nullptr;
+    return impl ? impl->PdfWithPagesChecked() : nullptr;
 }
 
 }  // namespace
 
+pdf_document* PageOrganizerImpl::Pdf() const { return document_->PdfWithPagesChecked(); }
+
 void PageOrganizerImpl::InsertBlankPage(int index, float width, float height) {
-    pdf_document* doc = document_->Pdf();
+    pdf_document* doc = Pdf();
     if (!doc)
         return;
     fz_context* ctx = Ctx();
@@ -50,43 +52,43 @@ void PageOrganizerImpl::ImportPages(int destination, IPDF_Document* source, cons
 void PageOrganizerImpl::ImportPagesAt(const int* places, IPDF_Document* source, const int* indexes, int count,
                                       IPDF_Progress* progress) {
     pdf_document* from = PdfOf(source);
-    if (!document_->Pdf() || !from || !places || !indexes || count <= 0)
+    if (!Pdf() || !from || !places || !indexes || count <= 0)
         return;
-    PageOrganizer worker(document_->Pdf());
+    PageOrganizer worker(Pdf());
     if (!worker.BeginCopy(from, PageOrganizer::Mode::kImport))
         return;
     worker.ImportPages(std::vector<int>(places, places + count), std::vector<int>(indexes, indexes + count), progress);
 }
 
 void PageOrganizerImpl::DeletePages(int start, int count) {
-    if (!document_->Pdf())
+    if (!Pdf())
         return;
-    PageOrganizer worker(document_->Pdf());
+    PageOrganizer worker(Pdf());
     for (int i = start + count - 1; i >= start; --i)
         worker.DeletePageAt(i);
 }
 
 void PageOrganizerImpl::ReplacePages(int start, int count, IPDF_Document* source, const int* indexes, int indexCount) {
     pdf_document* from = PdfOf(source);
-    if (!document_->Pdf() || !from || !indexes)
+    if (!Pdf() || !from || !indexes)
         return;
-    PageOrganizer worker(document_->Pdf());
+    PageOrganizer worker(Pdf());
     if (!worker.BeginCopy(from, PageOrganizer::Mode::kImport))
         return;
     worker.ReplacePages(start, std::vector<int>(indexes, indexes + std::max(std::min(count, indexCount), 0)));
 }
 
 void PageOrganizerImpl::MovePage(int first, int second) {
-    if (!document_->Pdf())
+    if (!Pdf())
         return;
-    PageOrganizer(document_->Pdf()).SwapPages(first, second);
+    PageOrganizer(Pdf()).SwapPages(first, second);
 }
 
 void PageOrganizerImpl::ExtractPages(const int* indexes, int count, IPDF_Document* receiver) {
     pdf_document* to = PdfOf(receiver);
-    if (!document_->Pdf() || !to || to == document_->Pdf() || !indexes)
+    if (!Pdf() || !to || to == Pdf() || !indexes)
         return;
-    PageOrganizer worker(document_->Pdf());
+    PageOrganizer worker(Pdf());
     if (!worker.BeginCopy(to, PageOrganizer::Mode::kExtract))
         return;
     worker.BuildExtractDocument();
@@ -95,13 +97,13 @@ void PageOrganizerImpl::ExtractPages(const int* indexes, int count, IPDF_Documen
 }
 
 void PageOrganizerImpl::MovePages(int position, const int* indexes, int count) {
-    if (!document_->Pdf() || !indexes || count <= 0)
+    if (!Pdf() || !indexes || count <= 0)
         return;
-    PageOrganizer(document_->Pdf()).MovePagesTo(position, std::vector<int>(indexes, indexes + count));
+    PageOrganizer(Pdf()).MovePagesTo(position, std::vector<int>(indexes, indexes + count));
 }
 
 IPDF_HeldPages* PageOrganizerImpl::HoldPages(int start, int count) {
-    pdf_document* doc = document_->Pdf();
+    pdf_document* doc = Pdf();
     if (!doc || count <= 0)
         return nullptr;
     fz_context* ctx = Ctx();
@@ -119,12 +121,12 @@ IPDF_HeldPages* PageOrganizerImpl::HoldPages(int start, int count) {
 
 int PageOrganizerImpl::FollowHeldPages(IPDF_HeldPages* pages) {
     auto* held = dynamic_cast<HeldPages*>(pages);
-    return held && held->FollowInto(document_->Pdf()) ? 1 : 0;
+    return held && held->FollowInto(Pdf()) ? 1 : 0;
 }
 
 int PageOrganizerImpl::RestorePages(int index, IPDF_HeldPages* pages) {
     auto* held = dynamic_cast<HeldPages*>(pages);
-    pdf_document* doc = document_->Pdf();
+    pdf_document* doc = Pdf();
     if (!held || !held->FollowInto(doc))
         return 0;
     fz_context* ctx = Ctx();
@@ -141,9 +143,9 @@ int PageOrganizerImpl::RestorePages(int index, IPDF_HeldPages* pages) {
 
 void PageOrganizerImpl::RestorePageDrawing(const int* indexes, int count, IPDF_Document* source) {
     pdf_document* from = PdfOf(source);
-    if (!document_->Pdf() || !from || from == document_->Pdf() || !indexes)
+    if (!Pdf() || !from || from == Pdf() || !indexes)
         return;
-    PageOrganizer worker(document_->Pdf());
+    PageOrganizer worker(Pdf());
     if (!worker.BeginCopy(from, PageOrganizer::Mode::kImport))
         return;
     for (int k = 0; k < count; ++k)
@@ -151,7 +153,7 @@ void PageOrganizerImpl::RestorePageDrawing(const int* indexes, int count, IPDF_D
 }
 
 void PageOrganizerImpl::SetPageRotation(int index, int quarterTurns) {
-    pdf_document* doc = document_->Pdf();
+    pdf_document* doc = Pdf();
     if (!doc)
         return;
     fz_context* ctx = Ctx();
@@ -172,7 +174,7 @@ void PageOrganizerImpl::SetPageCropBox(int index, PageRect box) { SetPageBox(ind
 // or through inheritance. Of an array of its own, elements past the fourth are kept, and
 // a shorter one stays as short.
 void PageOrganizerImpl::SetPageBox(int index, pdf_obj* key, const PageRect& box) {
-    pdf_document* doc = document_->Pdf();
+    pdf_document* doc = Pdf();
     if (!doc)
         return;
     fz_context* ctx = Ctx();

@@ -28,6 +28,8 @@ public:
                        IPDF_Progress* progress) override;
 
 private:
+    // The document's PDF: the page operations work on its page tree as a whole, checked.
+    pdf_document* Pdf() const;
     void SetPageBox(int index, pdf_obj* key, const PageRect& box);
 
     DocumentImpl* document_;

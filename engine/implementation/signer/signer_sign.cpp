@@ -133,7 +133,7 @@ int SignerImpl::Sign(IPDF_Page* page, float left, float bottom, float right, flo
     std::error_code ec;
     const bool ownFile = !document->Path().empty() && std::filesystem::equivalent(document->Path(), request.output, ec);
 
-    pdf_document* doc = document->Pdf();
+    pdf_document* doc = document->PdfWithPagesChecked();
     pdf_obj* pageDict = target->PageObj();
     fz_context* ctx = Ctx();
     int pageNumber = 0;

@@ -53,7 +53,7 @@ PDSDK_EXPORT IPDF_Creator* PDSDK_NewCreator() {
 
 int CreatorImpl::Attach(IPDF_Document* document, uint32_t flags) {
     document_ = dynamic_cast<DocumentImpl*>(document);
-    if (!document_ || !document_->Pdf()) {
+    if (!document_ || !document_->PdfWithPagesChecked()) {
         document_ = nullptr;
         return 0;
     }
@@ -201,7 +201,8 @@ std::string CreatorImpl::PasswordAfterSave(const SavePlan& plan) const {
 
 int CreatorImpl::Save(const std::string& path, IPDF_PauseHandler* pause, IPDF_Progress* progress) {
     saveError_ = 0;
-    if (!document_ || !document_->Pdf() || path.empty())
+    // What is written is the page tree as it holds, checked whole.
+    if (!document_ || !document_->PdfWithPagesChecked() || path.empty())
         return kSaveFailed;
     fz_context* ctx = Ctx();
     int last = 1;

@@ -7,15 +7,19 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "app/view/view_test_support.h"
+#include "IPDF_Document.h"
+#include "document/PdfDocument.h"
 #include "frame/DocumentWindow.h"
 #include "frame/MainWindow.h"
 #include "frame/DocumentTemplate.h"
+#include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "base/host/ToolInterface.h"
 #include "ui/ThemeManager.h"
@@ -191,6 +195,38 @@ TEST_F(DocumentTabsTest, FullScreenNeedsADocumentAndEndsWithEscape) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &escape);
     EXPECT_FALSE(frame_->IsFullScreen());
+}
+
+// A file whose page tree counts an inner node as one page: the window takes the tree by its
+// counts to show the first page at once, then reads the rest of it and shows every page.
+TEST_F(DocumentTabsTest, AWindowShowsThePagesItsTreeHidesBehindItsCountsOnceTheFirstIsShown) {
+    using pelcaro_test::RawObjectStream;
+    const auto folder = pelcaro_test::NewTempFolder("tree-counts");
+    const auto page = [](int parent) {
+        return "<< /Type /Page /Parent " + std::to_string(parent) + " 0 R /MediaBox [0 0 300 400] >>";
+    };
+    const auto path = folder / "counted.pdf";
+    pelcaro_test::WriteFile(
+        path, pelcaro_test::RawPdfWithXrefStream(
+                  {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                   {2, "<< /Type /Pages /Kids [10 0 R 6 0 R] /Count 2 >>"},
+                   {7, RawObjectStream({{4, page(10)},
+                                        {5, page(10)},
+                                        {6, page(2)},
+                                        {10, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 >>"}})}},
+                  {{4, 7, 0}, {5, 7, 1}, {6, 7, 2}, {10, 7, 3}}));
+    DocumentTemplate documents(*frame_, services_);
+    PdfDocument* opened = documents.OpenDocumentFile(QString::fromStdString(path.string()));
+    ASSERT_TRUE(opened);
+    IPDF_Document* engine = opened->GetPDFDocument();
+    EXPECT_EQ(engine->GetPageCount(), 2) << "taken by the counts until the first page is shown";
+    Screenshot();
+    PdfView* view = frame_->GetActivePDFView();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->PageItemCount() == 3; }, 10000));
+    EXPECT_EQ(engine->GetPageCount(), 3);
+    view->GoToPage(2, 1);
+    EXPECT_EQ(view->CurrentPage(), 2) << "the last page is there to go to";
 }
 
 }  // namespace

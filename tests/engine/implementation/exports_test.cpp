@@ -84,6 +84,8 @@ const std::set<std::string> kExports = {
     "PDSDK_NewCreator",
     "PDSDK_GetDocumentKeywords",
     "PDSDK_WasDocumentRepaired",
+    "PDSDK_DeferPageTreeCheck",
+    "PDSDK_FinishPageTreeCheck",
     "PDSDK_CountLayers",
     "PDSDK_GetLayerName",
     "PDSDK_IsLayerVisible",

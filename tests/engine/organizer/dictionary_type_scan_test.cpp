@@ -5,15 +5,19 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "IPDF_Viewer.h"
 #include "pdf-extensions/dictionary_type_scan.h"
 #include "pdf-extensions/object_type_scanner.h"
 #include "pdf-extensions/page_tree_walk.h"
+#include "implementation/document.h"
 #include "implementation/viewer/inner_viewer.h"
 #include "core/mupdf_guard.h"
+#include "engine/save/saved_pdf.h"
 #include "support/param_names.h"
 #include "support/raw_pdf.h"
+#include "support/test_env.h"
 
 using pdfext::ScannedType;
 using pelcaro_test::RawObjectStream;
@@ -179,6 +183,52 @@ TEST(PagesHeldInObjectStreams, AreWalkedWithoutBeingLoaded) {
     }
     for (const int number : {3, 4, 5})
         EXPECT_FALSE(Loaded(ctx, doc.get(), number)) << number;
+}
+
+// A window's load of a document whose tree's counts agree with what it lists unpacks none of
+// the object streams holding the pages its nodes count one for each kid: they are read when
+// the pages are shown, or by the check of the whole tree after the first page. An inner node
+// held in an object stream is still read, to count its pages.
+TEST(PagesHeldInObjectStreams, AreNotReadWhenASoundTreeOpens) {
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>";
+    const std::string nested = "<< /Type /Page /Parent 8 0 R /MediaBox [0 0 10 10] >>";
+    const struct {
+        const char* name;
+        std::string pdf;
+        std::vector<int> unread;
+    } cases[] = {
+        {"flat tree",
+         RawPdfWithXrefStream({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                               {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"},
+                               {6, RawObjectStream({{3, page}})},
+                               {7, RawObjectStream({{4, page}, {5, page}})}},
+                              {{3, 6, 0}, {4, 7, 0}, {5, 7, 1}}),
+         {3, 4, 5, 6, 7}},
+        // The root counts three pages for two kids: its kids are read, and the pages of the
+        // inner node 8 are not.
+        {"inner node in an object stream",
+         RawPdfWithXrefStream(
+             {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+              {2, "<< /Type /Pages /Kids [8 0 R 5 0 R] /Count 3 >>"},
+              {6, RawObjectStream({{3, nested}, {4, nested}})},
+              {7, RawObjectStream({{5, page}})},
+              {9, RawObjectStream({{8, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 2 >>"}})}},
+             {{3, 6, 0}, {4, 6, 1}, {5, 7, 0}, {8, 9, 0}}),
+         {3, 4, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = pelcaro_test::NewTempFolder("sound-tree");
+        const auto source = folder / "source.pdf";
+        pelcaro_test::WriteFile(source, c.pdf);
+        pelcaro_test::DocumentPtr document = save_test::OpenForWindow(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->GetPageCount(), 3);
+        fz_context* ctx = pdsdk::Ctx();
+        pdf_document* doc = static_cast<DocumentImpl*>(document.get())->Pdf();
+        for (const int number : c.unread)
+            EXPECT_FALSE(Loaded(ctx, doc, number)) << number;
+    }
 }
 
 // The viewer's content as a document the parser opened, no tree walked yet; no page drawn.

@@ -1,5 +1,6 @@
 // Files whose page tree says it holds other than the pages it lists open with the pages that
-// are there: the count, every page, the page operations and the saved file agree with them.
+// are there: the count, every page, the page operations and the saved file agree with them,
+// also when a window's load takes the tree by its counts and reads the rest later.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "IPDF_Page.h"
 #include "IPDF_PageOrganizer.h"
+#include "pdsdk_document_queries.h"
 #include "engine/save/saved_pdf.h"
 #include "support/engine_handles.h"
 #include "support/param_names.h"
@@ -45,9 +47,18 @@ std::vector<std::string> FlatTreeObjects(const std::string& count) {
 
 std::string FlatTree(const std::string& count) { return RawPdf(FlatTreeObjects(count)); }
 
+// The flat tree with a fourth kid, object 10, that holds a number, counted as a page.
+std::vector<std::string> FlatTreeWithNumberObjects() {
+    std::vector<std::string> objects = FlatTreeObjects("4");
+    objects[1] = "<< /Type /Pages /Kids [4 0 R 5 0 R 6 0 R 10 0 R] /Count 4 >>";
+    objects.push_back("42");
+    return objects;
+}
+
 // The root holds an inner node 10 (with One and Two) and the page Three.
-std::vector<std::string> NestedTreeObjects(const std::string& rootKids, const std::string& innerCount) {
-    return {kCatalog,      "<< /Type /Pages /Kids [" + rootKids + "] /Count 3 >>",
+std::vector<std::string> NestedTreeObjects(const std::string& rootKids, const std::string& innerCount,
+                                           const std::string& rootCount = "3") {
+    return {kCatalog,      "<< /Type /Pages /Kids [" + rootKids + "] /Count " + rootCount + " >>",
             kFont,         Page(10, 7),
             Page(10, 8),   Page(2, 9),
             Word("One"),   Word("Two"),
@@ -86,33 +97,57 @@ class LyingPageTree : public ::testing::TestWithParam<TreeCase> {};
 
 }  // namespace
 
+// How a file is opened, and what first reads the whole of its page tree when a window's load
+// left part of it for later.
+enum class Load { kWhole, kForWindowThenChecked, kForWindowThenSaved, kForWindowThenOrganized };
+
 TEST_P(LyingPageTree, OpensWithThePagesItHolds) {
-    const auto folder = NewTempFolder("page-tree");
-    const auto source = folder / "source.pdf";
-    WriteFile(source, GetParam().pdf);
-    DocumentPtr document = Open(source);
-    ASSERT_TRUE(document);
-    ASSERT_EQ(document->GetPageCount(), 3);
-    for (int i = 0; i < 3; ++i) {
-        Released<IPDF_Page> page(document->LoadPage(i));
-        EXPECT_TRUE(page) << i;
+    const struct {
+        const char* name;
+        Load load;
+    } loads[] = {
+        {"loaded whole", Load::kWhole},
+        {"for a window, checked after its first page", Load::kForWindowThenChecked},
+        {"for a window, saved first", Load::kForWindowThenSaved},
+        {"for a window, its pages moved first", Load::kForWindowThenOrganized},
+    };
+    const std::vector<std::string> reorderedWords{"Three", "Two", "One", ""};
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.name);
+        const auto folder = NewTempFolder("page-tree");
+        const auto source = folder / "source.pdf";
+        WriteFile(source, GetParam().pdf);
+        DocumentPtr document = l.load == Load::kWhole ? Open(source) : OpenForWindow(source);
+        ASSERT_TRUE(document);
+        if (l.load == Load::kForWindowThenChecked)
+            PDSDK_FinishPageTreeCheck(document.get());
+        // The page operations find the pages the tree holds.
+        OrganizerPtr organizer(document->CreatePageOrganizer());
+        const auto reorder = [&] {
+            organizer->InsertBlankPage(3, 300, 300);
+            organizer->MovePage(0, 2);
+            EXPECT_EQ(document->GetPageCount(), 4);
+        };
+        if (l.load == Load::kForWindowThenOrganized) {
+            reorder();
+        } else {
+            const auto saved = folder / "saved.pdf";
+            ASSERT_EQ(Save(document.get(), saved), kSaveDone);
+            EXPECT_EQ(QpdfCheck(saved), 0);
+            EXPECT_EQ(PageWords(saved), (std::vector<std::string>{"One", "Two", "Three"}));
+            ASSERT_EQ(document->GetPageCount(), 3);
+            for (int i = 0; i < 3; ++i) {
+                Released<IPDF_Page> page(document->LoadPage(i));
+                EXPECT_TRUE(page) << i;
+            }
+            EXPECT_EQ(document->LoadPage(3), nullptr);
+            reorder();
+        }
+        const auto reordered = folder / "reordered.pdf";
+        ASSERT_EQ(Save(document.get(), reordered), kSaveDone);
+        EXPECT_EQ(QpdfCheck(reordered), 0);
+        EXPECT_EQ(PageWords(reordered), reorderedWords);
     }
-    EXPECT_EQ(document->LoadPage(3), nullptr);
-
-    const auto saved = folder / "saved.pdf";
-    ASSERT_EQ(Save(document.get(), saved), kSaveDone);
-    EXPECT_EQ(QpdfCheck(saved), 0);
-    EXPECT_EQ(PageWords(saved), (std::vector<std::string>{"One", "Two", "Three"}));
-
-    // The page operations find the same pages.
-    OrganizerPtr organizer(document->CreatePageOrganizer());
-    organizer->MovePage(0, 2);
-    organizer->InsertBlankPage(3, 300, 300);
-    EXPECT_EQ(document->GetPageCount(), 4);
-    const auto reordered = folder / "reordered.pdf";
-    ASSERT_EQ(Save(document.get(), reordered), kSaveDone);
-    EXPECT_EQ(QpdfCheck(reordered), 0);
-    EXPECT_EQ(PageWords(reordered), (std::vector<std::string>{"Three", "Two", "One", ""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,12 +161,53 @@ INSTANTIATE_TEST_SUITE_P(
                       TreeCase{"root listed among its own kids", NestedTree("10 0 R 2 0 R 6 0 R", "2")},
                       TreeCase{"count too small, pages in an object stream",
                                HoldingInObjectStream(FlatTreeObjects("2"), {4, 5, 6})},
+                      TreeCase{"count of an inner node far too large, pages and nodes in an object stream",
+                               HoldingInObjectStream(NestedTreeObjects("10 0 R 6 0 R", "99"), {4, 5, 6, 10})},
                       TreeCase{"inner node listed twice, pages and nodes in an object stream",
                                HoldingInObjectStream(NestedTreeObjects("10 0 R 10 0 R 6 0 R", "2"), {6, 4, 10, 5})},
                       TreeCase{"root listed among its own kids, all in an object stream",
                                HoldingInObjectStream(NestedTreeObjects("10 0 R 2 0 R 6 0 R", "2"), {2, 4, 5, 6, 10})},
+                      // Counts that vouch for the tree, each kid of the root counted as one page.
+                      TreeCase{"inner node in an object stream counted as one page",
+                               HoldingInObjectStream(NestedTreeObjects("10 0 R 6 0 R", "2", "2"), {4, 5, 6, 10})},
+                      TreeCase{"a number in an object stream counted as a page",
+                               HoldingInObjectStream(FlatTreeWithNumberObjects(), {4, 5, 6, 10})},
+                      TreeCase{"counts that tell the truth, pages in an object stream",
+                               HoldingInObjectStream(FlatTreeObjects("3"), {4, 5, 6})},
                       TreeCase{"junk before the header", "Saved by a mail gateway\r\n" + FlatTree("3")}),
     CaseName());
+
+// A window's load takes a tree whose counts vouch for it by those counts; the check after its
+// first page tells whether the pages it then found differ, so that the views lay them out again.
+TEST(PageTreeCheckedAfterTheFirstPage, TellsWhetherThePagesChanged) {
+    const struct {
+        const char* name;
+        std::string pdf;
+        int countsSay;
+        int changed;
+    } cases[] = {
+        {"counts that tell the truth", HoldingInObjectStream(FlatTreeObjects("3"), {4, 5, 6}), 3, 0},
+        {"inner node counted as one page",
+         HoldingInObjectStream(NestedTreeObjects("10 0 R 6 0 R", "2", "2"), {4, 5, 6, 10}), 2, 1},
+        {"a number counted as a page", HoldingInObjectStream(FlatTreeWithNumberObjects(), {4, 5, 6, 10}), 4, 1},
+        {"counts that disagree, checked whole at once", HoldingInObjectStream(FlatTreeObjects("2"), {4, 5, 6}), 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = NewTempFolder("page-tree-check");
+        const auto source = folder / "source.pdf";
+        WriteFile(source, c.pdf);
+        DocumentPtr document = OpenForWindow(source);
+        ASSERT_TRUE(document);
+        Released<IPDF_Page> first(document->LoadPage(0));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(document->GetPageCount(), c.countsSay);
+        EXPECT_EQ(PDSDK_FinishPageTreeCheck(document.get()), c.changed);
+        EXPECT_EQ(document->GetPageCount(), 3);
+        // Asked again, the answer stands: the views of the document are laid out again once more.
+        EXPECT_EQ(PDSDK_FinishPageTreeCheck(document.get()), c.changed);
+    }
+}
 
 namespace {
 

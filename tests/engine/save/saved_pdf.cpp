@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "pdsdk.h"
+#include "pdsdk_document_queries.h"
 #include "support/test_env.h"
 #include "support/tool_run.h"
 
@@ -17,6 +18,14 @@ DocumentPtr Open(const std::filesystem::path& path, const std::string& password)
         document->SetPassword(password.c_str());
         result = document->LoadFromFile(path.c_str(), 0);
     }
+    EXPECT_EQ(result, kLoadSuccess) << path;
+    return result == kLoadSuccess ? std::move(document) : nullptr;
+}
+
+DocumentPtr OpenForWindow(const std::filesystem::path& path) {
+    DocumentPtr document(PDSDK_NewDocument());
+    PDSDK_DeferPageTreeCheck(document.get());
+    const int result = document->LoadFromFile(path.c_str(), 0);
     EXPECT_EQ(result, kLoadSuccess) << path;
     return result == kLoadSuccess ? std::move(document) : nullptr;
 }

@@ -19,6 +19,8 @@ using CreatorPtr = pelcaro_test::Released<IPDF_Creator>;
 
 // A loaded document; fails the test when it does not load.
 DocumentPtr Open(const std::filesystem::path& path, const std::string& password = "");
+// As Open, loaded as a window loads it: the check of its page tree left for later.
+DocumentPtr OpenForWindow(const std::filesystem::path& path);
 
 // Saves through a creator attached with flags after setup ran on it; the save result.
 int Save(IPDF_Document* document, const std::filesystem::path& path, uint32_t flags = 12,
