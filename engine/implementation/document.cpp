@@ -106,8 +106,9 @@ bool DocumentImpl::FinishPageTreeCheck() {
     const PageTreeRepair seen = InspectPageTree(ctx, pdf_.get());
     if (seen.sound)
         return false;
-    // The file's objects are not read again, as a load would for a tree that shows no page:
-    // the document may have changed since. Pages such a tree lost are found by their objects.
+    // The file's objects are not read again, as an open reads them for a tree that shows no
+    // page: the kids taken by the counts are in the cross-reference data, so its objects were
+    // not lost with it.
     const std::vector<int> bindings = LivePageIndexes();
     TreeRepairs repairs;
     RepairTreeAsSeen(ctx, pdf_.get(), seen, repairs);

@@ -17,6 +17,8 @@ using pdsdk::TryMu;
 // them, which keeps no stream's data whole.
 constexpr size_t kMaxStreamBytes = size_t{8} << 20;
 constexpr size_t kMaxDecodedBytes = size_t{32} << 20;
+// The longest index of an object stream read on its own, without the objects it lists.
+constexpr int64_t kMaxIndexBytes = int64_t{1} << 20;
 // Each listing of the index takes at least four bytes ("1 0 ").
 constexpr int64_t kMinListingBytes = 4;
 // Digits of a number read without MuPDF's lexer: any such number fits an int.
@@ -43,6 +45,21 @@ bool ReadPlainIndex(const fz_buffer& data, int count, int* numbers, int64_t* off
             offsets[i / 2] = value;
     }
     return true;
+}
+
+// The first bytes of stream number's decoded data (all of it when it is shorter); null when
+// it could not be read.
+pdsdk::FzBufferPtr ReadDecodedStart(fz_context* ctx, pdf_document* doc, int number, size_t bytes) {
+    fz_stream* stream = nullptr;
+    fz_buffer* buffer = nullptr;
+    const bool read = TryMu(ctx, [&] {
+        stream = pdf_open_stream_number(ctx, doc, number);
+        buffer = fz_new_buffer(ctx, bytes);
+        buffer->len = fz_read(ctx, stream, buffer->data, bytes);
+    });
+    const pdsdk::FzStreamPtr opened(stream);
+    pdsdk::FzBufferPtr start(buffer);
+    return read ? std::move(start) : nullptr;
 }
 
 // The decoded data of stream number, up to limit bytes; null when it could not be read or
@@ -110,6 +127,55 @@ ScannedType ObjectTypeScanner::Scan(int num) {
     const std::string_view text(reinterpret_cast<const char*>(decoded.data->data) + start,
                                 static_cast<size_t>(length - start));
     return ScanDictionaryText(text);
+}
+
+bool ObjectTypeScanner::ListsUnread(int num) {
+    char type = 0;
+    int64_t stream = 0;
+    const bool found = TryMu(ctx_, [&] {
+        if (num <= 0 || num >= pdf_xref_len(ctx_, doc_))
+            return;
+        const pdf_xref_entry* entry = pdf_get_xref_entry(ctx_, doc_, num);
+        if (!entry || entry->obj)
+            return;
+        type = entry->type;
+        stream = entry->ofs;
+    });
+    if (!found || type != 'o' || stream <= 0 || stream > PDF_MAX_OBJECT_NUMBER)
+        return false;
+    auto known = indexes_.find(static_cast<int>(stream));
+    if (known == indexes_.end())
+        known = indexes_.emplace(static_cast<int>(stream), ListedNumbers(static_cast<int>(stream))).first;
+    return std::binary_search(known->second.begin(), known->second.end(), num);
+}
+
+// The object numbers stream lists, read from its index alone, in order; none when it is no
+// object stream or its index is not written as writers write it.
+std::vector<int> ObjectTypeScanner::ListedNumbers(int stream) {
+    pdf_obj* dict = nullptr;
+    bool objectStream = false;
+    int count = 0;
+    int64_t first = 0;
+    // Its dictionary is read as it stands, not kept as MuPDF keeps what it loads: nothing in it
+    // is encrypted, and nothing else needs it.
+    const bool read = TryMu(ctx_, [&] {
+        dict = pdf_load_unencrypted_object(ctx_, doc_, stream);
+        objectStream = pdf_name_eq(ctx_, pdf_dict_get(ctx_, dict, PDF_NAME(Type)), PDF_NAME(ObjStm));
+        count = pdf_dict_get_int(ctx_, dict, PDF_NAME(N));
+        first = pdf_dict_get_int(ctx_, dict, PDF_NAME(First));
+    });
+    const pdsdk::PdfObjPtr loaded(dict);
+    if (!read || !objectStream || count <= 0 || first <= 0 || first > kMaxIndexBytes ||
+        count > first / kMinListingBytes)
+        return {};
+    // The white space after the last offset may stand at first.
+    const pdsdk::FzBufferPtr index = ReadDecodedStart(ctx_, doc_, stream, static_cast<size_t>(first) + 1);
+    std::vector<int> numbers(static_cast<size_t>(count));
+    std::vector<int64_t> offsets(static_cast<size_t>(count));
+    if (!index || !ReadPlainIndex(*index, count, numbers.data(), offsets.data()))
+        return {};
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 const ObjectTypeScanner::DecodedStream& ObjectTypeScanner::Decoded(int number) {

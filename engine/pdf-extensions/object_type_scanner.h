@@ -30,6 +30,9 @@ public:
     // What the dictionary of object num holds under /Type, for an object not loaded yet,
     // whether of its own in the file or held in an object stream. Unknown for anything else.
     ScannedType Scan(int num);
+    // Whether object num, not loaded yet, is held in an object stream whose index lists it:
+    // only that stream's dictionary and index are read, not the objects it holds.
+    bool ListsUnread(int num);
 
 private:
     // One object stream's decoded data and where its objects start in it.
@@ -42,11 +45,13 @@ private:
     };
 
     const DecodedStream& Decoded(int number);
+    std::vector<int> ListedNumbers(int stream);
     bool ReadIndex(DecodedStream& stream, int count);
 
     fz_context* ctx_;
     pdf_document* doc_;
     std::unordered_map<int, DecodedStream> streams_;
+    std::unordered_map<int, std::vector<int>> indexes_;  // the numbers each stream's index lists, in order
     size_t decodedBytes_ = 0;
 };
 

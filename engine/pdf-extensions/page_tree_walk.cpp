@@ -1,7 +1,6 @@
 #include "pdf-extensions/page_tree_walk.h"
 
 #include <cstddef>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -78,35 +77,11 @@ private:
     }
 
     // A kid of a node that counts one page for each of its kids, held in an object stream
-    // not read yet: taken for a page without unpacking the stream, when counts are trusted.
-    // May throw.
+    // not read yet that lists it: taken for a page without unpacking the stream, when counts
+    // are trusted. May throw.
     bool PresumedPage(pdf_obj* kid, const Frame& frame) {
-        if (!trustCounts_ || !frame.countsKids || !pdf_is_indirect(ctx_, kid))
-            return false;
-        const int number = pdf_to_num(ctx_, kid);
-        if (number <= 0 || number >= pdf_xref_len(ctx_, doc_))
-            return false;
-        const pdf_xref_entry* entry = pdf_get_xref_entry(ctx_, doc_, number);
-        if (!entry || entry->obj || entry->type != 'o' || entry->ofs <= 0 || entry->ofs >= pdf_xref_len(ctx_, doc_))
-            return false;
-        return IsObjectStream(static_cast<int>(entry->ofs));
-    }
-
-    // Whether object number is an object stream of its own in the file, as MuPDF reads one,
-    // told by its dictionary alone: neither it nor what it holds is loaded. May throw.
-    bool IsObjectStream(int number) {
-        const auto known = objectStreams_.find(number);
-        if (known != objectStreams_.end())
-            return known->second;
-        const pdf_xref_entry* entry = pdf_get_xref_entry(ctx_, doc_, number);
-        bool held = false;
-        if (entry && entry->type == 'n' && !entry->obj) {
-            const PdfObjPtr dict(pdf_load_unencrypted_object(ctx_, doc_, number));
-            held = pdf_name_eq(ctx_, pdf_dict_get(ctx_, dict.get(), PDF_NAME(Type)), PDF_NAME(ObjStm)) &&
-                   pdf_dict_get_int(ctx_, dict.get(), PDF_NAME(N)) > 0;
-        }
-        objectStreams_.emplace(number, held);
-        return held;
+        return trustCounts_ && frame.countsKids && pdf_is_indirect(ctx_, kid) &&
+               scanner_.ListsUnread(pdf_to_num(ctx_, kid));
     }
 
     // May throw.
@@ -240,9 +215,8 @@ private:
     const std::function<void(pdf_obj*)>* visit_;
     pdfext::ObjectTypeScanner scanner_;
     std::vector<Frame> stack_;
-    std::unordered_set<int> nodes_;                // object numbers of the inner nodes entered
-    std::unordered_set<int> pages_;                // object numbers of the pages walked
-    std::unordered_map<int, bool> objectStreams_;  // whether each stream holding a kid is an object stream
+    std::unordered_set<int> nodes_;  // object numbers of the inner nodes entered
+    std::unordered_set<int> pages_;  // object numbers of the pages walked
     size_t budget_ = kMaxTreeEntries;
     bool complete_ = true;
     bool damaged_ = false;

@@ -29,6 +29,7 @@
 #include "commands/MainWindowCommands.h"
 #include "base/lang/Localize.h"
 #include "support/pdf_builder.h"
+#include "support/raw_pdf.h"
 #include "support/test_env.h"
 #include "support/when_dialog_shows.h"
 #include "frame/DocumentView.h"
@@ -415,12 +416,22 @@ TEST_F(MainFrameTest, AFileRepairedToOpenSaysThatPagesMayBeMissing) {
     const std::string whole = pelcaro_test::PdfBuilder().AddPages(10).Bytes();
     pelcaro_test::WriteFile(folder_ / "whole.pdf", whole);
     pelcaro_test::WriteFile(folder_ / "cut.pdf", whole.substr(0, 1500));
+    // The tree's one kid, counted as its page, is said to be held in an object stream that
+    // does not hold it; the page stands in the file, found by its object once the whole tree is
+    // read.
+    pelcaro_test::WriteFile(
+        folder_ / "counted.pdf",
+        pelcaro_test::RawPdfWithXrefStream({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                            {2, "<< /Type /Pages /Kids [10 0 R] /Count 1 >>"},
+                                            {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"},
+                                            {7, pelcaro_test::RawObjectStream({{11, "null"}})}},
+                                           {{11, 7, 0}, {10, 7, 1}}));
     DocumentTemplate documents(*frame_, services_);
     struct Case {
         const char* name;
         bool told;
     };
-    for (const Case& c : {Case{"whole.pdf", false}, Case{"cut.pdf", true}}) {
+    for (const Case& c : {Case{"whole.pdf", false}, Case{"cut.pdf", true}, Case{"counted.pdf", true}}) {
         SCOPED_TRACE(c.name);
         services_.messages.clear();
         PdfDocument* opened = documents.OpenDocumentFile(QString::fromStdString((folder_ / c.name).string()));
@@ -428,11 +439,11 @@ TEST_F(MainFrameTest, AFileRepairedToOpenSaysThatPagesMayBeMissing) {
         EXPECT_EQ(opened->IsRepairedFile(), c.told);
         ASSERT_EQ(services_.messages.size(), c.told ? 1 : 0);
         if (c.told) {
-            EXPECT_TRUE(services_.messages[0].contains(QLatin1String("\"cut.pdf\" is damaged")));
+            EXPECT_TRUE(services_.messages[0].contains(QLatin1String("\"%1\" is damaged").arg(QLatin1String(c.name))));
             EXPECT_TRUE(services_.messages[0].contains(QLatin1String("may be missing")));
         }
     }
-    EXPECT_EQ(frame_->FrameCount(), 2);
+    EXPECT_EQ(frame_->FrameCount(), 3);
 }
 
 TEST_F(MainFrameTest, AFileAlreadyOpenBringsItsWindowForwardByAnyPath) {

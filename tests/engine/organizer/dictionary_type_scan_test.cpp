@@ -185,13 +185,15 @@ TEST(PagesHeldInObjectStreams, AreWalkedWithoutBeingLoaded) {
         EXPECT_FALSE(Loaded(ctx, doc.get(), number)) << number;
 }
 
-// A window's load of a document whose tree's counts agree with what it lists unpacks none of
-// the object streams holding the pages its nodes count one for each kid: they are read when
-// the pages are shown, or by the check of the whole tree after the first page. An inner node
-// held in an object stream is still read, to count its pages.
+// A window's load of a document whose tree's counts agree with what it lists loads none of
+// the pages its nodes count one for each kid from the object streams holding them (only the
+// streams' indexes are read): they are loaded when the pages are shown, or by the check of the
+// whole tree after the first page. The pages here have no /Type, so that the check, which
+// would tell a typed page from its stream's text, loads them. An inner node held in an object
+// stream is still read, to count its pages.
 TEST(PagesHeldInObjectStreams, AreNotReadWhenASoundTreeOpens) {
-    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>";
-    const std::string nested = "<< /Type /Page /Parent 8 0 R /MediaBox [0 0 10 10] >>";
+    const std::string page = "<< /Parent 2 0 R /MediaBox [0 0 10 10] >>";
+    const std::string nested = "<< /Parent 8 0 R /MediaBox [0 0 10 10] >>";
     const struct {
         const char* name;
         std::string pdf;
@@ -203,7 +205,7 @@ TEST(PagesHeldInObjectStreams, AreNotReadWhenASoundTreeOpens) {
                                {6, RawObjectStream({{3, page}})},
                                {7, RawObjectStream({{4, page}, {5, page}})}},
                               {{3, 6, 0}, {4, 7, 0}, {5, 7, 1}}),
-         {3, 4, 5, 6, 7}},
+         {3, 4, 5}},
         // The root counts three pages for two kids: its kids are read, and the pages of the
         // inner node 8 are not.
         {"inner node in an object stream",
@@ -214,7 +216,7 @@ TEST(PagesHeldInObjectStreams, AreNotReadWhenASoundTreeOpens) {
               {7, RawObjectStream({{5, page}})},
               {9, RawObjectStream({{8, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 2 >>"}})}},
              {{3, 6, 0}, {4, 6, 1}, {5, 7, 0}, {8, 9, 0}}),
-         {3, 4, 6}},
+         {3, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

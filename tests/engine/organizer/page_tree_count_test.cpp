@@ -47,10 +47,12 @@ std::vector<std::string> FlatTreeObjects(const std::string& count) {
 
 std::string FlatTree(const std::string& count) { return RawPdf(FlatTreeObjects(count)); }
 
-// The flat tree with a fourth kid, object 10, that holds a number, counted as a page.
-std::vector<std::string> FlatTreeWithNumberObjects() {
+// The flat tree with a fourth kid, object 10, that holds a number, counted as a page; listed
+// first when tenthFirst.
+std::vector<std::string> FlatTreeWithNumberObjects(bool tenthFirst = false) {
     std::vector<std::string> objects = FlatTreeObjects("4");
-    objects[1] = "<< /Type /Pages /Kids [4 0 R 5 0 R 6 0 R 10 0 R] /Count 4 >>";
+    objects[1] = tenthFirst ? "<< /Type /Pages /Kids [10 0 R 4 0 R 5 0 R 6 0 R] /Count 4 >>"
+                            : "<< /Type /Pages /Kids [4 0 R 5 0 R 6 0 R 10 0 R] /Count 4 >>";
     objects.push_back("42");
     return objects;
 }
@@ -70,7 +72,10 @@ std::string NestedTree(const std::string& rootKids, const std::string& innerCoun
 }
 
 // As RawPdf, with the objects numbered held, in that order, in an object stream after them.
-std::string HoldingInObjectStream(const std::vector<std::string>& objects, const std::vector<int>& held) {
+// The cross-reference data places the objects numbered missing in that stream too, after the
+// held ones, though it does not hold them.
+std::string HoldingInObjectStream(const std::vector<std::string>& objects, const std::vector<int>& held,
+                                  const std::vector<int>& missing = {}) {
     const int stream = static_cast<int>(objects.size()) + 1;
     std::vector<NumberedObject> own;
     std::vector<NumberedObject> members;
@@ -79,8 +84,14 @@ std::string HoldingInObjectStream(const std::vector<std::string>& objects, const
         listings.push_back({number, stream, static_cast<int>(members.size())});
         members.push_back({number, objects[static_cast<size_t>(number - 1)]});
     }
+    for (const int number : missing)
+        listings.push_back({number, stream, static_cast<int>(listings.size())});
+    const auto placed = [&](int number) {
+        return std::find(held.begin(), held.end(), number) != held.end() ||
+               std::find(missing.begin(), missing.end(), number) != missing.end();
+    };
     for (int number = 1; number < stream; ++number)
-        if (std::find(held.begin(), held.end(), number) == held.end())
+        if (!placed(number))
             own.push_back({number, objects[static_cast<size_t>(number - 1)]});
     own.push_back({stream, RawObjectStream(members)});
     return RawPdfWithXrefStream(own, listings);
@@ -172,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                                HoldingInObjectStream(NestedTreeObjects("10 0 R 6 0 R", "2", "2"), {4, 5, 6, 10})},
                       TreeCase{"a number in an object stream counted as a page",
                                HoldingInObjectStream(FlatTreeWithNumberObjects(), {4, 5, 6, 10})},
+                      TreeCase{"a kid its object stream does not hold, counted as a page",
+                               HoldingInObjectStream(FlatTreeWithNumberObjects(), {4, 5, 6}, {10})},
                       TreeCase{"counts that tell the truth, pages in an object stream",
                                HoldingInObjectStream(FlatTreeObjects("3"), {4, 5, 6})},
                       TreeCase{"junk before the header", "Saved by a mail gateway\r\n" + FlatTree("3")}),
@@ -191,6 +204,9 @@ TEST(PageTreeCheckedAfterTheFirstPage, TellsWhetherThePagesChanged) {
          HoldingInObjectStream(NestedTreeObjects("10 0 R 6 0 R", "2", "2"), {4, 5, 6, 10}), 2, 1},
         {"a number counted as a page", HoldingInObjectStream(FlatTreeWithNumberObjects(), {4, 5, 6, 10}), 4, 1},
         {"counts that disagree, checked whole at once", HoldingInObjectStream(FlatTreeObjects("2"), {4, 5, 6}), 3, 0},
+        // The page drawn first must not be taken for a page before the tree is checked.
+        {"the first kid not held by the object stream said to hold it, checked whole at once",
+         HoldingInObjectStream(FlatTreeWithNumberObjects(true), {4, 5, 6}, {10}), 3, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
