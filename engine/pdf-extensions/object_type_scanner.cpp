@@ -95,24 +95,12 @@ pdsdk::FzBufferPtr ReadDecoded(fz_context* ctx, pdf_document* doc, int number, s
 }  // namespace
 
 ScannedType ObjectTypeScanner::Scan(int num) {
-    char type = 0;
-    int64_t stream = 0;
-    const bool found = TryMu(ctx_, [&] {
-        if (num <= 0 || num >= pdf_xref_len(ctx_, doc_))
-            return;
-        const pdf_xref_entry* entry = pdf_get_xref_entry(ctx_, doc_, num);
-        if (!entry || entry->obj)
-            return;
-        type = entry->type;
-        stream = entry->ofs;
-    });
-    if (!found)
-        return ScannedType::kUnknown;
-    if (type == 'n')
+    const Placement placement = PlacementOf(num);
+    if (placement.type == 'n')
         return ScanDictionaryType(ctx_, doc_, num);
-    if (type != 'o' || stream <= 0 || stream > PDF_MAX_OBJECT_NUMBER)
+    if (placement.stream == 0)
         return ScannedType::kUnknown;
-    const DecodedStream& decoded = Decoded(static_cast<int>(stream));
+    const DecodedStream& decoded = Decoded(placement.stream);
     if (!decoded.data)
         return ScannedType::kUnknown;
     const auto listed =
@@ -130,6 +118,17 @@ ScannedType ObjectTypeScanner::Scan(int num) {
 }
 
 bool ObjectTypeScanner::ListsUnread(int num) {
+    const int stream = PlacementOf(num).stream;
+    if (stream == 0)
+        return false;
+    auto known = indexes_.find(stream);
+    if (known == indexes_.end())
+        known = indexes_.emplace(stream, ListedNumbers(stream)).first;
+    return std::binary_search(known->second.begin(), known->second.end(), num);
+}
+
+ObjectTypeScanner::Placement ObjectTypeScanner::PlacementOf(int num) const {
+    Placement placement;
     char type = 0;
     int64_t stream = 0;
     const bool found = TryMu(ctx_, [&] {
@@ -141,12 +140,12 @@ bool ObjectTypeScanner::ListsUnread(int num) {
         type = entry->type;
         stream = entry->ofs;
     });
-    if (!found || type != 'o' || stream <= 0 || stream > PDF_MAX_OBJECT_NUMBER)
-        return false;
-    auto known = indexes_.find(static_cast<int>(stream));
-    if (known == indexes_.end())
-        known = indexes_.emplace(static_cast<int>(stream), ListedNumbers(static_cast<int>(stream))).first;
-    return std::binary_search(known->second.begin(), known->second.end(), num);
+    if (!found)
+        return placement;
+    placement.type = type;
+    if (type == 'o' && stream > 0 && stream <= PDF_MAX_OBJECT_NUMBER)
+        placement.stream = static_cast<int>(stream);
+    return placement;
 }
 
 // The object numbers stream lists, read from its index alone, in order; none when it is no

@@ -44,6 +44,15 @@ private:
         std::vector<std::pair<int, int64_t>> listings;
     };
 
+    // Where an object not loaded yet stands: its cross-reference entry's type, and for one
+    // held in an object stream, that stream's number. Type 0 and no stream for one loaded
+    // already, or not in the file.
+    struct Placement {
+        char type = 0;
+        int stream = 0;
+    };
+
+    Placement PlacementOf(int num) const;
     const DecodedStream& Decoded(int number);
     std::vector<int> ListedNumbers(int stream);
     bool ReadIndex(DecodedStream& stream, int count);
